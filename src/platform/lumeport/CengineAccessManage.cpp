@@ -184,10 +184,16 @@ private:
             {
                 std::lock_guard engine(EngineMutex());
                 reapplyIfOtherConfigured();
+                // Where each phrase of the text lies in the English, in the order of the phrases
+                // sent; a phrase the English has no words for ends before it starts.
+                std::vector<short> placed(spans.empty() ? 0 : 1 + 3 * CengineAccessParam::kMaxPhrases, 0);
                 code = eg_translate_one(mode, text.c_str(), nullptr, kEngineOutputBytes, output.data(),
-                                        spans.empty() ? nullptr : spans.data(), nullptr);
-                if (code >= 0)
-                    takeEngineData(info, phraseTrs);
+                                        spans.empty() ? nullptr : spans.data(), placed.empty() ? nullptr : placed.data());
+                if (code >= 0) {
+                    takeEngineData(info);
+                    if (!placed.empty() && placed[0] > 0)
+                        phraseTrs.assign(placed.begin(), placed.begin() + 1 + 3 * std::min<int>(placed[0], spans[0]));
+                }
             }
             {
                 std::lock_guard lock(answerBox->mutex);
@@ -205,18 +211,15 @@ private:
         return answer(0);
     }
 
-    // The engine data of the job just translated (its information block) and the phrase list of
-    // its translation; both empty when the engine gives none.
-    static void takeEngineData(std::vector<uint8_t>& info, std::vector<int16_t>& phraseTrs)
+    // The engine data of the job just translated (its information block); empty when the engine
+    // gives none.
+    static void takeEngineData(std::vector<uint8_t>& info)
     {
         std::vector<char> block(CengineAccessParam::kMaxInfoBytes);
-        std::vector<short> targetSpans(1 + 3 * CengineAccessParam::kMaxPhrases, 0);
-        const int length = eg_getinfo(block.data(), static_cast<int>(block.size()), nullptr, targetSpans.data());
+        const int length = eg_getinfo(block.data(), static_cast<int>(block.size()), nullptr, nullptr);
         if (length <= 0)
             return;
         info.assign(block.begin(), block.begin() + length);
-        if (targetSpans[0] > 0)
-            phraseTrs.assign(targetSpans.begin(), targetSpans.begin() + 1 + 3 * targetSpans[0]);
     }
 
     int fetch(CengineAccessParam* param)

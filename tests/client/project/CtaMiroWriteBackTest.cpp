@@ -290,6 +290,16 @@ struct Dway {
     bool tagTable;
 };
 
+// An inline element written back: there once, around English words and no blanks of its own.
+void checkInline(xmlDocPtr doc, const char* x, const std::string& bytes)
+{
+    const auto values = xpath(doc, x);
+    ASSERT_EQ(values.size(), 1u) << x << " in\n" << bytes;
+    EXPECT_TRUE(hasLetters(values[0])) << x << ": " << values[0];
+    EXPECT_FALSE(hasJapanese(values[0])) << x << ": " << values[0];
+    EXPECT_TRUE(values[0].front() != ' ' && values[0].back() != ' ') << x << " gained blanks: \"" << values[0] << "\"";
+}
+
 void checkHtml(const fs::path& path, Dway way)
 {
     const std::string bytes = readAll(path);
@@ -314,6 +324,11 @@ void checkHtml(const fs::path& path, Dway way)
             << x << " gained blanks: \"" << values[0] << "\"";
     }
     EXPECT_EQ(xpath(doc, "//img/@src"), std::vector<std::string>{"plant.png"});
+    // Inline markup stays in its sentence, around the English of the words it marked.
+    for (const char* x : {"//body/p[1]/b", "//body/p[2]/a"})
+        checkInline(doc, x, bytes);
+    EXPECT_EQ(xpath(doc, "//a/@href"), std::vector<std::string>{"contact.html"}) << bytes;
+    EXPECT_EQ(xpath(doc, "//a/@title").size(), 1u) << bytes;
     xmlFreeDoc(doc);
 }
 
@@ -331,6 +346,7 @@ void checkXml(const fs::path& path, Dway way)
         // The paragraph is one sentence with its inline element; the entry's attribute is translated.
         translated.push_back("//para");
         translated.push_back("//figure/@alt");
+        checkInline(doc, "//para/emphasis", bytes);
     } else {
         EXPECT_EQ(xpath(doc, "//figure/@alt"), std::vector<std::string>{"工場の写真"}) << "read back as written";
     }
@@ -355,7 +371,10 @@ void checkDocx(const fs::path& path)
         EXPECT_FALSE(hasJapanese(p)) << p;
     }
     // The run properties stay: the paragraph still has its bold run.
-    EXPECT_EQ(withPrefix(lines, "B|").size(), 1u) << ::testing::PrintToString(lines);
+    const auto bold = withPrefix(lines, "B|");
+    ASSERT_EQ(bold.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(hasLetters(bold[0])) << "the bold run holds the English of its word: " << ::testing::PrintToString(lines);
+    EXPECT_FALSE(hasJapanese(bold[0])) << bold[0];
     const auto cells = withPrefix(lines, "T|");
     ASSERT_EQ(cells.size(), 4u) << "the two-by-two table: " << ::testing::PrintToString(lines);
     for (size_t i = 0; i < 3; ++i) {

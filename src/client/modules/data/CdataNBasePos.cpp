@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -297,23 +298,54 @@ std::string CdataNBase::FormatDispText(int32_t index, uint16_t side, uint16_t nu
         const std::string* name = partName(text.substr(2));
         return name ? *name : text;
     }
-    // Pieces of part-mark phrases, in the text being formatted.
-    std::vector<std::pair<std::string, const std::string*>> pieces;
+    // Pieces of part-mark phrases, in the text being formatted: a phrase that is a mark, and the two
+    // hidden marks around the words of a run that begins and ends inside the sentence.
+    struct Dpiece {
+        size_t first, last;
+        const std::string* name;
+    };
+    std::vector<Dpiece> pieces;
+    const auto markAt = [&](int32_t first, int32_t last) -> std::optional<DpartMarkAt> {
+        if (first < 0 || last < first || static_cast<size_t>(last) >= text.size()) return std::nullopt;
+        const auto marks = FindPartMarks(std::string_view(text).substr(static_cast<size_t>(first),
+                                                                       static_cast<size_t>(last - first + 1)));
+        if (marks.size() != 1 || marks[0].first != 0 || marks[0].last != static_cast<size_t>(last - first))
+            return std::nullopt;
+        return DpartMarkAt{static_cast<size_t>(first), static_cast<size_t>(last), marks[0].index};
+    };
     const int16_t* rec = GetPhraseRanges(index, side, numbering);
     for (int i = 0; rec && i < std::clamp<int>(rec[0], 0, kNMaxPhrases); ++i) {
         const int16_t* r = rec + 1 + i * kNPhraseValues;
         if (!(r[0] & kNPhrasePartMark) || r[1] < 0 || r[2] < r[1] || static_cast<size_t>(r[1]) >= text.size()) continue;
+        if ((r[0] & kNPhraseFamilyMask) == kNPhraseFamilyOuter) {
+            for (const auto& [from, to] : {std::pair{r[1], r[3]}, std::pair{r[4], r[2]}}) {
+                const auto mark = markAt(from, to);
+                if (mark && mark->index < m_partNames.size())
+                    pieces.push_back({mark->first, mark->last, &m_partNames[mark->index]});
+            }
+            continue;
+        }
         const std::string piece = text.substr(static_cast<size_t>(r[1]), static_cast<size_t>(r[2] - r[1] + 1));
         if (!StartsWithPartMark(piece)) continue;
         const std::string* name = partName(piece.substr(2));
-        if (dispMode != 1 || (name && !name->empty())) pieces.emplace_back(piece, name);
+        const size_t last = std::min(text.size() - 1, static_cast<size_t>(r[2]));
+        if (dispMode != 1 || (name && !name->empty())) pieces.push_back({static_cast<size_t>(r[1]), last, name});
     }
-    std::string out = dispMode == 1 ? m_pXmlDoc->ConvertXMLEntity(text) : text;
-    for (const auto& [piece, name] : pieces) {
-        const size_t at = out.find(piece);
-        if (at == std::string::npos) continue;
-        out.replace(at, piece.size(), dispMode == 1 ? *name : std::string());
+    std::sort(pieces.begin(), pieces.end(), [](const Dpiece& a, const Dpiece& b) { return a.first < b.first; });
+    std::string out;
+    size_t done = 0;
+    const auto plain = [&](size_t to) {
+        if (to <= done) return;
+        const std::string part = text.substr(done, to - done);
+        out += dispMode == 1 ? m_pXmlDoc->ConvertXMLEntity(part) : part;
+    };
+    for (const Dpiece& piece : pieces) {
+        if (piece.first < done) continue;
+        plain(piece.first);
+        if (dispMode == 1 && piece.name) out += *piece.name;
+        done = piece.last + 1;
     }
+    plain(text.size());
     return out;
 }
 
@@ -336,7 +368,34 @@ std::string CdataNBase::GetOoxmlPartText(int32_t line)
 {
     if (IsUnnumbered(line, kNNumberLine)) return GetRawDispText(line, kNSideOrg, kNNumberLine, 1);
     const bool same = CountPartMarkPhrases(line, kNSideOrg) == CountPartMarkPhrases(line, kNSideTrn);
-    return GetRawDispText(line, same ? kNSideTrn : kNSideOrg, kNNumberLine, 1);
+    if (same) return GetRawDispText(line, kNSideTrn, kNNumberLine, 1);
+    // A translation without the marks of the original's runs (typed by hand, or from a memory) is
+    // still the translation: it is written in the first run, and the markup of the marks it lacks
+    // follows it, so the part keeps every run, empty.
+    const char* trn = GetText(line, kNSideTrn, kNNumberLine);
+    const char* org = GetText(line, kNSideOrg, kNNumberLine);
+    const int16_t* rec = GetPhraseRanges(line, kNSideOrg, kNNumberLine);
+    bool runs = false;
+    for (int i = 0; rec && i < std::clamp<int>(rec[0], 0, kNMaxPhrases); ++i) {
+        const int16_t type = rec[1 + i * kNPhraseValues];
+        runs = runs || ((type & kNPhrasePartMark) && (type & kNPhraseFamilyMask) == kNPhraseFamilyOuter);
+    }
+    if (!runs || trn == nullptr || *trn == '\0' || org == nullptr) return GetRawDispText(line, kNSideOrg, kNNumberLine, 1);
+    const std::string text = trn;
+    std::vector<size_t> kept;
+    std::string out;
+    size_t done = 0;
+    for (const DpartMarkAt& mark : FindPartMarks(text)) {
+        if (mark.index >= m_partNames.size()) continue;
+        out += m_pXmlDoc->ConvertXMLEntity(text.substr(done, mark.first - done)) + m_partNames[mark.index];
+        kept.push_back(mark.index);
+        done = mark.last + 1;
+    }
+    out += m_pXmlDoc->ConvertXMLEntity(text.substr(done));
+    for (const DpartMarkAt& mark : FindPartMarks(org))
+        if (mark.index < m_partNames.size() && std::find(kept.begin(), kept.end(), mark.index) == kept.end())
+            out += m_partNames[mark.index];
+    return out;
 }
 
 int32_t CdataNBase::GetTextCrLf(int32_t index, uint16_t side, std::string& out, uint16_t numbering)

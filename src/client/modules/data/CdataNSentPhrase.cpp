@@ -394,20 +394,31 @@ int16_t CdataNSent::SetTrnPhraseList(const int16_t* list)
     const int n = Count(org);
     if (list[0] != n) return kNBadArg;
     const bool xml = m_pDoc->IsXmlOrg();
+    // The marks of a run around words the English does not show go around its last character: a
+    // sentence written back without them would lose the run's markup.
+    const DsideBuffer& english = Side(kNSideTrn);
+    const int32_t lastVisible =
+        VisiblePos(english.nLen, reinterpret_cast<const char*>(english.text.data()), english.attrs.data()) - 1;
+    std::vector<int16_t> placed(list, list + 1 + 3 * n);
     int16_t firstEnd = -1;
     for (int i = 0; i < n; ++i) {
         int16_t item[3] = {list[1 + 3 * i], list[2 + 3 * i], list[3 + 3 * i]};
         const int16_t* range = CAt(org, i);
         if ((range[0] & kNPhraseFamilyMask) == kNPhraseFamilyOuter && item[2] < 0) {
-            if (!xml || firstEnd < 0) continue;
-            item[2] = firstEnd;
+            if ((range[0] & kNPhrasePartMark) && lastVisible >= 0) {
+                item[1] = item[2] = static_cast<int16_t>(lastVisible);
+                std::copy(item, item + 3, placed.begin() + 1 + 3 * i);
+            } else {
+                if (!xml || firstEnd < 0) continue;
+                item[2] = firstEnd;
+            }
         }
         if (item[2] >= 0 && firstEnd < 0) firstEnd = item[2];
         CopyGapBytes(item, range);
     }
     trn.fill(0);
     for (int i = 0; i < n; ++i) {
-        const int16_t* item = list + 1 + 3 * i;
+        const int16_t* item = placed.data() + 1 + 3 * i;
         const int16_t* o = CAt(org, i);
         Range r = At(trn.data(), i);
         r.type() = o[0];

@@ -4,6 +4,7 @@
 #include "notifex/CmsgApi.h"
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 
 static_assert(GetCharClass(0x81) == kNClassLead && GetCharClass(0xA0) == kNClassHalfKana &&
@@ -393,3 +394,36 @@ void SetWaitCursor(int on)
 int GetWaitCursorCount() { return g_waitCursorCount; }
 
 void SetWaitCursorHandler(std::function<void(bool busy)> handler) { g_waitCursorHandler = std::move(handler); }
+
+std::string PartMarkText(size_t index)
+{
+    char digits[16];
+    const int n = std::snprintf(digits, sizeof digits, "%05zu", index);
+    if (n != static_cast<int>(kPartMarkDigits)) return {};
+    return std::string("\x81\xF5") + digits;
+}
+
+std::vector<DpartMarkAt> FindPartMarks(std::string_view text)
+{
+    std::vector<DpartMarkAt> marks;
+    for (size_t i = 0; i < text.size();) {
+        const auto b = static_cast<uint8_t>(text[i]);
+        if (!IsSjisLeadChar(b) || i + 1 >= text.size()) {
+            ++i;
+            continue;
+        }
+        if (b == 0x81 && static_cast<uint8_t>(text[i + 1]) == 0xF5) {
+            size_t end = i + 2;
+            size_t index = 0;
+            while (end < text.size() && end - i - 2 < kPartMarkDigits && text[end] >= '0' && text[end] <= '9')
+                index = index * 10 + static_cast<size_t>(text[end++] - '0');
+            if (end - i - 2 == kPartMarkDigits) {
+                marks.push_back({i, end - 1, index});
+                i = end;
+                continue;
+            }
+        }
+        i += 2;
+    }
+    return marks;
+}

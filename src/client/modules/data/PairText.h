@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // Text helpers of the pair document module. Texts are Shift-JIS byte strings (code page 932);
 // a double-byte character is a lead byte followed by a trail byte. Only CheckSjisTail keeps state
@@ -98,3 +100,16 @@ void SystemBeep();
 void SetWaitCursor(int on);
 int GetWaitCursorCount();
 void SetWaitCursorHandler(std::function<void(bool busy)> handler);
+
+// The part marks inside a sentence: "†" followed by the index of a part of the document's part list
+// in exactly five decimal digits (so that digits of the text after it are never read as its own),
+// which stands for markup written back in its place. Each answer is the first and the last byte of
+// one mark, in text order; any other "†" is text.
+struct DpartMarkAt {
+    size_t first;
+    size_t last;
+    size_t index;
+};
+inline constexpr size_t kPartMarkDigits = 5;
+std::string PartMarkText(size_t index);  // empty when the index does not fit the digits
+std::vector<DpartMarkAt> FindPartMarks(std::string_view text);

@@ -618,7 +618,7 @@ std::vector<CdataXMLDoc::Dpiece> CdataXMLDoc::MakeImportPieces() const
         if (record.flags & kXmlUnit) {
             if (!record.owner) {
                 // The connected element's own record opens its unit's piece.
-                pieces.push_back({{}, &record, false, {r}});
+                pieces.push_back({{}, &record, false, {r}, true});
                 units.Insert(record.node, static_cast<uint32_t>(pieces.size() - 1), unitOf);
                 continue;
             }

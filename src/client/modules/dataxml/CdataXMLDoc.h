@@ -98,6 +98,7 @@ public:
         const void* parent = nullptr;
         bool attribute = false;
         std::vector<size_t> records;
+        bool unit = false;  // a connected element: its text holds its inline markup
     };
     std::vector<Dpiece> MakeImportPieces() const;
     // Stores the lines made from a piece in its records.

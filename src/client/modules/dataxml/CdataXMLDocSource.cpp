@@ -21,6 +21,7 @@ bool CdataXMLDocSource::Load(const char* path)
         // Every piece is a sentence of its own: a unit already holds its whole element.
         node.pParent = piece.parent;
         node.bAttribute = piece.attribute;
+        node.bUnit = piece.unit;
         m_nodes.push_back(std::move(node));
     }
     return true;

@@ -1148,6 +1148,71 @@ void CdataNIo::MarkNodePlaces(int32_t sentence, const std::vector<DdataXmlTextNo
     m_pDoc->FlushCurSent();
 }
 
+// The tags of an element's inline markup in its sentence: each element around words becomes one
+// range whose start and end tags are hidden, so that the engine reads the words alone and the tags
+// come back around their English; a tag with no words (an empty element, a comment) is hidden whole.
+void CdataNIo::MarkInlineTags(int32_t sentence)
+{
+    const char* stored = m_pDoc->GetText(sentence, kNSideOrg, kNNumberSent);
+    if (stored == nullptr) return;
+    const std::string_view text = stored;
+    struct Dtag {
+        size_t first, last;
+    };
+    std::vector<Dtag> open;
+    std::vector<std::pair<Dtag, Dtag>> pairs;
+    std::vector<Dtag> lone;
+    for (size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at)) {
+        const size_t end = text.find('>', at);
+        if (end == std::string_view::npos) break;
+        const Dtag tag{at, end};
+        if (text.compare(at, 4, "<!--") == 0 || text.compare(at, 2, "<?") == 0 || text.compare(at, 2, "<!") == 0 ||
+            text[end - 1] == '/') {
+            lone.push_back(tag);
+        } else if (text.compare(at, 2, "</") == 0) {
+            if (open.empty()) {
+                lone.push_back(tag);
+            } else {
+                pairs.emplace_back(open.back(), tag);
+                open.pop_back();
+            }
+        } else {
+            open.push_back(tag);
+        }
+        at = end + 1;
+    }
+    lone.insert(lone.end(), open.begin(), open.end());
+    const auto wordsBetween = [&](const Dtag& a, const Dtag& b) {
+        for (size_t i = a.last + 1; i < b.first; ++i)
+            if (text[i] != ' ' && text[i] != '\t' && text[i] != '\r' && text[i] != '\n') return true;
+        return false;
+    };
+    const auto add = [&](size_t start, size_t end, size_t gapStart, size_t gapEnd, int16_t type) {
+        const int16_t r = m_pDoc->SetPhraseGap(sentence, static_cast<int32_t>(start), static_cast<int32_t>(end),
+                                               static_cast<int16_t>(gapStart), static_cast<int16_t>(gapEnd),
+                                               kNNumberSent, type, 0);
+        return r >= 0 && !(r & 0x8000);
+    };
+    constexpr int16_t kTagPair = 16, kSingleTag = 33;
+    bool ok = true;
+    // Inner elements close first, so they are marked before the elements around them.
+    for (const auto& [start, close] : pairs) {
+        if (!ok) break;
+        if (wordsBetween(start, close))
+            ok = add(start.first, close.last, start.last, close.first, kTagPair);
+        else
+            ok = add(start.first, start.last, start.first, start.last, kSingleTag) &&
+                 add(close.first, close.last, close.first, close.last, kSingleTag);
+    }
+    for (const Dtag& tag : lone) {
+        if (!ok) break;
+        ok = add(tag.first, tag.last, tag.first, tag.last, kSingleTag);
+    }
+    // A refused range leaves no half-built set behind.
+    if (!ok) m_pDoc->ClearPhrases(sentence, kNSideOrg, kNNumberSent, 0);
+    m_pDoc->FlushCurSent();
+}
+
 int32_t CdataNIo::LoadJoinedText(const char* argument)
 {
     if (m_pDoc == nullptr || m_pXml == nullptr) return kFailed;
@@ -1184,6 +1249,7 @@ int32_t CdataNIo::LoadJoinedText(const char* argument)
                 ++sentences;
                 for (size_t n : group) nodes[n].nFirstSent = nodes[n].nLastSent = lastSentence();
                 MarkNodePlaces(lastSentence(), nodes, group);
+                if (group.size() == 1 && nodes[group.front()].bUnit) MarkInlineTags(lastSentence());
             } else {
                 const int32_t firstSent = lastSentence() + 1;
                 for (size_t n : group) {

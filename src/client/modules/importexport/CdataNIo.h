@@ -23,6 +23,7 @@ struct DdataXmlTextNode
     const void* pParent = nullptr;
     bool bAttribute = false;  // an attribute value: imported after its group, segmented
     bool bSkipped = false;    // not imported
+    bool bUnit = false;       // an element with its inline markup, one sentence
     int32_t nFirstSent = 0;   // written back by the import
     int32_t nLastSent = 0;
 };
@@ -77,6 +78,8 @@ public:
     int16_t BuildTagPhrases(int32_t index, uint16_t numbering) override;
     // The same for the importers.
     int16_t MarkTagPhrases(int32_t index, uint16_t numbering);
+    // The run marks of an Office original's sentence, paired in order around the words of each run.
+    int16_t MarkRunMarks(int32_t index, uint16_t numbering);
 
     // The number of sentences the text splits into, in the document's direction.
     int32_t SegmentText(const char* text, int32_t length, int16_t lineBreakMode) override;
@@ -196,6 +199,7 @@ private:
     void BeginProgress(const char* text, int64_t range);
     void ReportProgress(int64_t position, int64_t range);
     void MarkNodePlaces(int32_t sentence, const std::vector<DdataXmlTextNode>& nodes, const std::vector<size_t>& group);
+    void MarkInlineTags(int32_t sentence);
     // Tagged imports: the parse and problem file names of the document, a clean start of the
     // problem count; the document copied to the work file (checked as Shift-JIS text when check is
     // set, converted to half width when convert is set); the work file filtered into the parse file,
@@ -213,6 +217,7 @@ private:
     int32_t InsertMarkupEntry(DooxmlJoin& j, const std::string& markup);
     int32_t InsertXmlSentence(DooxmlJoin& j, std::string_view raw, uint16_t segClass);
     int32_t FlushParagraph(DooxmlJoin& j);
+    bool AddRunMark(DooxmlJoin& j, const std::string& markup);
     int32_t PlaceMarkup(DooxmlJoin& j, std::string& markup, size_t tail = 0);
     int32_t ExamineGap(DooxmlJoin& j, std::string_view gap);
     int32_t InsertPartBoundary(DooxmlJoin& j, int32_t partType, int32_t partNumber);

@@ -190,7 +190,28 @@ struct CdataNIo::DooxmlJoin
     bool fieldOpen = false;
     int32_t at = 0;
     int32_t sentences = 0;
+    // Where the joined text ended after its last run mark, and that mark's part.
+    size_t markEnd = std::string::npos;
+    size_t markPart = 0;
 };
+
+// The markup between the texts of two runs of a paragraph stays where it stands in the sentence,
+// as a part mark; markup with no text since the last mark joins that mark.
+bool CdataNIo::AddRunMark(DooxmlJoin& j, const std::string& markup)
+{
+    std::vector<std::string>& parts = m_pDoc->GetPartNames();
+    if (j.markEnd == j.joined.size() && j.markPart < parts.size()) {
+        parts[j.markPart] += markup;
+        return true;
+    }
+    const std::string mark = PartMarkText(parts.size());
+    if (mark.empty()) return false;
+    parts.push_back(markup);
+    j.markPart = parts.size() - 1;
+    j.joined += mark;
+    j.markEnd = j.joined.size();
+    return true;
+}
 
 int32_t CdataNIo::InsertMarkupEntry(DooxmlJoin& j, const std::string& markup)
 {
@@ -229,16 +250,40 @@ int32_t CdataNIo::FlushParagraph(DooxmlJoin& j)
             const auto start = static_cast<size_t>(std::max(0, s.nStart));
             const size_t end = std::min(text.size(), static_cast<size_t>(std::max(0, s.GetEnd())));
             if (start < done || end <= start) continue;
-            const int32_t r = InsertXmlSentence(j, std::string_view(text).substr(start, end - start), SentenceClass(s));
+            std::string sentence = text.substr(start, end - start);
+            // A run that goes on into the next sentence closes where this one ends: every mark in a
+            // sentence has its partner, with no markup in the one added.
+            if (FindPartMarks(sentence).size() % 2 != 0) {
+                sentence += PartMarkText(m_pDoc->GetPartNames().size());
+                m_pDoc->GetPartNames().emplace_back();
+            }
+            const int32_t r = InsertXmlSentence(j, sentence, SentenceClass(s));
             if (r < 0) return r;
             done = end;
         }
-        const int32_t r = InsertCopiedEntry(j.at, std::string_view(text).substr(done));
+        const std::string_view rest = std::string_view(text).substr(done);
+        const auto marks = FindPartMarks(rest);
+        int32_t r = 0;
+        if (marks.empty()) {
+            r = InsertCopiedEntry(j.at, rest);
+        } else {
+            // Blanks after the last sentence with the markup of runs among them: all markup.
+            std::string markup;
+            size_t from = 0;
+            for (const DpartMarkAt& mark : marks) {
+                markup.append(rest.substr(from, mark.first - from));
+                if (mark.index < m_pDoc->GetPartNames().size()) markup += m_pDoc->GetPartNames()[mark.index];
+                from = mark.last + 1;
+            }
+            markup.append(rest.substr(from));
+            r = InsertMarkupEntry(j, markup);
+        }
         if (r < 0) return r;
     }
     const int32_t r = InsertMarkupEntry(j, j.collected);
     j.joined.clear();
     j.collected.clear();
+    j.markEnd = std::string::npos;
     return r;
 }
 
@@ -268,7 +313,7 @@ int32_t CdataNIo::PlaceMarkup(DooxmlJoin& j, std::string& markup, size_t tail)
     int32_t r = 0;
     if (j.depth == 0 || j.joined.empty())
         r = InsertMarkupEntry(j, markup);
-    else
+    else if (!j.textOpen || markup.empty() || !AddRunMark(j, markup))
         j.collected += markup;
     markup.clear();
     return r;
@@ -283,6 +328,10 @@ int32_t CdataNIo::ExamineGap(DooxmlJoin& j, std::string_view gap)
         if (tagEnd == std::string_view::npos) {
             // Text: inside an open text run it belongs to the paragraph's text.
             if (j.textOpen && j.depth > 0) {
+                // The markup before a run's text goes before the text, blanks included.
+                if (!markup.empty() && j.field.empty()) {
+                    if (const int32_t r = PlaceMarkup(j, markup); r < 0) return r;
+                }
                 j.joined += gap[i];
             } else {
                 if (j.fieldOpen) j.field += gap[i];

@@ -4,15 +4,18 @@
 
 #include "modules/data/CdataNBase.h"
 #include "modules/data/CdataNDefs.h"
+#include "modules/data/PairText.h"
 #include "modules/markup/CSpExtTagTbl.h"
 #include "modules/markup/CTagPhrase.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int16_t kTagPair = 16;   // start tag and end tag around content, the content the gap
 constexpr int16_t kSingleTag = 33; // one tag, hidden whole
+constexpr int16_t kRunPair = kNPhrasePartMark | kTagPair; // two run marks around the words of a run
 
 bool OnlyBlanks(const std::string& text, const CTPPos& span)
 {
@@ -27,10 +30,31 @@ bool OnlyBlanks(const std::string& text, const CTPPos& span)
 
 int16_t CdataNIo::BuildTagPhrases(int32_t index, uint16_t numbering) { return MarkTagPhrases(index, numbering); }
 
+int16_t CdataNIo::MarkRunMarks(int32_t index, uint16_t numbering)
+{
+    if (m_pDoc == nullptr || m_pDoc->GetPartNames().empty()) return kNOk;
+    const char* stored = m_pDoc->GetText(index, kNSideOrg, numbering);
+    const std::string text = stored ? stored : "";
+    std::vector<DpartMarkAt> marks = FindPartMarks(text);
+    std::erase_if(marks, [&](const DpartMarkAt& m) { return m.index >= m_pDoc->GetPartNames().size(); });
+    // The marks close and open runs in turn: each pair holds the words of one run, hidden itself so
+    // that the engine reads only the words and gives back where they lie in the English.
+    for (size_t i = 0; i + 1 < marks.size(); i += 2) {
+        const int16_t r = m_pDoc->SetPhraseGap(index, static_cast<int32_t>(marks[i].first),
+                                               static_cast<int32_t>(marks[i + 1].last),
+                                               static_cast<int16_t>(marks[i].last),
+                                               static_cast<int16_t>(marks[i + 1].first), numbering, kRunPair, 0);
+        if (r < 0 || (r & 0x8000)) return r;
+    }
+    return kNOk;
+}
+
 int16_t CdataNIo::MarkTagPhrases(int32_t index, uint16_t numbering)
 {
+    if (m_pDoc == nullptr) return kNOk;
+    if (const int16_t r = MarkRunMarks(index, numbering); r != kNOk) return r;
     // Without a catalog's tables the importer holds no tag data: nothing to mark.
-    if (m_pDoc == nullptr || (!m_pTranslate && !m_pIgnore)) return kNOk;
+    if (!m_pTranslate && !m_pIgnore) return kNOk;
     const int32_t last = numbering == kNNumberSent ? m_pDoc->GetSentCount() : m_pDoc->GetLineCount();
     if (index < 1 || index > last || m_pDoc->GetPhraseRanges(index, kNSideOrg, numbering) == nullptr) return -1;
     const char* stored = m_pDoc->GetText(index, kNSideOrg, numbering);

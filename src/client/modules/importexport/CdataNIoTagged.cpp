@@ -224,7 +224,10 @@ int32_t CdataNIo::InsertTaggedSentence(int32_t& at, std::string_view raw, uint16
     if (r & 0x8000) return r;
     ++at;
     if (!(flags & kNFlagUnnumbered)) ++sentences;
-    if (!(flags & 0x02)) MarkTagPhrases(at, kNNumberLine);
+    if (!(flags & 0x02))
+        MarkTagPhrases(at, kNNumberLine);
+    else if (!(flags & kNFlagUnnumbered))
+        MarkRunMarks(at, kNNumberLine);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -220,4 +221,34 @@ TEST(LoadJoinedText, MarksThePlaceOfEachNodeInAJoinedSentence)
         EXPECT_EQ(ranges(3), (R{{0, 3}, {4, 4}}));
         EXPECT_EQ(xml.nodes[6].nFirstSent, 3);
     }
+}
+
+// An element's inline markup in its sentence: an element around words is one range that hides its
+// two tags (inner elements too), and a tag with no words of its own is hidden whole; the editor and
+// the engine read only the words.
+TEST(LoadJoinedText, TheInlineTagsOfAnElementAreHiddenAroundTheirWords)
+{
+    CmsgScopedRecorder rec;
+    CtestIoDoc t;
+    CfakeXml xml;
+    DdataXmlTextNode unit{"Keep <em>fire <b>well</b></em> away<br/> from <i> </i>here.", &kParagraph1};
+    unit.bUnit = true;
+    xml.nodes = {unit};
+    t.Io().SetXmlSource(&xml);
+    ASSERT_EQ(t.Io().LoadJoinedText("doc.xml"), 1);
+    EXPECT_EQ(t.Visible(1, kNSideOrg), "Keep fire well away from  here.");
+    const std::string text = t.Text(1, kNSideOrg);
+    const int16_t* ranges = t.doc.GetPhraseRanges(1, kNSideOrg, kNNumberLine);
+    ASSERT_NE(ranges, nullptr);
+    std::vector<std::string> hidden;
+    for (int i = 0; i < ranges[0]; ++i) {
+        const int16_t* r = ranges + 1 + 5 * i;
+        const auto piece = [&](int from, int to) {
+            return text.substr(static_cast<size_t>(from), static_cast<size_t>(to - from + 1));
+        };
+        const bool pair = (r[0] & kNPhraseFamilyMask) == kNPhraseFamilyOuter;
+        hidden.push_back(pair ? piece(r[1], r[3]) + "|" + piece(r[4], r[2]) : piece(r[1], r[2]));
+    }
+    std::sort(hidden.begin(), hidden.end());
+    EXPECT_EQ(hidden, (std::vector<std::string>{"</i>", "<b>|</b>", "<br/>", "<em>|</em>", "<i>"}));
 }

@@ -17,12 +17,13 @@ std::string WordPart(const std::string& body)
            body + "<w:sectPr /></w:body></w:document>\n";
 }
 
-// The numbered entries' originals.
+// The numbered entries' originals, as the editor shows them.
 std::vector<std::string> Sentences(CtestIoDoc& t)
 {
     std::vector<std::string> out;
-    for (const auto& e : t.Entries())
-        if (!(e.flags & (kNFlagUnnumbered | kNFlagSeparator))) out.push_back(e.org);
+    for (int32_t line = 1; line <= t.doc.GetLineCount(); ++line)
+        if (!(t.doc.GetSentFlags(line, kNNumberLine) & (kNFlagUnnumbered | kNFlagSeparator)))
+            out.push_back(t.Visible(line, kNSideOrg));
     return out;
 }
 
@@ -67,10 +68,29 @@ TEST(LoadOOXML, RunsOfAParagraphJoinAndTheirMarkupComesBackUnchanged)
     EXPECT_EQ(t.Io().LoadOOXML(0x500, t.File("part.xml").c_str(), 2, 2, kXmlCatalog.c_str(), 0, 0), 3);
     // Three runs, one sentence; the field instruction and the deleted words are no sentence.
     EXPECT_EQ(Sentences(t), (std::vector<std::string>{"This is one sentence & more.", "Link text.", "New words."}));
-    // The run markup after the joined sentence is one markup entry.
-    EXPECT_EQ(t.Entries()[2].org, DAGGER "1");
-    EXPECT_EQ(t.doc.GetOoxmlPartText(3), "</w:t></w:r><w:r><w:rPr><w:b /></w:rPr><w:t></w:t></w:r><w:r><w:t "
-                                         "xml:space=\"preserve\"></w:t></w:r></w:p>");
+    // The markup between the runs stays in the sentence, hidden, one mark before and one after the
+    // bold word; the paragraph's end is a markup entry after it.
+    EXPECT_EQ(t.Entries()[1].org, "This is " DAGGER "00001one" DAGGER "00002 sentence & more.");
+    EXPECT_EQ(t.Entries()[2].org, DAGGER "3");
+    EXPECT_EQ(t.doc.GetOoxmlPartText(3), "</w:t></w:r></w:p>");
+    // Untranslated, the sentence is written back as it was read.
+    EXPECT_EQ(t.doc.GetOoxmlPartText(2), "This is </w:t></w:r><w:r><w:rPr><w:b /></w:rPr><w:t>one</w:t></w:r><w:r><w:t "
+                                         "xml:space=\"preserve\"> sentence &amp; more.");
+    // The engine's translation places the bold run around the English of its word.
+    ASSERT_EQ(t.doc.SetText(2, kNSideTrn, "This is ONE sentence & more.", kNNumberLine, 1, 0), 0);
+    const int16_t placed[] = {1, 15, 8, 10};
+    ASSERT_EQ(t.doc.SetTrnPhraseList(2, kNNumberLine, placed, 0), 0);
+    EXPECT_EQ(t.Visible(2, kNSideTrn), "This is ONE sentence & more.");
+    EXPECT_EQ(t.doc.GetOoxmlPartText(2), "This is </w:t></w:r><w:r><w:rPr><w:b /></w:rPr><w:t>ONE</w:t></w:r><w:r><w:t "
+                                         "xml:space=\"preserve\"> sentence &amp; more.");
+    // A run the English has no words for closes around its last character, so no markup is lost.
+    ASSERT_EQ(t.doc.SetText(2, kNSideTrn, "Done.", kNNumberLine, 1, 0), 0);
+    const int16_t missing[] = {1, 15, 0, -1};
+    ASSERT_EQ(t.doc.SetTrnPhraseList(2, kNNumberLine, missing, 0), 0);
+    EXPECT_EQ(t.doc.GetOoxmlPartText(2), "Done</w:t></w:r><w:r><w:rPr><w:b /></w:rPr><w:t>.</w:t></w:r><w:r><w:t "
+                                         "xml:space=\"preserve\">");
+    ASSERT_EQ(t.doc.SetText(2, kNSideTrn, "", kNNumberLine, 1, 0), 0);
+    t.doc.FlushCurSent();
 
     // The header 2 boundary: its name and number, and the tag the writer names the part by.
     const int32_t last = t.doc.GetLineCount();
@@ -78,7 +98,7 @@ TEST(LoadOOXML, RunsOfAParagraphJoinAndTheirMarkupComesBackUnchanged)
     EXPECT_EQ(t.doc.GetSentTag(last, kNNumberLine), std::string("2*2"));
     EXPECT_EQ(t.doc.GetSentPattern(last, kNNumberLine), 15);
 
-    // Translated, the part is the same markup with each translation in the first text run.
+    // Translated by hand, the part is the same markup with each translation in the first text run.
     Translate(t, "T&T");
     const std::string back = WrittenBack(t);
     EXPECT_NE(back.find("<w:p><w:r><w:t>T&amp;T</w:t></w:r><w:r><w:rPr><w:b /></w:rPr><w:t></w:t>"), std::string::npos)
@@ -87,6 +107,19 @@ TEST(LoadOOXML, RunsOfAParagraphJoinAndTheirMarkupComesBackUnchanged)
     EXPECT_NE(back.find(hyperlink + "<w:r><w:t>T&amp;T</w:t>"), std::string::npos) << back;
     EXPECT_NE(back.find(deletion + "<w:r><w:t>T&amp;T</w:t></w:r></w:p>"), std::string::npos) << back;
     EXPECT_EQ(back.find("Link text"), std::string::npos);
+}
+
+// Digits at the start of a run's text stay text: the mark before them ends where its index ends.
+TEST(LoadOOXML, ARunOfDigitsIsWrittenBackAsItWasRead)
+{
+    CmsgScopedRecorder rec;
+    CtestIoDoc t(true);
+    const std::string paragraph = "<w:r><w:t>Price </w:t></w:r><w:r><w:rPr><w:b /></w:rPr><w:t>100</w:t></w:r>"
+                                  "<w:r><w:t xml:space=\"preserve\"> yen.</w:t></w:r>";
+    WriteFile(t.File("part.xml"), WordPart("<w:p>" + paragraph + "</w:p>"));
+    EXPECT_EQ(t.Io().LoadOOXML(0x500, t.File("part.xml").c_str(), 1, 0, kXmlCatalog.c_str(), 0, 0), 1);
+    EXPECT_EQ(Sentences(t), (std::vector<std::string>{"Price 100 yen."}));
+    EXPECT_NE(WrittenBack(t).find("<w:p>" + paragraph + "</w:p>"), std::string::npos) << WrittenBack(t);
 }
 
 TEST(LoadOOXML, AnEquationFieldShowsTheTextOfAllItsArguments)
