@@ -26,8 +26,6 @@ std::string format(const char* pattern, int a, int b = 0)
 
 }  // namespace
 
-bool CCnfTranMgr::isEJ() const { return m_pFrame && m_pFrame->GetTranKind() == 0; }
-
 void CCnfTranMgr::Start(int first, int last)
 {
     if (m_nState != kIdle || !m_pHost || m_pHost->IsScriptRunning())

@@ -65,7 +65,6 @@ private:
     void store();
     void finish(const std::string& caption, const std::string& notice);
     std::string finishedText() const;
-    bool isEJ() const;
     CcnfTranHost* host() const { return m_pHost; }
 
     CcnfTranHost* m_pHost = nullptr;

@@ -88,8 +88,6 @@ CassignTranHost& CassignTranMgr::host() const
     return m_pHost ? *m_pHost : none;
 }
 
-bool CassignTranMgr::isEJ() const { return m_pFrame && m_pFrame->GetTranKind() == 0; }
-
 void CassignTranMgr::Start(int mode)
 {
     if (m_nState != kIdle || !attachActiveEdit(mode))
@@ -187,11 +185,7 @@ int CassignTranMgr::Step()
         end();
         m_nState = kOutcome;
         break;
-    case kOutcome:
-        showOutcome();
-        if (m_nState == kOutcome)
-            m_nState = kIdle;
-        return 0;
+    case kOutcome: return outcomeStep();
     default: return 0;
     }
     return 1;
@@ -200,14 +194,8 @@ int CassignTranMgr::Step()
 int CassignTranMgr::translateCurrent()
 {
     const uint16_t numbering = m_pEdit->GetNumbering();
-    if (m_nMode == 0) {
-        m_pEdit->ClearTempMark();
-        m_pEdit->SetTrsCurSent(m_nCurrent);
-        m_pEdit->SetCaret(m_nCurrent, 0, 0);
-        if (m_pEdit->ScrollToSent(m_nCurrent))
-            m_pEdit->RedrawRange(m_nCurrent == m_nFirst ? m_nCurrent : m_nCurrent - 1, m_nCurrent);
-        m_pFrame->ShowProgress("訳振り中", m_nCurrent - m_nFirst + 1, m_nLast - m_nFirst + 1, false, 0);
-    }
+    showCurrentSentence(m_nCurrent, m_nCurrent == m_nFirst ? m_nCurrent : m_nCurrent - 1, "訳振り中",
+                        m_nCurrent - m_nFirst + 1, m_nLast - m_nFirst + 1);
     std::array<char, kOrgBytes> visible{};
     m_pDoc->GetVisibleText(m_nCurrent, kNSideOrg, visible.data(), kOrgBytes, numbering);
     visible.back() = '\0';

@@ -55,7 +55,6 @@ private:
     // The step's engine failure: -12 while busy (true: retry), else `other` or the no-engine code.
     int failureCode(int other) const;
     void nextSentence();
-    bool isEJ() const;
 
     CassignTranHost& host() const;
 

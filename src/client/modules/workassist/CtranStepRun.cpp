@@ -38,6 +38,8 @@ int CtranStepRun::EngineFailure(const CengineAccessBase* engine, int other)
     return other;
 }
 
+bool CtranStepRun::isEJ() const { return m_pFrame && m_pFrame->GetTranKind() == 0; }
+
 bool CtranStepRun::retryBusy(int code, int failState)
 {
     if (code == -12 && ++m_nRetries <= kMaxRetries)
@@ -223,6 +225,27 @@ void CtranPaneRun::forgetFrame()
     m_pEdit = nullptr;
     m_pDoc = nullptr;
     m_nState = 0;
+}
+
+void CtranPaneRun::showCurrentSentence(int32_t sentence, int32_t redrawFrom, const char* caption, int32_t position,
+                                       int32_t range)
+{
+    if (m_nMode != 0)
+        return;
+    m_pEdit->ClearTempMark();
+    m_pEdit->SetTrsCurSent(sentence);
+    m_pEdit->SetCaret(sentence, 0, 0);
+    if (m_pEdit->ScrollToSent(sentence))
+        m_pEdit->RedrawRange(redrawFrom, sentence);
+    m_pFrame->ShowProgress(caption, position, range, false, 0);
+}
+
+int CtranPaneRun::outcomeStep()
+{
+    showOutcome();
+    if (m_nState == m_setup.outcomeState)
+        m_nState = 0;
+    return 0;
 }
 
 void CtranPaneRun::showOutcome()

@@ -48,6 +48,8 @@ protected:
     // True while a busy engine is tried again; else the failure is kept and the run goes on at
     // `failState`.
     bool retryBusy(int code, int failState);
+    // The run's window translates English into Japanese.
+    bool isEJ() const;
 
     int m_nState = 0;
     CcmdFrameLink* m_pFrame = nullptr;
@@ -175,7 +177,15 @@ protected:
     // The run forgets its window and is idle.
     void forgetFrame();
     void showOutcome();
+    // The outcome step: the outcome shows, and the run is idle after it unless showing it started
+    // another run. Answers 0: the run has ended.
+    int outcomeStep();
     void writeMessage(const std::string& text);
+    // By the user (mode 0): the sentence being translated is marked, takes the caret at its start
+    // and scrolls into view (drawn again from `redrawFrom`), and the progress shows `caption` at
+    // `position` of `range`.
+    void showCurrentSentence(int32_t sentence, int32_t redrawFrom, const char* caption, int32_t position,
+                             int32_t range);
 
     int m_nMode = 0;
     CdataNBase* m_pDoc = nullptr;

@@ -81,8 +81,6 @@ CverifyTranHost& CverifyTranMgr::host() const
     return m_pHost ? *m_pHost : none;
 }
 
-bool CverifyTranMgr::isEJ() const { return m_pFrame && m_pFrame->GetTranKind() == 0; }
-
 void CverifyTranMgr::Start(int mode)
 {
     if (m_nState != kIdle || host().IsScriptRunning() || !attachActiveEdit(mode))
@@ -150,11 +148,7 @@ int CverifyTranMgr::Step()
         end();
         m_nState = kOutcome;
         break;
-    case kOutcome:
-        showOutcome();
-        if (m_nState == kOutcome)
-            m_nState = kIdle;
-        return 0;
+    case kOutcome: return outcomeStep();
     default: return 0;
     }
     return 1;
@@ -165,14 +159,7 @@ int CverifyTranMgr::translate()
     if (!m_pEngine)
         return -13;
     const uint16_t numbering = m_pEdit->GetNumbering();
-    if (m_nMode == 0) {
-        m_pEdit->ClearTempMark();
-        m_pEdit->SetTrsCurSent(m_nCurrent);
-        m_pEdit->SetCaret(m_nCurrent, 0, 0);
-        if (m_pEdit->ScrollToSent(m_nCurrent))
-            m_pEdit->RedrawRange(m_nCurrent, m_nCurrent);
-        m_pFrame->ShowProgress("逆翻訳中", 1, 1, false, 0);
-    }
+    showCurrentSentence(m_nCurrent, m_nCurrent, "逆翻訳中", 1, 1);
     std::string text;
     if (m_pDoc->GetTrnForTrans(m_nCurrent, text, numbering) <= 0 || text.empty())
         return -1;

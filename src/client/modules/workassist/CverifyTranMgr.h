@@ -72,7 +72,6 @@ private:
     void writeResultPage() override;
     std::string resultText(int code) const override { return ResultText(code); }
     CtranPaneHost& paneHost() const override { return host(); }
-    bool isEJ() const;
     CverifyTranHost& host() const;
 
     CverifyTranHost* m_pHost = nullptr;
