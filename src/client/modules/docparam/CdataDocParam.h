@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "lumeport/CengineAccessManageDictID.h"
+#include "lumeport/DdataDocParamDictInfo.h"
 #include "modules/docparam/CdataDocParamWordTable.h"
-#include "modules/docparam/DdataDocParamDictInfo.h"
 #include "modules/settings/IniFileAccessor.h"
 #include "modules/settings/RegistryAccessor.h"
 

@@ -3,7 +3,7 @@
 #include "codepage/CodePage.h"
 #include "lumeport/CengineAccessBase.h"
 #include "lumeport/CengineAccessDataDict.h"
-#include "modules/docparam/DdataDocParamDictInfo.h"
+#include "lumeport/DdataDocParamDictInfo.h"
 #include "commonvault/CsharedFileMgr.h"
 #include "notifex/CtraceApi.h"
 

@@ -5,7 +5,7 @@
 
 #include "lumeport/CengineAccessBase.h"
 #include "lumeport/CengineAccessDataDict.h"
-#include "modules/docparam/DdataDocParamDictInfo.h"
+#include "lumeport/DdataDocParamDictInfo.h"
 #include "modules/settings/RegisteredMessages.h"
 
 #include "Sjis.h"

@@ -6,7 +6,7 @@
 
 // The dictionary settings of a document: the learning dictionary switches and path, the default
 // user dictionary, the document's list and the direction's shared list. The dictionary dialogs get
-// the same record.
+// the same record, and so does the dictionary browser library: it lies here, under both.
 struct DdataDocParamDictInfo {
     int m_bUseLearnDic = 1;  // "UseLearnDic"
     int m_bLearnDicReadOnly = 0;  // "LearnDicReadOnly"
