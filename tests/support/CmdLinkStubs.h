@@ -5,32 +5,23 @@
 
 #include "modules/cmd/CcmdLinks.h"
 #include "modules/cmd/CcmdTrsState.h"
+#include "modules/cmd/CeditNCmdAdapter.h"
 #include "modules/edit/CtaMiroEdit.h"
 
 #include <chrono>
 
 // An edit link over the editor: its document and editor, numbered sentences, and no drawing.
-class StubEditLink : public CcmdEditLink {
+class StubEditLink : public CeditNControlLink {
 public:
-    StubEditLink(CtaMiroEdit& edit, CcmdFrameLink& frame) : m_edit(edit), m_frame(frame) {}
+    StubEditLink(CtaMiroEdit& edit, CcmdFrameLink& frame) : CeditNControlLink(edit), m_frame(frame) {}
     CcmdFrameLink* GetFrame() override { return &m_frame; }
-    CdataNBase* GetDoc() override { return m_edit.GetDocument(); }
     uint16_t GetNumbering() const override { return 1; }
-    unsigned GetLastCommandId() const override { return 0; }
     void SelectRange(int32_t, int32_t) override {}
     void RedrawRange(int32_t, int32_t) override {}
     void SetTrsCurSent(int32_t) override {}
     void RepaintSent(int32_t) override {}
     void ScrollToCaret() override {}
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    void RefreshPanes() override {}
-    void RefreshDisplayState() override {}
     void SendCommand(unsigned, DcmdParam*) override {}
-    CeditNEditBase* GetPairEditor() override { return &m_edit; }
-
-protected:
-    CtaMiroEdit& m_edit;
 
 private:
     CcmdFrameLink& m_frame;

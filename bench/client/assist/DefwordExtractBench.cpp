@@ -8,8 +8,8 @@
 #include "ManualPages.h"
 
 #include "codepage/CodePage.h"
-#include "modules/assist/CdefwordExtractor.h"
-#include "modules/assist/DefwordChecks.h"
+#include "modules/defword/CdefwordExtractor.h"
+#include "modules/defword/DefwordChecks.h"
 
 #include <algorithm>
 #include <chrono>

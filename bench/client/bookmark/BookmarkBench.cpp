@@ -7,6 +7,7 @@
 #include "modules/bookmark/CbookmarkMarkList.h"
 #include "modules/bookmark/CbookmarkScheduler.h"
 #include "modules/bookmark/IbookmarkRows.h"
+#include "modules/cmd/CeditNCmdAdapter.h"
 #include "modules/data/CdataNBase.h"
 #include "modules/data/CdataNDefs.h"
 #include "modules/edit/CeditNRecordSurface.h"
@@ -112,7 +113,7 @@ int main()
     std::filesystem::create_directories(folder);
     {
         BenchWindow window;
-        CtaMiroEdit edit(1, nullptr);
+        CtaMiroEdit edit(1, nullptr, OwnEditCommands());
         if (edit.Create(&window, 0x0400, nullptr, 4, folder.c_str(), folder.c_str(), 1) != 0) {
             std::fprintf(stderr, "editor not created\n");
             return 1;

@@ -1,4 +1,4 @@
-#include "modules/assist/CworkAssistManagers.h"
+#include "modules/workassist/CworkAssistManagers.h"
 #include "project/CtaMiroApp.h"
 #include "modules/settings/RegIniPath.h"
 
@@ -201,6 +201,7 @@ void CtaMiroApp::installOptionHooks()
             m_param->ApplyEditorToView(target);
         }
     };
+    CdataDocParamHooks::Get().setCheckLevel = [](int level) { DuckSetCheckLevel(level); };
     CoptDataMgrHooks::Get().activeEditView = [this, settingsTarget] {
         return settingsTarget(GetActiveView());
     };
@@ -662,6 +663,7 @@ int CtaMiroApp::ExitInstance()
     CoptLaunchHooks::Get() = CoptLaunchHooks();
     CoptDataMgrHooks::Get() = CoptDataMgrHooks();
     CdataDocParamHooks::Get().applyViewSettings = nullptr;
+    CdataDocParamHooks::Get().setCheckLevel = nullptr;
     if (CdataNClip::GetDefaultClipboard() == &desktopClipboard())
         CdataNClip::SetDefaultClipboard(nullptr);
     // The documents and their windows read the settings, the engine and the memory: they go first.
@@ -859,7 +861,7 @@ void CtaMiroApp::DrainCommands()
         }
         // Command ids and registered numbers share a range (57665 is both a command and in the
         // registered block): a registered message is a number that names one.
-        if (!CappMessage::NameOf(posted.id).empty()) {
+        if (!RegisteredMessage::NameOf(posted.id).empty()) {
             frame->OnRegisteredMessage(posted);
             continue;
         }
@@ -876,7 +878,7 @@ void CtaMiroApp::deliverToDocumentWindow(const CappMessage::Posted& posted)
     auto* view = child ? child->GetMiroView() : nullptr;
     if (!view)
         return;
-    if (const std::string name = CappMessage::NameOf(posted.id); !name.empty()) {
+    if (const std::string name = RegisteredMessage::NameOf(posted.id); !name.empty()) {
         const int* word = std::any_cast<int>(&posted.payload);
         view->OnRegisteredMessage(name, word ? *word : 0);
         return;

@@ -3,8 +3,8 @@
 
 #include "modules/tdic/CtdicMainCtrlBar.h"
 
-#include "modules/assist/CdefwordMgr.h"
-#include "modules/assist/CworkAssistManagers.h"
+#include "modules/defword/CdefwordMgr.h"
+#include "modules/workassist/CworkAssistManagers.h"
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataNBase.h"
 #include "modules/data/CdataNClip.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modules/assist/CdefwordMgr.h"
+#include "modules/defword/CdefwordMgr.h"
 
 class CtaMiroApp;
 class CtaMiroChildFrame;

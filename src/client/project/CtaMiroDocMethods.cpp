@@ -2,7 +2,7 @@
 
 #include "modules/assist/AutoAlignDlg.h"
 #include "modules/assist/AutoAlignMgr.h"
-#include "modules/assist/CautoAlignRerun.h"
+#include "modules/edit/CautoAlignRerun.h"
 #include "modules/frame/IframeTargets.h"
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataNotifexMessages.h"

@@ -2,12 +2,12 @@
 #include "project/CeditOtherUnderstandDlg.h"
 
 #include "codepage/CodePage.h"
-#include "modules/assist/CautoAlignRerun.h"
+#include "modules/edit/CautoAlignRerun.h"
 #include "modules/bookmark/CbookmarkMgr.h"
 #include "modules/cmd/CcmdTrs.h"
 #include "modules/cmd/CfindWxDialogs.h"
 #include "modules/data/CdataAppParam.h"
-#include "modules/edit/CeditNCmdAdapter.h"
+#include "modules/cmd/CeditNCmdAdapter.h"
 #include "modules/data/CdataNBase.h"
 #include "modules/data/CdataNClip.h"
 #include "modules/frame/CframeUpdateRules.h"
@@ -149,7 +149,7 @@ void CtaMiroPaneViewLink::UpdateColumnBar()
         m_pView->UpdateColumnBar();
 }
 
-IeditNBookmarks* CtaMiroPaneViewLink::GetBookmarks()
+IbookmarkList* CtaMiroPaneViewLink::GetBookmarks()
 {
     auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance());
     return app ? app->GetBookmarkMgr() : nullptr;
@@ -157,13 +157,13 @@ IeditNBookmarks* CtaMiroPaneViewLink::GetBookmarks()
 
 void CtaMiroPaneViewLink::RefreshBookmarkPane()
 {
-    if (IeditNBookmarks* marks = GetBookmarks())
+    if (IbookmarkList* marks = GetBookmarks())
         marks->RequestUpdateAll();
 }
 
 void CtaMiroPaneViewLink::RefreshBookmarkCategories()
 {
-    if (IeditNBookmarks* marks = GetBookmarks())
+    if (IbookmarkList* marks = GetBookmarks())
         marks->UpdateCategoryList();
 }
 
@@ -175,9 +175,13 @@ CtaMiroEditPaneParts::CtaMiroEditPaneParts(CtaMiroView& view, unsigned flags, Ct
 
 CtaMiroEditPane::CtaMiroEditPane(CtaMiroView& view, wxWindow* parent, unsigned flags)
     : CtaMiroEditPaneParts(view, flags,
-                           [link = &m_link](EeditNFactory which, CtaMiroEdit&) -> std::unique_ptr<IeditNCmdFactory> {
-                               // The other factories join as their commands do; until then they
-                               // note what they are asked.
+                           [link = &m_link](EeditNFactory which,
+                                            CtaMiroEdit& edit) -> std::unique_ptr<IeditNCmdFactory> {
+                               // The edit commands work on the control itself; the other factories
+                               // join as their commands do, and until then they note what they are
+                               // asked.
+                               if (which == EeditNFactory::kEdit)
+                                   return MakeOwnEditFactory(edit);
                                if (which == EeditNFactory::kTrs)
                                    return std::make_unique<CtaMiroTrsFactory>(*link);
                                if (which == EeditNFactory::kFind || which == EeditNFactory::kAttr)

@@ -44,7 +44,7 @@ public:
     void SetStatusText(const std::string& text) override;
     void UpdateColumnBar() override;
     // The main frame's bookmark manager.
-    IeditNBookmarks* GetBookmarks() override;
+    IbookmarkList* GetBookmarks() override;
     void RefreshBookmarkPane() override;
     void RefreshBookmarkCategories() override;
 

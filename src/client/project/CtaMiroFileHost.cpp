@@ -3,7 +3,7 @@
 #include <deque>
 #include <filesystem>
 
-#include "modules/assist/CdefwordMgr.h"
+#include "modules/defword/CdefwordMgr.h"
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataInputFile.h"
 #include "modules/data/CdataNBase.h"

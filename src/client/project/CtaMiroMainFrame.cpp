@@ -38,8 +38,8 @@
 #include "project/CtaMiroChildFrame.h"
 #include "project/CtaMiroChildFrameHtml.h"
 #include "project/CtaMiroEditPane.h"
-#include "modules/assist/CworkAssistMainCtrlBar.h"
-#include "modules/assist/CworkAssistManagers.h"
+#include "modules/workassist/CworkAssistMainCtrlBar.h"
+#include "modules/workassist/CworkAssistManagers.h"
 #include "project/CtaMiroFileHost.h"
 #include "project/CtaMiroMenus.h"
 #include "project/CtaMiroDoc.h"
@@ -87,7 +87,8 @@ void postTmemNotice(void* context, unsigned wParam, void* lParam)
     notice.subKind = static_cast<int>((wParam >> 8) & 0xFF);
     if (notice.kind == 1 || notice.kind == 2 || notice.kind == 10)
         notice.window = lParam;
-    app->GetCommandQueue().Post(context, CappMessage::Register(CappMessage::kTmemSearch), std::move(notice));
+    app->GetCommandQueue().Post(context, RegisteredMessage::Register(RegisteredMessage::kTmemSearch),
+                                std::move(notice));
 }
 
 CdataAppParam* appParam()
@@ -522,7 +523,7 @@ void CtaMiroMainFrame::createDictPane(int pane, unsigned id)
         bar->GetSubWnd().postChosenDict = [this] {
             auto* app = miroApp();
             if (auto* child = GetActiveMiroChild(); app && child)
-                app->GetCommandQueue().Post(child, CappMessage::Register(CappMessage::kOptChangeTdic), 1);
+                app->GetCommandQueue().Post(child, RegisteredMessage::Register(RegisteredMessage::kOptChangeTdic), 1);
         };
         return;
     }
@@ -560,11 +561,11 @@ void CtaMiroMainFrame::createDictPane(int pane, unsigned id)
         auto* app = miroApp();
         auto* child = GetActiveMiroChild();
         if (app && child)
-            app->GetCommandQueue().Post(child, CappMessage::Register(message), value);
+            app->GetCommandQueue().Post(child, RegisteredMessage::Register(message), value);
     };
     sub.postMain = [this](const char* message, int value) {
         if (auto* app = miroApp())
-            app->GetCommandQueue().Post(this, CappMessage::Register(message), value);
+            app->GetCommandQueue().Post(this, RegisteredMessage::Register(message), value);
     };
 }
 
@@ -967,13 +968,13 @@ void CtaMiroMainFrame::ChangeTranStyle(const std::string& name, bool apply, bool
         view->GetEdit()->Activate();
     AttachDictPanes(child);
     if (broadcast)
-        Broadcast(CappMessage::kBroadcastTranSetupChanged);
+        Broadcast(RegisteredMessage::kBroadcastTranSetupChanged);
 }
 
 void CtaMiroMainFrame::Broadcast(const char* name)
 {
     if (auto* app = miroApp())
-        app->GetCommandQueue().Post(this, CappMessage::Register(name), static_cast<const void*>(this));
+        app->GetCommandQueue().Post(this, RegisteredMessage::Register(name), static_cast<const void*>(this));
 }
 
 std::string CtaMiroMainFrame::GetSearchKeyword() const
@@ -1449,23 +1450,23 @@ void CtaMiroMainFrame::prepareMenuBar()
 
 long CtaMiroMainFrame::OnRegisteredMessage(const CappMessage::Posted& posted)
 {
-    const std::string name = CappMessage::NameOf(posted.id);
+    const std::string name = RegisteredMessage::NameOf(posted.id);
     const void* const* sender = std::any_cast<const void*>(&posted.payload);
     const void* from = sender ? *sender : nullptr;
-    if (name == CappMessage::kBroadcastCloseAllUserDict) {
+    if (name == RegisteredMessage::kBroadcastCloseAllUserDict) {
         if (from == this)
             return CframeBroadcast::kOwnBroadcast;
         m_bResendDicts = true;
         return 0;
     }
-    if (name == CappMessage::kBroadcastCloseAllUserTmdb) {
+    if (name == RegisteredMessage::kBroadcastCloseAllUserTmdb) {
         if (from == this)
             return CframeBroadcast::kOwnBroadcast;
         if (HasPane(kTrmPane))
             m_bReopenTmDbs = true;
         return 0;
     }
-    if (name == CappMessage::kBroadcastTranSetupChanged) {
+    if (name == RegisteredMessage::kBroadcastTranSetupChanged) {
         CframeBroadcast::SetupHooks hooks;
         hooks.reloadStyleName = [this]() -> std::optional<std::string> {
             auto* param = appParam();
@@ -1489,11 +1490,11 @@ long CtaMiroMainFrame::OnRegisteredMessage(const CappMessage::Posted& posted)
         hooks.changeTranStyle = [this](const std::string& style, bool broadcast) { ChangeTranStyle(style, false, broadcast); };
         return CframeBroadcast::OnTranSetupChanged(from, this, hooks);
     }
-    if (name == CappMessage::kYougoChangeLiveUpdateMode || name == CappMessage::kYougoHighlight
-        || name == CappMessage::kYougoReplace) {
+    if (name == RegisteredMessage::kYougoChangeLiveUpdateMode || name == RegisteredMessage::kYougoHighlight
+        || name == RegisteredMessage::kYougoReplace) {
         const int* word = std::any_cast<int>(&posted.payload);
         auto* view = GetActiveView();
-        if (name == CappMessage::kYougoChangeLiveUpdateMode) {
+        if (name == RegisteredMessage::kYougoChangeLiveUpdateMode) {
             if (auto* param = appParam())
                 param->SetLiveUpdate(word && *word != 0);
             if (auto* pane = view ? dynamic_cast<CtaMiroEditPane*>(view->GetEdit()) : nullptr)
@@ -1501,18 +1502,18 @@ long CtaMiroMainFrame::OnRegisteredMessage(const CappMessage::Posted& posted)
         } else if (auto* edit = view ? view->GetCurrentEdit() : nullptr) {
             // The view does not route these two: an edit factory of the window's edit control runs them.
             CcmdEditFactory factory(edit);
-            factory.Execute(name == CappMessage::kYougoHighlight ? 36228 : 36226, nullptr);
+            factory.Execute(name == RegisteredMessage::kYougoHighlight ? 36228 : 36226, nullptr);
         }
         return 0;
     }
-    if (name == CappMessage::kScriptEnd) {
+    if (name == RegisteredMessage::kScriptEnd) {
         onScriptEnd();
         // The defined words of a document a script opened are taken once their extractor exists;
         // the state goes back to nothing either way (the paste's own run first to 3).
         g_nScriptFileState = g_nScriptFileState == 4 ? 3 : 0;
         return 0;
     }
-    if (name == CappMessage::kTmemSearch) {
+    if (name == RegisteredMessage::kTmemSearch) {
         if (const auto* notice = std::any_cast<DframeTmemNotice>(&posted.payload)) {
             struct Targets : IframeTmemTargets {
                 CtaMiroMainFrame& frame;
@@ -1530,7 +1531,8 @@ long CtaMiroMainFrame::OnRegisteredMessage(const CappMessage::Posted& posted)
                 void Reply(const void* client, int kind) override
                 {
                     if (auto* app = miroApp())
-                        app->GetCommandQueue().Post(client, CappMessage::Register(CappMessage::kTmemSearch), kind);
+                        app->GetCommandQueue().Post(
+                            client, RegisteredMessage::Register(RegisteredMessage::kTmemSearch), kind);
                 }
                 void InvalidateFrame() override { frame.Refresh(); }
             } targets(*this);

@@ -49,7 +49,7 @@ int TrmExecCommand(int id);
 
 // The program's engine access as the document windows reach it when they are activated and left;
 // it notes what they asked, oldest first.
-class CtaMiroEngineAccess : public IframeEngineAccess {
+class CtaMiroEngineAccess : public IdocEngineAccess {
 public:
     explicit CtaMiroEngineAccess(CengineAccessManage* manage) : m_pManage(manage) {}
     CengineAccessBase* Connect(int direction, const void* frame, int timeoutMs) override;
@@ -94,7 +94,7 @@ public:
     void AttachDictPanes(CtaMiroChildFrame* frame);
     // The work-assist pane's content; null without an application object.
     CworkAssistMainCtrlBar* GetAssistBar() const { return m_pAssistBar; }
-    IframeEngineAccess& GetEngineAccess() { return *m_pEngineAccess; }
+    IdocEngineAccess& GetEngineAccess() { return *m_pEngineAccess; }
     const CtaMiroEngineAccess& GetEngineJournal() const { return *m_pEngineJournal; }
 
     // Brings the window to the front (restoring it when minimised), then opens each file.
@@ -263,7 +263,7 @@ private:
     CtdicMainCtrlBar* m_pDicBar = nullptr;
     CeqivMainCtrlBar* m_pEquivBar = nullptr;
     CworkAssistMainCtrlBar* m_pAssistBar = nullptr;
-    std::unique_ptr<IframeEngineAccess> m_pEngineAccess;
+    std::unique_ptr<IdocEngineAccess> m_pEngineAccess;
     CtaMiroEngineAccess* m_pEngineJournal = nullptr;
     wxAuiToolBar* m_toolbars[kToolbarCount] = {};
     wxChoice* m_pStyleCombo = nullptr;

@@ -70,7 +70,7 @@ bool CtaMiroMainFrame::execProcess(int notify, const std::string& path, const st
         m_pScriptRunner = std::make_unique<CtoolScriptRunner>([this] {
             // The waiting thread: the end reaches the window only through the queue.
             if (auto* app = scriptApp())
-                app->GetCommandQueue().Post(this, CappMessage::Register(CappMessage::kScriptEnd));
+                app->GetCommandQueue().Post(this, RegisteredMessage::Register(RegisteredMessage::kScriptEnd));
             else
                 CallAfter([this] { onScriptEnd(); });
         });

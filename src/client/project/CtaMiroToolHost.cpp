@@ -10,7 +10,7 @@
 #include "modules/data/DdataFileEnv.h"
 #include "modules/dataxml/CdataXMLFileServices.h"
 #include "modules/doc/CdocCore.h"
-#include "modules/grammar/CduckEditHost.h"
+#include "modules/tool/CduckEditHost.h"
 #include "project/CtaMiroApp.h"
 #include "project/CtaMiroChildFrame.h"
 #include "project/CtaMiroDoc.h"

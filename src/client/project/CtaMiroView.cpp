@@ -1,7 +1,7 @@
 #include "project/CtaMiroView.h"
 
 #include "modules/tool/CcmdTool.h"
-#include "modules/assist/CdefwordMgr.h"
+#include "modules/defword/CdefwordMgr.h"
 #include "modules/bookmark/CbookmarkMgr.h"
 #include "modules/edit/CeditPaneTitleStatic.h"
 
@@ -567,12 +567,12 @@ long CtaMiroView::OnRegisteredMessage(const std::string& name, int wparam)
 {
     auto* pane = dynamic_cast<CtaMiroEditPane*>(m_pCurEdit);
     CtaMiroEdit* edit = pane ? pane->GetMiroEdit() : nullptr;
-    if (name == CappMessage::kYougoUpdateDisp) {
+    if (name == RegisteredMessage::kYougoUpdateDisp) {
         if (m_pCurEdit)
             m_pCurEdit->RefreshTermDisplay();
         return 0;
     }
-    if (name == CappMessage::kOptChangeTdic) {
+    if (name == RegisteredMessage::kOptChangeTdic) {
         if (wparam != 1)
             return 0;
         CtraceApi::TraceInfo("CtaMiroView.cpp", __LINE__, 8);
@@ -585,10 +585,10 @@ long CtaMiroView::OnRegisteredMessage(const std::string& name, int wparam)
             app->OpenOptionSheet(1, true, index);
         return 0;
     }
-    if ((name != CappMessage::kEditChangeEquiv && name != CappMessage::kEditChangeParts) || !pane || !edit)
+    if ((name != RegisteredMessage::kEditChangeEquiv && name != RegisteredMessage::kEditChangeParts) || !pane || !edit)
         return 0;
     const bool wordSelected = edit->GetSelKind() != 0 && (edit->GetSelMode() & 0x20) != 0;
-    if (name == CappMessage::kEditChangeParts) {
+    if (name == RegisteredMessage::kEditChangeParts) {
         // The part-of-speech tab: 5 takes its chosen row, 6 cancels what was learned.
         CtaMiroMainFrame* main = m_pFrame ? m_pFrame->GetMainFrame() : nullptr;
         CeqivMainCtrlBar* bar = main ? main->GetEquivBar() : nullptr;

@@ -1,9 +1,9 @@
 #include "CtaMiroWebActions.h"
 
 #include "codepage/CodePage.h"
-#include "modules/app/CappServices.h"
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataWorkFile.h"
+#include "modules/data/UrlText.h"
 
 #include <algorithm>
 
@@ -41,7 +41,7 @@ bool AtWindowLimit(CdataAppParam& settings, int openWindows)
 std::string SearchUrl(const std::string& prefix, const std::string& keyword, int codePage)
 {
     // The keyword box and pages hand UTF-8; the encoder reads the program's text (Shift-JIS).
-    return prefix + CappServices::EncodeUrlKeyword(ToDocumentText(keyword), codePage);
+    return prefix + EncodeUrlKeyword(ToDocumentText(keyword), codePage);
 }
 
 bool AddKeyword(CdataAppParam& settings, std::string& keyword) { return settings.AddFindString(keyword) != 0; }

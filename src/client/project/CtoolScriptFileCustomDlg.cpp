@@ -1,6 +1,6 @@
 #include "project/CtoolScriptFileCustomDlg.h"
 
-#include "modules/assist/CdefwordExtractor.h"
+#include "modules/defword/CdefwordExtractor.h"
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataInputFile.h"
 #include "modules/data/CdataMLang.h"

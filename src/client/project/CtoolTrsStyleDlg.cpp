@@ -1,6 +1,6 @@
 #include "project/CtoolTrsStyleDlg.h"
 
-#include "modules/assist/CtaMiroHtmlDlg.h"
+#include "modules/workassist/CtaMiroHtmlDlg.h"
 #include "modules/opt/CoptOptionLauncher.h"
 #include "notifex/CmsgApi.h"
 

@@ -15,7 +15,7 @@
 #include "codepage/CodePage.h"
 #include "lexview/Lexview.h"
 #include "lumeport/CengineAccessDataDict.h"
-#include "modules/docparam/DdataDocParamDictInfo.h"
+#include "lumeport/DdataDocParamDictInfo.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "modules/data/CdataAppParam.h"
 #include "modules/dataxml/CdataXMLDoc.h"
 #include "project/CeditXMLTreeCtrlBar.h"
-#include "modules/assist/CtaMiroHtmlDlg.h"
+#include "modules/workassist/CtaMiroHtmlDlg.h"
 #include "modules/docparam/CdataDocParam.h"
 #include "project/CsplashWnd.h"
 #include "project/CtoolTrsStyleDlg.h"

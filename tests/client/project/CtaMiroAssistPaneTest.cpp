@@ -2,12 +2,12 @@
 // sentence, through the menu command, shown in the pane's ruby tab; the back translation of both in
 // the 逆翻訳 tab, the confirmation translation of an EJ sentence, and align mode's re-run of the
 // automatic alignment over a document whose translations slipped by a line.
-#include "modules/assist/CCnfTranMgr.h"
-#include "modules/assist/CassignTranMgr.h"
-#include "modules/assist/CverifyTranMgr.h"
-#include "modules/assist/CtaMiroHtmlDlg.h"
-#include "modules/assist/CworkAssistMainCtrlBar.h"
-#include "modules/assist/CworkAssistManagers.h"
+#include "modules/workassist/CCnfTranMgr.h"
+#include "modules/workassist/CassignTranMgr.h"
+#include "modules/workassist/CverifyTranMgr.h"
+#include "modules/workassist/CtaMiroHtmlDlg.h"
+#include "modules/workassist/CworkAssistMainCtrlBar.h"
+#include "modules/workassist/CworkAssistManagers.h"
 #include "modules/data/CdataDisplay.h"
 #include "modules/data/CdataNBase.h"
 #include "notifex/CmsgApi.h"

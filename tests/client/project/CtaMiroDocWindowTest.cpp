@@ -1,6 +1,6 @@
-#include "modules/assist/CdefwordMgr.h"
+#include "modules/defword/CdefwordMgr.h"
 #include "modules/assist/CdefwordSetupDlg.h"
-#include "modules/assist/CdefwordTables.h"
+#include "modules/defword/CdefwordTables.h"
 #include "project/CtaMiroApp.h"
 #include "project/CtaMiroChildFrame.h"
 #include "project/CtaMiroChildFrameHtml.h"

@@ -286,14 +286,14 @@ TEST_F(CtaMiroWorkbench, TheViewTakesItsNotificationsAndBacksUpOnlyOutsideARun)
 
     // An equivalent chosen with no word selected: the message, and the pane's lists are cleared.
     m_recorder->Clear();
-    m_app->GetCommandQueue().Post(view, CappMessage::Register(CappMessage::kEditChangeEquiv), std::any(1));
+    m_app->GetCommandQueue().Post(view, RegisteredMessage::Register(RegisteredMessage::kEditChangeEquiv), std::any(1));
     m_app->DrainCommands();
     ASSERT_FALSE(m_recorder->Shown().empty());
     EXPECT_EQ(m_recorder->Shown().back().text, "訳語対応されていません。");
     // Registration goes to the view's dictionary factory with a block; without a writable user
     // dictionary it asks whether to set one up in the translation settings (No here).
     m_recorder->QueueAnswer(CmsgResult::kNo);
-    m_app->GetCommandQueue().Post(view, CappMessage::Register(CappMessage::kEditChangeEquiv), std::any(4));
+    m_app->GetCommandQueue().Post(view, RegisteredMessage::Register(RegisteredMessage::kEditChangeEquiv), std::any(4));
     m_app->DrainCommands();
     EXPECT_EQ(view->GetJournal().back(), "tdic 36035 block");
 
@@ -428,21 +428,21 @@ TEST_F(CtaMiroWorkbench, TerminologyAndScriptNoticesReachTheFrame)
     auto post = [this](const char* name, int word) {
         CappMessage::Posted posted;
         posted.target = m_frame;
-        posted.id = CappMessage::Register(name);
+        posted.id = RegisteredMessage::Register(name);
         posted.payload = word;
         return m_frame->OnRegisteredMessage(posted);
     };
     m_frame->NewDocument(1);
     Pump();
-    EXPECT_EQ(post(CappMessage::kYougoChangeLiveUpdateMode, 1), 0);
+    EXPECT_EQ(post(RegisteredMessage::kYougoChangeLiveUpdateMode, 1), 0);
     EXPECT_EQ(m_app->GetAppParam()->GetLiveUpdate(), 1);
-    EXPECT_EQ(post(CappMessage::kYougoChangeLiveUpdateMode, 0), 0);
+    EXPECT_EQ(post(RegisteredMessage::kYougoChangeLiveUpdateMode, 0), 0);
     EXPECT_EQ(m_app->GetAppParam()->GetLiveUpdate(), 0);
 
     // The paste's own script run ends first; any other end returns to nothing.
     for (auto [before, after] : {std::pair{4, 3}, std::pair{3, 0}, std::pair{1, 0}, std::pair{2, 0}}) {
         g_nScriptFileState = before;
-        EXPECT_EQ(post(CappMessage::kScriptEnd, 0), 0);
+        EXPECT_EQ(post(RegisteredMessage::kScriptEnd, 0), 0);
         EXPECT_EQ(g_nScriptFileState, after) << before;
     }
     // The memory library answers no code here: its commands stay disabled.

@@ -16,7 +16,7 @@
 #include "lumeport/CengineWorker.h"
 #include "wordenrol/WordenrolDlg.h"
 #include "wordenrol/Wordenrol.h"
-#include "modules/docparam/DdataDocParamDictInfo.h"
+#include "lumeport/DdataDocParamDictInfo.h"
 #include "dictsvc/EGDic.h"
 #include <dlfcn.h>
 

@@ -1,7 +1,7 @@
 #include "modules/assist/CdefwordEditDlg.h"
 
-#include "modules/app/CappMessages.h"
-#include "modules/assist/CdefwordAssignor.h"
+#include "modules/defword/CdefwordAssignor.h"
+#include "modules/settings/RegisteredMessages.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -84,11 +84,13 @@ CdefwordEditDlg::CdefwordEditDlg(wxWindow* parent, CdefwordEditModel model)
     m_search = std::make_unique<CdefwordCandidateSearch>([this] {
         // The registered message: the combo box is refilled on the GUI thread.
         auto* done = new wxThreadEvent(wxEVT_THREAD);
-        done->SetExtraLong(static_cast<long>(CappMessage::Register(CappMessage::kDefwordEditUpdateComboboxes)));
+        done->SetExtraLong(
+            static_cast<long>(RegisteredMessage::Register(RegisteredMessage::kDefwordEditUpdateComboboxes)));
         wxQueueEvent(this, done);
     });
     Bind(wxEVT_THREAD, [this](wxThreadEvent& event) {
-        if (event.GetExtraLong() != static_cast<long>(CappMessage::Register(CappMessage::kDefwordEditUpdateComboboxes))) {
+        if (event.GetExtraLong() !=
+            static_cast<long>(RegisteredMessage::Register(RegisteredMessage::kDefwordEditUpdateComboboxes))) {
             event.Skip();
             return;
         }

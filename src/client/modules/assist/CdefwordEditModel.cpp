@@ -1,7 +1,7 @@
 #include "modules/assist/CdefwordEditModel.h"
 
-#include "modules/assist/CdefwordAssignor.h"
-#include "modules/assist/DefwordChecks.h"
+#include "modules/defword/CdefwordAssignor.h"
+#include "modules/defword/DefwordChecks.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "modules/assist/CdataDefinedWord.h"
-#include "modules/assist/CdefwordTables.h"
+#include "modules/defword/CdataDefinedWord.h"
+#include "modules/defword/CdefwordTables.h"
 
 #include <atomic>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modules/assist/CdefwordRun.h"
+#include "modules/defword/CdefwordRun.h"
 
 #include <memory>
 #include <optional>

@@ -1,10 +1,10 @@
 #include "modules/assist/CdefwordSetupDlg.h"
 
-#include "modules/assist/CdefwordAssignor.h"
 #include "modules/assist/CdefwordEditDlg.h"
-#include "modules/assist/CdefwordExtractor.h"
-#include "modules/app/CappMessages.h"
-#include "modules/assist/CdefwordMgr.h"
+#include "modules/defword/CdefwordAssignor.h"
+#include "modules/defword/CdefwordExtractor.h"
+#include "modules/defword/CdefwordMgr.h"
+#include "modules/settings/RegisteredMessages.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -100,11 +100,12 @@ CdefwordSetupDlg::CdefwordSetupDlg(wxWindow* parent, CdefwordMgr* mgr, CdefwordS
         [this] {
             // The worker's end reaches the dialog as the registered message, on the GUI thread.
             auto* done = new wxThreadEvent(wxEVT_THREAD);
-            done->SetExtraLong(static_cast<long>(CappMessage::Register(CappMessage::kUpdateDefwordList)));
+            done->SetExtraLong(static_cast<long>(RegisteredMessage::Register(RegisteredMessage::kUpdateDefwordList)));
             wxQueueEvent(this, done);
         });
     Bind(wxEVT_THREAD, [this](wxThreadEvent& event) {
-        if (event.GetExtraLong() == static_cast<long>(CappMessage::Register(CappMessage::kUpdateDefwordList)))
+        if (event.GetExtraLong() ==
+            static_cast<long>(RegisteredMessage::Register(RegisteredMessage::kUpdateDefwordList)))
             onPasteDone();
         else
             event.Skip();

@@ -1,8 +1,8 @@
 #include "modules/assist/CdefwordSetupModel.h"
 
-#include "modules/assist/CdefwordMgr.h"
-#include "modules/assist/CdefwordTables.h"
-#include "modules/assist/DefwordChecks.h"
+#include "modules/defword/CdefwordMgr.h"
+#include "modules/defword/CdefwordTables.h"
+#include "modules/defword/DefwordChecks.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modules/assist/CdataDefinedWord.h"
+#include "modules/defword/CdataDefinedWord.h"
 
 #include <atomic>
 #include <condition_variable>

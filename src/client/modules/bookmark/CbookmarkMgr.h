@@ -2,7 +2,7 @@
 
 #include "modules/bookmark/CbookmarkMarkList.h"
 #include "modules/data/CdataNServices.h"
-#include "modules/edit/IeditNBookmarks.h"
+#include "modules/bookmark/IbookmarkList.h"
 
 #include <cstdint>
 
@@ -11,7 +11,7 @@ class IbookmarkPane;
 // The main frame's bookmark manager, one per program: it owns the mark list that the edit controls
 // read and forwards requests to the bookmark pane. Every forwarding call does nothing while there
 // is no pane. The mark list is safe from any thread; the rest is for the GUI thread.
-class CbookmarkMgr : public CdataNBookmarkLink, public IeditNBookmarks
+class CbookmarkMgr : public CdataNBookmarkLink, public IbookmarkList
 {
 public:
     int32_t CountMarks(int32_t first, int32_t last) override { return m_marks.CountMarks(first, last); }

@@ -5,30 +5,6 @@
 #include "modules/data/PairText.h"
 #include "tomecat/VarIntRecord.h"
 
-int32_t ReadVarInt(const uint8_t*& cursor)
-{
-    const uint8_t b = *cursor++;
-    if (b == 0xFF)
-        return -1;
-    if (b < 0x80)
-        return b;
-    int32_t value = 0;
-    size_t more = 0;
-    if (b < 0xC0) {
-        value = b & 0x3F;
-        more = 1;
-    } else if (b < 0xE0) {
-        value = b & 0x1F;
-        more = 2;
-    } else {
-        value = b & 0x1F;
-        more = 3;
-    }
-    for (size_t i = 0; i < more; ++i)
-        value = (value << 8) | *cursor++;
-    return value;
-}
-
 int DecodeVarIntList(const uint8_t* record, size_t length, uint8_t* output, size_t capacity)
 {
     return DecodeVarIntRecord(record, length, output, capacity);

@@ -6,10 +6,6 @@
 // Readers of what the engine side produces: its variable-length integer lists (the engine data kept
 // with each translated JE sentence), part-of-speech names and two Shift-JIS byte tests.
 
-// The next value of an encoded list, the cursor moved past it: 0xFF is -1; 0xxxxxxx one byte;
-// 10xxxxxx two, 110xxxxx three and 111xxxxx four bytes, big-endian after the first byte's low bits.
-int32_t ReadVarInt(const uint8_t*& cursor);
-
 // Decodes a record of `length` bytes (a 2-byte header, a count n, n values, two NUL-terminated
 // texts) into output: n 16-bit words (each value cut to 16 bits, -1 giving 0xFFFF), then both
 // texts with their NULs. 0 on success; -1 for a null pointer, a record that runs past its length

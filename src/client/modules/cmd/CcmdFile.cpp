@@ -17,8 +17,8 @@
 #include "modules/dataxml/CdataXMLFileServices.h"
 #include "modules/dataxml/CdataXMLUserTagManage.h"
 #include "xml/XmlProgramText.h"
-#include "modules/assist/CdefwordExtractor.h"
-#include "modules/assist/CdefwordMgr.h"
+#include "modules/defword/CdefwordExtractor.h"
+#include "modules/defword/CdefwordMgr.h"
 #include "notifex/CmsgApi.h"
 #include "notifex/CtraceApi.h"
 

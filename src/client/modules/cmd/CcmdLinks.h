@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "modules/tdic/CcmdEquivPaneLink.h"
+
 class CcmdTrsState;
 class CcmdTrsStateHolder;
 class CdataAppParam;
@@ -18,9 +20,6 @@ class CmsgApi;
 class CtoolTrsFileRunState;
 struct DcmdParam;
 class CcmdFrameLink;
-struct DengineWordEntry;
-struct DengineYougoEntry;
-class CengineAccessParam;
 struct DdataDocParamDictInfo;
 
 // The run record of a translation view: zero when no run is going on.
@@ -179,25 +178,6 @@ public:
 
 private:
     DcmdViewWordState m_wordState;
-};
-
-// The equivalents pane as the word commands fill it: the equivalent and part-of-speech lists of the
-// word taken last, and the terminology of the current sentence.
-class CcmdEquivPaneLink {
-public:
-    virtual ~CcmdEquivPaneLink() = default;
-    virtual bool IsPaneVisible() const = 0;
-    // Shows the pane when it is hidden and brings the terminology tab forward.
-    virtual void ShowYougoTab() = 0;
-    virtual void SetEquivList(const std::vector<DengineWordEntry>& list, int canLearn, int allList, int allListSwitch,
-                              int learned) = 0;
-    virtual void SetPartsList(const std::vector<DengineWordEntry>& list, int canLearn, int learned) = 0;
-    virtual void ClearLists() = 0;
-    // Fills the terminology tab from the results of the two terminology requests.
-    virtual void SetYougoList(const CengineAccessParam& result, const CengineAccessParam& search, bool show) = 0;
-    virtual void RefreshYougoList() = 0;
-    // The selected terminology entry; false when none is selected.
-    virtual bool GetYougoSelection(DengineYougoEntry& entry) const = 0;
 };
 
 // What the commands need of a child frame. The frame owns the run state (in a CcmdTrsStateHolder,

@@ -1,8 +1,5 @@
 #include "modules/cmd/CcmdTdic.h"
 
-#include <dlfcn.h>
-
-#include <filesystem>
 #include <memory>
 
 #include "commonvault/CsharedFileMgr.h"
@@ -35,22 +32,13 @@ bool permitted(int code) { return code == kSharedOk || code == kSharedNoAdminInf
 CcmdTdicHost* CcmdTdicHost::Get() { return g_host; }
 void CcmdTdicHost::Install(CcmdTdicHost* host) { g_host = host; }
 
-CtdicBrowserLib::~CtdicBrowserLib()
-{
-    if (m_hModule) ::dlclose(m_hModule);
-}
-
 bool CtdicBrowserLib::Load(const std::string& path)
 {
-    // Only an absolute path: a bare name would be looked for along the loader's search path.
-    if (path.empty() || !std::filesystem::path(path).is_absolute()) return false;
-    m_hModule = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!m_hModule) return false;
-    SetAppRegistryKey = reinterpret_cast<SetKeyProc>(::dlsym(m_hModule, "SetAppRegistryKey"));
-    CallDicBrowserDlg = reinterpret_cast<BrowseProc>(::dlsym(m_hModule, "CallDicBrowserDlg"));
+    if (!m_lib.Open(path)) return false;
+    SetAppRegistryKey = reinterpret_cast<SetKeyProc>(m_lib.Symbol("SetAppRegistryKey"));
+    CallDicBrowserDlg = reinterpret_cast<BrowseProc>(m_lib.Symbol("CallDicBrowserDlg"));
     if (SetAppRegistryKey && CallDicBrowserDlg) return true;
-    ::dlclose(m_hModule);
-    m_hModule = nullptr;
+    m_lib.Free();
     SetAppRegistryKey = nullptr;
     CallDicBrowserDlg = nullptr;
     return false;

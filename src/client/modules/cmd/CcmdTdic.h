@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "modules/assist/QzLibLoader.h"
 #include "modules/cmd/CcmdBase.h"
 #include "modules/cmd/CcmdTdicLinks.h"
 
@@ -20,7 +21,6 @@ public:
     // record, document's dictionary record: 1 ran.
     using BrowseProc = int (*)(void* engine, void* messages, void* pathRecord, void* dictInfo);
 
-    ~CtdicBrowserLib();
     // False, with nothing held, when the path is empty or relative, the library does not load or
     // an entry point is missing.
     bool Load(const std::string& path);
@@ -28,7 +28,7 @@ public:
     BrowseProc CallDicBrowserDlg = nullptr;
 
 private:
-    void* m_hModule = nullptr;
+    QzLibLoader m_lib;
 };
 
 // The commands of the menu "翻訳辞書(&D)": look-up in the dictionary pane (36034), word registration

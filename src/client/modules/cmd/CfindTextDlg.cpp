@@ -9,13 +9,7 @@
 #include <wx/display.h>
 #include <wx/radiobut.h>
 #include <wx/settings.h>
-#include <wx/sizer.h>
-#include <wx/statbox.h>
 #include <wx/textctrl.h>
-
-namespace {
-enum { kText = 6623, kCase = 6018, kRegExp = 6019, kWhole = 6044, kUp = 6020, kDown = 6021, kFind = 6023 };
-}  // namespace
 
 CfindTextDlg::CfindTextDlg(wxWindow* parent, CeditNEditBase& edit, int kind, const std::string& text, uint16_t mode,
                            int16_t side, std::function<void()> onClose)
@@ -25,41 +19,19 @@ CfindTextDlg::CfindTextDlg(wxWindow* parent, CeditNEditBase& edit, int kind, con
     m_model.SetFindData(text, mode, side);
     m_model.Init(kind);
 
-    auto* top = new wxBoxSizer(wxHORIZONTAL);
-    auto* left = new wxBoxSizer(wxVERTICAL);
-    m_pText = new wxTextCtrl(this, kText, SearchTextToWx(m_model.m_text), wxDefaultPosition, wxSize(300, 64),
-                             wxTE_MULTILINE);
+    // Pair mode searches regular expressions; the web-search view whole words in their place.
+    const DfindDialogControls c = BuildFindDialogLayout(this, SearchTextToWx(m_model.m_text),
+                                                        wxString::FromUTF8(m_model.CancelLabel()), m_model.IsHtml());
+    m_pText = c.text;
+    m_pCase = c.matchCase;
+    m_pRegExp = c.regExp;
+    m_pWhole = c.wholeWord;
+    m_pUp = c.up;
+    m_pDown = c.down;
+    m_pFind = c.find;
+    m_pCancel = c.cancel;
     SetSearchTip(m_pText);
     BindPreviousStrings(m_pText, [this] { return m_model.PreviousText(); });
-    left->Add(m_pText, 1, wxEXPAND | wxBOTTOM, 8);
-    auto* options = new wxBoxSizer(wxHORIZONTAL);
-    auto* boxes = new wxBoxSizer(wxVERTICAL);
-    m_pCase = new wxCheckBox(this, kCase, wxString::FromUTF8("大文字と小文字を区別する(&C)"));
-    m_pRegExp = new wxCheckBox(this, kRegExp, wxString::FromUTF8("正規表現を使用する(&X)"));
-    m_pWhole = new wxCheckBox(this, kWhole, wxString::FromUTF8("単語単位で検索する(&W)"));
-    boxes->Add(m_pCase, 0, wxBOTTOM, 4);
-    boxes->Add(m_pRegExp, 0, wxBOTTOM, 4);
-    boxes->Add(m_pWhole);
-    // Pair mode searches regular expressions; the web-search view whole words in their place.
-    (m_model.IsHtml() ? m_pRegExp : m_pWhole)->Hide();
-    options->Add(boxes, 1, wxRIGHT, 8);
-    auto* direction = new wxStaticBoxSizer(wxVERTICAL, this, wxString::FromUTF8("検索する方向"));
-    m_pUp = new wxRadioButton(direction->GetStaticBox(), kUp, wxString::FromUTF8("上へ(&U)"), wxDefaultPosition,
-                              wxDefaultSize, wxRB_GROUP);
-    m_pDown = new wxRadioButton(direction->GetStaticBox(), kDown, wxString::FromUTF8("下へ(&D)"));
-    direction->Add(m_pUp, 0, wxALL, 2);
-    direction->Add(m_pDown, 0, wxALL, 2);
-    options->Add(direction);
-    left->Add(options, 0, wxEXPAND);
-    top->Add(left, 1, wxEXPAND | wxALL, 10);
-    auto* buttons = new wxBoxSizer(wxVERTICAL);
-    m_pFind = new wxButton(this, kFind, wxString::FromUTF8("次を検索(&F)"));
-    m_pCancel = new wxButton(this, wxID_CANCEL, wxString::FromUTF8(m_model.CancelLabel()));
-    buttons->Add(m_pFind, 0, wxEXPAND | wxBOTTOM, 6);
-    buttons->Add(m_pCancel, 0, wxEXPAND);
-    top->Add(buttons, 0, wxTOP | wxRIGHT | wxBOTTOM, 10);
-    SetSizerAndFit(top);
-    m_pFind->SetDefault();
     fromModel();
 
     if (parent && !m_model.IsHtml()) {

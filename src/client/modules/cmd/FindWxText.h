@@ -5,6 +5,10 @@
 
 #include <wx/string.h>
 
+class wxButton;
+class wxCheckBox;
+class wxDialog;
+class wxRadioButton;
 class wxTextCtrl;
 class wxWindow;
 
@@ -19,3 +23,22 @@ std::string SearchTextFromWx(const wxString& text);
 void BindPreviousStrings(wxTextCtrl* box, std::function<std::string()> previous);
 // The tooltip of a search box.
 void SetSearchTip(wxWindow* box);
+
+// The controls of the find dialog's layout ("文字列を検索"): the multi-line search box, the case,
+// regular-expression and whole-word boxes, the direction and the find and cancel buttons.
+struct DfindDialogControls {
+    wxTextCtrl* text = nullptr;
+    wxCheckBox* matchCase = nullptr;
+    wxCheckBox* regExp = nullptr;
+    wxCheckBox* wholeWord = nullptr;
+    wxRadioButton* up = nullptr;
+    wxRadioButton* down = nullptr;
+    wxButton* find = nullptr;
+    wxButton* cancel = nullptr;
+};
+
+// Lays the find dialog's controls out in dialog, sized to fit with "次を検索" the default button.
+// wholeWords shows the whole-word box in place of the regular-expression box (the other is made
+// hidden).
+DfindDialogControls BuildFindDialogLayout(wxDialog* dialog, const wxString& text, const wxString& cancelLabel,
+                                          bool wholeWords);

@@ -1,6 +1,6 @@
 #include "modules/dataxml/CdataXML.h"
 
-#include "modules/app/CappServices.h"
+#include "modules/data/UrlText.h"
 
 #include "xml/XmlProgramText.h"
 
@@ -44,7 +44,7 @@ void CdataXML::RecordParseError(const xml::XmlDocument& document)
     const xml::XmlParseError& error = document.GetParseError();
     m_nResult = error.code;
     m_strErrorReason = error.reason;
-    m_strErrorSource = CappServices::DecodeUrlText(error.url);
+    m_strErrorSource = DecodeUrlText(error.url);
     m_nLine = error.line;
     m_nColumn = error.column;
     m_nErrorKind = 2;

@@ -1,14 +1,14 @@
 #include "modules/doc/CdocEngineLink.h"
 
 #include "modules/data/CdataAppParam.h"
+#include "modules/doc/IdocEngineAccess.h"
 #include "modules/docparam/CdataDocParam.h"
-#include "modules/frame/CframeActivation.h"
 
 #include "notifex/CtraceApi.h"
 
 namespace CdocEngineLink {
 
-CengineAccessBase* Reconnect(IframeEngineAccess& access, int direction, const void* window, int timeoutMs)
+CengineAccessBase* Reconnect(IdocEngineAccess& access, int direction, const void* window, int timeoutMs)
 {
     CengineAccessBase* engine = access.Connect(direction, window, timeoutMs);
     // DisConnect only marks the connection: the pointer stays valid and the next activation's

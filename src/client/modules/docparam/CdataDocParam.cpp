@@ -4,8 +4,7 @@
 
 #include "modules/data/CdataAppParam.h"
 #include "modules/docparam/CdataDocParamBlock.h"
-#include "modules/assist/CdefwordMgr.h"
-#include "modules/grammar/DuckGc.h"
+#include "modules/defword/CdefwordMgr.h"
 #include "notifex/CmsgFormat.h"
 
 namespace {
@@ -292,8 +291,9 @@ int CdataDocParam::SetSpellData(const uint8_t* block, size_t size)
 
 int CdataDocParam::SetSyntaxLevel()
 {
-    if (g_pAppParam && g_pAppParam->IsGrammarCheckerRunning())
-        DuckSetCheckLevel(m_spell.m_nSyntaxLevel);
+    auto& setCheckLevel = CdataDocParamHooks::Get().setCheckLevel;
+    if (g_pAppParam && g_pAppParam->IsGrammarCheckerRunning() && setCheckLevel)
+        setCheckLevel(m_spell.m_nSyntaxLevel);
     return 1;
 }
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "lumeport/CengineAccessManageDictID.h"
+#include "lumeport/DdataDocParamDictInfo.h"
 #include "modules/docparam/CdataDocParamWordTable.h"
-#include "modules/docparam/DdataDocParamDictInfo.h"
 #include "modules/settings/IniFileAccessor.h"
 #include "modules/settings/RegistryAccessor.h"
 
@@ -49,6 +49,9 @@ struct DdataDocParamSpell {
 struct CdataDocParamHooks {
     // Puts the font and editor display settings into a view (the settings object's apply step).
     std::function<void(void* view)> applyViewSettings;
+    // Hands the running English checker the document's check level (0 casual, 1 standard, other
+    // formal). Missing: the checker keeps its level.
+    std::function<void(int level)> setCheckLevel;
     // Asks the user for a dictionary's display name (the rename dialog without notify window):
     // true with the name on OK. Missing: the name is refused (as Cancel).
     std::function<bool(std::string& name)> askDictName;

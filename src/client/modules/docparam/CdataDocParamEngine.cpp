@@ -9,7 +9,7 @@
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataFrameWindow.h"
 #include "modules/docparam/CdataDocParam.h"
-#include "modules/assist/CdefwordMgr.h"
+#include "modules/defword/CdefwordMgr.h"
 #include "notifex/CmsgApi.h"
 #include "notifex/CmsgFormat.h"
 

@@ -2,7 +2,7 @@
 
 #include "modules/data/CdataAppParam.h"
 #include "modules/docparam/CdataDocParam.h"
-#include "modules/assist/CdefwordMgr.h"
+#include "modules/defword/CdefwordMgr.h"
 
 void CeditDocParamLink::Reset()
 {

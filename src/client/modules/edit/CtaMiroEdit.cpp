@@ -2,9 +2,6 @@
 // phrase information, context menus and bookmarks.
 #include "modules/edit/CtaMiroEdit.h"
 
-#include "modules/cmd/CcmdEdit.h"
-#include "modules/edit/CeditNCmdAdapter.h"
-
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataNBase.h"
 #include "modules/data/CdataNClip.h"
@@ -70,77 +67,6 @@ int32_t CeditNRecordingFactory::Execute(int32_t id, const DeditNCmdParam* param)
     return 0;
 }
 
-namespace {
-
-// The control as the edit commands see it when no frame routes them: its document, caret and
-// selection; the rest does nothing.
-class CeditNOwnLink : public CcmdEditLink
-{
-public:
-    explicit CeditNOwnLink(CtaMiroEdit& edit) : m_edit(edit) {}
-    CcmdFrameLink* GetFrame() override { return nullptr; }
-    CdataNBase* GetDoc() override { return m_edit.GetDocument(); }
-    uint16_t GetNumbering() const override { return m_edit.GetIndexKind() == 1 ? 1 : 0; }
-    void GetSelection(int32_t& first, int32_t& last, uint32_t& flags) override
-    {
-        flags = m_edit.GetSelSentRange(first, last, 1);
-    }
-    void GetCaret(int32_t& sentence, int32_t& offset, uint16_t& side) override
-    {
-        int32_t sub = 0;
-        int16_t s = 0;
-        m_edit.GetCaretPos(sentence, offset, sub, s);
-        side = static_cast<uint16_t>(s);
-    }
-    void SetCaret(int32_t sentence, int32_t offset, uint16_t side) override
-    {
-        m_edit.SetCaretPos(sentence, offset, 0, static_cast<int16_t>(side), int16_t{1}, int16_t{0});
-    }
-    int32_t GetLastSentence() override { return m_edit.GetDocument() ? m_edit.GetDocument()->GetSentCount() : 0; }
-    unsigned GetLastCommandId() const override { return 0; }
-    void SelectRange(int32_t first, int32_t last) override { m_edit.SelectSentRange(first, last, 1); }
-    void RedrawRange(int32_t first, int32_t last) override { m_edit.Redraw(int16_t{0}, first, last, int16_t{6}); }
-    void ClearMarks() override { m_edit.ClearMarks(1); }
-    void ClearTempMark() override { m_edit.ClearTempMark(1); }
-    void SetTempMark(int32_t sentence) override { m_edit.SetTempMark(sentence); }
-    void SetTrsCurSent(int32_t sentence) override { m_edit.SetTrsCurSent(sentence); }
-    bool ScrollToSent(int32_t sentence) override
-    {
-        m_edit.ScrollToSent(sentence);
-        return true;
-    }
-    void RepaintSent(int32_t sentence) override { m_edit.Redraw(int16_t{0}, sentence, sentence, int16_t{6}); }
-    void ScrollToCaret() override { m_edit.ScrollToCaret(); }
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    void RefreshPanes() override {}
-    void RefreshDisplayState() override {}
-    bool IsOrgEnglish() const override { return m_edit.IsEJ(); }
-    void SendCommand(unsigned id, DcmdParam*) override { m_edit.OnCommand(static_cast<int32_t>(id)); }
-    CeditNEditBase* GetPairEditor() override { return &m_edit; }
-
-private:
-    CtaMiroEdit& m_edit;
-};
-
-// The edit slot of a control made without a factory maker: it remembers each call like the other
-// slots and runs it through the command layer's edit commands on the control itself.
-class CeditNOwnEditFactory : public CeditNRecordingFactory
-{
-public:
-    explicit CeditNOwnEditFactory(CcmdEditLink* link) : m_adapter(std::make_unique<CcmdEditFactory>(link)) {}
-    int32_t Execute(int32_t id, const DeditNCmdParam* param) override
-    {
-        CeditNRecordingFactory::Execute(id, param);
-        return m_adapter.Execute(id, param);
-    }
-
-private:
-    CeditNCmdFactoryAdapter m_adapter;
-};
-
-}  // namespace
-
 CtaMiroEdit::CtaMiroEdit(int16_t direction, IeditNViewLink* view, FactoryMaker makeFactory)
     : m_direction(direction), m_view(view ? view : &m_noView), m_settings(CdataDocParam::GetAppParam())
 {
@@ -148,10 +74,6 @@ CtaMiroEdit::CtaMiroEdit(int16_t direction, IeditNViewLink* view, FactoryMaker m
         const auto which = static_cast<EeditNFactory>(i);
         auto& slot = m_factories[static_cast<size_t>(i)];
         if (makeFactory) slot = makeFactory(which, *this);
-        if (!slot && which == EeditNFactory::kEdit) {
-            m_ownLink = std::make_unique<CeditNOwnLink>(*this);
-            slot = std::make_unique<CeditNOwnEditFactory>(m_ownLink.get());
-        }
         if (!slot) slot = std::make_unique<CeditNRecordingFactory>();
     }
 }
@@ -695,7 +617,7 @@ void CtaMiroEdit::SetBookmarkRange(int32_t first, int32_t last, bool add)
     if (!m_doc || first > last) return;
     if (add) {
         bool over = false;
-        if (IeditNBookmarks* marks = m_view->GetBookmarks()) {
+        if (IbookmarkList* marks = m_view->GetBookmarks()) {
             over = marks->CountMarks(first, last) == 1;
         } else {
             int32_t marked = 0;
@@ -742,7 +664,7 @@ void CtaMiroEdit::JumpToBookmark(int16_t direction)
         GetCaretPos(first, o, sub, side);
     }
     int32_t found = -1;
-    if (IeditNBookmarks* marks = m_view->GetBookmarks()) {
+    if (IbookmarkList* marks = m_view->GetBookmarks()) {
         found = marks->FindMark(first, direction > 0 ? 1 : 0);
     } else {
         const int32_t n = m_doc->GetSentCount();
@@ -759,7 +681,7 @@ void CtaMiroEdit::JumpToBookmark(int16_t direction)
 
 int32_t CtaMiroEdit::GetLastBookmark()
 {
-    IeditNBookmarks* marks = m_view->GetBookmarks();
+    IbookmarkList* marks = m_view->GetBookmarks();
     const int32_t last = marks ? marks->GetLastMark() : -1;
     return last > 0 ? last : 0;
 }
@@ -768,7 +690,7 @@ void CtaMiroEdit::RequestBookmarkUpdate(int32_t sent)
 {
     if (sent <= 0)
         m_view->RefreshBookmarkPane();
-    else if (IeditNBookmarks* marks = m_view->GetBookmarks())
+    else if (IbookmarkList* marks = m_view->GetBookmarks())
         marks->RequestUpdate(sent);
 }
 

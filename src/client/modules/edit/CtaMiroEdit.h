@@ -1,9 +1,9 @@
 #pragma once
 
+#include "modules/bookmark/IbookmarkList.h"
 #include "modules/edit/CeditNBookmarkCategories.h"
 #include "modules/edit/CeditNEditBase.h"
 #include "modules/edit/CeditNEditIo.h"
-#include "modules/edit/IeditNBookmarks.h"
 
 #include <array>
 #include <cstdint>
@@ -14,7 +14,6 @@
 
 class CdataAppParam;
 class CtaMiroEditFile;
-class CcmdEditLink;
 
 // The parameter block of a command: twelve 32-bit words; handlers fill only the words they name.
 struct DeditNCmdParam
@@ -82,7 +81,7 @@ public:
     virtual void Activate() {}
     virtual void RefreshBookmarkPane() {}
     // The program's bookmark list (the next and previous jumps, the limit); null when there is none.
-    virtual IeditNBookmarks* GetBookmarks() { return nullptr; }
+    virtual IbookmarkList* GetBookmarks() { return nullptr; }
     // The bookmark pane reads the document's categories again (names, colours, the current one).
     virtual void RefreshBookmarkCategories() {}
     virtual void HidePanes(bool /*hide*/) {}
@@ -102,7 +101,8 @@ public:
     // Keys beyond the editor's own codes.
     enum { kKeyEscape = 100, kKeyApps = 101 };
 
-    // makeFactory null: recording stand-ins.
+    // makeFactory fills the command slots; a slot it leaves empty (every slot without one) gets a
+    // stand-in that only records its calls.
     CtaMiroEdit(int16_t direction, IeditNViewLink* view, FactoryMaker makeFactory = {});
     ~CtaMiroEdit() override;
 
@@ -199,7 +199,6 @@ private:
     IeditNViewLink m_noView;
     // The command layer's view of this control, for the edit commands of a control that no frame
     // routes (the control made without a factory maker).
-    std::unique_ptr<CcmdEditLink> m_ownLink;
     std::unique_ptr<CtaMiroEditFile> m_file;
     std::unique_ptr<CtaMiroEditIo> m_io;
 };

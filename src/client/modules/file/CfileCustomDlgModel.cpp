@@ -1,6 +1,6 @@
 #include "modules/file/CfileCustomDlgModel.h"
 
-#include "modules/assist/CdefwordExtractor.h"
+#include "modules/defword/CdefwordExtractor.h"
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataFileType.h"
 #include "modules/data/CdataMLang.h"

@@ -2,7 +2,7 @@
 
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataMLang.h"
-#include "modules/assist/CdefwordExtractor.h"
+#include "modules/defword/CdefwordExtractor.h"
 #include "notifex/CmsgApi.h"
 
 #include <algorithm>

@@ -4,7 +4,6 @@
 #include "modules/fileoperation/CfileOperationFilePage.h"
 #include "modules/fileoperation/CfileOperationEditSharedPage.h"
 #include "modules/fileoperation/CfileOperationStartSharedPage.h"
-#include "modules/opt/CoptPageHooks.h"
 #include "modules/trm/CtrmCallbacks.h"
 
 CtrmOperationDlg::CtrmOperationDlg(std::string path, std::string name, std::string comment, int* closed)
@@ -71,7 +70,7 @@ int RunTrmOperationDlg(const char* path, const char* name, const char* comment, 
     return kOk;
 }
 
-bool RunDictOperationDlg(bool ej, const std::string& path, const std::string& name, CoptDictOperationResult& result)
+bool RunDictOperationDlg(bool ej, const std::string& path, const std::string& name, DfileDictOperationResult& result)
 {
     const auto& run = DfileOperationRunner::Get().run;
     if (!run)

@@ -46,6 +46,14 @@ struct DfileOperationRunner {
 // callbacks' last-operation record. 1 (OK) or 2 (Cancel).
 int RunTrmOperationDlg(const char* path, const char* name, const char* comment, int* closed);
 
+// What the dictionary operation dialog reports after OK.
+struct DfileDictOperationResult {
+    bool m_bDone = false;
+    // 0 copy, 1 move, 2 delete, 3 start sharing, 4 stop sharing, 5 change of administrators.
+    int m_nOperation = -1;
+    std::string m_strDestPath;
+    std::string m_strName;
+};
+
 // The dictionary option page's operation dialog: true on OK with the operation's outcome.
-struct CoptDictOperationResult;
-bool RunDictOperationDlg(bool ej, const std::string& path, const std::string& name, CoptDictOperationResult& result);
+bool RunDictOperationDlg(bool ej, const std::string& path, const std::string& name, DfileDictOperationResult& result);

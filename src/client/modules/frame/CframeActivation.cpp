@@ -6,7 +6,7 @@
 
 namespace CframeActivation {
 
-DframeActivationResult OnMDIActivate(IframeEngineAccess& access, int direction, bool activate, const void* frame,
+DframeActivationResult OnMDIActivate(IdocEngineAccess& access, int direction, bool activate, const void* frame,
                                      const DframeActivationView& view, int timeoutMs, CengineAccessBase* engine)
 {
     DframeActivationResult result;

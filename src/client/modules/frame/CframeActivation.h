@@ -1,18 +1,8 @@
 #pragma once
 
-class CengineAccessBase;
+#include "modules/doc/IdocEngineAccess.h"
 
-// The least of the engine-access manager a document window needs when it is activated and left:
-// connect to an engine, let it go, or only mark it active or inactive while a run holds it.
-class IframeEngineAccess {
-public:
-    virtual ~IframeEngineAccess() = default;
-    // The engine the window works with now, or null when none could be had.
-    virtual CengineAccessBase* Connect(int direction, const void* frame, int timeoutMs) = 0;
-    virtual void DisConnect(const void* frame) = 0;
-    virtual void SetActivate(int direction, const void* frame, bool active) = 0;
-    virtual void Release(const void* frame) = 0;
-};
+class CengineAccessBase;
 
 // The view side of an activation: whether there is a view that takes part.
 struct DframeActivationView {
@@ -38,7 +28,7 @@ constexpr int kDefaultTimeout = 60000;
 
 // A translation window is activated (activate true) or left. Outside a run, entering connects and
 // leaving disconnects; during a run only the engine's active mark changes.
-DframeActivationResult OnMDIActivate(IframeEngineAccess& access, int direction, bool activate, const void* frame,
+DframeActivationResult OnMDIActivate(IdocEngineAccess& access, int direction, bool activate, const void* frame,
                                      const DframeActivationView& view, int timeoutMs, CengineAccessBase* engine);
 
 }  // namespace CframeActivation

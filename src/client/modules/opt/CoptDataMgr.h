@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "modules/docparam/DdataDocParamDictInfo.h"
+#include "lumeport/DdataDocParamDictInfo.h"
 #include "modules/opt/CoptDataParts.h"
 #include "modules/opt/CoptDictParam.h"
 #include "modules/opt/CoptWebData.h"

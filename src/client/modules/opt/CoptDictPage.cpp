@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <strings.h>
 
+#include "modules/fileoperation/CfileOperationDlgs.h"
 #include "modules/opt/CoptPageHooks.h"
 #include "modules/opt/CoptSharedDicts.h"
 #include "modules/opt/CoptUtil.h"
@@ -606,7 +607,7 @@ void CoptDictPage::OnDictOperation(bool used)
     const std::string net = shared().NetPathOf(kind, path);
     if (!net.empty())
         path = net;
-    CoptDictOperationResult result;
+    DfileDictOperationResult result;
     const auto& run = CoptPageHooks::Get().runDictOperation;
     if (!run || !run(direction() == 0, path, entry->m_strName, result) || !result.m_bDone)
         return;

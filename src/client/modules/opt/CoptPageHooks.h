@@ -10,6 +10,7 @@ class CoptDictData;
 class CoptDictParam;
 class CoptWebSearchEngineDlg;
 struct CoptDictPropData;
+struct DfileDictOperationResult;
 
 // What the dictionary page hands the rename dialog.
 struct CoptDictRenameAsk {
@@ -18,15 +19,6 @@ struct CoptDictRenameAsk {
     // The sheet's rename request: 0 renamed.
     std::function<int(CoptDictParam* entry, const std::string& name)> m_notify;
     const CoptDictData* m_pData = nullptr;
-};
-
-// What the dictionary operation dialog reports after OK.
-struct CoptDictOperationResult {
-    bool m_bDone = false;
-    // 0 copy, 1 move, 2 delete, 3 start sharing, 4 stop sharing, 5 change of administrators.
-    int m_nOperation = -1;
-    std::string m_strDestPath;
-    std::string m_strName;
 };
 
 // A file the user is asked to choose.
@@ -57,7 +49,7 @@ struct CoptPageHooks {
     std::function<void(const CoptDictPropData& record)> showDictProperties;
     // The shared dictionary operations (ej: an English-to-Japanese dictionary); true on OK. Missing:
     // cancelled, until the operations dialog is there.
-    std::function<bool(bool ej, const std::string& path, const std::string& name, CoptDictOperationResult& result)>
+    std::function<bool(bool ej, const std::string& path, const std::string& name, DfileDictOperationResult& result)>
         runDictOperation;
     // Whether shared files are in use. Missing: whether a shared-file manager runs with sharing.
     std::function<bool()> sharingActive;

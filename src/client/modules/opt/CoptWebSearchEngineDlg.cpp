@@ -1,6 +1,7 @@
 #include "modules/opt/CoptWebSearchEngineDlg.h"
 
 #include "modules/app/CappServices.h"
+#include "modules/data/UrlText.h"
 #include "modules/opt/CoptUtil.h"
 #include "modules/opt/CoptWebData.h"
 #include "notifex/CmsgApi.h"
@@ -101,7 +102,7 @@ bool CoptWebSearchEngineDlg::TestKeywordURL()
     // The keyword coder reads the word in Shift-JIS: "テスト".
     static const std::string kTestWord = "\x83\x65\x83\x58\x83\x67";
     const std::string base = Trim(m_strURL2);
-    return openWebAddress(base.empty() ? base : base + CappServices::EncodeUrlKeyword(kTestWord, CodePageOf(m_nEncode)));
+    return openWebAddress(base.empty() ? base : base + EncodeUrlKeyword(kTestWord, CodePageOf(m_nEncode)));
 }
 
 CoptWebSearchEngineDlg::Field CoptWebSearchEngineDlg::OnOK()

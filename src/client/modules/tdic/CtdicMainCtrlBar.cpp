@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "modules/app/CappMessages.h"
+#include "modules/settings/RegisteredMessages.h"
 
 namespace {
 
@@ -331,7 +331,7 @@ void CeqivMainCtrlBar::buildWordPage(bool equiv)
     }
     page->GetSizer()->Add(row, 0, wxEXPAND | wxALL, 5);
 
-    const char* message = equiv ? CappMessage::kEditChangeEquiv : CappMessage::kEditChangeParts;
+    const char* message = equiv ? RegisteredMessage::kEditChangeEquiv : RegisteredMessage::kEditChangeParts;
     // A double-click takes the row, learning as the box says.
     w.list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this, equiv, message](wxListEvent& e) {
         WordPage& page = equiv ? m_equivPage : m_partsPage;
@@ -352,7 +352,7 @@ void CeqivMainCtrlBar::buildWordPage(bool equiv)
     if (equiv)
         w.allList->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
             m_sub.EquivTab().m_nAllListSwitch = m_equivPage.allList->IsChecked() ? 1 : 0;
-            m_sub.Notify(CappMessage::kEditChangeEquiv, 3);
+            m_sub.Notify(RegisteredMessage::kEditChangeEquiv, 3);
             m_equivPage.learn->Enable(!m_equivPage.allList->IsChecked() && m_sub.EquivTab().m_nCanLearn != 0);
         });
     equiv ? showEquiv() : showParts();
@@ -430,7 +430,7 @@ void CeqivMainCtrlBar::buildYougoPage()
     page->GetSizer()->Add(row, 0, wxEXPAND | wxALL, 5);
     m_pLiveUpdate->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) {
         m_sub.YougoTab().m_bLiveUpdate = e.IsChecked();
-        m_sub.Notify(CappMessage::kYougoChangeLiveUpdateMode, e.IsChecked() ? 1 : 0);
+        m_sub.Notify(RegisteredMessage::kYougoChangeLiveUpdateMode, e.IsChecked() ? 1 : 0);
     });
     const auto selectionChanged = [this](wxListEvent& e) {
         m_sub.YougoTab().m_nSelected = static_cast<int>(m_pYougo->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
@@ -441,7 +441,7 @@ void CeqivMainCtrlBar::buildYougoPage()
     // A click shows the entry's places in the text.
     m_pYougo->Bind(wxEVT_LIST_ITEM_SELECTED, [this, selectionChanged](wxListEvent& e) {
         selectionChanged(e);
-        m_sub.Notify(CappMessage::kYougoHighlight, 1);
+        m_sub.Notify(RegisteredMessage::kYougoHighlight, 1);
     });
     m_pYougo->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { ReplaceYougo(); });
     m_pReplace->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ReplaceYougo(); });
@@ -454,9 +454,9 @@ void CeqivMainCtrlBar::ReplaceYougo()
     if (row < 0)
         return;
     m_sub.YougoTab().m_nSelected = static_cast<int>(row);
-    m_sub.Notify(CappMessage::kYougoReplace, 1);
+    m_sub.Notify(RegisteredMessage::kYougoReplace, 1);
     m_pYougo->SetItemState(row, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
-    m_sub.Notify(CappMessage::kYougoHighlight, 1);
+    m_sub.Notify(RegisteredMessage::kYougoHighlight, 1);
 }
 
 void CeqivMainCtrlBar::showYougo()

@@ -3,8 +3,8 @@
 #include "codepage/CodePage.h"
 #include "lumeport/CengineAccessBase.h"
 #include "lumeport/CengineAccessDataDict.h"
-#include "modules/app/CappMessages.h"
-#include "modules/docparam/DdataDocParamDictInfo.h"
+#include "lumeport/DdataDocParamDictInfo.h"
+#include "modules/settings/RegisteredMessages.h"
 #include "notifex/CtraceApi.h"
 
 namespace {
@@ -270,7 +270,7 @@ void CequivPaneSubWnd::SetYougoLiveUpdate(bool on)
 
 int CequivPaneSubWnd::CommandOf(const std::string& message, int value)
 {
-    if (message == CappMessage::kEditChangeEquiv) {
+    if (message == RegisteredMessage::kEditChangeEquiv) {
         switch (value) {
         case 1: return 37000;
         case 2: return 36125;
@@ -279,16 +279,16 @@ int CequivPaneSubWnd::CommandOf(const std::string& message, int value)
         default: return 0;
         }
     }
-    if (message == CappMessage::kEditChangeParts) {
+    if (message == RegisteredMessage::kEditChangeParts) {
         switch (value) {
         case 5: return 37100;
         case 6: return 36116;
         default: return 0;
         }
     }
-    if (message == CappMessage::kYougoHighlight)
+    if (message == RegisteredMessage::kYougoHighlight)
         return 36228;
-    if (message == CappMessage::kYougoReplace)
+    if (message == RegisteredMessage::kYougoReplace)
         return 36226;
     return 0;
 }
@@ -316,8 +316,8 @@ bool CequivPaneSubWnd::GetPartsChoice(int& index, int& learn) const
 void CequivPaneSubWnd::Notify(const char* message, int value)
 {
     const std::string name = message ? message : "";
-    const bool toMain = name == CappMessage::kYougoHighlight || name == CappMessage::kYougoReplace ||
-                        name == CappMessage::kYougoChangeLiveUpdateMode;
+    const bool toMain = name == RegisteredMessage::kYougoHighlight || name == RegisteredMessage::kYougoReplace ||
+                        name == RegisteredMessage::kYougoChangeLiveUpdateMode;
     if (toMain) {
         if (postMain)
             postMain(message, value);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "modules/cmd/CcmdLinks.h"
+#include "modules/tdic/CcmdEquivPaneLink.h"
 #include "modules/tdic/CtdicTabs.h"
 
 // The client of the dictionary pane "辞書ペイン": the look-up, dictionary-list and external

@@ -3,7 +3,7 @@
 #include "codepage/CodePage.h"
 #include "lumeport/CengineAccessBase.h"
 #include "lumeport/CengineAccessDataDict.h"
-#include "modules/docparam/DdataDocParamDictInfo.h"
+#include "lumeport/DdataDocParamDictInfo.h"
 #include "commonvault/CsharedFileMgr.h"
 #include "notifex/CtraceApi.h"
 
@@ -12,8 +12,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-
-#include <dlfcn.h>
 
 namespace {
 
@@ -192,24 +190,19 @@ std::string CkivoTab::LibraryPath(const std::string& programFolder)
 int CkivoTab::LoadEpwing(const std::string& libraryPath)
 {
     UnloadEpwing();
-    if (libraryPath.empty() || !std::filesystem::path(libraryPath).is_absolute()) {
-        CtraceApi::TraceInfo("CtdicTabs.cpp", __LINE__, 1);
-        CtraceApi::TraceFile("%s が見つかりません。\n\r外部辞書タブは使用できません。", kLibraryFile);
-        return 0;
-    }
-    m_hLibrary = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!m_hLibrary) {
+    // Only an absolute path is opened.
+    if (!m_lib.Open(libraryPath)) {
         CtraceApi::TraceInfo("CtdicTabs.cpp", __LINE__, 1);
         CtraceApi::TraceFile("%s が見つかりません。\n\r外部辞書タブは使用できません。", kLibraryFile);
         return 0;
     }
     // Optional: a library without it finds its books itself.
-    m_setBookFolder = reinterpret_cast<BookFolderFn>(dlsym(m_hLibrary, "SetEpwingBookFolder"));
-    m_create = reinterpret_cast<CreateFn>(dlsym(m_hLibrary, "createEpwingDlg"));
-    m_setKeyword = reinterpret_cast<SetKeywordFn>(dlsym(m_hLibrary, "SetKeyword"));
-    m_getKeyword = reinterpret_cast<GetKeywordFn>(dlsym(m_hLibrary, "GetKeyword"));
-    m_getKeyword2 = reinterpret_cast<GetKeyword2Fn>(dlsym(m_hLibrary, "GetKeyword2"));
-    m_lookup = reinterpret_cast<LookupFn>(dlsym(m_hLibrary, "LookupKeyword"));
+    m_setBookFolder = reinterpret_cast<BookFolderFn>(m_lib.Symbol("SetEpwingBookFolder"));
+    m_create = reinterpret_cast<CreateFn>(m_lib.Symbol("createEpwingDlg"));
+    m_setKeyword = reinterpret_cast<SetKeywordFn>(m_lib.Symbol("SetKeyword"));
+    m_getKeyword = reinterpret_cast<GetKeywordFn>(m_lib.Symbol("GetKeyword"));
+    m_getKeyword2 = reinterpret_cast<GetKeyword2Fn>(m_lib.Symbol("GetKeyword2"));
+    m_lookup = reinterpret_cast<LookupFn>(m_lib.Symbol("LookupKeyword"));
     if (!m_create || !m_setKeyword || !m_getKeyword || !m_getKeyword2 || !m_lookup) {
         CtraceApi::TraceInfo("CtdicTabs.cpp", __LINE__, 1);
         CtraceApi::TraceFile("%s の関数が取得できませんでした。\n\r外部辞書タブは使用できません。", kLibraryFile);
@@ -230,9 +223,7 @@ void CkivoTab::UnloadEpwing()
     m_getKeyword2 = nullptr;
     m_lookup = nullptr;
     m_bLoaded = false;
-    if (m_hLibrary)
-        dlclose(m_hLibrary);
-    m_hLibrary = nullptr;
+    m_lib.Free();
 }
 
 void* CkivoTab::CreateWindow(void* parent)

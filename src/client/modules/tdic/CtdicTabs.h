@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "lumeport/CengineAccessParam.h"
+#include "modules/assist/QzLibLoader.h"
 
 class CengineAccessBase;
 class CengineAccessDataDict;
@@ -117,7 +118,7 @@ private:
     using GetKeyword2Fn = int (*)(char*, int, char*, int, const char*);
     using LookupFn = int (*)();
 
-    void* m_hLibrary = nullptr;
+    QzLibLoader m_lib;
     bool m_bLoaded = false;
     void* m_pWindow = nullptr;
     BookFolderFn m_setBookFolder = nullptr;

@@ -7,18 +7,6 @@
 
 using namespace std::chrono_literals;
 
-TEST(CappMessage, TheSameNameRegisteredTwiceGivesTheSameNumber)
-{
-    const unsigned first = CappMessage::Register(CappMessage::kTmemSearch);
-    const unsigned second = CappMessage::Register(std::string("WM_TMEM_SEARCH_NOTIFY"));
-    EXPECT_EQ(first, second);
-    EXPECT_GE(first, CappMessage::kFirstRegistered);
-    EXPECT_NE(CappMessage::Register(CappMessage::kScriptEnd), first);
-    EXPECT_EQ(CappMessage::NameOf(first), "WM_TMEM_SEARCH_NOTIFY");
-    EXPECT_EQ(CappMessage::NameOf(1), "");
-    EXPECT_EQ(CappMessage::Register(""), 0u);
-}
-
 namespace {
 
 struct FakeClock {

@@ -1,6 +1,6 @@
 #include "DefwordTestSupport.h"
 
-#include "modules/assist/CdefwordAssignor.h"
+#include "modules/defword/CdefwordAssignor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "DefwordTestSupport.h"
 
-#include "modules/assist/CdefwordMgr.h"
+#include "modules/defword/CdefwordMgr.h"
 #include "modules/docparam/CdataDocParamEJ.h"
 
 #include <gtest/gtest.h>

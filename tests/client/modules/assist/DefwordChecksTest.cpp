@@ -1,6 +1,6 @@
 #include "DefwordTestSupport.h"
 
-#include "modules/assist/DefwordChecks.h"
+#include "modules/defword/DefwordChecks.h"
 #include "modules/importexport/StrToHalfWidth.h"
 
 #include <gtest/gtest.h>

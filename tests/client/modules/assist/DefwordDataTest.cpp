@@ -6,8 +6,8 @@
 #include "api/EngineInterface.h"
 #include "lumeport/CengineAccessJE.h"
 #include "lumeport/CengineAccessManage.h"
-#include "modules/assist/CdefwordAssignor.h"
-#include "modules/assist/CdefwordExtractor.h"
+#include "modules/defword/CdefwordAssignor.h"
+#include "modules/defword/CdefwordExtractor.h"
 
 #include <gtest/gtest.h>
 

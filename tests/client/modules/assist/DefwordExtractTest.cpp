@@ -1,7 +1,7 @@
 #include "DefwordTestSupport.h"
 
-#include "modules/assist/CdefwordExtractor.h"
-#include "modules/assist/CdefwordMgr.h"
+#include "modules/defword/CdefwordExtractor.h"
+#include "modules/defword/CdefwordMgr.h"
 #include "modules/docparam/CdataDocParamEJ.h"
 
 #include <gtest/gtest.h>

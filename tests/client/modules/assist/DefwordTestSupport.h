@@ -3,8 +3,8 @@
 #include "codepage/CodePage.h"
 #include "lumeport/CengineAccessBase.h"
 #include "lumeport/CengineAccessParam.h"
-#include "modules/assist/CdefwordMgr.h"
-#include "modules/assist/CdefwordTables.h"
+#include "modules/defword/CdefwordMgr.h"
+#include "modules/defword/CdefwordTables.h"
 
 #include <array>
 #include <deque>

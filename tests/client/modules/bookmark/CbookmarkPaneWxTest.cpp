@@ -6,6 +6,7 @@
 #include "modules/bookmark/CbookmarkMainCtrlBar.h"
 #include "modules/bookmark/CbookmarkMgr.h"
 #include "modules/bookmark/CbookmarkPane.h"
+#include "modules/cmd/CeditNCmdAdapter.h"
 #include "modules/edit/CeditNEditWnd.h"
 #include "modules/edit/CtaMiroEdit.h"
 
@@ -65,7 +66,9 @@ void SaveShot(wxWindow* window, const std::string& name)
 // A frame with an edit control over a pair document on the left and the bookmark bar on the right.
 struct PaneRig
 {
-    PaneRig() : frame(new wxFrame(nullptr, wxID_ANY, "bookmarks", wxDefaultPosition, wxSize(900, 500))), edit(1, nullptr)
+    PaneRig()
+        : frame(new wxFrame(nullptr, wxID_ANY, "bookmarks", wxDefaultPosition, wxSize(900, 500))),
+          edit(1, nullptr, OwnEditCommands())
     {
         wxTheApp->SetTopWindow(frame);
         auto* sizer = new wxBoxSizer(wxHORIZONTAL);

@@ -1,4 +1,5 @@
 #include "modules/cmd/CcmdEngineData.h"
+#include "tomecat/VarIntRecord.h"
 
 #include "Sjis.h"
 
@@ -26,7 +27,7 @@ std::vector<uint8_t> record(int count, const std::vector<uint8_t>& values, const
 
 }  // namespace
 
-TEST(CcmdEngineData, ReadVarIntTakesEachFormAndAdvancesByItsLength)
+TEST(CcmdEngineData, AValueTakesEachFormAndAdvancesByItsLength)
 {
     struct Case {
         std::vector<uint8_t> in;
@@ -43,7 +44,9 @@ TEST(CcmdEngineData, ReadVarIntTakesEachFormAndAdvancesByItsLength)
     };
     for (const Case& c : cases) {
         const uint8_t* cursor = c.in.data();
-        EXPECT_EQ(ReadVarInt(cursor), c.value) << int(c.in[0]);
+        int32_t value = 0;
+        ASSERT_TRUE(ReadVarIntChecked(cursor, c.in.data() + c.in.size(), value)) << int(c.in[0]);
+        EXPECT_EQ(value, c.value) << int(c.in[0]);
         EXPECT_EQ(static_cast<size_t>(cursor - c.in.data()), c.length) << int(c.in[0]);
     }
 }

@@ -102,23 +102,6 @@ public:
 class EditLink : public StubEditLink {
 public:
     using StubEditLink::StubEditLink;
-    void GetSelection(int32_t& first, int32_t& last, uint32_t& flags) override
-    {
-        flags = m_edit.GetSelSentRange(first, last, 1);
-    }
-    void GetCaret(int32_t& sentence, int32_t& offset, uint16_t& side) override
-    {
-        int32_t sub = 0;
-        int16_t s = 0;
-        m_edit.GetCaretPos(sentence, offset, sub, s);
-        side = static_cast<uint16_t>(s);
-    }
-    void SetCaret(int32_t sentence, int32_t offset, uint16_t side) override
-    {
-        m_edit.SetCaretPos(sentence, offset, 0, static_cast<int16_t>(side), int16_t{1}, int16_t{0});
-    }
-    int32_t GetLastSentence() override { return m_edit.GetDocument()->GetSentCount(); }
-    void ClearMarks() override { m_edit.ClearMarks(1); }
     void ClearTempMark() override { tempMark = 0; }
     void SetTempMark(int32_t sentence) override { tempMark = sentence; }
     bool ScrollToSent(int32_t) override { return true; }

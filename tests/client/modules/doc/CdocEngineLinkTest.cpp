@@ -1,8 +1,8 @@
 #include "DocTestSupport.h"
 
 #include "modules/doc/CdocEngineLink.h"
+#include "modules/doc/IdocEngineAccess.h"
 #include "modules/docparam/CdataDocParam.h"
-#include "modules/frame/CframeActivation.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace {
 
 // An engine access that records the calls and hands out one connection per window, which stays
 // usable after DisConnect as the real one's does.
-class CtestEngineAccess : public IframeEngineAccess
+class CtestEngineAccess : public IdocEngineAccess
 {
 public:
     CengineAccessBase* Connect(int direction, const void* frame, int) override

@@ -1,6 +1,6 @@
 #include "DocParamFixture.h"
 #include "modules/docparam/CdataDocParamBlock.h"
-#include "modules/assist/CdefwordMgr.h"
+#include "modules/defword/CdefwordMgr.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "DocParamFixture.h"
 #include "lumeport/CengineAccessJE.h"
 #include "modules/data/CdataFrameWindow.h"
-#include "modules/assist/CdefwordMgr.h"
+#include "modules/defword/CdefwordMgr.h"
 #include "modules/settings/RegistryAccessor.h"
 #include "notifex/CmsgRecordingDisplay.h"
 

@@ -5,7 +5,7 @@
 #include "DocParamFixture.h"
 #include "PairDocFixture.h"
 #include "WholeFile.h"
-#include "modules/assist/CdefwordMgr.h"
+#include "modules/defword/CdefwordMgr.h"
 #include "modules/edit/CeditDocParamLink.h"
 #include "modules/edit/CtaMiroEditFile.h"
 #include "notifex/CmsgRecordingDisplay.h"

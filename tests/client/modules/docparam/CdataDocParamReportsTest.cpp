@@ -156,6 +156,8 @@ TEST_F(CdataDocParamReportsTest, TheCheckLevelGoesToARunningGrammarChecker)
     DuckSetOperations(&kLevelChecker);
     ASSERT_EQ(DuckInitGc(nullptr, nullptr, "", (folder.Path().string() + "/").c_str(), 0, 757), 0);
     g_levels.clear();
+    // The application hands the level to the checker.
+    CdataDocParamHooks::Get().setCheckLevel = [](int level) { DuckSetCheckLevel(level); };
 
     CdataDocParamEJ ej(&app(), nullptr);
     ej.GetSpell().m_nSyntaxLevel = 2;
@@ -168,6 +170,7 @@ TEST_F(CdataDocParamReportsTest, TheCheckLevelGoesToARunningGrammarChecker)
     EXPECT_EQ(ej.ApplyToEngine(nullptr, &view), 1);
     EXPECT_EQ(g_levels, std::vector<int>{1}) << "level 2 is the formal one";
     EXPECT_EQ(appliedView, &view);
+    CdataDocParamHooks::Get().setCheckLevel = nullptr;
     DuckEndGc();
     DuckSetOperations(nullptr);
 }

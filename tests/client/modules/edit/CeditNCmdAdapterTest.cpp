@@ -4,7 +4,7 @@
 #include "modules/cmd/CcmdEdit.h"
 #include "modules/cmd/CcmdTrm.h"
 #include "modules/cmd/CcmdTrs.h"
-#include "modules/edit/CeditNCmdAdapter.h"
+#include "modules/cmd/CeditNCmdAdapter.h"
 
 #include <gtest/gtest.h>
 

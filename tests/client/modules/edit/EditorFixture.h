@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modules/cmd/CeditNCmdAdapter.h"
 #include "modules/data/CdataNBase.h"
 #include "modules/data/CdataNClip.h"
 #include "modules/data/CdataNServices.h"
@@ -68,7 +69,7 @@ public:
     }
     void HidePanes(bool) override { ++hides; }
     void RefreshBookmarkPane() override { ++bookmarkRefreshes; }
-    IeditNBookmarks* GetBookmarks() override { return bookmarks; }
+    IbookmarkList* GetBookmarks() override { return bookmarks; }
     std::string GetEditionName() override { return edition; }
     bool MouseOverOption() override { return mouseOver; }
     bool HasYougoDict() override { return yougoDict; }
@@ -79,7 +80,7 @@ public:
     std::vector<int32_t> menus;
     std::set<int32_t> disabled, removed;
     int hides = 0, bookmarkRefreshes = 0;
-    IeditNBookmarks* bookmarks = nullptr;
+    IbookmarkList* bookmarks = nullptr;
     std::string edition;
 };
 
@@ -88,7 +89,7 @@ public:
 struct EditorRig
 {
     explicit EditorRig(bool ej = false, DdataNServices services = {}, int16_t direction = -1)
-        : edit(direction < 0 ? (ej ? 0 : 1) : direction, &view)
+        : edit(direction < 0 ? (ej ? 0 : 1) : direction, &view, OwnEditCommands())
     {
         static std::atomic<int> s_counter{0};
         status = edit.Create(&window, ej ? 0x0500 : 0x0400, nullptr, 4, folder.c_str(), folder.c_str(), 9000 + ++s_counter,

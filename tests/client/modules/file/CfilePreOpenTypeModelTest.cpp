@@ -1,5 +1,5 @@
 #include "modules/data/CdataAppParam.h"
-#include "modules/assist/CdefwordExtractor.h"
+#include "modules/defword/CdefwordExtractor.h"
 #include "modules/file/CfilePreOpenTypeModel.h"
 #include "modules/file/CtoolScriptManager.h"
 

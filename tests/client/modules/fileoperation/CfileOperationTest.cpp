@@ -525,7 +525,7 @@ TEST_F(CfileOperationAdminTest, TheSecondPageFollowsTheRegistrationAndTheEntryPo
     EXPECT_EQ(last->operation, 0);
     EXPECT_EQ(last->destination, local("other/memory"));
     EXPECT_EQ(last->done, 1);
-    CoptDictOperationResult result;
+    DfileDictOperationResult result;
     EXPECT_TRUE(RunDictOperationDlg(false, local("dic/words"), "Words", result));
     EXPECT_TRUE(result.m_bDone);
     EXPECT_EQ(result.m_strDestPath, local("other/words"));

@@ -94,7 +94,7 @@ TEST(CframeProgress, TextsOnAFakeClock)
     EXPECT_EQ(progress.GetText(), "翻訳処理時間の合計 2.0秒");
 }
 
-struct RecordingAccess : IframeEngineAccess {
+struct RecordingAccess : IdocEngineAccess {
     std::vector<std::string> calls;
     CengineAccessBase* next = reinterpret_cast<CengineAccessBase*>(0x1000);
     CengineAccessBase* Connect(int direction, const void*, int timeout) override

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "OptFakeItems.h"
+#include "modules/fileoperation/CfileOperationDlgs.h"
 #include "modules/opt/CoptDictPage.h"
 #include "modules/opt/CoptPageHooks.h"
 #include "modules/opt/IoptSharedDicts.h"
@@ -473,7 +474,7 @@ TEST_F(CoptDictPageTest, AMovedDictionaryIsUsedThroughItsCopyOnlyWhenItWentToThe
     open();
     for (const auto& c : cases) {
         CoptPageHooks::Get().runDictOperation = [&c](bool, const std::string&, const std::string& name,
-                                                     CoptDictOperationResult& result) {
+                                                     DfileDictOperationResult& result) {
             result.m_bDone = true;
             result.m_nOperation = 1;
             result.m_strDestPath = c.dest;

@@ -5,8 +5,8 @@
 
 #include "lumeport/CengineAccessBase.h"
 #include "lumeport/CengineAccessDataDict.h"
-#include "modules/app/CappMessages.h"
-#include "modules/docparam/DdataDocParamDictInfo.h"
+#include "lumeport/DdataDocParamDictInfo.h"
+#include "modules/settings/RegisteredMessages.h"
 
 #include "Sjis.h"
 
@@ -352,24 +352,24 @@ TEST(CequivPaneSubWnd, ChoicesRunTheirCommands)
         int command;
     };
     const Row rows[] = {
-        {CappMessage::kEditChangeEquiv, 1, 37000}, {CappMessage::kEditChangeEquiv, 2, 36125},
-        {CappMessage::kEditChangeEquiv, 3, 36002}, {CappMessage::kEditChangeEquiv, 4, 36035},
-        {CappMessage::kEditChangeParts, 5, 37100}, {CappMessage::kEditChangeParts, 6, 36116},
-        {CappMessage::kYougoHighlight, 1, 36228}, {CappMessage::kYougoReplace, 1, 36226},
-        {CappMessage::kEditChangeEquiv, 9, 0},
+        {RegisteredMessage::kEditChangeEquiv, 1, 37000}, {RegisteredMessage::kEditChangeEquiv, 2, 36125},
+        {RegisteredMessage::kEditChangeEquiv, 3, 36002}, {RegisteredMessage::kEditChangeEquiv, 4, 36035},
+        {RegisteredMessage::kEditChangeParts, 5, 37100}, {RegisteredMessage::kEditChangeParts, 6, 36116},
+        {RegisteredMessage::kYougoHighlight, 1, 36228}, {RegisteredMessage::kYougoReplace, 1, 36226},
+        {RegisteredMessage::kEditChangeEquiv, 9, 0},
     };
     for (const Row& row : rows)
         EXPECT_EQ(CequivPaneSubWnd::CommandOf(row.message, row.value), row.command) << row.message << row.value;
 
     EquivRig r;
-    r.sub.Notify(CappMessage::kEditChangeEquiv, 1);
+    r.sub.Notify(RegisteredMessage::kEditChangeEquiv, 1);
     EXPECT_TRUE(r.posted.empty()) << "no window attached";
     TypedEngine je(1);
     r.sub.AttachEngine(&pane, &je, &r.info);
-    r.sub.Notify(CappMessage::kEditChangeEquiv, 1);
-    r.sub.Notify(CappMessage::kYougoReplace, 1);
-    EXPECT_EQ(r.posted, (std::vector<std::pair<std::string, int>>{{CappMessage::kEditChangeEquiv, 1}}));
-    EXPECT_EQ(r.postedMain, (std::vector<std::pair<std::string, int>>{{CappMessage::kYougoReplace, 1}}));
+    r.sub.Notify(RegisteredMessage::kEditChangeEquiv, 1);
+    r.sub.Notify(RegisteredMessage::kYougoReplace, 1);
+    EXPECT_EQ(r.posted, (std::vector<std::pair<std::string, int>>{{RegisteredMessage::kEditChangeEquiv, 1}}));
+    EXPECT_EQ(r.postedMain, (std::vector<std::pair<std::string, int>>{{RegisteredMessage::kYougoReplace, 1}}));
 }
 
 }  // namespace
