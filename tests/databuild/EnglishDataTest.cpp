@@ -171,6 +171,21 @@ TEST_F(EnglishData, AContractsPartiesAreNamesInTheLawField)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A contract states duties: ものとする closing a clause is "shall", てはならない and てはいけない after
+// a verb "must not", not "thing" with "assume" and "not become".
+TEST_F(EnglishData, AContractsDutyIsShallAndItsBanMustNot)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"甲は乙に代金を支払うものとする。", "Party A shall pay a price to Party B."},
+        {"甲は乙に代金を支払うものとします。", "Party A shall pay a price to Party B."},
+        {"彼は本を読んではならない。", "He must not read a book."},
+        {"ここで遊んではいけない。", "I must not play in here."},
+    };
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // Phrases the clause generation places nowhere (a topic and a clause under an adjective, a purpose
 // clause) still give their words: nothing of a long sentence is dropped.
 TEST_F(EnglishData, ALongSentenceKeepsEveryContentWord)
