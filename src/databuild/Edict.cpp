@@ -260,13 +260,13 @@ void MergeLexEntry(LexEntry& into, const LexEntry& from, LossReport& report)
 {
     const bool intoCommon = into.common;
     into.common = into.common || from.common;
-    // A kanji line goes before a usually-kana one, a word before a suffix (時: とき "time" before
-    // じ "hour", which follows a number), and else a common line before a rare one (物: もの "thing"
-    // before ぶつ "stock").
+    // A kanji line goes before a usually-kana one, a common line before a rare one (物: もの "thing"
+    // before ぶつ "stock"; 料: りょう "fee", also a suffix, before the archaic はやし "ornament"), and
+    // else a word before a suffix (時: とき "time" before じ "hour", which follows a number).
     const bool fromFirst =
         (into.kanaUsual && !from.kanaUsual) ||
         (into.kanaUsual == from.kanaUsual &&
-         ((into.affix && !from.affix) || (into.affix == from.affix && from.common && !intoCommon)));
+         ((from.common && !intoCommon) || (from.common == intoCommon && into.affix && !from.affix)));
     if (into.reading.empty()) {
         into.reading = from.reading;
     } else if (!from.reading.empty() && from.reading != into.reading) {

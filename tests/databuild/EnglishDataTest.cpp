@@ -171,6 +171,18 @@ TEST_F(EnglishData, AContractsPartiesAreNamesInTheLawField)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A word's common sense comes before an archaic one of the same spelling, also when the common one
+// is a suffix as well: 料 is "fee", not "ornament".
+TEST_F(EnglishData, ACommonSenseComesBeforeAnArchaicOne)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"料を払う。", "I pay a fee."},
+        {"委託料を支払う。", "I pay an entrusting fee."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A contract states duties: ものとする closing a clause is "shall", てはならない and てはいけない after
 // a verb "must not", not "thing" with "assume" and "not become".
 TEST_F(EnglishData, AContractsDutyIsShallAndItsBanMustNot)

@@ -134,6 +134,12 @@ TEST(Lexicon, LinesOfOneHeadwordMergeTheirTranslations)
     EXPECT_EQ(Sources("学生 [がくしょう] /(n) (arch) learning/\n学生 [がくせい] /(n) student (esp. a university)/(P)/\n",
                       false, report),
               std::vector<std::string>{"*学生(N)|がくせい = student(N)\n= learning(N)\n"});
+    // Also when the common line is a suffix as well: 料 "fee", not the archaic "ornament".
+    EXPECT_EQ(Sources("料 [はやし] /(n) (arch) ornament/\n料 [りょう] /(n-suf,n) (1) fee/charge/(n-suf,n) (2) material/(P)/\n",
+                      false, report)
+                  .front()
+                  .rfind("*料(N)|りょう = fee(N)\n", 0),
+              0u);
     // A kanji spelling whose first line EDICT writes in kana (彼 あれ "that") means what its
     // kanji line says (彼 かれ "he"); a line whose main sense is kanji keeps its place.
     const auto kanjiEntry = [&](const std::string& lines, const std::string& head) {
