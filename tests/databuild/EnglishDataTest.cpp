@@ -198,6 +198,23 @@ TEST_F(EnglishData, AContractsDutyIsShallAndItsBanMustNot)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A contract's words in the law field: 以下 before the name a party goes by is "hereinafter", a
+// 委託料 the "commission fee", information is disclosed (not released), work is accepted (not
+// "being entrusted with") and 本契約 is "this Agreement".
+TEST_F(EnglishData, AContractsWordsTakeTheirLawSenses)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"アルファ（以下「甲」という。）は本を読む。", "Alpha (hereinafter \"Party A\" called.) reads a book."},
+        {"甲は乙に委託料を支払うものとする。", "Party A shall pay a commission fee to Party B."},
+        {"乙は第三者に秘密情報を開示してはならない。", "Party B must not disclose a confidential information to a third party."},
+        {"乙はこれを受託する。", "Party B accepts this."},
+        {"本契約は本を含む。", "This Agreement contains a book."},
+    };
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // Phrases the clause generation places nowhere (a topic and a clause under an adjective, a purpose
 // clause) still give their words: nothing of a long sentence is dropped.
 TEST_F(EnglishData, ALongSentenceKeepsEveryContentWord)
