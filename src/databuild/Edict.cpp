@@ -655,10 +655,19 @@ std::string TranslationClass(const LexEntry& e, const std::string& translation, 
     }
     if (name)
         return "(PN)";
-    const auto found = nounCodes != nullptr ? nounCodes->find(translation) : NounCodes::const_iterator{};
-    if (nounCodes != nullptr && found != nounCodes->end())
+    if (nounCodes == nullptr)
+        return "(N)";
+    const auto found = nounCodes->find(translation);
+    if (found != nounCodes->end())
         return "(N)/" + found->second + "/";
-    return "(N)";
+    // A noun of several words whose last, its head, is a mass noun is one too ("confidential
+    // information"), unless "of" puts the head before it. (A plural-only head is left alone: the
+    // generator would inflect the whole phrase's last word again.)
+    const std::size_t lastBlank = translation.rfind(' ');
+    if (lastBlank == std::string::npos || translation.find(" of ") != std::string::npos)
+        return "(N)";
+    const auto head = nounCodes->find(translation.substr(lastBlank + 1));
+    return head != nounCodes->end() && head->second == "UC" ? "(N)/UC/" : "(N)";
 }
 
 }  // namespace

@@ -206,7 +206,7 @@ TEST_F(EnglishData, AContractsWordsTakeTheirLawSenses)
     const std::pair<const char*, const char*> rows[] = {
         {"アルファ（以下「甲」という。）は本を読む。", "Alpha (hereinafter \"Party A\" called.) reads a book."},
         {"甲は乙に委託料を支払うものとする。", "Party A shall pay a commission fee to Party B."},
-        {"乙は第三者に秘密情報を開示してはならない。", "Party B must not disclose a confidential information to a third party."},
+        {"乙は第三者に秘密情報を開示してはならない。", "Party B must not disclose confidential information to a third party."},
         {"乙はこれを受託する。", "Party B accepts this."},
         {"本契約は本を含む。", "This Agreement contains a book."},
     };
