@@ -381,6 +381,10 @@ std::string PlainGloss(const std::string& gloss, bool verb)
             return {};
     if (verb && text.rfind("to ", 0) == 0)
         text = Trim(text.substr(3));
+    // A する noun glossed as a state ("being entrusted with") is the verb "be entrusted with": as
+    // it stood the generator inflected its last word ("being entrusteds with").
+    if (verb && text.rfind("being ", 0) == 0)
+        text = "be " + Trim(text.substr(6));
     if (text.empty() || !std::isalpha(static_cast<unsigned char>(text[0])))
         return {};
     int words = 1;

@@ -123,6 +123,12 @@ TEST_F(EnglishData, ANounInAtionGivesItsAteVerb)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A する noun glossed as a state ("being entrusted with") is a verb with "be", not "being entrusteds".
+TEST_F(EnglishData, AStateGlossOfASuruNounIsAVerbWithBe)
+{
+    EXPECT_EQ(Translate("彼は仕事を受託した。"), "He was entrusted with work.");
+}
+
 // An acronym stays as the text writes it, in half or full width: URL is not "uniform resource
 // locator", WWW not "World Wide Web".
 TEST_F(EnglishData, AnAcronymStaysAsWritten)
