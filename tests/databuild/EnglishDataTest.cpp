@@ -155,6 +155,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"プログラムを移植する。", "I transplant a program.", "I port a program."},
         {"新しい版がテストされた。", "A new edition was examined.", "A new version was tested."},
         {"安定版をインストールしてください。", "Please install a stability edition.", "Please install a stable version."},
+        {"以下のファイルを削除する。", "I delete the file of the not exceeding.", "I delete the file of the following."},
     };
     for (const Row& row : rows)
         EXPECT_EQ(Translate(row.sentence), row.plain) << row.sentence;
