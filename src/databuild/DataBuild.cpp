@@ -174,6 +174,20 @@ bool AddMinedKakariRows(const std::string& pagesFolder, const fs::path& sys,
     return added == 0 || WriteTableFile(rows, (sys / "jesyst.mtb").string(), error);
 }
 
+// The headwords of the hand-written auxiliaries (ものとする, ことができる): the sources that begin
+// "*HEAD(JD".
+std::set<std::string> AuxiliaryHeads(const std::vector<EntryText>& sources)
+{
+    std::set<std::string> heads;
+    for (const EntryText& e : sources) {
+        const std::size_t open = e.source.find('(');
+        if (!e.source.starts_with('*') || open == std::string::npos || e.source.compare(open, 4, "(JD,") != 0)
+            continue;
+        heads.insert(e.source.substr(1, open - 1));
+    }
+    return heads;
+}
+
 }  // namespace
 
 std::vector<LexEntry> ReadLexicon(std::istream& in, bool names, LossReport& report)
@@ -372,6 +386,22 @@ bool WriteDataFolder(const DataBuildInputs& in, const std::string& folder, LossR
         return false;
     std::vector<LexEntry> edictEntries = ReadLexicon(edict, false, report);
     ApplyIpadicCosts(edictEntries, ipadicCosts, report);
+    // The hand-written function words, read here because EDICT gives some auxiliaries of several
+    // words an expression of its own: one spelt like them (物とする, usually kana, "to assume" after
+    // a sense "shall ..." that has no plain gloss) outbid the auxiliary as a noun. Short auxiliaries
+    // (ない, たい) keep EDICT's words: the analysis weighs those readings itself.
+    std::ifstream functionWords;
+    if (!OpenInput((hand / "function-words.txt").string(), functionWords, error))
+        return false;
+    std::vector<EntryText> functionSources = SplitSourceEntries(functionWords, report);
+    const std::set<std::string> auxiliaryHeads = AuxiliaryHeads(functionSources);
+    constexpr std::size_t kFourKana = 8;  // Shift-JIS bytes
+    std::erase_if(edictEntries, [&](const LexEntry& e) {
+        const bool auxiliary = e.headword.size() >= kFourKana && auxiliaryHeads.count(e.headword) != 0;
+        if (auxiliary)
+            report.Add("EDICT word spelt like an auxiliary of the function words, left out");
+        return auxiliary;
+    });
     OrderHomographs(edictEntries, ipadicCosts);
     std::ifstream nounCodeFile;
     NounCodes nounCodes;
@@ -404,12 +434,10 @@ bool WriteDataFolder(const DataBuildInputs& in, const std::string& folder, LossR
 
     // The extension dictionary: the hand-written function words, and the time words as adverbs that
     // carry the tense they imply (明日 "tomorrow": the future).
-    std::ifstream functionWords;
     std::ifstream timeWords;
-    if (!OpenInput((hand / "function-words.txt").string(), functionWords, error) ||
-        !OpenInput((hand / "time-words.txt").string(), timeWords, error))
+    if (!OpenInput((hand / "time-words.txt").string(), timeWords, error))
         return false;
-    sources = SplitSourceEntries(functionWords, report);
+    sources = std::move(functionSources);
     for (EntryText& entry : SplitSourceEntries(timeWords, report))
         sources.push_back(std::move(entry));
     if (!CompileDictionary(sources, (sys / "jesysx").string(), "function word", report, error))

@@ -260,13 +260,13 @@ void MergeLexEntry(LexEntry& into, const LexEntry& from, LossReport& report)
 {
     const bool intoCommon = into.common;
     into.common = into.common || from.common;
-    // A kanji line goes before a usually-kana one, a word before a suffix (時: とき "time" before
-    // じ "hour", which follows a number), and else a common line before a rare one (物: もの "thing"
-    // before ぶつ "stock").
+    // A kanji line goes before a usually-kana one, a common line before a rare one (物: もの "thing"
+    // before ぶつ "stock"; 料: りょう "fee", also a suffix, before the archaic はやし "ornament"), and
+    // else a word before a suffix (時: とき "time" before じ "hour", which follows a number).
     const bool fromFirst =
         (into.kanaUsual && !from.kanaUsual) ||
         (into.kanaUsual == from.kanaUsual &&
-         ((into.affix && !from.affix) || (into.affix == from.affix && from.common && !intoCommon)));
+         ((from.common && !intoCommon) || (from.common == intoCommon && into.affix && !from.affix)));
     if (into.reading.empty()) {
         into.reading = from.reading;
     } else if (!from.reading.empty() && from.reading != into.reading) {
@@ -381,6 +381,10 @@ std::string PlainGloss(const std::string& gloss, bool verb)
             return {};
     if (verb && text.rfind("to ", 0) == 0)
         text = Trim(text.substr(3));
+    // A する noun glossed as a state ("being entrusted with") is the verb "be entrusted with": as
+    // it stood the generator inflected its last word ("being entrusteds with").
+    if (verb && text.rfind("being ", 0) == 0)
+        text = "be " + Trim(text.substr(6));
     if (text.empty() || !std::isalpha(static_cast<unsigned char>(text[0])))
         return {};
     int words = 1;
@@ -655,10 +659,19 @@ std::string TranslationClass(const LexEntry& e, const std::string& translation, 
     }
     if (name)
         return "(PN)";
-    const auto found = nounCodes != nullptr ? nounCodes->find(translation) : NounCodes::const_iterator{};
-    if (nounCodes != nullptr && found != nounCodes->end())
+    if (nounCodes == nullptr)
+        return "(N)";
+    const auto found = nounCodes->find(translation);
+    if (found != nounCodes->end())
         return "(N)/" + found->second + "/";
-    return "(N)";
+    // A noun of several words whose last, its head, is a mass noun is one too ("confidential
+    // information"), unless "of" puts the head before it. (A plural-only head is left alone: the
+    // generator would inflect the whole phrase's last word again.)
+    const std::size_t lastBlank = translation.rfind(' ');
+    if (lastBlank == std::string::npos || translation.find(" of ") != std::string::npos)
+        return "(N)";
+    const auto head = nounCodes->find(translation.substr(lastBlank + 1));
+    return head != nounCodes->end() && head->second == "UC" ? "(N)/UC/" : "(N)";
 }
 
 }  // namespace

@@ -123,6 +123,12 @@ TEST_F(EnglishData, ANounInAtionGivesItsAteVerb)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A する noun glossed as a state ("being entrusted with") is a verb with "be", not "being entrusteds".
+TEST_F(EnglishData, AStateGlossOfASuruNounIsAVerbWithBe)
+{
+    EXPECT_EQ(Translate("彼は仕事を受託した。"), "He was entrusted with work.");
+}
+
 // An acronym stays as the text writes it, in half or full width: URL is not "uniform resource
 // locator", WWW not "World Wide Web".
 TEST_F(EnglishData, AnAcronymStaysAsWritten)
@@ -149,6 +155,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"プログラムを移植する。", "I transplant a program.", "I port a program."},
         {"新しい版がテストされた。", "A new edition was examined.", "A new version was tested."},
         {"安定版をインストールしてください。", "Please install a stability edition.", "Please install a stable version."},
+        {"以下のファイルを削除する。", "I delete the file of the not exceeding.", "I delete the file of the following."},
     };
     for (const Row& row : rows)
         EXPECT_EQ(Translate(row.sentence), row.plain) << row.sentence;
@@ -166,6 +173,50 @@ TEST_F(EnglishData, AContractsPartiesAreNamesInTheLawField)
         {"乙は甲に代金を支払う。", "Party B pays a price to Party A."},
     };
     EXPECT_EQ(Translate(rows[1].first), "I pay a price to second carapace.") << "without the law field";
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// A word's common sense comes before an archaic one of the same spelling, also when the common one
+// is a suffix as well: 料 is "fee", not "ornament".
+TEST_F(EnglishData, ACommonSenseComesBeforeAnArchaicOne)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"料を払う。", "I pay a fee."},
+        {"委託料を支払う。", "I pay an entrusting fee."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// A contract states duties: ものとする closing a clause is "shall", てはならない and てはいけない after
+// a verb "must not", not "thing" with "assume" and "not become".
+TEST_F(EnglishData, AContractsDutyIsShallAndItsBanMustNot)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"甲は乙に代金を支払うものとする。", "Party A shall pay a price to Party B."},
+        {"甲は乙に代金を支払うものとします。", "Party A shall pay a price to Party B."},
+        {"彼は本を読んではならない。", "He must not read a book."},
+        {"ここで遊んではいけない。", "I must not play in here."},
+    };
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// A contract's words in the law field: 以下 before the name a party goes by is "hereinafter", a
+// 委託料 the "commission fee", information is disclosed (not released), work is accepted (not
+// "being entrusted with") and 本契約 is "this Agreement".
+TEST_F(EnglishData, AContractsWordsTakeTheirLawSenses)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"アルファ（以下「甲」という。）は本を読む。", "Alpha (hereinafter \"Party A\" called.) reads a book."},
+        {"甲は乙に委託料を支払うものとする。", "Party A shall pay a commission fee to Party B."},
+        {"乙は第三者に秘密情報を開示してはならない。", "Party B must not disclose confidential information to a third party."},
+        {"乙はこれを受託する。", "Party B accepts this."},
+        {"本契約は本を含む。", "This Agreement contains a book."},
+    };
     ASSERT_EQ(UseFieldDictionary("law"), 0);
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

@@ -134,6 +134,12 @@ TEST(Lexicon, LinesOfOneHeadwordMergeTheirTranslations)
     EXPECT_EQ(Sources("学生 [がくしょう] /(n) (arch) learning/\n学生 [がくせい] /(n) student (esp. a university)/(P)/\n",
                       false, report),
               std::vector<std::string>{"*学生(N)|がくせい = student(N)\n= learning(N)\n"});
+    // Also when the common line is a suffix as well: 料 "fee", not the archaic "ornament".
+    EXPECT_EQ(Sources("料 [はやし] /(n) (arch) ornament/\n料 [りょう] /(n-suf,n) (1) fee/charge/(n-suf,n) (2) material/(P)/\n",
+                      false, report)
+                  .front()
+                  .rfind("*料(N)|りょう = fee(N)\n", 0),
+              0u);
     // A kanji spelling whose first line EDICT writes in kana (彼 あれ "that") means what its
     // kanji line says (彼 かれ "he"); a line whose main sense is kanji keeps its place.
     const auto kanjiEntry = [&](const std::string& lines, const std::string& head) {
@@ -257,7 +263,9 @@ TEST(Lexicon, NounCodesAndAdjectiveUsageReachTheCompiledWords)
     TestFolder folder("databuild-noun-codes");
     LossReport report;
     std::istringstream in(Euc("情報 [じょうほう] /(n) information/(P)/\n鋏 [はさみ] /(n) scissors/(P)/\n"
-                              "本 [ほん] /(n) book/(P)/\n赤い [あかい] /(adj-i) red/(P)/\n"));
+                              "本 [ほん] /(n) book/(P)/\n赤い [あかい] /(adj-i) red/(P)/\n"
+                              "秘密情報 [ひみつじょうほう] /(n) confidential information/\n"
+                              "一片 [いっぺん] /(n) piece of information/\n"));
     const std::string base = (folder.Path() / "dict").string();
     ASSERT_TRUE(CompileDictionary(EntryTexts(ReadLexicon(in, false, report), &codes), base, "EDICT", report, error))
         << error;
@@ -270,7 +278,10 @@ TEST(Lexicon, NounCodesAndAdjectiveUsageReachTheCompiledWords)
         int number;  // 2 plural
         int usage;   // 1 attributive
     };
-    for (const Case& c : {Case{"情報", 2, 0, 0}, Case{"鋏", 1, 2, 0}, Case{"本", 1, 0, 0}, Case{"赤い", 0, 0, 1}}) {
+    // A noun of several words is a mass noun when its head, the last word, is one; not when "of"
+    // puts the head first.
+    for (const Case& c : {Case{"情報", 2, 0, 0}, Case{"鋏", 1, 2, 0}, Case{"本", 1, 0, 0}, Case{"赤い", 0, 0, 1},
+                          Case{"秘密情報", 2, 0, 0}, Case{"一片", 1, 0, 0}}) {
         JDWordLookup lookup(Sjis(c.word));
         std::unique_ptr<JDRecord> record = file.FindWord(lookup);
         ASSERT_NE(record, nullptr) << c.word;
