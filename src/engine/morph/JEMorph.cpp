@@ -25,6 +25,9 @@
 namespace {
 
 constexpr std::uint32_t kRetryFlag = 0x80;
+// The form bit of a verb's potential stem (読め of 読む, connecting as a one-row verb's stem).
+constexpr std::uint32_t kPotentialStemForm = 0x40000;
+constexpr std::uint32_t kConditionalOrImperative = 0x600;
 constexpr std::int32_t kUnknownOriginKind = 6;
 constexpr int kMaxVariants = 50;
 constexpr std::int32_t kExpressionOriginKind = 7;
@@ -87,7 +90,10 @@ void ApplyMorphForms(BData& node, const MorphForms& forms, const MorphClassCode&
         node.flags |= 0x2000000;
     if (forms.first & 0x800)
         node.flags |= 0x8;
-    if (forms.firstMarked)
+    // A verb read in its potential form: an ending of the potential class (書ける), or the potential
+    // stem of a verb joined straight to what follows (読め before ない). The same stem is also the
+    // conditional and imperative form (読めば, 読め。): a join those allow is no potential.
+    if (forms.firstMarked || (forms.first & (kPotentialStemForm | kConditionalOrImperative)) == kPotentialStemForm)
         node.flags |= 0x1;
     if ((c.sub == 45 || c.sub == 46) && (node.flags & 0x10) && (node.flags & 0x8))
         node.flags &= ~(0x10u | 0x8u);
