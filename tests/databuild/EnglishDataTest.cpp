@@ -78,7 +78,21 @@ TEST_F(EnglishData, APotentialFormIsCan)
         {"ファイルを削除できません。", "I cannot delete a file."},
         {"このプログラムは利用できます。", "I can use this program."},
         {"プログラムを書ける。", "I can write a program."},
+        {"プログラムを書けない。", "I cannot write a program."},
         {"ファイルを削除することはできません。", "I cannot delete a file."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// 必要な before a noun is the na-adjective "necessary", not the stem of 必要ない cut short; 必要ない
+// and the other adjectives made with ない keep their own sense.
+TEST_F(EnglishData, ANaAdjectiveBeforeANounIsNotTheStemOfANaiAdjective)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"必要なファイルを削除する。", "I delete a necessary file."},
+        {"このファイルは必要ない。", "This file is unnecessary."},
+        {"危ない。", "It is dangerous."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
