@@ -71,7 +71,8 @@ TEST_F(EnglishData, KotogaDekiruAfterAVerbIsCan)
 }
 
 // A verb in its potential form is "can": a noun that takes する with できる (変更できる), a verb's own
-// potential form (書ける), and ことはできる after a verb; none is the first sense "be ready".
+// potential form (書ける), also before ない and ます, and ことはできる after a verb; none is the first
+// sense "be ready".
 TEST_F(EnglishData, APotentialFormIsCan)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -79,6 +80,8 @@ TEST_F(EnglishData, APotentialFormIsCan)
         {"このプログラムは利用できます。", "I can use this program."},
         {"プログラムを書ける。", "I can write a program."},
         {"プログラムを書けない。", "I cannot write a program."},
+        {"プログラムを書けます。", "I can write a program."},
+        {"このファイルは読めません。", "I cannot read this file."},
         {"ファイルを削除することはできません。", "I cannot delete a file."},
     };
     for (const auto& [sentence, english] : rows)
