@@ -82,6 +82,7 @@ TEST_F(EnglishData, APotentialFormIsCan)
         {"プログラムを書けない。", "I cannot write a program."},
         {"プログラムを書けます。", "I can write a program."},
         {"このファイルは読めません。", "I cannot read this file."},
+        {"ファイルを利用できた。", "I was able to use a file."},
         {"ファイルを削除することはできません。", "I cannot delete a file."},
     };
     for (const auto& [sentence, english] : rows)
