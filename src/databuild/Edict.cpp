@@ -779,6 +779,13 @@ std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes, const Eng
     std::string s = "*" + e.headword + "(" + e.wordClass;
     if (!e.conjType.empty())
         s += "," + e.conjType;
+    // The bare stem of an adjective made with ない (必要ない, 仕方ない) is a na-adjective with its
+    // attributive な: before a noun it is that word (必要なファイル "necessary file"), never the
+    // adjective cut short, so the stem may not stand before a content word.
+    static const std::string kNai = "\x82\xC8\x82\xA2";
+    if (e.conjType == "A1" && e.headword.size() > kNai.size() &&
+        e.headword.compare(e.headword.size() - kNai.size(), kNai.size(), kNai) == 0)
+        s += "/\x8C\xEA\x8A\xB2\x8B\xD6\x8E\x7E";  // 語幹禁止
     s += ")";
     if (!e.reading.empty())
         s += "|" + e.reading;

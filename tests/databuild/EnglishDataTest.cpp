@@ -71,14 +71,32 @@ TEST_F(EnglishData, KotogaDekiruAfterAVerbIsCan)
 }
 
 // A verb in its potential form is "can": a noun that takes する with できる (変更できる), a verb's own
-// potential form (書ける), and ことはできる after a verb; none is the first sense "be ready".
+// potential form (書ける), also before ない and ます, and ことはできる after a verb; none is the first
+// sense "be ready".
 TEST_F(EnglishData, APotentialFormIsCan)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"ファイルを削除できません。", "I cannot delete a file."},
         {"このプログラムは利用できます。", "I can use this program."},
         {"プログラムを書ける。", "I can write a program."},
+        {"プログラムを書けない。", "I cannot write a program."},
+        {"プログラムを書けます。", "I can write a program."},
+        {"このファイルは読めません。", "I cannot read this file."},
+        {"ファイルを利用できた。", "I was able to use a file."},
         {"ファイルを削除することはできません。", "I cannot delete a file."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// 必要な before a noun is the na-adjective "necessary", not the stem of 必要ない cut short; 必要ない
+// and the other adjectives made with ない keep their own sense.
+TEST_F(EnglishData, ANaAdjectiveBeforeANounIsNotTheStemOfANaiAdjective)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"必要なファイルを削除する。", "I delete a necessary file."},
+        {"このファイルは必要ない。", "This file is unnecessary."},
+        {"危ない。", "It is dangerous."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

@@ -52,8 +52,9 @@ TEST_F(KanaReading, PlainSentencesReadTheirCommonWords)
         // できる is the verb, not で and a noun read through a kanji.
         {"準備ができた。", nullptr, {"ready"}, {"wear"}},
         // ことは is こと and は: not 海鼠 "sea cucumber" by its obsolete kana, nor a one-kana suffix
-        // こ "doing" and とは read as a noun "with"; このことは is not 海鼠子 and とは.
-        {"そのことは重要です。", "That thing is important.", {}, {}},
+        // こ "doing" and とは read as a noun "with"; このことは is not 海鼠子 and とは. そのこと is
+        // the dictionary's own word "that (matter)", not 祖 "ancestor" read from そ.
+        {"そのことは重要です。", "That is important.", {}, {}},
         {"このことは重要です。", "This thing is important.", {}, {}},
         // A common word is not read as a name ENAMDICT spells the same (二極 the name Shitanaga
         // Kiwami); a name no common word spells stays one.

@@ -25,6 +25,9 @@
 namespace {
 
 constexpr std::uint32_t kRetryFlag = 0x80;
+// The form bit of a verb's potential stem (読め of 読む, connecting as a one-row verb's stem).
+constexpr std::uint32_t kPotentialStemForm = 0x40000;
+constexpr std::uint32_t kConditionalOrImperative = 0x600;
 constexpr std::int32_t kUnknownOriginKind = 6;
 constexpr int kMaxVariants = 50;
 constexpr std::int32_t kExpressionOriginKind = 7;
@@ -87,7 +90,10 @@ void ApplyMorphForms(BData& node, const MorphForms& forms, const MorphClassCode&
         node.flags |= 0x2000000;
     if (forms.first & 0x800)
         node.flags |= 0x8;
-    if (forms.firstMarked)
+    // A verb read in its potential form: an ending of the potential class (書ける), or the potential
+    // stem of a verb joined straight to what follows (読め before ない). The same stem is also the
+    // conditional and imperative form (読めば, 読め。): a join those allow is no potential.
+    if (forms.firstMarked || (forms.first & (kPotentialStemForm | kConditionalOrImperative)) == kPotentialStemForm)
         node.flags |= 0x1;
     if ((c.sub == 45 || c.sub == 46) && (node.flags & 0x10) && (node.flags & 0x8))
         node.flags &= ~(0x10u | 0x8u);
@@ -582,6 +588,47 @@ private:
     bool m_expression = false;
 };
 
+namespace {
+
+// Whether two path morphemes are the same word of the same entries: a verb's stem read as its
+// conditional form and as its potential form (読め) is one word however it joins what follows.
+bool SameWord(const MorphCandidate& a, const MorphCandidate& b)
+{
+    if (a.numeral || b.numeral || a.expression || b.expression || a.sequence || b.sequence)
+        return &a == &b;
+    return a.start == b.start && a.surface.View() == b.surface.View() &&
+           a.classCode.category == b.classCode.category && a.classCode.sub == b.classCode.sub && a.entries &&
+           b.entries && a.entries.get() == b.entries.get() &&
+           std::equal(a.merged.begin(), a.merged.end(), b.merged.begin(), b.merged.end());
+}
+
+}  // namespace
+
+// A variant whose words are those of an earlier variant of its segment, one of them read once as a
+// potential form and once not, is dropped: the earlier one lies on the cheaper path, and the costs of
+// the joins are the only evidence for the form (読め joined to ます is the potential stem, not the
+// conditional form that ます never follows), which the sentence analysis cannot see.
+bool JEMorph::RepeatsEarlierVariant(std::span<const PathFrame> variant, std::size_t firstVariant, std::size_t v,
+                                    const std::vector<PathFrame>& frames, const std::vector<std::size_t>& ends)
+{
+    std::size_t from = firstVariant == 0 ? 0 : ends[firstVariant - 1];
+    for (std::size_t u = firstVariant; u < v; from = ends[u], ++u) {
+        const std::span<const PathFrame> earlier(frames.data() + from, ends[u] - from);
+        if (earlier.size() != variant.size())
+            continue;
+        bool potentialApart = false;
+        if (std::equal(earlier.begin(), earlier.end(), variant.begin(), [&](const PathFrame& a, const PathFrame& b) {
+                const MorphCandidate& x = *a.head->candidate;
+                const MorphCandidate& y = *b.head->candidate;
+                potentialApart = potentialApart || ((x.flags ^ y.flags) & kMorphEndingForm) != 0;
+                return SameWord(x, y);
+            }) &&
+            potentialApart)
+            return true;
+    }
+    return false;
+}
+
 BData* JEMorph::MakePathNode(std::span<const PathFrame> path, std::int32_t segmentEnd, ResultNodeParts& parts)
 {
     BData* node = NewBData();
@@ -847,6 +894,10 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
         std::size_t from = segment.firstVariant == 0 ? 0 : variantEnds[segment.firstVariant - 1];
         for (std::size_t v = segment.firstVariant; v < segment.variantsEnd; ++v) {
             const std::span<const PathFrame> variant(variantFrames.data() + from, variantEnds[v] - from);
+            if (RepeatsEarlierVariant(variant, segment.firstVariant, v, variantFrames, variantEnds)) {
+                from = variantEnds[v];
+                continue;
+            }
             BData* node = MakePathNode(variant, segment.end, parts);
             (tail == nullptr ? first : tail->nextAlternative) = node;
             tail = node;

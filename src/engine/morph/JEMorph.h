@@ -119,6 +119,10 @@ private:
     using PathStack = std::vector<PathFrame>;
     // A node of the path's morphemes (the last one first) that ends at working character segmentEnd.
     BData* MakePathNode(std::span<const PathFrame> path, std::int32_t segmentEnd, ResultNodeParts& parts);
+    // Whether variant v of a segment (its variants from firstVariant on; frames and their ends as the
+    // walk lists them) reads the same words as an earlier variant of the segment.
+    static bool RepeatsEarlierVariant(std::span<const PathFrame> variant, std::size_t firstVariant, std::size_t v,
+                                      const std::vector<PathFrame>& frames, const std::vector<std::size_t>& ends);
     // One segment of the walk: the working character where it ends, and the paths through it that
     // become its nodes (ends into m_variantEnds, each the end of its morphemes in m_variantFrames).
     struct WalkedSegment {

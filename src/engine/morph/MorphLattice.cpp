@@ -95,6 +95,9 @@ bool ReadThroughReading(const JDRecord& record, std::string_view matched)
 // (taken off): an entry cost above this cannot make it unusable.
 constexpr std::int32_t kLowestPlainWordCost = -9000;
 
+// What a kanji word read from kana through its reading costs more than the word spelt.
+constexpr std::int32_t kReadingThroughKanjiCost = 30;
+
 // A one-byte letter or digit, or a full-width one (０-９ 0x824F-0x8258, Ａ-ｚ 0x8260-0x829A).
 bool IsLetterOrDigit(unsigned char first, unsigned char second, bool twoByte)
 {
@@ -839,7 +842,7 @@ void MorphLattice::AddFoundWord(const FoundWord& word, std::string_view text)
     if (word.entry->next != nullptr) {
         MorphCandidate& candidate = TakeCandidate();
         candidate.Reset(start, length, surface, word.classCode, BorrowEntry(*word.entry), nullptr, nullptr, word.flags,
-                        0, word.entryFlags);
+                        word.extraCost, word.entryFlags);
         PlaceCandidate(start, length, candidate);
         return;
     }
@@ -876,6 +879,8 @@ void MorphLattice::AddFoundWord(const FoundWord& word, std::string_view text)
     // A cost not worked out yet is one without rules.
     if (!cost)
         cost = MorphCandidate::RulelessWordCostOf(classCode, word.flags, length, surface, length, word.entry);
+    if (word.extraCost != 0)
+        cost = std::min(MorphCandidate::kUnusable, *cost + word.extraCost);
     MorphCandidate& candidate = TakeCandidate();
     candidate.ResetBorrowed(start, word.length, surface, classCode, *word.entry, word.flags, word.entryFlags, cost);
     candidate.length = found.absorbedLength;
@@ -1127,9 +1132,13 @@ void MorphLattice::MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int3
         if (throughReading && matched.size() <= 2 && endings != nullptr && !endings->Empty())
             continue;
         const std::uint32_t third = static_cast<std::uint32_t>(entry->kform);
+        // Text spells a word in kana that is usually written so, and such a word has its kana as a
+        // headword of its own: a kanji word read from kana through its reading (北 for the きた of
+        // 利用できた, 内科 for the ないか of ないかもしれません) is the less likely reading.
+        const std::int32_t extraCost = throughReading ? kReadingThroughKanjiCost : 0;
         if (endings == nullptr || endings->Empty() || third != 0) {
             const MorphClassCode code{entry->classCode, entry->conjType, third};
-            AddFoundWord(FoundWord{p, keyLength, matched.size(), code, entry, flags, hit.entryFlags}, text);
+            AddFoundWord(FoundWord{p, keyLength, matched.size(), code, entry, flags, hit.entryFlags, extraCost}, text);
             continue;
         }
         ForEachInflectedForm(key, matched.size(), keyLength, matchedWhole, *entry, *endings,
@@ -1137,7 +1146,7 @@ void MorphLattice::MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int3
                              [&](std::int32_t length, std::size_t bytes, std::uint32_t forms, std::uint32_t formFlags) {
                                  AddFoundWord(FoundWord{p, length, bytes,
                                                         MorphClassCode{entry->classCode, entry->conjType, forms},
-                                                        entry, flags | formFlags, hit.entryFlags},
+                                                        entry, flags | formFlags, hit.entryFlags, extraCost},
                                               text);
                              });
     }

@@ -179,6 +179,8 @@ private:
         const JDEntry* entry = nullptr;
         std::uint32_t flags = 0;
         std::uint32_t entryFlags = 0;
+        // Added to the word's cost (a kanji word read from kana through its reading).
+        std::int32_t extraCost = 0;
     };
     // The words found at position p, whose look-up key ends at character keyEnd.
     void AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::int32_t keyEnd,

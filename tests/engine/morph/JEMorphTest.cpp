@@ -247,6 +247,28 @@ TEST_F(JEMorphTest, AReadingYieldsToASpeltWordAndNeedsMoreThanOneKana)
     EXPECT_NE(Morphemes("着る", "%M ").find(Sjis("着")), std::string::npos);
 }
 
+// A kanji word read from kana through its reading costs more than words the text spells: きた is
+// the spelt き and た here, not 北 (利用できた is not 利用で + 北 "north").
+TEST_F(JEMorphTest, AWordReadThroughItsReadingCostsMoreThanSpeltWords)
+{
+    const std::string base = (m_folder.Path() / "through").string();
+    {
+        JDFile file;
+        ASSERT_TRUE(file.Open(base, "w", 0, true, 0));
+        auto lexer = JDLexer::CreateDefault();
+        for (const char* text : {"*北(N)|きた = north(N)", "*き(N) = tree(N)", "*た(N) = field(N)"}) {
+            JDRecord record(&file.CodeTable());
+            ASSERT_TRUE(lexer->CompileEntryText(Sjis(text), record, file.CodeTable(), nullptr)) << text;
+            ASSERT_TRUE(file.AddRecord(record));
+        }
+        ASSERT_TRUE(file.Close());
+    }
+    ASSERT_TRUE(m_set.AddUserDictionary(base, "11", true));
+    ASSERT_TRUE(m_morph.LoadMorphTables(m_set));
+    EXPECT_EQ(Morphemes("きた", "%M "), Sjis("き た "));
+    EXPECT_EQ(Morphemes("北", "%M "), Sjis("北 "));
+}
+
 // A read-only dictionary's look-ups are kept by key across sentences: a dictionary closed, changed and
 // opened again is looked up afresh, and a record found first with a tolerated blank or half-width
 // letters and then as it stands (or the other way round), a word sequence among them, gives the same

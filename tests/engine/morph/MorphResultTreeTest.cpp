@@ -156,6 +156,10 @@ TEST(ResultPayload, KindWordsAndFlagBits)
          true, 0x200000, 2},
         {"last form 0x400 without 0x100", 0x10, {0x10, 0, 0}, {0x400}, {0}, false, 0x2000000, 32},
         {"first mark 1", 0x10, {0x10, 0, 0}, {0x1000}, {1}, false, 0x1, 1},
+        // A verb's potential stem (読め) joined as such is a potential form too; joined as the
+        // conditional form the same stem is not.
+        {"potential stem", 0x21, {0x21, 8, 0x40600}, {0x40000}, {0}, false, 0x1, 0},
+        {"potential stem joined as a conditional", 0x21, {0x21, 8, 0x40600}, {0x40200}, {0}, false, 0, 16},
     };
     for (const Case& c : cases) {
         BData* node = Node(0, 4, c.category, c.items ? std::vector<std::pair<std::int32_t, std::uint32_t>>{{0, 0}}
