@@ -1,5 +1,6 @@
 // Translation quality: the engine's English against a word-by-word gloss, both scored with chrF
-// against the English Debian FAQ, in the same run and from the same data folder.
+// against the English of two Debian manuals (the FAQ and the Debian Reference), in the same run and
+// from the same data folder; each manual gets its own figures, so a change is checked on two texts.
 //
 //   bench_translate [data folder]        (BENCH_TRACE=1: each sentence, its time, English and reference on stderr)
 //   bench_translate [data folder] -      (each UTF-8 line of stdin and its English; no figure;
@@ -10,10 +11,11 @@
 // earlier build: the sentences whose record differs from it, among those that did not reach the limit
 // there, are counted and the first ones printed (a change to the search must leave them alone).
 //
-// The corpus: the chapters that the FAQ has in English and in Japanese under one name; paragraph i
+// A corpus: the chapters that a manual has in English and in Japanese under one name; paragraph i
 // of a chapter pairs with paragraph i when both have as many, and within a pair sentence i pairs with
 // sentence i when both split into as many. Japanese text that Shift-JIS cannot hold is skipped and
-// counted. The gloss gives each morpheme of the engine's own analysis the head English word of its
+// counted; a "Japanese" sentence without a Japanese character (a paragraph left untranslated, a
+// command line) is left out. BENCH_CORPUS names the corpora of a run (default "faq,reference"). The gloss gives each morpheme of the engine's own analysis the head English word of its
 // dictionary entry. chrF: character 1- to 6-grams, blanks removed, beta 2, sums over the corpus.
 // Under 200 pairs no figure is printed. The default folder is the build's data folder. The engine's
 // time is set against MeCab's (IPADIC UTF-8, packages mecab, libmecab-dev, mecab-ipadic-utf8) on the
@@ -65,8 +67,17 @@ namespace {
 constexpr int kMinPairs = 200;
 constexpr int kMaxN = 6;
 constexpr double kBeta = 2.0;
-const char* const kEnglishFolder = "/usr/share/doc/debian/FAQ";
-const char* const kJapaneseFolder = "/usr/share/doc/debian/FAQ/ja";
+struct Corpus {
+    const char* name;
+    const char* japaneseFolder;  // chapters named <chapter>.ja.html
+    const char* englishFolder;   // chapters named <chapter>.en.html
+    const char* package;
+};
+
+const Corpus kCorpora[] = {
+    {"faq", "/usr/share/doc/debian/FAQ/ja", "/usr/share/doc/debian/FAQ", "debian-faq-ja"},
+    {"reference", "/usr/share/debian-reference", "/usr/share/debian-reference", "debian-reference-ja"},
+};
 
 // ---- chrF ----
 
@@ -244,11 +255,20 @@ struct Pair {
     std::string english;   // UTF-8
 };
 
-std::vector<Pair> LoadCorpus(int& skipped)
+bool HasJapanese(const std::string& utf8)
+{
+    // Every kana and kanji is three bytes in UTF-8, led by E3 to E9.
+    return std::any_of(utf8.begin(), utf8.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0xE3 && byte <= 0xE9;
+    });
+}
+
+std::vector<Pair> LoadCorpus(const Corpus& corpus, int& skipped)
 {
     std::vector<Pair> pairs;
     std::vector<fs::path> chapters;
-    for (const fs::directory_entry& file : fs::directory_iterator(kJapaneseFolder))
+    for (const fs::directory_entry& file : fs::directory_iterator(corpus.japaneseFolder))
         chapters.push_back(file.path());
     std::sort(chapters.begin(), chapters.end());
     for (const fs::path& ja : chapters) {
@@ -256,7 +276,7 @@ std::vector<Pair> LoadCorpus(int& skipped)
         const std::size_t suffix = name.find(".ja.html");
         if (suffix == std::string::npos)
             continue;
-        const fs::path en = fs::path(kEnglishFolder) / (name.substr(0, suffix) + ".en.html");
+        const fs::path en = fs::path(corpus.englishFolder) / (name.substr(0, suffix) + ".en.html");
         if (!fs::exists(en))
             continue;
         const std::vector<std::string> jaParagraphs = Paragraphs(ReadFile(ja));
@@ -269,6 +289,8 @@ std::vector<Pair> LoadCorpus(int& skipped)
             if (jaSentences.size() != enSentences.size())
                 continue;
             for (std::size_t k = 0; k < jaSentences.size(); ++k) {
+                if (!HasJapanese(jaSentences[k]))
+                    continue;
                 std::string sjis;
                 bool replaced = false;
                 codepage::Convert(codepage::kUTF8, codepage::kShiftJIS, jaSentences[k], sjis, &replaced);
@@ -694,57 +716,9 @@ bool UseFieldDictionaries(const std::string& folder, const std::string& fields)
     return eg_setdictname(static_cast<int>(records.size()), records.data()) == 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// Translates one corpus and prints its figures; with dump, each sentence's record is added to records.
+void RunCorpus(const std::vector<Pair>& pairs, bool dump, std::vector<DumpRecord>& records)
 {
-    const std::string folder = argc > 1 ? argv[1] : BRENNIC_ENGINE_DATA;
-    if (argc > 2 && std::string(argv[2]) == "-") {
-        if (eg_init(folder.c_str()) != 0) {
-            std::fprintf(stderr, "bench_translate: eg_init(%s) failed\n", folder.c_str());
-            return 1;
-        }
-        if (!UseFieldDictionaries(folder, FieldList())) {
-            std::fprintf(stderr, "bench_translate: the field dictionaries %s do not open\n", FieldList().c_str());
-            return 1;
-        }
-        std::string line;
-        while (std::getline(std::cin, line)) {
-            std::string sjis;
-            codepage::Convert(codepage::kUTF8, codepage::kShiftJIS, line, sjis);
-            std::printf("%s\n  => %s\n", line.c_str(), EngineTranslation(sjis).c_str());
-            if (std::getenv("BENCH_TREE") != nullptr)
-                std::printf("%s", SelectedTree(sjis).c_str());
-            if (std::getenv("BENCH_MORPH") != nullptr)
-                std::printf("  morphemes:%s\n", MorphemeList().c_str());
-        }
-        eg_end();
-        return 0;
-    }
-    if (!ChrfSelfCheck()) {
-        std::fprintf(stderr, "bench_translate: the chrF scorer fails its self-check\n");
-        return 1;
-    }
-    if (!fs::exists(kJapaneseFolder)) {
-        std::fprintf(stderr, "bench_translate: %s is missing (package debian-faq-ja)\n", kJapaneseFolder);
-        return 1;
-    }
-    int skipped = 0;
-    const std::vector<Pair> pairs = LoadCorpus(skipped);
-    std::printf("pairs: %zu (skipped outside Shift-JIS: %d)\n", pairs.size(), skipped);
-    if (static_cast<int>(pairs.size()) < kMinPairs) {
-        std::printf("fewer than %d pairs: no figure\n", kMinPairs);
-        return 0;
-    }
-    if (eg_init(folder.c_str()) != 0) {
-        std::fprintf(stderr, "bench_translate: eg_init(%s) failed\n", folder.c_str());
-        return 1;
-    }
-    if (!UseFieldDictionaries(folder, FieldList())) {
-        std::fprintf(stderr, "bench_translate: the field dictionaries %s do not open\n", FieldList().c_str());
-        return 1;
-    }
-    std::printf("field dictionaries: %s\n", FieldList().empty() ? "none" : FieldList().c_str());
     ChrfSums engine;
     ChrfSums gloss;
     ContentCount content;
@@ -758,9 +732,6 @@ int main(int argc, char** argv)
     // long run shows it is alive.
     std::vector<std::pair<double, std::size_t>> times;
     const bool trace = std::getenv("BENCH_TRACE") != nullptr;
-    const char* const dumpPath = std::getenv("BENCH_TRANSLATE_DUMP");
-    const char* const beforePath = std::getenv("BENCH_TRANSLATE_BEFORE");
-    std::vector<DumpRecord> records;
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         const Pair& pair = pairs[i];
         if (trace)
@@ -783,13 +754,12 @@ int main(int argc, char** argv)
             }
         } else if ((i + 1) % 100 == 0)
             std::fprintf(stderr, "%zu/%zu\n", i + 1, pairs.size());
-        if (dumpPath != nullptr || beforePath != nullptr)
-            records.push_back(MakeDumpRecord(i, pair.japanese, english));
+        if (dump)
+            records.push_back(MakeDumpRecord(records.size(), pair.japanese, english));
         failed += english.empty() ? 1 : 0;
         engine.Add(english, pair.english);
         gloss.Add(Gloss(pair.japanese), pair.english);
     }
-    eg_end();
     const double engineScore = engine.Score();
     const double glossScore = gloss.Score();
     std::printf("translations that failed: %d\n", failed);
@@ -823,9 +793,76 @@ int main(int argc, char** argv)
     for (std::size_t k = 0; k < std::min<std::size_t>(20, unused.size()); ++k)
         std::printf(" %s %d", unused[k].second.c_str(), unused[k].first);
     std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string folder = argc > 1 ? argv[1] : BRENNIC_ENGINE_DATA;
+    if (argc > 2 && std::string(argv[2]) == "-") {
+        if (eg_init(folder.c_str()) != 0) {
+            std::fprintf(stderr, "bench_translate: eg_init(%s) failed\n", folder.c_str());
+            return 1;
+        }
+        if (!UseFieldDictionaries(folder, FieldList())) {
+            std::fprintf(stderr, "bench_translate: the field dictionaries %s do not open\n", FieldList().c_str());
+            return 1;
+        }
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            std::string sjis;
+            codepage::Convert(codepage::kUTF8, codepage::kShiftJIS, line, sjis);
+            std::printf("%s\n  => %s\n", line.c_str(), EngineTranslation(sjis).c_str());
+            if (std::getenv("BENCH_TREE") != nullptr)
+                std::printf("%s", SelectedTree(sjis).c_str());
+            if (std::getenv("BENCH_MORPH") != nullptr)
+                std::printf("  morphemes:%s\n", MorphemeList().c_str());
+        }
+        eg_end();
+        return 0;
+    }
+    if (!ChrfSelfCheck()) {
+        std::fprintf(stderr, "bench_translate: the chrF scorer fails its self-check\n");
+        return 1;
+    }
+    if (eg_init(folder.c_str()) != 0) {
+        std::fprintf(stderr, "bench_translate: eg_init(%s) failed\n", folder.c_str());
+        return 1;
+    }
+    if (!UseFieldDictionaries(folder, FieldList())) {
+        std::fprintf(stderr, "bench_translate: the field dictionaries %s do not open\n", FieldList().c_str());
+        return 1;
+    }
+    std::printf("field dictionaries: %s\n", FieldList().empty() ? "none" : FieldList().c_str());
+    const char* const corpusList = std::getenv("BENCH_CORPUS");
+    const std::string wanted = "," + std::string(corpusList != nullptr ? corpusList : "faq,reference") + ",";
+    const char* const dumpPath = std::getenv("BENCH_TRANSLATE_DUMP");
+    const char* const beforePath = std::getenv("BENCH_TRANSLATE_BEFORE");
+    std::vector<DumpRecord> records;
+    int status = 0;
+    for (const Corpus& corpus : kCorpora) {
+        if (wanted.find("," + std::string(corpus.name) + ",") == std::string::npos)
+            continue;
+        std::printf("\n== corpus: %s\n", corpus.name);
+        if (!fs::exists(corpus.japaneseFolder)) {
+            std::fprintf(stderr, "bench_translate: %s is missing (package %s)\n", corpus.japaneseFolder, corpus.package);
+            status = 1;
+            continue;
+        }
+        int skipped = 0;
+        const std::vector<Pair> pairs = LoadCorpus(corpus, skipped);
+        std::printf("pairs: %zu (skipped outside Shift-JIS: %d)\n", pairs.size(), skipped);
+        if (static_cast<int>(pairs.size()) < kMinPairs) {
+            std::printf("fewer than %d pairs: no figure\n", kMinPairs);
+            continue;
+        }
+        RunCorpus(pairs, dumpPath != nullptr || beforePath != nullptr, records);
+    }
+    eg_end();
     if (dumpPath != nullptr)
         WriteDump(dumpPath, records);
     if (beforePath != nullptr && !CompareDump(ReadDump(beforePath), records))
         return 1;
-    return 0;
+    return status;
 }
