@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -122,6 +123,26 @@ protected:
         FreeWordCostRules();
     }
 
+    // A second user dictionary of the given entries, opened read-only after the fixture's own, and
+    // the morphology's tables loaded over both.
+    void AddReadOnlyWords(const char* name, std::initializer_list<const char*> entries)
+    {
+        const std::string base = (m_folder.Path() / name).string();
+        {
+            JDFile file;
+            ASSERT_TRUE(file.Open(base, "w", 0, true, 0));
+            auto lexer = JDLexer::CreateDefault();
+            for (const char* text : entries) {
+                JDRecord record(&file.CodeTable());
+                ASSERT_TRUE(lexer->CompileEntryText(Sjis(text), record, file.CodeTable(), nullptr)) << text;
+                ASSERT_TRUE(file.AddRecord(record));
+            }
+            ASSERT_TRUE(file.Close());
+        }
+        ASSERT_TRUE(m_set.AddUserDictionary(base, "11", true));
+        ASSERT_TRUE(m_morph.LoadMorphTables(m_set));
+    }
+
     std::string Morphemes(const std::string& utf8, const char* format = "%m %ps %pe ")
     {
         BData* result = m_morph.AnalyzeMorphemes(Sjis(utf8), {});
@@ -198,18 +219,7 @@ TEST_F(JEMorphTest, LookupsKeptAcrossSentencesSeeChangedDictionaries)
 // kanji: there they go on with the kanji's word (行かない is not 行 + 家内 "wife" read かない).
 TEST_F(JEMorphTest, AKanaReadingAfterAKanjiIsNotAWord)
 {
-    const std::string base = (m_folder.Path() / "readings").string();
-    {
-        JDFile file;
-        ASSERT_TRUE(file.Open(base, "w", 0, true, 0));
-        auto lexer = JDLexer::CreateDefault();
-        JDRecord record(&file.CodeTable());
-        ASSERT_TRUE(lexer->CompileEntryText(Sjis("*棚(N)|たな = shelf(N)"), record, file.CodeTable(), nullptr));
-        ASSERT_TRUE(file.AddRecord(record));
-        ASSERT_TRUE(file.Close());
-    }
-    ASSERT_TRUE(m_set.AddUserDictionary(base, "11", true));
-    ASSERT_TRUE(m_morph.LoadMorphTables(m_set));
+    ASSERT_NO_FATAL_FAILURE(AddReadOnlyWords("readings", {"*棚(N)|たな = shelf(N)"}));
     const std::string shelf = Sjis("棚");
     EXPECT_NE(Morphemes("たな", "%M "), std::string()) << "found by its reading where the kana stand alone";
     EXPECT_NE(Morphemes("たな", "%M ").find(shelf), std::string::npos);
@@ -226,20 +236,7 @@ TEST_F(JEMorphTest, AKanaReadingAfterAKanjiIsNotAWord)
 // (できます is not で + 着ます "wear").
 TEST_F(JEMorphTest, AReadingYieldsToASpeltWordAndNeedsMoreThanOneKana)
 {
-    const std::string base = (m_folder.Path() / "spelt").string();
-    {
-        JDFile file;
-        ASSERT_TRUE(file.Open(base, "w", 0, true, 0));
-        auto lexer = JDLexer::CreateDefault();
-        for (const char* text : {"*あれ(N) = that(N)", "*彼(N)|あれ = he(N)", "*着る(V,UL)|きる = wear(V)"}) {
-            JDRecord record(&file.CodeTable());
-            ASSERT_TRUE(lexer->CompileEntryText(Sjis(text), record, file.CodeTable(), nullptr)) << text;
-            ASSERT_TRUE(file.AddRecord(record));
-        }
-        ASSERT_TRUE(file.Close());
-    }
-    ASSERT_TRUE(m_set.AddUserDictionary(base, "11", true));
-    ASSERT_TRUE(m_morph.LoadMorphTables(m_set));
+    ASSERT_NO_FATAL_FAILURE(AddReadOnlyWords("spelt", {"*あれ(N) = that(N)", "*彼(N)|あれ = he(N)", "*着る(V,UL)|きる = wear(V)"}));
     EXPECT_NE(Morphemes("あれ", "%M ").find(Sjis("あれ")), std::string::npos);
     EXPECT_EQ(Morphemes("あれ", "%M ").find(Sjis("彼")), std::string::npos);
     EXPECT_NE(Morphemes("彼", "%M ").find(Sjis("彼")), std::string::npos) << "the kanji is still the word";
@@ -251,20 +248,7 @@ TEST_F(JEMorphTest, AReadingYieldsToASpeltWordAndNeedsMoreThanOneKana)
 // the spelt き and た here, not 北 (利用できた is not 利用で + 北 "north").
 TEST_F(JEMorphTest, AWordReadThroughItsReadingCostsMoreThanSpeltWords)
 {
-    const std::string base = (m_folder.Path() / "through").string();
-    {
-        JDFile file;
-        ASSERT_TRUE(file.Open(base, "w", 0, true, 0));
-        auto lexer = JDLexer::CreateDefault();
-        for (const char* text : {"*北(N)|きた = north(N)", "*き(N) = tree(N)", "*た(N) = field(N)"}) {
-            JDRecord record(&file.CodeTable());
-            ASSERT_TRUE(lexer->CompileEntryText(Sjis(text), record, file.CodeTable(), nullptr)) << text;
-            ASSERT_TRUE(file.AddRecord(record));
-        }
-        ASSERT_TRUE(file.Close());
-    }
-    ASSERT_TRUE(m_set.AddUserDictionary(base, "11", true));
-    ASSERT_TRUE(m_morph.LoadMorphTables(m_set));
+    ASSERT_NO_FATAL_FAILURE(AddReadOnlyWords("through", {"*北(N)|きた = north(N)", "*き(N) = tree(N)", "*た(N) = field(N)"}));
     EXPECT_EQ(Morphemes("きた", "%M "), Sjis("き た "));
     EXPECT_EQ(Morphemes("北", "%M "), Sjis("北 "));
 }
