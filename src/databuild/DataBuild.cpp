@@ -242,8 +242,10 @@ std::vector<LexEntry> ReadLexicon(std::istream& in, bool names, LossReport& repo
         e.costUnits = names ? std::min(WordCostUnits(e), kNameCostUnits) : WordCostUnits(e);
         out.push_back(std::move(e));
     }
-    if (!names)
+    if (!names) {
         PutCommonReadingsFirst(out, commonReadings, report);
+        AddKatakanaSpellings(out, report);
+    }
     return out;
 }
 

@@ -333,6 +333,127 @@ void PutCommonReadingsFirst(std::vector<LexEntry>& entries, const CommonReadings
     }
 }
 
+namespace {
+
+// Katakana of a loanword whose final long vowel writers add or leave out as they please (-er, -or,
+// -ar, -ry, -ty, -gy, -py: サーバ/サーバー, セキュア/セキュアー, ディレクトリ/ディレクトリー).
+bool TakesFinalLongVowel(unsigned code)
+{
+    static const std::set<unsigned> kEndings = {
+        0x8341, 0x834A, 0x834B, 0x8354, 0x8355, 0x835E, 0x835F, 0x8369,  // ア カ ガ サ ザ タ ダ ナ
+        0x836E, 0x836F, 0x8370, 0x837D, 0x8389, 0x838F, 0x8383, 0x8340,  // ハ バ パ マ ラ ワ ャ ァ
+        0x838A, 0x8342, 0x8357, 0x8356, 0x8373, 0x834D};                  // リ ィ ジ シ ピ ギ
+    return kEndings.count(code) != 0;
+}
+
+std::vector<unsigned> KatakanaCodes(const std::string& sjis)
+{
+    std::vector<unsigned> codes;
+    if (sjis.size() % 2 != 0)
+        return {};
+    for (std::size_t i = 0; i < sjis.size(); i += 2) {
+        const unsigned code = (static_cast<unsigned char>(sjis[i]) << 8) | static_cast<unsigned char>(sjis[i + 1]);
+        if (!(code >= 0x8340 && code <= 0x8396) && code != 0x815B)
+            return {};
+        codes.push_back(code);
+    }
+    return codes;
+}
+
+std::string SjisOf(const std::vector<unsigned>& codes)
+{
+    std::string out;
+    for (unsigned code : codes) {
+        out += static_cast<char>(code >> 8);
+        out += static_cast<char>(code & 0xFF);
+    }
+    return out;
+}
+
+// The other spellings of a katakana headword: with the final long vowel added or left out (near,
+// first), and with ウェ ウィ ウォ written ウエ ウイ ウオ or the other way round (ハードウェア,
+// ハードウエア), with or without the long vowel (far, second).
+void KatakanaSpellings(const std::vector<unsigned>& word, std::vector<std::string>& near, std::vector<std::string>& far)
+{
+    static constexpr unsigned kU = 0x8345;
+    static constexpr unsigned kLong = 0x815B;
+    // ェ/エ, ィ/イ, ォ/オ after ウ.
+    static const std::pair<unsigned, unsigned> kSmallLarge[] = {{0x8346, 0x8347}, {0x8342, 0x8343}, {0x8348, 0x8349}};
+    const auto lengthVariant = [](const std::vector<unsigned>& base, std::vector<std::string>& out) {
+        if (base.size() >= 4 && base.back() == kLong && TakesFinalLongVowel(base[base.size() - 2])) {
+            out.push_back(SjisOf(std::vector<unsigned>(base.begin(), base.end() - 1)));
+        } else if (base.size() >= 3 && TakesFinalLongVowel(base.back())) {
+            std::vector<unsigned> longer = base;
+            longer.push_back(kLong);
+            out.push_back(SjisOf(longer));
+        }
+    };
+    lengthVariant(word, near);
+    std::vector<unsigned> swapped = word;
+    bool changed = false;
+    for (std::size_t i = 1; i < swapped.size(); ++i) {
+        if (swapped[i - 1] != kU)
+            continue;
+        for (const auto& [small, large] : kSmallLarge) {
+            if (swapped[i] == small || swapped[i] == large) {
+                swapped[i] = swapped[i] == small ? large : small;
+                changed = true;
+                break;
+            }
+        }
+    }
+    if (changed) {
+        far.push_back(SjisOf(swapped));
+        lengthVariant(swapped, far);
+    }
+}
+
+}  // namespace
+
+void AddKatakanaSpellings(std::vector<LexEntry>& entries, LossReport& report)
+{
+    static const std::string kAdjectivalNa = "\x82\xC8";  // な
+    std::set<std::string> heads;
+    for (const LexEntry& e : entries)
+        heads.insert(e.headword);
+    // Every word's near spellings are taken before any far one, so that ウエアー is the ウエア's
+    // ("wear") and not the ウェア's ("ware").
+    std::vector<std::pair<std::size_t, std::string>> near, far;
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        const LexEntry& e = entries[k];
+        // Nouns and adjectival nouns (セキュアな, whose stem the analysis finds through the な).
+        const bool adjectival = e.conjType == "D1" && e.headword.ends_with(kAdjectivalNa);
+        if ((e.wordClass != "N" && !adjectival) || !e.category.empty())
+            continue;
+        const std::string stem =
+            adjectival ? e.headword.substr(0, e.headword.size() - kAdjectivalNa.size()) : e.headword;
+        const std::vector<unsigned> codes = KatakanaCodes(stem);
+        if (codes.empty())
+            continue;
+        std::vector<std::string> nearSpellings, farSpellings;
+        KatakanaSpellings(codes, nearSpellings, farSpellings);
+        const std::string ending = adjectival ? kAdjectivalNa : std::string();
+        for (const std::string& spelling : nearSpellings)
+            near.emplace_back(k, spelling + ending);
+        for (const std::string& spelling : farSpellings)
+            far.emplace_back(k, spelling + ending);
+    }
+    std::vector<LexEntry> added;
+    for (const auto* list : {&near, &far}) {
+        for (const auto& [k, spelling] : *list) {
+            if (!heads.insert(spelling).second)
+                continue;  // a word of its own, or another word's spelling already
+            LexEntry variant = entries[k];
+            variant.headword = spelling;
+            variant.reading.clear();
+            variant.moreReadings.clear();
+            added.push_back(std::move(variant));
+            report.Add("katakana spelling of a loanword that EDICT writes otherwise, added");
+        }
+    }
+    entries.insert(entries.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+}
+
 // Word costs in the analyzer's units, which count per word: words EDICT does not mark common are
 // dearer, and so are one- and two-kana headwords, which would otherwise cut function words and
 // endings apart. (A bonus for common words would favour cutting compounds into common pieces.)

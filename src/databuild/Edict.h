@@ -46,6 +46,11 @@ void NoteCommonReading(const LexEntry& entry, CommonReadings& readings);
 // its translations go first, the rare word's after them (at most four in all).
 void PutCommonReadingsFirst(std::vector<LexEntry>& entries, const CommonReadings& readings, LossReport& report);
 
+// A katakana noun is also found under the spellings writers use for it beside EDICT's: with or
+// without the final long vowel of -er, -ry and the like (セキュアー, コンピュータ) and with ウエ for ウェ
+// or the other way round (ソフトウエアー). A spelling that is a word of its own keeps only that word.
+void AddKatakanaSpellings(std::vector<LexEntry>& entries, LossReport& report);
+
 // Merges from into into (same headword and class): the union of the translations, at most four, the
 // ones of a sense written in kanji before those of usually-kana senses, of a word before those of a
 // suffix or prefix, of a common line before a rare one; common when either is; the reading of a

@@ -160,6 +160,19 @@ TEST_F(EnglishData, AnAcronymStaysAsWritten)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A loanword written with a final long vowel or ウエ where EDICT writes otherwise is still the one
+// word: ハードウエアー is "hardware", not ハード + ウエアー "hardware wear".
+TEST_F(EnglishData, AKatakanaWordSpeltOtherwiseIsStillOneWord)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ハードウエアーデバイスを使う。", "I use a hardware device."},
+        {"セキュアーな接続を使う。", "I use a secure connection."},
+        {"ソフトウエアーをインストールする。", "I install software."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A word of the computing field reads its everyday sense from the system dictionaries and its
 // field's sense once the field dictionary is in the list.
 TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)

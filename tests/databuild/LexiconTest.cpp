@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -175,6 +176,33 @@ TEST(Lexicon, KanaReadsAsTheCommonWordsItSpells)
     EXPECT_EQ(report.Count("kana spelling of a rare word that a common word reads the same: the common word's "
                            "translations first"),
               1);
+}
+
+// A katakana loanword is found under the spellings writers use beside EDICT's: the final long vowel
+// added or left out, ウエ for ウェ; a spelling that is a word of its own stays that word alone.
+TEST(Lexicon, KatakanaLoanwordsAreFoundUnderTheirOtherSpellings)
+{
+    LossReport report;
+    const std::vector<std::string> sources =
+        Sources("ソフトウェア /(n) (comp) software/(P)/\n"
+                "セキュア /(adj-na) secure/\n"
+                "コンピュータ /(n) computer/(P)/\nコンピューター /(n) calculator/\n"
+                "ウエア /(n) wear/\nウェア /(n) ware/\n"
+                "ゲーム /(n) game/(P)/\n",
+                false, report);
+    const auto has = [&sources](const std::string& source) {
+        return std::find(sources.begin(), sources.end(), source) != sources.end();
+    };
+    for (const char* spelling : {"ソフトウェアー", "ソフトウエア", "ソフトウエアー"})
+        EXPECT_TRUE(has("*" + std::string(spelling) + "(N) = software(N)\n")) << spelling;
+    EXPECT_TRUE(has("*セキュアーな(A,D1)\n+(1が)\n= 1 be(V) secure(A)/ATTR/\n"));
+    EXPECT_TRUE(has("*コンピューター(N) = calculator(N)\n")) << "EDICT's own spelling keeps its word";
+    EXPECT_TRUE(has("*ウエアー(N) = wear(N)\n")) << "the near spelling of ウエア, not the far one of ウェア";
+    EXPECT_TRUE(has("*ウェアー(N) = ware(N)\n"));
+    for (const std::string& source : sources)
+        EXPECT_EQ(source.find("ゲー("), std::string::npos) << "a long vowel inside a word is left alone: " << source;
+    EXPECT_EQ(sources.size(), 13u) << "four for software, two for secure, two for computer, four for wear and ware, "
+                                      "one for game";
 }
 
 TEST(Lexicon, AVerbReadTwoWaysTakesAnObjectWhenEitherReadingDoes)
