@@ -60,6 +60,8 @@ TEST_F(KanaReading, PlainSentencesReadTheirCommonWords)
         // Kiwami); a name no common word spells stays one.
         {"二極の中間", nullptr, {"pole", "Middle"}, {"Shitanaga", "Kiwami"}},
         {"田中さんが来た。", "Tanaka came.", {}, {}},
+        // たり and だり list actions: not the verb 足りる "be sufficient", and 読んだり is 読む.
+        {"文書を避けたり、読んだりする。", nullptr, {"avoid", "document", "read"}, {"sufficient"}},
         // The particle after a closing quotation mark and a blank is the quoted phrase's.
         {"「ファイル」 を開きます。", "I open \"file\".", {}, {}},
     };
