@@ -147,6 +147,26 @@ TEST_F(EnglishData, AStateGlossOfASuruNounIsAVerbWithBe)
     EXPECT_EQ(Translate("彼は仕事を受託した。"), "He was entrusted with work.");
 }
 
+// A verb glossed as a phrase conjugates its verb, not its last word ("regarding as importants"); a
+// な-adjective that EDICT glosses with its noun is the adjective before です and before a noun.
+TEST_F(EnglishData, AVerbPhraseConjugatesItsVerbAndANaAdjectiveIsAnAdjective)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"彼は品質を重視する。", "He regards as important a quality."},
+        {"この装置は安全です。", "This equipment is safe."},
+        {"安全な装置を使う。", "I use safe equipment."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// A word's everyday sense comes before the rare one EDICT lists first: 当社 is the company that
+// speaks, not a shrine.
+TEST_F(EnglishData, ACompanyNamesItselfTouSha)
+{
+    EXPECT_EQ(Translate("当社は品質を重視します。"), "The company regards as important a quality.");
+}
+
 // An acronym stays as the text writes it, in half or full width: URL is not "uniform resource
 // locator", WWW not "World Wide Web".
 TEST_F(EnglishData, AnAcronymStaysAsWritten)
