@@ -243,9 +243,9 @@ TEST_F(EnglishData, AContractsDutyIsShallAndItsBanMustNot)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
-// A contract's words in the law field: 以下 before the name a party goes by is "hereinafter", a
-// 委託料 the "commission fee", information is disclosed (not released), work is accepted (not
-// "being entrusted with") and 本契約 is "this Agreement".
+// A contract's words in the law field: 以下 before the name a party goes by is "hereinafter", 金
+// before an amount "sum of", a 委託料 the "commission fee", information is disclosed (not
+// released), work is accepted (not "being entrusted with") and 本契約 is "this Agreement".
 TEST_F(EnglishData, AContractsWordsTakeTheirLawSenses)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -254,6 +254,7 @@ TEST_F(EnglishData, AContractsWordsTakeTheirLawSenses)
         {"乙は第三者に秘密情報を開示してはならない。", "Party B must not disclose confidential information to a third party."},
         {"乙はこれを受託する。", "Party B accepts this."},
         {"本契約は本を含む。", "This Agreement contains a book."},
+        {"甲は乙に金100万円を支払う。", "Party A pays a sum of one million yen to Party B."},
     };
     ASSERT_EQ(UseFieldDictionary("law"), 0);
     for (const auto& [sentence, english] : rows)
