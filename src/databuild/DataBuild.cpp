@@ -190,7 +190,35 @@ std::set<std::string> AuxiliaryHeads(const std::vector<EntryText>& sources)
 
 }  // namespace
 
-std::vector<LexEntry> ReadLexicon(std::istream& in, bool names, LossReport& report)
+namespace {
+
+// The headword and reading that begin an EDICT line, the key of its replacement.
+std::string LexiconKey(const std::string& line)
+{
+    return line.substr(0, line.find(" /"));
+}
+
+}  // namespace
+
+bool ReadLexiconLines(std::istream& in, LexiconLines& lines, std::string& error)
+{
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::string sjis;
+        if (!Utf8ToSjis(line, sjis) || sjis.find(" /") == std::string::npos) {
+            error = "line " + std::to_string(number) + ": not an EDICT line";
+            return false;
+        }
+        lines[LexiconKey(sjis)] = sjis;
+    }
+    return true;
+}
+
+std::vector<LexEntry> ReadLexicon(std::istream& in, bool names, LossReport& report, const LexiconLines* replacements)
 {
     const std::string what = names ? "ENAMDICT" : "EDICT";
     std::map<std::tuple<std::string, std::string, std::string, std::string>, LexEntry> merged;
@@ -210,6 +238,12 @@ std::vector<LexEntry> ReadLexicon(std::istream& in, bool names, LossReport& repo
         if (!EucToSjis(line, sjis)) {
             report.Add(what + " line with a character Shift-JIS lacks, skipped");
             continue;
+        }
+        if (replacements != nullptr) {
+            if (const auto replaced = replacements->find(LexiconKey(sjis)); replaced != replacements->end()) {
+                report.Add(what + " line replaced by a hand-written one");
+                sjis = replaced->second;
+            }
         }
         entries.clear();
         const bool ok = names ? ParseEnamdictLine(sjis, report, entries) : ParseEdictLine(sjis, report, entries);
@@ -386,7 +420,16 @@ bool WriteDataFolder(const DataBuildInputs& in, const std::string& folder, LossR
     std::ifstream edict;
     if (!OpenInput(in.edict, edict, error))
         return false;
-    std::vector<LexEntry> edictEntries = ReadLexicon(edict, false, report);
+    // Lines whose everyday sense EDICT lists after a rare one, written with that sense first.
+    std::ifstream commonSensesFile;
+    LexiconLines commonSenses;
+    if (!OpenInput((hand / "common-senses.txt").string(), commonSensesFile, error))
+        return false;
+    if (!ReadLexiconLines(commonSensesFile, commonSenses, error)) {
+        error = "common-senses.txt " + error;
+        return false;
+    }
+    std::vector<LexEntry> edictEntries = ReadLexicon(edict, false, report, &commonSenses);
     ApplyIpadicCosts(edictEntries, ipadicCosts, report);
     // The hand-written function words, read here because EDICT gives some auxiliaries of several
     // words an expression of its own: one spelt like them (物とする, usually kana, "to assume" after
@@ -410,18 +453,11 @@ bool WriteDataFolder(const DataBuildInputs& in, const std::string& folder, LossR
     if (!OpenInput((hand / "noun-codes.txt").string(), nounCodeFile, error) ||
         !ReadNounCodes(nounCodeFile, nounCodes, error))
         return false;
-    // The English verbs, so that the noun glosses of nouns that take する become verbs.
+    // The English verbs and adjectives, so that the noun glosses of nouns that take する become
+    // verbs and those of な-adjectives adjectives.
     EnglishVerbs verbs;
-    {
-        std::ifstream file, nounData, verbData;
-        if (!OpenInput(in.wordnet + "/index.verb", file, error) ||
-            !OpenInput(in.wordnet + "/data.noun", nounData, error) ||
-            !OpenInput(in.wordnet + "/data.verb", verbData, error))
-            return false;
-        for (std::string& verb : ReadWordNetIndex(file))
-            verbs.lemmas.insert(std::move(verb));
-        verbs.ofNoun = ReadWordNetNounVerbs(nounData, verbData);
-    }
+    if (!ReadEnglishWords(in.wordnet, verbs, error))
+        return false;
     std::vector<EntryText> sources = EntryTexts(edictEntries, &nounCodes, &verbs);
     // The spellings of common words: a name spelt so (安定 "Antei", 二極 "Shitanaga Kiwami") stands in
     // the analysis as another reading of the word, and a search that stops at its limit took it.

@@ -8,6 +8,7 @@
 #include "LexiconText.h"
 
 #include <istream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,9 +37,18 @@ struct EntryText {
     std::string nameEnglish;
 };
 
+// EDICT lines in Shift-JIS by their headword and reading ("当社 [とうしゃ]"), which replace the
+// line of the lexicon that begins so.
+using LexiconLines = std::map<std::string, std::string>;
+
 // Entries of an EDICT or ENAMDICT stream (EUC-JP), merged by headword, class and conjugation type and
-// sorted; malformed lines and lines Shift-JIS cannot hold are counted and skipped.
-std::vector<LexEntry> ReadLexicon(std::istream& eucIn, bool names, LossReport& report);
+// sorted; malformed lines and lines Shift-JIS cannot hold are counted and skipped. A line that
+// replacements (when given) holds is read as the replacement says.
+std::vector<LexEntry> ReadLexicon(std::istream& eucIn, bool names, LossReport& report,
+                                  const LexiconLines* replacements = nullptr);
+// The EDICT lines of a hand-written UTF-8 file ("#" comments and blank lines skipped); false with
+// error naming the line that is no EDICT line.
+bool ReadLexiconLines(std::istream& utf8In, LexiconLines& lines, std::string& error);
 
 // The entries of a hand-written source (UTF-8): one text per entry, in Shift-JIS; comments and
 // blank lines dropped.

@@ -1,8 +1,11 @@
 #include "Edict.h"
 
+#include "WordForms.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
 #include <initializer_list>
 #include <map>
 #include <set>
@@ -853,8 +856,19 @@ std::string FramePattern(const std::string& frame)
 std::string VerbOfNoun(const std::string& noun, const EnglishVerbs& english)
 {
     const std::set<std::string>& verbs = english.lemmas;
-    if (noun.empty() || verbs.count(noun) != 0 || noun.find(' ') != std::string::npos)
+    if (noun.empty() || verbs.count(noun) != 0)
         return {};
+    // A phrase led by a gerund ("regarding as important", "taking part in") is its verb with the
+    // rest: the generator conjugates a verb phrase's first word, so "regarding" would stay as it
+    // stands and the last word take the ending ("regarding as importants"). A phrase led by
+    // another noun ("installation of") stays the noun.
+    if (const std::size_t blank = noun.find(' '); blank != std::string::npos) {
+        const std::string first = noun.substr(0, blank);
+        if (!first.ends_with("ing"))
+            return {};
+        const std::string verb = VerbOfNoun(first, english);
+        return verb.empty() ? std::string() : verb + noun.substr(blank);
+    }
     // Endings of nouns made from verbs, longest first, each with what replaces it in the verb; the
     // first verb the list knows is taken. "-ate" goes first: where the stem alone is a verb too it is
     // another one (cooperation "cooperate", not "cooper"; donation "donate", not "don").
@@ -895,6 +909,53 @@ std::string VerbOfNoun(const std::string& noun, const EnglishVerbs& english)
     return {};
 }
 
+std::string AdjectiveOfNoun(const std::string& noun, const EnglishVerbs& words)
+{
+    if (noun.empty() || words.adjectives.count(noun) != 0)
+        return {};
+    // Endings of nouns made from adjectives, each with what replaces it in the adjective; the first
+    // adjective the list knows is taken. The thesaurus links few of these ("safety" has no link to
+    // "safe").
+    static const std::vector<std::pair<std::string, std::vector<std::string>>> kEndings = {
+        {"bility", {"ble"}}, {"ity", {"e", "", "ary", "ous"}}, {"ness", {""}}, {"ance", {"ant"}},
+        {"ence", {"ent"}},   {"ancy", {"ant"}},                {"ency", {"ent"}}, {"cy", {"te", "t"}},
+        {"ty", {"", "e"}},   {"dom", {""}},
+    };
+    for (const auto& [ending, replacements] : kEndings) {
+        if (noun.size() <= ending.size() + 2 || !noun.ends_with(ending))
+            continue;
+        const std::string stem = noun.substr(0, noun.size() - ending.size());
+        for (const std::string& r : replacements)
+            if (words.adjectives.count(stem + r) != 0)
+                return stem + r;
+    }
+    const auto derived = words.adjectiveOfNoun.find(noun);
+    return derived == words.adjectiveOfNoun.end() ? std::string() : derived->second;
+}
+
+bool ReadEnglishWords(const std::string& wordnet, EnglishVerbs& words, std::string& error)
+{
+    const auto open = [&](const char* name, std::ifstream& file) {
+        file.open(wordnet + "/" + name, std::ios::binary);
+        if (!file)
+            error = "cannot read " + wordnet + "/" + name;
+        return static_cast<bool>(file);
+    };
+    std::ifstream verbIndex, adjectiveIndex, nounData, verbData, adjectiveData;
+    if (!open("index.verb", verbIndex) || !open("index.adj", adjectiveIndex) || !open("data.noun", nounData) ||
+        !open("data.verb", verbData) || !open("data.adj", adjectiveData))
+        return false;
+    for (std::string& verb : ReadWordNetIndex(verbIndex))
+        words.lemmas.insert(std::move(verb));
+    for (std::string& adjective : ReadWordNetIndex(adjectiveIndex))
+        words.adjectives.insert(std::move(adjective));
+    words.ofNoun = ReadWordNetNounVerbs(nounData, verbData);
+    nounData.clear();
+    nounData.seekg(0);
+    words.adjectiveOfNoun = ReadWordNetNounAdjectives(nounData, adjectiveData);
+    return true;
+}
+
 std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes, const EnglishVerbs* verbs)
 {
     std::string s = "*" + e.headword + "(" + e.wordClass;
@@ -927,7 +988,11 @@ std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes, const Eng
     bool first = true;
     for (const std::string& t : e.translations) {
         if (adjectiveFramed) {
-            s += (first ? "= 1 be(V) " : "\n= 1 be(V) ") + Quoted(t) + "(A)/ATTR/";
+            // A な-adjective glossed with its noun is the adjective: この装置は安全です "is safe",
+            // not "is safety".
+            const std::string adjective =
+                verbs != nullptr && e.conjType == "D1" ? AdjectiveOfNoun(t, *verbs) : std::string();
+            s += (first ? "= 1 be(V) " : "\n= 1 be(V) ") + Quoted(adjective.empty() ? t : adjective) + "(A)/ATTR/";
             first = false;
             continue;
         }

@@ -76,7 +76,15 @@ using NounCodes = std::map<std::string, std::string>;
 struct EnglishVerbs {
     std::set<std::string> lemmas;
     std::map<std::string, std::string> ofNoun;
+    // The adjective lemmas, and per noun the adjective the thesaurus derives it from ("safety" safe):
+    // EDICT glosses a な-adjective with the noun as often as with the adjective (安全 "safety").
+    std::set<std::string> adjectives;
+    std::map<std::string, std::string> adjectiveOfNoun;
 };
+
+// Reads the verbs and adjectives of the WordNet folder (index.verb, index.adj, data.noun, data.verb,
+// data.adj) into words; false with error naming the file it cannot read.
+bool ReadEnglishWords(const std::string& wordnet, EnglishVerbs& words, std::string& error);
 
 // The dictionary source text of an entry (Shift-JIS, one entry, newline-terminated); the word cost,
 // which the source language does not spell, is added to the compiled record. A noun translation
@@ -91,6 +99,9 @@ std::string EntrySource(const LexEntry& entry, const NounCodes* nounCodes = null
 // "fasten", "marriage" "marry"); empty when noun is a verb itself or none is found. A gloss left a
 // noun would be conjugated as if it were a verb's stem ("is fasteninged").
 std::string VerbOfNoun(const std::string& noun, const EnglishVerbs& verbs);
+// The adjective of a noun that is no adjective itself ("safety" safe, "convenience" convenient);
+// empty when noun is an adjective as well ("quiet") or the thesaurus derives none from it.
+std::string AdjectiveOfNoun(const std::string& noun, const EnglishVerbs& words);
 
 // The list of nouns' codes: "word<TAB>code" lines, "#" comments and blank lines skipped; false (with
 // error) for a line without a tab or with a code other than UC and PL.

@@ -3,10 +3,8 @@
 //   termdict_data --edict FILE [--compdic FILE] [--wordnet FOLDER] [--terms FILE] --je FOLDER [--ods FILE]
 
 #include "TermDicts.h"
-#include "WordForms.h"
 
 #include <cstring>
-#include <fstream>
 #include <iostream>
 
 int main(int argc, char** argv)
@@ -37,17 +35,12 @@ int main(int argc, char** argv)
     }
     LossReport report;
     std::string error;
-    // WordNet's verbs turn the noun glosses of nouns that take する into verbs.
+    // WordNet's verbs and adjectives turn the noun glosses of nouns that take する into verbs and
+    // those of な-adjectives into adjectives.
     EnglishVerbs verbs;
-    if (!wordnet.empty()) {
-        std::ifstream index(wordnet + "/index.verb"), nounData(wordnet + "/data.noun"), verbData(wordnet + "/data.verb");
-        if (!index || !nounData || !verbData) {
-            std::cerr << "termdict_data: cannot read index.verb, data.noun and data.verb in " << wordnet << "\n";
-            return 1;
-        }
-        for (std::string& verb : ReadWordNetIndex(index))
-            verbs.lemmas.insert(std::move(verb));
-        verbs.ofNoun = ReadWordNetNounVerbs(nounData, verbData);
+    if (!wordnet.empty() && !ReadEnglishWords(wordnet, verbs, error)) {
+        std::cerr << "termdict_data: " << error << "\n";
+        return 1;
     }
     if (!BuildTermDicts(edict, compdic, je, ods, report, error, wordnet.empty() ? nullptr : &verbs, terms)) {
         std::cerr << "termdict_data: " << error << '\n';

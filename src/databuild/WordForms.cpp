@@ -160,19 +160,33 @@ std::size_t CommonBeginning(const std::string& a, const std::string& b)
 
 }  // namespace
 
-std::map<std::string, std::string> ReadWordNetNounVerbs(std::istream& nounData, std::istream& verbData)
+namespace {
+
+// An adjective's word in WordNet's data carries its position in brackets ("safe(p)").
+std::string WithoutPosition(const std::string& word)
 {
-    std::map<std::string, std::vector<std::string>> verbSynsets;
+    const std::size_t bracket = word.find('(');
+    return bracket == std::string::npos ? word : word.substr(0, bracket);
+}
+
+// For each one-word noun of the noun data that a derivation link ties to a one-word word of the
+// target data (its part-of-speech letters in kinds), that word, chosen as ReadWordNetNounVerbs says.
+std::map<std::string, std::string> ReadWordNetNounDerived(std::istream& nounData, std::istream& targetData,
+                                                          const std::string& kinds)
+{
+    std::map<std::string, std::vector<std::string>> synsets;
     std::string line;
     std::vector<std::string> words;
     std::size_t pointers = 0;
-    while (std::getline(verbData, line)) {
+    while (std::getline(targetData, line)) {
         const std::vector<std::string> fields = DataFields(line);
-        if (SynsetWords(fields, words, pointers))
-            verbSynsets[fields[0]] = words;
+        if (SynsetWords(fields, words, pointers)) {
+            std::transform(words.begin(), words.end(), words.begin(), WithoutPosition);
+            synsets[fields[0]] = words;
+        }
     }
-    // Per noun its verb, with how many letters they share, how far their lengths are apart and the
-    // verb's place in its synset.
+    // Per noun its word, with how many letters they share, how far their lengths are apart and the
+    // word's place in its synset.
     std::map<std::string, std::tuple<std::string, std::size_t, std::size_t, std::size_t>> best;
     const auto oneWord = [](const std::string& w) { return !w.empty() && w.find('_') == std::string::npos; };
     while (std::getline(nounData, line)) {
@@ -184,23 +198,24 @@ std::map<std::string, std::string> ReadWordNetNounVerbs(std::istream& nounData, 
         // word numbers in hex ("0000" for the whole synset, which a derivation link never is).
         for (std::size_t i = 0; i < count && pointers + 4 + 4 * i < fields.size(); ++i) {
             const std::size_t at = pointers + 1 + 4 * i;
-            if (fields[at] != "+" || fields[at + 2] != "v" || fields[at + 3].size() != 4)
+            if (fields[at] != "+" || fields[at + 2].size() != 1 || kinds.find(fields[at + 2]) == std::string::npos ||
+                fields[at + 3].size() != 4)
                 continue;
             const std::size_t source = std::strtoul(fields[at + 3].substr(0, 2).c_str(), nullptr, 16);
             const std::size_t target = std::strtoul(fields[at + 3].substr(2).c_str(), nullptr, 16);
-            const auto synset = verbSynsets.find(fields[at + 1]);
-            if (synset == verbSynsets.end() || source == 0 || source > words.size() || target == 0 ||
+            const auto synset = synsets.find(fields[at + 1]);
+            if (synset == synsets.end() || source == 0 || source > words.size() || target == 0 ||
                 target > synset->second.size())
                 continue;
             const std::string& noun = words[source - 1];
-            const std::string& verb = synset->second[target - 1];
-            const std::size_t shared = CommonBeginning(noun, verb);
-            if (!oneWord(noun) || !oneWord(verb) || shared < 3)
+            const std::string& derived = synset->second[target - 1];
+            const std::size_t shared = CommonBeginning(noun, derived);
+            if (!oneWord(noun) || !oneWord(derived) || shared < 3)
                 continue;
-            const std::size_t distance = verb.size() > noun.size() ? verb.size() - noun.size() : noun.size() - verb.size();
+            const std::size_t distance = derived.size() > noun.size() ? derived.size() - noun.size() : noun.size() - derived.size();
             // The closest spelling wins; on a tie the one its synset names first, the usual spelling
             // ("apologize" before "apologise").
-            const auto candidate = std::make_tuple(verb, shared, distance, target);
+            const auto candidate = std::make_tuple(derived, shared, distance, target);
             auto [it, added] = best.emplace(noun, candidate);
             const auto& [held, heldShared, heldDistance, heldTarget] = it->second;
             const auto closer = [](std::size_t s, std::size_t d, std::size_t t) { return std::make_tuple(~s, d, t); };
@@ -212,6 +227,18 @@ std::map<std::string, std::string> ReadWordNetNounVerbs(std::istream& nounData, 
     for (const auto& [noun, chosen] : best)
         out.emplace(noun, std::get<0>(chosen));
     return out;
+}
+
+}  // namespace
+
+std::map<std::string, std::string> ReadWordNetNounVerbs(std::istream& nounData, std::istream& verbData)
+{
+    return ReadWordNetNounDerived(nounData, verbData, "v");
+}
+
+std::map<std::string, std::string> ReadWordNetNounAdjectives(std::istream& nounData, std::istream& adjectiveData)
+{
+    return ReadWordNetNounDerived(nounData, adjectiveData, "as");
 }
 
 std::vector<std::pair<std::string, std::string>> ReadWordNetExceptions(std::istream& in)

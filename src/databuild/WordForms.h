@@ -37,6 +37,9 @@ std::vector<std::string> ReadWordNetIndex(std::istream& in);
 // its verb data, that verb: the one that shares the longest beginning with the noun, at least three
 // letters ("marriage" marry, "apology" apologize), so that a link of sense alone gives nothing.
 std::map<std::string, std::string> ReadWordNetNounVerbs(std::istream& nounData, std::istream& verbData);
+// The same for adjectives ("safety" safe, "convenience" convenient), from the adjective data, whose
+// satellite synsets count too.
+std::map<std::string, std::string> ReadWordNetNounAdjectives(std::istream& nounData, std::istream& adjectiveData);
 // (form, base) pairs of a WordNet exception file, one pair per base named on a line.
 std::vector<std::pair<std::string, std::string>> ReadWordNetExceptions(std::istream& in);
 

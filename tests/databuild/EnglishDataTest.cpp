@@ -147,6 +147,26 @@ TEST_F(EnglishData, AStateGlossOfASuruNounIsAVerbWithBe)
     EXPECT_EQ(Translate("彼は仕事を受託した。"), "He was entrusted with work.");
 }
 
+// A verb glossed as a phrase conjugates its verb, not its last word ("regarding as importants"); a
+// な-adjective that EDICT glosses with its noun is the adjective before です and before a noun.
+TEST_F(EnglishData, AVerbPhraseConjugatesItsVerbAndANaAdjectiveIsAnAdjective)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"彼は品質を重視する。", "He regards as important a quality."},
+        {"この装置は安全です。", "This equipment is safe."},
+        {"安全な装置を使う。", "I use safe equipment."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// A word's everyday sense comes before the rare one EDICT lists first: 当社 is the company that
+// speaks, not a shrine.
+TEST_F(EnglishData, ACompanyNamesItselfTouSha)
+{
+    EXPECT_EQ(Translate("当社は品質を重視します。"), "The company regards as important a quality.");
+}
+
 // An acronym stays as the text writes it, in half or full width: URL is not "uniform resource
 // locator", WWW not "World Wide Web".
 TEST_F(EnglishData, AnAcronymStaysAsWritten)
@@ -236,9 +256,9 @@ TEST_F(EnglishData, AContractsDutyIsShallAndItsBanMustNot)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
-// A contract's words in the law field: 以下 before the name a party goes by is "hereinafter", a
-// 委託料 the "commission fee", information is disclosed (not released), work is accepted (not
-// "being entrusted with") and 本契約 is "this Agreement".
+// A contract's words in the law field: 以下 before the name a party goes by is "hereinafter", 金
+// before an amount "sum of", a 委託料 the "commission fee", information is disclosed (not
+// released), work is accepted (not "being entrusted with") and 本契約 is "this Agreement".
 TEST_F(EnglishData, AContractsWordsTakeTheirLawSenses)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -247,6 +267,7 @@ TEST_F(EnglishData, AContractsWordsTakeTheirLawSenses)
         {"乙は第三者に秘密情報を開示してはならない。", "Party B must not disclose confidential information to a third party."},
         {"乙はこれを受託する。", "Party B accepts this."},
         {"本契約は本を含む。", "This Agreement contains a book."},
+        {"甲は乙に金100万円を支払う。", "Party A pays a sum of one million yen to Party B."},
     };
     ASSERT_EQ(UseFieldDictionary("law"), 0);
     for (const auto& [sentence, english] : rows)

@@ -406,7 +406,7 @@ TEST(Lexicon, NounsMadeFromVerbsGiveTheirVerbs)
     EnglishVerbs verbs;
     verbs.lemmas = {"install", "compile", "develop", "select", "execute", "suspend", "indicate", "apply", "convert",
                     "remove", "manage", "study", "use", "transplant", "freeze", "set", "bring", "fasten",
-                    "cooper", "cooperate", "don", "donate"};
+                    "cooper", "cooperate", "don", "donate", "regard", "take"};
     const std::pair<const char*, const char*> rows[] = {
         {"installation", "install"}, {"compilation", "compile"}, {"development", "develop"},
         {"selection", "select"},     {"execution", "execute"},   {"suspension", "suspend"},
@@ -416,6 +416,8 @@ TEST(Lexicon, NounsMadeFromVerbsGiveTheirVerbs)
         {"cooperation", "cooperate"}, {"donation", "donate"},
         // A gerund gives its verb, with the final e or the single consonant back.
         {"transplanting", "transplant"}, {"freezing", "freeze"}, {"setting", "set"}, {"fastening", "fasten"},
+        // A phrase led by a gerund is its verb with the rest, which the generator leaves as it stands.
+        {"regarding as important", "regard as important"}, {"taking part in", "take part in"},
         // A verb stays itself, and a noun whose verb the list lacks, or a phrase, stays the noun.
         {"study", ""},               {"use", ""},                {"nation", ""},
         {"element", ""},             {"installation of", ""},       {"bring", ""},
@@ -433,6 +435,38 @@ TEST(Lexicon, NounsMadeFromVerbsGiveTheirVerbs)
     e.translations = {"installation"};
     EXPECT_NE(EntrySource(e, nullptr, &verbs).find("install(V)"), std::string::npos) << EntrySource(e, nullptr, &verbs);
     EXPECT_NE(EntrySource(e).find("installation(V)"), std::string::npos) << "no verb list, the gloss as it stands";
+}
+
+// A な-adjective glossed with its noun becomes the adjective: by the noun's ending where the
+// adjective list knows the result, else by WordNet's derivation link; an adjective stays itself.
+TEST(Lexicon, NaAdjectivesGlossedWithTheirNounGiveTheAdjective)
+{
+    std::istringstream adjectiveData(
+        "  1 This software and database is being provided to you, the LICENSEE, by\n"
+        "00001000 00 a 01 free(a) 0 001 + 00100000 n 0101 | able to act at will\n");
+    std::istringstream nounData(
+        "  1 This software and database is being provided to you, the LICENSEE, by\n"
+        "00100000 07 n 01 freedom 0 001 + 00001000 a 0101 | the condition of being free\n"
+        "00100100 07 n 01 liberty 0 001 + 00001000 a 0101 | freedom of choice\n");
+    EnglishVerbs words;
+    words.adjectives = {"safe", "convenient", "necessary", "stable", "quiet", "free"};
+    words.adjectiveOfNoun = ReadWordNetNounAdjectives(nounData, adjectiveData);
+    const std::pair<const char*, const char*> rows[] = {
+        {"safety", "safe"}, {"convenience", "convenient"}, {"necessity", "necessary"}, {"stability", "stable"},
+        {"freedom", "free"},
+        // An adjective stays, and a link whose spellings share no beginning gives nothing.
+        {"quiet", ""}, {"liberty", ""}, {"quality", ""},
+    };
+    for (const auto& [noun, adjective] : rows)
+        EXPECT_EQ(AdjectiveOfNoun(noun, words), adjective) << noun;
+
+    LexEntry e;
+    e.headword = Sjis("安全な");
+    e.wordClass = "A";
+    e.conjType = "D1";
+    e.englishClass = "A";
+    e.translations = {"safety"};
+    EXPECT_NE(EntrySource(e, nullptr, &words).find("be(V) safe(A)"), std::string::npos) << EntrySource(e, nullptr, &words);
 }
 
 // A noun no ending rule reaches takes the verb WordNet derives it from, when their spellings share
