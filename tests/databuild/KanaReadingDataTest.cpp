@@ -62,6 +62,9 @@ TEST_F(KanaReading, PlainSentencesReadTheirCommonWords)
         {"田中さんが来た。", "Tanaka came.", {}, {}},
         // たり and だり list actions: not the verb 足りる "be sufficient", and 読んだり is 読む.
         {"文書を避けたり、読んだりする。", nullptr, {"avoid", "document", "read"}, {"sufficient"}},
+        // のため after a noun is a purpose, "for", not 為 "good" or "benefit".
+        {"バックアップのためのディスク", nullptr, {"for", "backup", "isk"}, {"good", "benefit"}},
+        {"バックアップのためにディスクを使う。", nullptr, {"for", "backup", "disk"}, {"good", "benefit"}},
         // The particle after a closing quotation mark and a blank is the quoted phrase's.
         {"「ファイル」 を開きます。", "I open \"file\".", {}, {}},
     };
