@@ -9,6 +9,7 @@
 // search reached the evaluation limit, into the file. BENCH_TRANSLATE_BEFORE=<file>, a dump of an
 // earlier build: the sentences whose record differs from it, among those that did not reach the limit
 // there, are counted and the first ones printed (a change to the search must leave them alone).
+// BENCH_EVAL_LIMIT=<n>: the engine's evaluation limit for the run (property EvalLimit).
 //
 // The corpus: the chapters that the FAQ has in English and in Japanese under one name; paragraph i
 // of a chapter pairs with paragraph i when both have as many, and within a pair sentence i pairs with
@@ -696,6 +697,14 @@ bool UseFieldDictionaries(const std::string& folder, const std::string& fields)
 
 }  // namespace
 
+// BENCH_EVAL_LIMIT=<n> sets the engine's evaluation limit (property EvalLimit) for the run: the
+// figures and a dump then show what a tighter or looser limit costs and changes.
+bool ApplyEvalLimit()
+{
+    const char* const limit = std::getenv("BENCH_EVAL_LIMIT");
+    return limit == nullptr || eg_setproperty("EvalLimit", limit) == 0;
+}
+
 int main(int argc, char** argv)
 {
     const std::string folder = argc > 1 ? argv[1] : BRENNIC_ENGINE_DATA;
@@ -706,6 +715,10 @@ int main(int argc, char** argv)
         }
         if (!UseFieldDictionaries(folder, FieldList())) {
             std::fprintf(stderr, "bench_translate: the field dictionaries %s do not open\n", FieldList().c_str());
+            return 1;
+        }
+        if (!ApplyEvalLimit()) {
+            std::fprintf(stderr, "bench_translate: BENCH_EVAL_LIMIT is refused\n");
             return 1;
         }
         std::string line;
@@ -742,6 +755,10 @@ int main(int argc, char** argv)
     }
     if (!UseFieldDictionaries(folder, FieldList())) {
         std::fprintf(stderr, "bench_translate: the field dictionaries %s do not open\n", FieldList().c_str());
+        return 1;
+    }
+    if (!ApplyEvalLimit()) {
+        std::fprintf(stderr, "bench_translate: BENCH_EVAL_LIMIT is refused\n");
         return 1;
     }
     std::printf("field dictionaries: %s\n", FieldList().empty() ? "none" : FieldList().c_str());
