@@ -4,12 +4,13 @@
 // sentence's phrase nodes, against the same, with the phrases and candidates they make per sentence;
 // and our morphology with the cleaning passes against MeCab with IPADIC; in the same run, on prose
 // lines of the Japanese manual pages. Each sentence's time is the best of three rounds; the benchmark
-// prints the median and the 90th (and 99th) percentile of the per-sentence ratios, and how many
-// analyses relaxed, reached the evaluation limit or failed. The share of the analysis that the choice
-// of particle and auxiliary translations (once per recorded structure, measured on the selected
-// one) and the finishing of the selected result take is printed as well. On the pages the data build
-// did not mine its dependency rows from, it counts the sentences the dependency table gives hint
-// spans and those whose selected tree changes with them, and prints some trees before and after.
+// prints the median and the 90th (and 99th) percentile of the per-sentence ratios, how many
+// analyses relaxed, reached the evaluation limit or failed, and how many structures an analysis
+// costs. The share of the analysis that the choice of particle and auxiliary translations (once per
+// costed structure, measured on the selected one) and the finishing of the selected result take is
+// printed as well. On the pages the data build did not mine its dependency rows from, it counts the
+// sentences the dependency table gives hint spans and those whose selected tree changes with them,
+// and prints some trees before and after.
 //
 //   bench_analysis_corpus <data folder>
 
@@ -185,6 +186,7 @@ int main(int argc, char** argv)
     std::vector<double> morphTime(n, 1e30), passTime(n, 1e30), mecabTime(n, 1e30), analyzeTime(n, 1e30);
     std::vector<double> phraseTime(n, 1e30), phrases(n, 0), candidates(n, 0);
     std::vector<double> choiceTime(n, 1e30), finishTime(n, 1e30);
+    std::vector<double> costed(n, 0);
     int relaxed = 0;
     int limitReached = 0;
     // Analyses by their sentence's phrase count (up to 10, 11-15, 16-20, over 20): all, and those at the limit.
@@ -237,7 +239,9 @@ int main(int argc, char** argv)
                 tree = nullptr;
             }
             analyzeTime[i] = std::min(analyzeTime[i], ThreadSeconds() - start);
-            const std::int32_t structures = std::max<std::int32_t>(1, Analysis().recordedStructureCount);
+            // Every structure the search costs had its particle translations chosen, kept or not.
+            const std::int32_t structures = std::max<std::int32_t>(1, Analysis().costedStructureCount);
+            costed[i] = structures;
             double finish = 0;
             double choice = 0;
             if (tree != nullptr) {
@@ -245,6 +249,9 @@ int main(int argc, char** argv)
                 analyzer.SelectResult(0);
                 finish = ThreadSeconds() - start;
                 if (AnalysisResult* result = analyzer.GetSelectedResult(); result != nullptr && result->tree != nullptr) {
+                    // The search chooses on nodes whose texts and head patterns it keeps from one
+                    // structure to the next: the choice is timed the second time, as it runs there.
+                    analyzer.ChooseTreeParticleTranslations(*result->tree);
                     start = ThreadSeconds();
                     analyzer.ChooseTreeParticleTranslations(*result->tree);
                     choice = (ThreadSeconds() - start) * structures;
@@ -279,6 +286,8 @@ int main(int argc, char** argv)
                 "(goal: 0.25 or less)\n",
                 Quantile(choiceShare, 0.5), Quantile(choiceShare, 0.9));
     std::printf("analyses relaxed: %d, evaluation limit reached: %d, failed: %d\n", relaxed, limitReached, failed);
+    std::printf("structures costed per analysis: median %.0f, 90th percentile %.0f, 99th percentile %.0f\n",
+                Quantile(costed, 0.5), Quantile(costed, 0.9), Quantile(costed, 0.99));
     std::printf("at the limit by phrases: up to 10 %d of %d, 11-15 %d of %d, 16-20 %d of %d, over 20 %d of %d\n",
                 limitByPhrases[0], byPhrases[0], limitByPhrases[1], byPhrases[1], limitByPhrases[2], byPhrases[2],
                 limitByPhrases[3], byPhrases[3]);

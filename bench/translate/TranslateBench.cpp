@@ -10,13 +10,14 @@
 // search reached the evaluation limit, into the file. BENCH_TRANSLATE_BEFORE=<file>, a dump of an
 // earlier build: the sentences whose record differs from it, among those that did not reach the limit
 // there, are counted and the first ones printed (a change to the search must leave them alone).
+// BENCH_EVAL_LIMIT=<n>: the engine's evaluation limit for the run (property EvalLimit).
 //
 // A corpus: the chapters that a manual has in English and in Japanese under one name; paragraph i
 // of a chapter pairs with paragraph i when both have as many, and within a pair sentence i pairs with
 // sentence i when both split into as many. Japanese text that Shift-JIS cannot hold is skipped and
 // counted; a "Japanese" sentence without a Japanese character (a paragraph left untranslated, a
-// command line) is left out. BENCH_CORPUS names the corpora of a run (default "faq,reference"). The gloss gives each morpheme of the engine's own analysis the head English word of its
-// dictionary entry. chrF: character 1- to 6-grams, blanks removed, beta 2, sums over the corpus.
+// command line) is left out. BENCH_CORPUS names the corpora of a run (default "faq,reference"). The
+// gloss gives each morpheme of the engine's own analysis the head English word of its dictionary entry. chrF: character 1- to 6-grams, blanks removed, beta 2, sums over the corpus.
 // Under 200 pairs no figure is printed. The default folder is the build's data folder. The engine's
 // time is set against MeCab's (IPADIC UTF-8, packages mecab, libmecab-dev, mecab-ipadic-utf8) on the
 // same sentences in the same run, both by the processor time of this thread.
@@ -716,6 +717,14 @@ bool UseFieldDictionaries(const std::string& folder, const std::string& fields)
     return eg_setdictname(static_cast<int>(records.size()), records.data()) == 0;
 }
 
+// BENCH_EVAL_LIMIT=<n> sets the engine's evaluation limit (property EvalLimit) for the run: the
+// figures and a dump then show what a tighter or looser limit costs and changes.
+bool ApplyEvalLimit()
+{
+    const char* const limit = std::getenv("BENCH_EVAL_LIMIT");
+    return limit == nullptr || eg_setproperty("EvalLimit", limit) == 0;
+}
+
 // Translates one corpus and prints its figures; with dump, each sentence's record is added to records.
 void RunCorpus(const std::vector<Pair>& pairs, bool dump, std::vector<DumpRecord>& records)
 {
@@ -809,6 +818,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "bench_translate: the field dictionaries %s do not open\n", FieldList().c_str());
             return 1;
         }
+        if (!ApplyEvalLimit()) {
+            std::fprintf(stderr, "bench_translate: BENCH_EVAL_LIMIT is refused\n");
+            return 1;
+        }
         std::string line;
         while (std::getline(std::cin, line)) {
             std::string sjis;
@@ -832,6 +845,10 @@ int main(int argc, char** argv)
     }
     if (!UseFieldDictionaries(folder, FieldList())) {
         std::fprintf(stderr, "bench_translate: the field dictionaries %s do not open\n", FieldList().c_str());
+        return 1;
+    }
+    if (!ApplyEvalLimit()) {
+        std::fprintf(stderr, "bench_translate: BENCH_EVAL_LIMIT is refused\n");
         return 1;
     }
     std::printf("field dictionaries: %s\n", FieldList().empty() ? "none" : FieldList().c_str());

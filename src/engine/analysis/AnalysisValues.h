@@ -21,6 +21,7 @@ struct AnalysisValues {
     std::int32_t lastCandidatesPerPhrase = 0;
     std::int32_t lastResultCost = 0;
     std::int32_t recordedStructureCount = 0;
+    std::int32_t costedStructureCount = 0;  // structures the search built and costed, kept or not
     std::int32_t costEvaluationCount = 0;
     bool evalLimitReached = false;
 };

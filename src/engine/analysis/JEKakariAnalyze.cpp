@@ -84,6 +84,7 @@ AnalysisResult* JEKakari::GetSelectedResult()
 void JEKakari::ResetSearch()
 {
     Analysis().recordedStructureCount = 0;
+    Analysis().costedStructureCount = 0;
     for (AnalysisResult& result : m_results)
         DeleteStructure(result.tree);
     m_results.clear();

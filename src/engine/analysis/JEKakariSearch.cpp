@@ -490,6 +490,7 @@ bool JEKakari::RecordStructure(PhraseNode& root, std::vector<AnalysisResult>& li
                 return true;
     }
     const std::int32_t bound = list.size() >= m_maxResults ? list.back().cost : INT_MAX;
+    ++values.costedStructureCount;
     values.evalLimitReached = false;
     const std::int32_t cost = StructureCost(root.FirstChild(), bound);
     // A structure whose cost ran into the evaluation limit was not costed whole: it is not kept.

@@ -165,6 +165,7 @@ TEST_F(KakariSearchTest, AnEqualStructureIsRecordedOnce)
     EXPECT_TRUE(m_analyzer.RecordStructure(*m_analyzer.GetRoot(), list));
     EXPECT_EQ(list.size(), 1u);
     EXPECT_EQ(Analysis().recordedStructureCount, 1);
+    EXPECT_EQ(Analysis().costedStructureCount, 2);
     m_analyzer.TakeResults(list);
 }
 
