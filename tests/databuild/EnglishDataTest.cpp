@@ -193,6 +193,19 @@ TEST_F(EnglishData, AKatakanaWordSpeltOtherwiseIsStillOneWord)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// The conditional of an adjective, of ない and of たい takes ば: 高ければ is "if it is high", not 高
+// and an unknown ければ.
+TEST_F(EnglishData, TheConditionalOfAnAdjectiveOrOfNaiIsIf)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"高ければ買わない。", "I do not buy if it is high."},
+        {"行かなければ、来ない。", "I do not come if I do not go."},
+        {"読みたければ読む。", "I read if I want to read."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A word of the computing field reads its everyday sense from the system dictionaries and its
 // field's sense once the field dictionary is in the list.
 TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
