@@ -206,6 +206,18 @@ TEST_F(EnglishData, TheConditionalOfAnAdjectiveOrOfNaiIsIf)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// べき after a verb is "should", before です and before the copula だ (not the past だ).
+TEST_F(EnglishData, BekiAfterAVerbIsShould)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"これを使うべきです。", "I should use this."},
+        {"ファイルを削除すべきです。", "I should delete a file."},
+        {"行くべきだ。", "I should go."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A word of the computing field reads its everyday sense from the system dictionaries and its
 // field's sense once the field dictionary is in the list.
 TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
