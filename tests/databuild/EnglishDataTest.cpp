@@ -218,6 +218,17 @@ TEST_F(EnglishData, BekiAfterAVerbIsShould)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// により and にとって are compound particles, "by" and "for": not に with より "than" or 取る "take".
+TEST_F(EnglishData, NiyoriAndNitotteAreCompoundParticles)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"スクリプトにより自動化される。", "It is automated by a script."},
+        {"ユーザーにとって便利です。", "It is convenient for a user."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A word of the computing field reads its everyday sense from the system dictionaries and its
 // field's sense once the field dictionary is in the list.
 TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
