@@ -463,10 +463,11 @@ void CtaMiroMainFrame::createPanes()
             continue;
         wxPanel* panel = nullptr;
         if (i == kBookmarkPane) {
-            m_pBookmarkBar = new CbookmarkMainCtrlBar(this, WxId(spec.id), *m_pBookmarkMgr, [this]() -> CtaMiroEdit* {
+            m_pBookmarkBar = new CbookmarkMainCtrlBar(this, WxId(spec.id), *m_pBookmarkMgr, [this]() -> IbookmarkDocument* {
                 CtaMiroView* view = GetActiveView();
                 auto* pane = view ? dynamic_cast<CtaMiroEditPane*>(view->GetEdit()) : nullptr;
-                return pane ? pane->GetMiroEdit() : nullptr;
+                CtaMiroEdit* edit = pane ? pane->GetMiroEdit() : nullptr;
+                return edit ? edit->GetBookmarkDocument() : nullptr;
             });
             panel = m_pBookmarkBar;
         } else if (i == kDicPane || i == kEquivPane) {
