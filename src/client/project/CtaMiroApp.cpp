@@ -22,6 +22,7 @@
 #include "notifex/CmsgApi.h"
 #include "notifex/CtraceApi.h"
 #include "project/CdataWxDisplay.h"
+#include "project/CfileOperationDlgWindow.h"
 #include "modules/data/CeditNColor.h"
 #include "modules/data/CdataNClip.h"
 #include "modules/edit/CeditNWxClipboard.h"
@@ -328,6 +329,8 @@ bool CtaMiroApp::InitInstance()
     CeditNColor::SetDesktopColors(desktopColours());
     SetWaitCursorHandler([](bool busy) { busy ? wxBeginBusyCursor() : wxEndBusyCursor(); });
     CtaMiroImportProgress::Install();
+    // The memory library and the dictionary page open their file-operation dialogs in these windows.
+    CfileOperationDlgWindow::Install();
     installToolkitTexts();
 
     const auto args = argumentsOf(argc, argv);
