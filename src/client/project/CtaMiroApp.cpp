@@ -30,6 +30,7 @@
 #include "modules/opt/CoptDictRenameDlg.h"
 #include "modules/opt/CoptOptionLauncher.h"
 #include "modules/opt/CoptOptionPropertySheet.h"
+#include "modules/opt/CoptPageHooks.h"
 #include "project/CmsgWxDisplay.h"
 #include "project/CtaMiroDoc.h"
 #include "project/CtaMiroDocEJ.h"
@@ -183,6 +184,7 @@ void CtaMiroApp::installOptionHooks()
 {
     CoptOptionPropertySheet::Install();
     CoptOptionLauncher::InstallDocumentHooks();
+    CoptPageHooks::Get().openWebAddress = CappServices::OpenWithAssociatedApp;
     CoptLaunchHooks& hooks = CoptLaunchHooks::Get();
     hooks.updateStyle = [this](const std::string& style, int direction) {
         if (CtaMiroMainFrame* main = GetMainFrame()) {
