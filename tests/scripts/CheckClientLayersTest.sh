@@ -15,12 +15,11 @@ plant() {  # a tree with a model module, a command module and a platform layer, 
   printf '#include "modules/cmd/Command.h"\n' > "$work/tree/src/client/project/App.cpp"
   printf '#include "codec/Codec.h"\n' > "$work/tree/src/platform/codec/Codec.cpp"
   printf '#include <string>\n' > "$work/tree/src/client/modules/data/Model.cpp"
-  : > "$work/pending"
 }
 
 expect() {  # name, pass|fail, text the report must hold
   local out rc
-  out=$(CLIENT_LAYERS_PENDING="$work/pending" "$check" "$work/tree" 2>&1)
+  out=$("$check" "$work/tree" 2>&1)
   rc=$?
   if { [ "$2" = pass ] && [ $rc -ne 0 ]; } || { [ "$2" = fail ] && [ $rc -eq 0 ]; } ||
      ! grep -qF -- "$3" <<<"$out"; then
@@ -31,7 +30,7 @@ expect() {  # name, pass|fail, text the report must hold
 }
 
 plant
-expect "a tree whose includes point down" pass "every include points down (0 pending)"
+expect "a tree whose includes point down" pass "every include points down"
 
 plant
 printf '#include "modules/cmd/FindText.h"\n' >> "$work/tree/src/client/modules/data/Model.cpp"
@@ -40,15 +39,6 @@ expect "the model including a command" fail "src/client/modules/data/Model.cpp:2
 plant
 printf '  #  include "project/App.h"\n' > "$work/tree/src/client/modules/cmd/Late.h"
 expect "a command including the application, spaced" fail "modules/cmd/Late.h:1 includes project/"
-
-plant
-printf '#include "modules/cmd/FindText.h"\n' >> "$work/tree/src/client/modules/data/Model.cpp"
-echo "src/client/modules/data/Model.cpp modules/cmd/FindText.h" > "$work/pending"
-expect "a listed pending include" pass "(1 pending)"
-
-plant
-echo "src/client/modules/data/Model.cpp modules/cmd/FindText.h" > "$work/pending"
-expect "a pending line whose include is gone" fail "no longer points up"
 
 plant
 printf '#include "modules/data/Model.h"\n' >> "$work/tree/src/platform/codec/Codec.cpp"

@@ -22,6 +22,7 @@
 #include "notifex/CmsgApi.h"
 #include "notifex/CtraceApi.h"
 #include "project/CdataWxDisplay.h"
+#include "project/CfileOperationDlgWindow.h"
 #include "modules/data/CeditNColor.h"
 #include "modules/data/CdataNClip.h"
 #include "modules/edit/CeditNWxClipboard.h"
@@ -29,6 +30,7 @@
 #include "modules/opt/CoptDictRenameDlg.h"
 #include "modules/opt/CoptOptionLauncher.h"
 #include "modules/opt/CoptOptionPropertySheet.h"
+#include "modules/opt/CoptPageHooks.h"
 #include "project/CmsgWxDisplay.h"
 #include "project/CtaMiroDoc.h"
 #include "project/CtaMiroDocEJ.h"
@@ -182,6 +184,7 @@ void CtaMiroApp::installOptionHooks()
 {
     CoptOptionPropertySheet::Install();
     CoptOptionLauncher::InstallDocumentHooks();
+    CoptPageHooks::Get().openWebAddress = CappServices::OpenWithAssociatedApp;
     CoptLaunchHooks& hooks = CoptLaunchHooks::Get();
     hooks.updateStyle = [this](const std::string& style, int direction) {
         if (CtaMiroMainFrame* main = GetMainFrame()) {
@@ -328,6 +331,8 @@ bool CtaMiroApp::InitInstance()
     CeditNColor::SetDesktopColors(desktopColours());
     SetWaitCursorHandler([](bool busy) { busy ? wxBeginBusyCursor() : wxEndBusyCursor(); });
     CtaMiroImportProgress::Install();
+    // The memory library and the dictionary page open their file-operation dialogs in these windows.
+    CfileOperationDlgWindow::Install();
     installToolkitTexts();
 
     const auto args = argumentsOf(argc, argv);

@@ -6,11 +6,11 @@
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataFileType.h"
 #include "modules/data/CdataNBase.h"
+#include "modules/data/CdataProgramFolders.h"
 #include "modules/dataxml/CdataXMLDocSource.h"
 #include "modules/doc/CdocEngineLink.h"
 #include "modules/doc/CdocPairEdit.h"
 #include "modules/docparam/CdataDocParam.h"
-#include "modules/frame/CframeMainLogic.h"
 #include "notifex/CmsgApi.h"
 #include "notifex/CtraceApi.h"
 #include "project/CtaMiroApp.h"
@@ -141,7 +141,7 @@ bool CtaMiroDoc::makeParts()
     static std::atomic<int> s_number{0};
     const int number = ++s_number;
     std::string error;
-    const auto temp = CframeFiles::UserTempFolder(fs::temp_directory_path(), &error);
+    const auto temp = CdataProgramFolders::UserTempFolder(fs::temp_directory_path(), &error);
     if (temp.empty()) {
         CtraceApi::TraceInfo("CtaMiroDoc.cpp", __LINE__, 1);
         CtraceApi::TraceFile("CtaMiroDoc::makeParts() %s\n", error);

@@ -11,6 +11,7 @@
 #include "modules/data/CdataNBase.h"
 #include "modules/data/CdataNClip.h"
 #include "modules/frame/CframeUpdateRules.h"
+#include "modules/opt/CoptAccelWxMenu.h"
 #include "notifex/CtraceApi.h"
 #include "project/CtaMiroApp.h"
 #include "project/CtaMiroChildFrame.h"
@@ -122,7 +123,12 @@ bool CtaMiroPaneViewLink::HasYougoDict() { return false; }
 int32_t CtaMiroPaneViewLink::TrackMenu(int32_t menuId, const std::set<int32_t>& disabled,
                                        const std::set<int32_t>& removed, int32_t x, int32_t y)
 {
-    return m_pPane ? CeditNEditMenus::Track(*m_pPane, menuId, disabled, removed, x, y) : 0;
+    if (!m_pPane)
+        return 0;
+    // The context menus' items are command ids already.
+    return CeditNEditMenus::Track(*m_pPane, menuId, disabled, removed, x, y, [](wxMenu& menu) {
+        CoptAccelWxMenu::Update(&menu, CoptAccelWxMenu::Ids::kCommand, true);
+    });
 }
 
 void CtaMiroPaneViewLink::Activate()

@@ -15,6 +15,7 @@
 #include "modules/bookmark/CbookmarkMgr.h"
 #include "modules/edit/CeditNBookmarkDlg.h"
 #include "modules/data/CdataAppParam.h"
+#include "modules/data/CdataProgramFolders.h"
 #include "modules/data/CdataStyleInfo.h"
 #include "modules/docparam/CdataDocParam.h"
 #include "modules/frame/CframeTemplates.h"
@@ -316,7 +317,7 @@ CtaMiroMainFrame::CtaMiroMainFrame(wxDocManager* manager)
 
     // The toolbar images of the user's own, when the installation has them.
     if (auto* param = appParam()) {
-        const auto bitmap = CframeFiles::ProgramRelative(std::filesystem::path(param->GetPath().m_strSystemPath) / "bin",
+        const auto bitmap = CdataProgramFolders::ProgramRelative(std::filesystem::path(param->GetPath().m_strSystemPath) / "bin",
                                                          ".\\tranres\\mainfram.bmp");
         std::error_code ec;
         if (std::filesystem::is_regular_file(bitmap, ec) && std::filesystem::file_size(bitmap, ec) <= 819200) {
@@ -463,10 +464,11 @@ void CtaMiroMainFrame::createPanes()
             continue;
         wxPanel* panel = nullptr;
         if (i == kBookmarkPane) {
-            m_pBookmarkBar = new CbookmarkMainCtrlBar(this, WxId(spec.id), *m_pBookmarkMgr, [this]() -> CtaMiroEdit* {
+            m_pBookmarkBar = new CbookmarkMainCtrlBar(this, WxId(spec.id), *m_pBookmarkMgr, [this]() -> IbookmarkDocument* {
                 CtaMiroView* view = GetActiveView();
                 auto* pane = view ? dynamic_cast<CtaMiroEditPane*>(view->GetEdit()) : nullptr;
-                return pane ? pane->GetMiroEdit() : nullptr;
+                CtaMiroEdit* edit = pane ? pane->GetMiroEdit() : nullptr;
+                return edit ? edit->GetBookmarkDocument() : nullptr;
             });
             panel = m_pBookmarkBar;
         } else if (i == kDicPane || i == kEquivPane) {
@@ -1646,8 +1648,8 @@ void CtaMiroMainFrame::OnClose(wxCloseEvent& event)
     m_mgr.UnInit();
     // The engine library's work folder goes with the window, and nothing it links to.
     std::error_code ec;
-    const auto temp = CframeFiles::UserTempFolder(std::filesystem::temp_directory_path(ec), nullptr);
-    CframeFiles::DeleteKelmora(temp);
+    const auto temp = CdataProgramFolders::UserTempFolder(std::filesystem::temp_directory_path(ec), nullptr);
+    CdataProgramFolders::DeleteKelmora(temp);
     CtraceApi::TraceInfo("CtaMiroMainFrame.cpp", __LINE__, 2);
     CtraceApi::TraceFile("CtaMiroMainFrame::OnDestroy()\n");
     Destroy();

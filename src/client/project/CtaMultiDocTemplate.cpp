@@ -1,5 +1,6 @@
 #include "project/CtaMultiDocTemplate.h"
 
+#include "modules/data/CdataDocTemplates.h"
 #include "modules/frame/CframeTemplates.h"
 #include "notifex/CmsgApi.h"
 #include "notifex/CtraceApi.h"
@@ -8,19 +9,19 @@
 
 namespace {
 
-wxString field(unsigned resource, CframeTemplates::Field f)
+wxString field(unsigned resource, CdataDocTemplates::Field f)
 {
-    return wxString::FromUTF8(CframeTemplates::GetField(CframeTemplates::TemplateString(resource), f));
+    return wxString::FromUTF8(CdataDocTemplates::GetField(CdataDocTemplates::TemplateString(resource), f));
 }
 
 }  // namespace
 
 CtaMultiDocTemplate::CtaMultiDocTemplate(wxDocManager* manager, unsigned resource, wxClassInfo* docClass,
                                          wxClassInfo* viewClass)
-    : wxDocTemplate(manager, field(resource, CframeTemplates::kFilterName),
-          "*" + field(resource, CframeTemplates::kFilterExt), wxEmptyString,
-          field(resource, CframeTemplates::kFilterExt).Mid(1), field(resource, CframeTemplates::kRegFileTypeId),
-          field(resource, CframeTemplates::kFileNewName), docClass, viewClass),
+    : wxDocTemplate(manager, field(resource, CdataDocTemplates::kFilterName),
+          "*" + field(resource, CdataDocTemplates::kFilterExt), wxEmptyString,
+          field(resource, CdataDocTemplates::kFilterExt).Mid(1), field(resource, CdataDocTemplates::kRegFileTypeId),
+          field(resource, CdataDocTemplates::kFileNewName), docClass, viewClass),
       m_resource(resource)
 {
 }
@@ -53,7 +54,7 @@ wxDocument* CtaMultiDocTemplate::OpenDocumentFile(const std::string& path, bool 
                 GetDocumentManager()->AddFileToHistory(wxString::FromUTF8(path));
         }
     } else {
-        doc->SetTitle(useDefaultTitle ? wxString::FromUTF8(CframeTemplates::UntitledTitle(m_resource, m_untitled))
+        doc->SetTitle(useDefaultTitle ? wxString::FromUTF8(CdataDocTemplates::UntitledTitle(m_resource, m_untitled))
                                       : wxString::FromUTF8(title));
         ok = doc->OnNewDocument();
         if (ok) {

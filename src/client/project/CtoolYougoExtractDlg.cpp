@@ -1,7 +1,7 @@
 #include "project/CtoolYougoExtractDlg.h"
 
 #include "codepage/CodePage.h"
-#include "modules/bookmark/CbookmarkEditDocument.h"
+#include "modules/edit/CbookmarkEditDocument.h"
 #include "modules/bookmark/CtoolYougoExtractBookmarkDlg.h"
 #include "notifex/CmsgApi.h"
 #include "project/CtaMiroApp.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 CbookmarkMainCtrlBar::CbookmarkMainCtrlBar(wxWindow* parent, wxWindowID id, CbookmarkMgr& mgr,
-                                           CbookmarkPane::ActiveEditFn activeEdit)
+                                           CbookmarkPane::ActiveDocumentFn activeDocument)
     : wxPanel(parent, id, wxDefaultPosition, wxSize(200, 200))
 {
-    m_pane = new CbookmarkPane(this, mgr, std::move(activeEdit));
+    m_pane = new CbookmarkPane(this, mgr, std::move(activeDocument));
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         const wxSize size = GetClientSize();
         m_pane->SetSize(0, 0, std::max(size.x, 200), std::max(size.y, 80));

@@ -9,7 +9,7 @@
 class CbookmarkMainCtrlBar : public wxPanel
 {
 public:
-    CbookmarkMainCtrlBar(wxWindow* parent, wxWindowID id, CbookmarkMgr& mgr, CbookmarkPane::ActiveEditFn activeEdit);
+    CbookmarkMainCtrlBar(wxWindow* parent, wxWindowID id, CbookmarkMgr& mgr, CbookmarkPane::ActiveDocumentFn activeDocument);
     CbookmarkPane* GetPane() const { return m_pane; }
 
 private:

@@ -3,9 +3,8 @@
 #include "modules/bookmark/CbookmarkAddDialog.h"
 #include "modules/bookmark/CbookmarkCategoryComboBox.h"
 #include "modules/bookmark/CbookmarkCategoryEditDlg.h"
-#include "modules/bookmark/CbookmarkEditDocument.h"
 #include "modules/bookmark/CbookmarkMgr.h"
-#include "modules/edit/CtaMiroEdit.h"
+#include "modules/bookmark/IbookmarkDocument.h"
 
 #include "codepage/CodePage.h"
 
@@ -53,8 +52,8 @@ private:
     const CbookmarkScheduler& m_scheduler;
 };
 
-CbookmarkPane::CbookmarkPane(wxWindow* parent, CbookmarkMgr& mgr, ActiveEditFn activeEdit)
-    : wxPanel(parent, wxID_ANY, wxPoint(0, 20), wxSize(140, 200)), m_mgr(mgr), m_activeEdit(std::move(activeEdit)),
+CbookmarkPane::CbookmarkPane(wxWindow* parent, CbookmarkMgr& mgr, ActiveDocumentFn activeDocument)
+    : wxPanel(parent, wxID_ANY, wxPoint(0, 20), wxSize(140, 200)), m_mgr(mgr), m_activeDocument(std::move(activeDocument)),
       m_scheduler(
           mgr.Marks(), *this, [this]() -> IbookmarkDocument* { return Document(); },
           [this](std::function<void()> call) { CallAfter(std::move(call)); }),
@@ -107,13 +106,7 @@ CbookmarkPane::~CbookmarkPane()
     if (m_mgr.GetPane() == this) m_mgr.SetPane(nullptr);
 }
 
-CbookmarkEditDocument* CbookmarkPane::Document()
-{
-    CtaMiroEdit* edit = m_activeEdit ? m_activeEdit() : nullptr;
-    if (edit == nullptr || edit->GetDocument() == nullptr) return nullptr;
-    if (!m_doc || &m_doc->GetEdit() != edit) m_doc = std::make_unique<CbookmarkEditDocument>(*edit);
-    return m_doc.get();
-}
+IbookmarkDocument* CbookmarkPane::Document() { return m_activeDocument ? m_activeDocument() : nullptr; }
 
 wxListCtrl* CbookmarkPane::GetList() const { return m_list; }
 
@@ -121,7 +114,7 @@ void CbookmarkPane::RequestUpdateRange(int32_t first, int32_t last) { m_schedule
 
 void CbookmarkPane::UpdateCategoryList()
 {
-    CbookmarkEditDocument* doc = m_combo->IsEnabled() ? Document() : nullptr;
+    IbookmarkDocument* doc = m_combo->IsEnabled() ? Document() : nullptr;
     if (doc)
         m_combo->Fill(doc->GetCategories(), doc->GetCurCategory());
     else
@@ -177,7 +170,7 @@ void CbookmarkPane::SelectRow(int32_t row, bool focus)
 
 void CbookmarkPane::DoAdd()
 {
-    CbookmarkEditDocument* doc = Document();
+    IbookmarkDocument* doc = Document();
     int32_t first = 1, last = 1;
     if (doc) doc->GetSelection(first, last);
     CbookmarkAddDialog dlg(this, first, last, doc ? doc->GetSentCount() : -1, doc, m_mgr);
@@ -204,7 +197,7 @@ void CbookmarkPane::DoDelete()
 
 void CbookmarkPane::DoEditCategory()
 {
-    CbookmarkEditDocument* doc = Document();
+    IbookmarkDocument* doc = Document();
     const int32_t index = m_combo->GetSelection();
     if (doc == nullptr || index < 0) return;
     const std::vector<DbookmarkCategory> categories = doc->GetCategories();
@@ -224,7 +217,7 @@ void CbookmarkPane::DoEditCategory()
 
 void CbookmarkPane::OnCategoryChosen()
 {
-    CbookmarkEditDocument* doc = Document();
+    IbookmarkDocument* doc = Document();
     const int32_t chosen = m_combo->GetSelection();
     if (doc && chosen >= 0 && chosen != doc->GetCurCategory()) {
         doc->SetCurCategory(chosen);
@@ -237,7 +230,7 @@ void CbookmarkPane::OnCategoryChosen()
 
 void CbookmarkPane::DoJump(bool focus)
 {
-    CbookmarkEditDocument* doc = Document();
+    IbookmarkDocument* doc = Document();
     const int32_t sentence = m_scheduler.SentenceOfRow(GetSelectedRow());
     if (doc == nullptr || sentence < 0 || !IsShownOnScreen()) return;
     doc->JumpTo(sentence, focus);

@@ -8,13 +8,10 @@
 #include <wx/timer.h>
 
 #include <functional>
-#include <memory>
 
 class CbookmarkAddModel;
 class CbookmarkCategoryComboBox;
-class CbookmarkEditDocument;
 class CbookmarkMgr;
-class CtaMiroEdit;
 class wxButton;
 class wxListCtrl;
 class wxStaticText;
@@ -26,12 +23,13 @@ class wxStaticText;
 class CbookmarkPane : public wxPanel, public IbookmarkPane, private IbookmarkRows
 {
 public:
-    // The active view's edit control, null when there is none (or a print preview is active).
-    using ActiveEditFn = std::function<CtaMiroEdit*()>;
+    // The active view's document as the bookmark windows see it, null when there is none (no edit
+    // control with a document, or a print preview is active).
+    using ActiveDocumentFn = std::function<IbookmarkDocument*()>;
     enum { kIdList = 6486, kIdCombo = 6642, kIdLabel = 6643, kIdEdit = 6497, kIdAdd = 6494, kIdDelete = 6496,
            kIdJump = 6493 };
 
-    CbookmarkPane(wxWindow* parent, CbookmarkMgr& mgr, ActiveEditFn activeEdit);
+    CbookmarkPane(wxWindow* parent, CbookmarkMgr& mgr, ActiveDocumentFn activeDocument);
     ~CbookmarkPane() override;
 
     // IbookmarkPane
@@ -66,14 +64,13 @@ private:
     void DeleteRowsFrom(int32_t row) override;
     void DeleteRow(int32_t row) override;
 
-    CbookmarkEditDocument* Document();
+    IbookmarkDocument* Document();
     void OnTick(wxTimerEvent& event);
     void UpdateButtons();
     void PlaceControls(const wxSize& size);
 
     CbookmarkMgr& m_mgr;
-    ActiveEditFn m_activeEdit;
-    std::unique_ptr<CbookmarkEditDocument> m_doc;
+    ActiveDocumentFn m_activeDocument;
     CbookmarkScheduler m_scheduler;
     List* m_list = nullptr;
     CbookmarkCategoryComboBox* m_combo = nullptr;

@@ -10,7 +10,7 @@
 #include "modules/data/CdataMLang.h"
 #include "modules/data/CdataNotifexMessages.h"
 #include "modules/data/CdataWorkFile.h"
-#include "modules/edit/CeditSaveNotice.h"
+#include "modules/importexport/CdataSaveNotice.h"
 #include "modules/doc/CdocCore.h"
 #include "modules/doc/CdocReplaceFile.h"
 #include "modules/file/CfilePairHtml.h"
@@ -587,7 +587,7 @@ int CcmdFile::execSaveProcess(int direction, const std::string& target, const st
     } else {
         doc->m_strCharset = CdataMLang::GetCharsetName(codePage == 0 ? 932 : codePage);
         // The process tells the user how the save ended, once, below; the writer keeps quiet.
-        const CeditSaveNotice::Withhold oneNotice;
+        const CdataSaveNotice::Withhold oneNotice;
         if (!doc->SaveDocument(current)) {
             result = 0;
         } else if (saveType == kPairDoc) {

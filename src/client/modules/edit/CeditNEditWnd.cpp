@@ -1,6 +1,5 @@
 #include "modules/edit/CeditNEditWnd.h"
 
-#include "modules/opt/CoptAccelWxMenu.h"
 #include "modules/edit/CeditNGtkIm.h"
 
 #include <wx/dcclient.h>
@@ -322,11 +321,12 @@ std::unique_ptr<wxMenu> CeditNEditMenus::Make(int32_t menuId, const std::set<int
 }
 
 int32_t CeditNEditMenus::Track(wxWindow& window, int32_t menuId, const std::set<int32_t>& disabled,
-                               const std::set<int32_t>& removed, int32_t x, int32_t y)
+                               const std::set<int32_t>& removed, int32_t x, int32_t y,
+                               const std::function<void(wxMenu& menu)>& relabel)
 {
     std::unique_ptr<wxMenu> menu = Make(menuId, disabled, removed);
     if (!menu) return 0;
-    CoptAccelWxMenu::Update(menu.get(), CoptAccelWxMenu::Ids::kCommand, true);
+    if (relabel) relabel(*menu);
     const int chosen = window.GetPopupMenuSelectionFromUser(*menu, wxPoint(x, y));
     return chosen == wxID_NONE ? 0 : chosen;
 }

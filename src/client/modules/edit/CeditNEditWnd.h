@@ -5,6 +5,7 @@
 #include "modules/edit/CtaMiroEdit.h"
 #include "modules/edit/IeditNWindow.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -108,7 +109,9 @@ public:
     // The menu of a resource id with items disabled and removed; null when there is none.
     static std::unique_ptr<wxMenu> Make(int32_t menuId, const std::set<int32_t>& disabled,
                                         const std::set<int32_t>& removed);
-    // Shows it at a point of the window; the command chosen, 0 for none.
+    // Shows it at a point of the window, its labels first given the user's shortcut keys by
+    // `relabel` (the options own the keys); the command chosen, 0 for none.
     static int32_t Track(wxWindow& window, int32_t menuId, const std::set<int32_t>& disabled,
-                         const std::set<int32_t>& removed, int32_t x, int32_t y);
+                         const std::set<int32_t>& removed, int32_t x, int32_t y,
+                         const std::function<void(wxMenu& menu)>& relabel);
 };

@@ -7,6 +7,7 @@
 #include "modules/data/CdataNClip.h"
 #include "modules/data/CdataNDefs.h"
 #include "modules/docparam/CdataDocParam.h"
+#include "modules/edit/CbookmarkEditDocument.h"
 #include "modules/edit/CtaMiroEditFile.h"
 #include "notifex/CmsgApi.h"
 
@@ -80,10 +81,18 @@ CtaMiroEdit::CtaMiroEdit(int16_t direction, IeditNViewLink* view, FactoryMaker m
 
 CtaMiroEdit::~CtaMiroEdit()
 {
+    m_bookmarkDocument.reset();
     m_file.reset();
     m_io.reset();
     // Edit, find, translation, attribute, memory, dictionary.
     for (auto& f : m_factories) f.reset();
+}
+
+IbookmarkDocument* CtaMiroEdit::GetBookmarkDocument()
+{
+    if (GetDocument() == nullptr) return nullptr;
+    if (!m_bookmarkDocument) m_bookmarkDocument = std::make_unique<CbookmarkEditDocument>(*this);
+    return m_bookmarkDocument.get();
 }
 
 bool CtaMiroEdit::FactoryOf(int32_t id, EeditNFactory& factory, bool& own)

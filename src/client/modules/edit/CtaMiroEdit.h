@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+class CbookmarkEditDocument;
 class CdataAppParam;
+class IbookmarkDocument;
 class CtaMiroEditFile;
 
 // The parameter block of a command: twelve 32-bit words; handlers fill only the words they name.
@@ -148,6 +150,8 @@ public:
     // Makes a category the current one (what 36250 + index chooses); false for none there.
     bool SelectBookmarkCategory(int32_t index);
     void SetBookmarkDialogs(IeditNBookmarkDialogs* dialogs) { m_bookmarkDialogs = dialogs; }
+    // What the bookmark pane reads and marks through this control; null while it has no document.
+    IbookmarkDocument* GetBookmarkDocument();
     // Appends the display texts of sentences first.. up to the end of a paragraph; the buffer grows
     // until the text fits. 0, or -1 for side 2.
     int16_t GetParagraphText(int16_t side, int32_t& first, int32_t last, std::string& buffer);
@@ -201,4 +205,5 @@ private:
     // routes (the control made without a factory maker).
     std::unique_ptr<CtaMiroEditFile> m_file;
     std::unique_ptr<CtaMiroEditIo> m_io;
+    std::unique_ptr<CbookmarkEditDocument> m_bookmarkDocument;
 };

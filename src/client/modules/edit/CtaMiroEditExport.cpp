@@ -1,8 +1,8 @@
 #include "modules/data/CdataNBase.h"
 #include "modules/data/CdataNEditLink.h"
 #include "modules/edit/CeditFileIo.h"
-#include "modules/edit/CeditSaveNotice.h"
 #include "modules/edit/CtaMiroEditFile.h"
+#include "modules/importexport/CdataSaveNotice.h"
 #include "notifex/CmsgApi.h"
 #include "notifex/CmsgFormat.h"
 
@@ -227,10 +227,10 @@ int CtaMiroEditFile::SaveSideText(const std::string& path, uint16_t mode, int fi
     if (r == kNOk && !out.Commit()) r = kNShortWrite;
     if (r != kNOk) {
         out.Abort();
-        if (CeditSaveNotice::WriterTells()) msg.Display(m_services.pFrame, 0x2202, 40230, path);
+        if (CdataSaveNotice::WriterTells()) msg.Display(m_services.pFrame, 0x2202, 40230, path);
         return kNShortWrite;
     }
-    if (CeditSaveNotice::WriterTells()) msg.Display(0x100, 40009);
+    if (CdataSaveNotice::WriterTells()) msg.Display(0x100, 40009);
     return kNOk;
 }
 
@@ -272,12 +272,12 @@ int CtaMiroEditFile::SaveOoxmlPartText(const std::string& path, int& startLine, 
     if (r == kNOk && !out.Commit()) r = kNShortWrite;
     if (r != kNOk) {
         out.Abort();
-        if (CeditSaveNotice::WriterTells()) msg.Display(m_services.pFrame, 0x2202, 40230, path);
+        if (CdataSaveNotice::WriterTells()) msg.Display(m_services.pFrame, 0x2202, 40230, path);
         // The caller repeats while the start line is not 0: a failed part ends the repetition.
         startLine = 0;
         return kNShortWrite;
     }
-    if (CeditSaveNotice::WriterTells()) msg.Display(0x100, 40014);
+    if (CdataSaveNotice::WriterTells()) msg.Display(0x100, 40014);
     return kNOk;
 }
 
@@ -306,9 +306,9 @@ int CtaMiroEditFile::SaveOriginalText(const std::string& path)
     if (r == kNOk && !out.Commit()) r = kNShortWrite;
     if (r != kNOk) {
         out.Abort();
-        if (CeditSaveNotice::WriterTells()) msg.Display(m_services.pFrame, 0x2202, 40230, path);
+        if (CdataSaveNotice::WriterTells()) msg.Display(m_services.pFrame, 0x2202, 40230, path);
         return kNShortWrite;
     }
-    if (CeditSaveNotice::WriterTells()) msg.Display(0x100, 40009);
+    if (CdataSaveNotice::WriterTells()) msg.Display(0x100, 40009);
     return kNOk;
 }

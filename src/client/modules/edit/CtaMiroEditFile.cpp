@@ -9,7 +9,7 @@
 #include "modules/docparam/CdataDocParamEJ.h"
 #include "modules/docparam/CdataDocParamJE.h"
 #include "modules/edit/CeditFileIo.h"
-#include "modules/edit/CeditSaveNotice.h"
+#include "modules/importexport/CdataSaveNotice.h"
 #include "notifex/CmsgApi.h"
 #include "notifex/CmsgFormat.h"
 #include "notifex/CtraceApi.h"
@@ -205,13 +205,13 @@ int CtaMiroEditFile::SaveDocument(const std::string& path, bool quiet)
     if (r == kNOk && !file.Commit()) r = kNShortWrite;
     if (r != kNOk) {
         file.Abort();
-        if (CeditSaveNotice::WriterTells()) {
+        if (CdataSaveNotice::WriterTells()) {
             msg.Display(0x100, 40007);
             msg.Display(m_services.pFrame, 0x2202, 40230, path);
         }
         return r;
     }
-    if (!quiet && CeditSaveNotice::WriterTells()) msg.Display(0x100, 40012);
+    if (!quiet && CdataSaveNotice::WriterTells()) msg.Display(0x100, 40012);
     return kNOk;
 }
 

@@ -2,18 +2,8 @@
 
 #include <string>
 
-// The document templates' strings and the program-wide document-opening flag.
+// The program-wide document-opening flag.
 namespace CframeTemplates {
-
-// Fields of a template string, separated by "\n".
-enum Field { kWindowTitle, kDocName, kFileNewName, kFilterName, kFilterExt, kRegFileTypeId, kRegFileTypeName };
-
-// The template string of resource 611 (EJ), 612 (JE) or 613 (HTML); empty for any other id.
-const char* TemplateString(unsigned resource);
-// One field of a template string (empty when missing).
-std::string GetField(const std::string& text, Field field);
-// The title of the nth untitled document (counter from 0): the document name and counter + 1.
-std::string UntitledTitle(unsigned resource, int counter);
 
 // Set while a template opens or makes a document; the New commands are disabled meanwhile.
 bool IsOpening();

@@ -6,7 +6,7 @@
 #include "modules/data/CdataNDefs.h"
 #include "modules/data/CdataNSentList.h"
 #include "modules/data/PairText.h"
-#include "modules/edit/CeditSaveNotice.h"
+#include "modules/importexport/CdataSaveNotice.h"
 #include "modules/importexport/ToHalfWidth.h"
 #include "modules/markup/CSegmentMgr.h"
 #include "modules/markup/CSpExtTagTbl.h"
@@ -974,10 +974,10 @@ int32_t CdataNIo::SavePair(const char* path, int32_t first, int32_t last, int16_
     failed = std::fclose(file.release()) != 0 || failed;
     if (failed) {
         // A write error is a failure for the caller too, not only a message.
-        if (CeditSaveNotice::WriterTells()) Msg().Display(kErrorBox, 40230, path);
+        if (CdataSaveNotice::WriterTells()) Msg().Display(kErrorBox, 40230, path);
         return kFailed;
     }
-    if (CeditSaveNotice::WriterTells()) Msg().Display(kStatus, 40011);
+    if (CdataSaveNotice::WriterTells()) Msg().Display(kStatus, 40011);
     return 0;
 }
 
@@ -1014,10 +1014,10 @@ int16_t CdataNIo::SaveText(const char* path, int16_t side, int32_t first, int32_
     failed = std::fflush(file.get()) != 0 || failed || std::ferror(file.get());
     failed = std::fclose(file.release()) != 0 || failed;
     if (failed) {
-        if (CeditSaveNotice::WriterTells()) Msg().Display(kErrorBox, 40230, path);
+        if (CdataSaveNotice::WriterTells()) Msg().Display(kErrorBox, 40230, path);
         return kFailed;
     }
-    if (CeditSaveNotice::WriterTells()) Msg().Display(kStatus, 40011);
+    if (CdataSaveNotice::WriterTells()) Msg().Display(kStatus, 40011);
     return 0;
 }
 

@@ -20,7 +20,6 @@
 #include "modules/opt/CoptUtil.h"
 #include "modules/opt/CoptWxPage.h"
 #include "notifex/CmsgApi.h"
-#include "project/CfileOperationDlgWindow.h"
 
 namespace {
 
@@ -446,6 +445,5 @@ void CoptDictWindows::Install()
         name = dialog.GetDictName();
         return true;
     };
-    CfileOperationDlgWindow::Install();
     hooks.runDictOperation = &RunDictOperationDlg;
 }

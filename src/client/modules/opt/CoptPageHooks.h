@@ -53,6 +53,9 @@ struct CoptPageHooks {
         runDictOperation;
     // Whether shared files are in use. Missing: whether a shared-file manager runs with sharing.
     std::function<bool()> sharingActive;
+    // Opens a web address with the desktop's program for it (the application's service); false, with
+    // the message shown, when it could not be started. Missing: nothing opens.
+    std::function<bool(const std::string& address)> openWebAddress;
 
     static CoptPageHooks& Get();
     // Whether shared files are in use, by the function or by the manager.

@@ -1,7 +1,7 @@
 #include "modules/opt/CoptWebSearchEngineDlg.h"
 
-#include "modules/app/CappServices.h"
 #include "modules/data/UrlText.h"
+#include "modules/opt/CoptPageHooks.h"
 #include "modules/opt/CoptUtil.h"
 #include "modules/opt/CoptWebData.h"
 #include "notifex/CmsgApi.h"
@@ -89,7 +89,8 @@ bool CoptWebSearchEngineDlg::openWebAddress(const std::string& url)
         CoptUtil::ShowMessage({}, CmsgFormatWith(kNotWebAddressText, url), CmsgType::kBox | CmsgType::kError);
         return false;
     }
-    return CappServices::OpenWithAssociatedApp(url);
+    const auto& open = CoptPageHooks::Get().openWebAddress;
+    return open && open(url);
 }
 
 bool CoptWebSearchEngineDlg::TestSiteURL()

@@ -1,7 +1,7 @@
 #include "modules/tool/CtoolScriptData.h"
 
 #include "modules/cmd/CcmdLinks.h"
-#include "modules/frame/CframeTemplates.h"
+#include "modules/data/CdataDocTemplates.h"
 
 #include <strings.h>
 
@@ -70,7 +70,8 @@ std::string CtoolScriptData::GetCommandText(int kind) const
 std::vector<CtoolScriptData::Piece> CtoolScriptData::pieces(int kind) const
 {
     // The application document's template names the automation object the script talks to.
-    const std::string pid = CframeTemplates::GetField(CframeTemplates::TemplateString(613), CframeTemplates::kRegFileTypeId);
+    const std::string pid =
+        CdataDocTemplates::GetField(CdataDocTemplates::TemplateString(613), CdataDocTemplates::kRegFileTypeId);
     std::vector<Piece> line{{m_strPath, true}, {"/ST:1", false}, {"/PID:" + pid, false}, {"/TK:" + directionText(kind), false}};
     if (!m_strDocType.empty())
         line.push_back({"/DT:" + m_strDocType, false});

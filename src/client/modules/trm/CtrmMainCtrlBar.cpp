@@ -3,7 +3,6 @@
 #include <wx/settings.h>
 
 #include "modules/trm/CtrmAccessManage.h"
-#include "project/CfileOperationDlgWindow.h"
 
 CtrmMainCtrlBar::CtrmMainCtrlBar(wxWindow* parent, int id, CtrmAccessManage* manager, CmsgApi* messages)
     : wxPanel(parent, id, wxDefaultPosition, wxSize(200, 200)), m_pManager(manager)
@@ -11,8 +10,6 @@ CtrmMainCtrlBar::CtrmMainCtrlBar(wxWindow* parent, int id, CtrmAccessManage* man
     // The pane's own face is the button face; the library's window covers it once made.
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     Bind(wxEVT_SIZE, &CtrmMainCtrlBar::onSize, this);
-    // The library opens a memory's file-operation dialog through its callback.
-    CfileOperationDlgWindow::Install();
     if (!m_pManager) return;
     m_nCreate = m_pManager->Create(this, "tmem");
     m_pManager->TMSetMessageAPI(messages);

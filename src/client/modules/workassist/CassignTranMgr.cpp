@@ -53,39 +53,13 @@ std::string CassignTranMgr::ResultText(int code)
     }
 }
 
-namespace {
-
-// The host of a manager without windows: no pane, no window, nothing to show.
-class CassignTranNoHost : public CassignTranHost {
-public:
-    CcmdFrameLink* GetActiveFrame() override { return nullptr; }
-    const DtransRubiSetting* GetSetting() override { return nullptr; }
-    bool HasPane() override { return false; }
-    bool IsPaneVisible() override { return false; }
-    void ShowPane() override {}
-    int GetActiveTab() override { return -1; }
-    void SetActiveTab(int) override {}
-    void ShowAnimation() override {}
-    void StartTimer() override {}
-    void WritePage(const std::string&) override {}
-    void SetAction(int, CcmdFrameLink*, int) override {}
-};
-
-}  // namespace
-
 CassignTranMgr::CassignTranMgr(CassignTranHost* host)
-    : CtranPaneRun({kRubyTab, kWait, kFetch, kOutcome, 813,
-                    {"訳振り対象の文書が開かれていません。", "Web検索ウィンドウに対しては、訳振りは実行できません。",
-                     "文にカーソルを置き、訳振りボタンを押してください。"},
-                    false}),
-      m_pHost(host)
+    : CtranPaneRunOn({kRubyTab, kWait, kFetch, kOutcome, 813,
+                      {"訳振り対象の文書が開かれていません。", "Web検索ウィンドウに対しては、訳振りは実行できません。",
+                       "文にカーソルを置き、訳振りボタンを押してください。"},
+                      false, ResultText},
+                     host)
 {
-}
-
-CassignTranHost& CassignTranMgr::host() const
-{
-    static CassignTranNoHost none;
-    return m_pHost ? *m_pHost : none;
 }
 
 void CassignTranMgr::Start(int mode)

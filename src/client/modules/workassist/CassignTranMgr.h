@@ -13,16 +13,16 @@ class CcmdFrameLink;
 class CassignTranHost : public CtranPaneHost {
 public:
     // The "TRANSRUBI" settings, or null before they are read.
-    virtual const DtransRubiSetting* GetSetting() = 0;
+    virtual const DtransRubiSetting* GetSetting() { return nullptr; }
     // The engine access's action mark of the window (direction 0 EJ, 1 JE).
-    virtual void SetAction(int direction, CcmdFrameLink* frame, int on) = 0;
+    virtual void SetAction(int /*direction*/, CcmdFrameLink* /*frame*/, int /*on*/) {}
 };
 
 // The translation ruby: translates the sentence at the caret, or a few selected sentences, through
 // the window's engine access and writes every phrase's translation as ruby over the original into
 // the work-assist pane. The work is cut into steps that the pane's timer runs one at a time, so no
 // step waits for the engine. One manager per program; GUI thread only.
-class CassignTranMgr final : public CtranPaneRun {
+class CassignTranMgr final : public CtranPaneRunOn<CassignTranHost> {
 public:
     enum State { kIdle, kLock, kTranslate, kWait, kFetch, kUnlock, kEnd, kOutcome };
     static constexpr unsigned kAnswerCommandId = 36190;
@@ -30,7 +30,6 @@ public:
 
     // Without a host (no main window yet, or it is gone) the manager starts nothing.
     explicit CassignTranMgr(CassignTranHost* host = nullptr);
-    void SetHost(CassignTranHost* host) { m_pHost = host; }
 
     // Starts a run: mode 0 by the user, 1 after a translation run (only while the ruby tab shows;
     // leaves selection, tab, progress and busy icon alone). Does nothing while a run goes on.
@@ -50,15 +49,10 @@ private:
     int fetchResult();
     void end();
     void writeResultPage() override;
-    std::string resultText(int code) const override { return ResultText(code); }
-    CtranPaneHost& paneHost() const override { return host(); }
     // The step's engine failure: -12 while busy (true: retry), else `other` or the no-engine code.
     int failureCode(int other) const;
     void nextSentence();
 
-    CassignTranHost& host() const;
-
-    CassignTranHost* m_pHost = nullptr;
     int m_nCurrent = -1;
     int m_nFirst = -1;
     int m_nLast = -1;

@@ -1,6 +1,6 @@
 #include "modules/workassist/CtaMiroHtmlDlg.h"
 
-#include "modules/frame/CframeMainLogic.h"
+#include "modules/data/CdataProgramFolders.h"
 #include "modules/workassist/CassignHtmlResource.h"
 #include "codepage/CodePage.h"
 
@@ -89,7 +89,7 @@ bool CtaMiroHtmlDlg::IsSwallowedKey(int keyCode, bool control)
 fs::path CtaMiroHtmlDlg::PageFolder()
 {
     std::error_code ec;
-    const fs::path user = CframeFiles::UserTempFolder(fs::temp_directory_path(ec), nullptr);
+    const fs::path user = CdataProgramFolders::UserTempFolder(fs::temp_directory_path(ec), nullptr);
     if (user.empty())
         return {};
     const fs::path kelmora = user / "Kelmora";

@@ -256,7 +256,7 @@ void CtranPaneRun::showOutcome()
         writeResultPage();
         return;
     }
-    const std::string text = resultText(m_results.front());
+    const std::string text = m_setup.resultText(m_results.front());
     if (text.empty())
         return;
     if (paneHost().IsPaneVisible()) {

@@ -85,30 +85,31 @@ int RequestTranslation(CengineAccessBase* engine, uint16_t pattern, const std::s
 int FetchTranslation(CengineAccessBase* engine, CengineAccessParam& param, int noEngine);
 
 // What a run that writes into a tab of the work-assist pane needs of the windows around it. The
-// main window gives it; tests give their own.
+// main window gives it; tests give their own. Every answer defaults to nothing there (no window,
+// no pane), which is what a run sees before the main window gives its host or after it is gone.
 class CtranPaneHost {
 public:
     virtual ~CtranPaneHost() = default;
 
     // The active document window, or null.
-    virtual CcmdFrameLink* GetActiveFrame() = 0;
+    virtual CcmdFrameLink* GetActiveFrame() { return nullptr; }
     // The web-search window is no document: the runs refuse it.
     virtual bool IsHtmlFrame(CcmdFrameLink* /*frame*/) { return false; }
     // False once the window is closed: a run that loses its window ends quietly.
     virtual bool IsFrameLive(CcmdFrameLink* /*frame*/) { return true; }
 
-    virtual bool HasPane() = 0;
-    virtual bool IsPaneVisible() = 0;
-    virtual void ShowPane() = 0;
-    // 0 the ruby tab, 1 the back translation's.
-    virtual int GetActiveTab() = 0;
-    virtual void SetActiveTab(int tab) = 0;
+    virtual bool HasPane() { return false; }
+    virtual bool IsPaneVisible() { return false; }
+    virtual void ShowPane() {}
+    // 0 the ruby tab, 1 the back translation's, -1 none.
+    virtual int GetActiveTab() { return -1; }
+    virtual void SetActiveTab(int /*tab*/) {}
     // The tab shows the "now translating" page; the pane's timer starts (50 ms), and each tick
     // calls the run's Step until it answers 0.
-    virtual void ShowAnimation() = 0;
-    virtual void StartTimer() = 0;
+    virtual void ShowAnimation() {}
+    virtual void StartTimer() {}
     // Writes a page (Shift-JIS) into the run's tab.
-    virtual void WritePage(const std::string& page) = 0;
+    virtual void WritePage(const std::string& /*page*/) {}
 
     // While set, a whole-sentence selection is highlighted on the original side only.
     virtual void SetOrgOnlySelection(CcmdEditLink* /*edit*/, bool /*on*/) {}
@@ -144,14 +145,14 @@ protected:
         Dguide guide;
         // A message the tab shows already is not written again.
         bool skipRepeatedMessage;
+        // The text shown for a result code; empty for a code without one.
+        std::string (*resultText)(int code);
     };
     explicit CtranPaneRun(const Dsetup& setup) : CtranStepRun(setup.waitState, setup.fetchState), m_setup(setup) {}
     ~CtranPaneRun() = default;
 
     virtual CtranPaneHost& paneHost() const = 0;
     virtual void writeResultPage() = 0;
-    // The text shown for a result code; empty for a code without one.
-    virtual std::string resultText(int code) const = 0;
 
     // Takes the active window's edit control: false, with nothing taken, when there is none, no
     // pane, or (mode 1, after a translation run) the tab does not show.
@@ -198,4 +199,27 @@ protected:
 
 private:
     const Dsetup m_setup;
+};
+
+// A pane run over its own kind of host, which the main window sets and clears. Without one (no
+// main window yet, or it is gone) the run sees a host with nothing there and starts nothing.
+template <class Host>
+class CtranPaneRunOn : public CtranPaneRun {
+public:
+    void SetHost(Host* host) { m_pHost = host; }
+
+protected:
+    CtranPaneRunOn(const Dsetup& setup, Host* host) : CtranPaneRun(setup), m_pHost(host) {}
+    ~CtranPaneRunOn() = default;
+
+    Host& host() const
+    {
+        static Host none;
+        return m_pHost ? *m_pHost : none;
+    }
+
+private:
+    CtranPaneHost& paneHost() const final { return host(); }
+
+    Host* m_pHost = nullptr;
 };

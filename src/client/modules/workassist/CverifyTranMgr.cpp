@@ -18,27 +18,6 @@ namespace {
 constexpr int kResultTemplate = 863;
 constexpr int kMessageTemplate = 859;
 
-// The host of a manager without windows: no pane, no engines, nothing to show.
-class CverifyTranNoHost : public CverifyTranHost {
-public:
-    CcmdFrameLink* GetActiveFrame() override { return nullptr; }
-    bool HasPane() override { return false; }
-    bool IsPaneVisible() override { return false; }
-    void ShowPane() override {}
-    int GetActiveTab() override { return -1; }
-    void SetActiveTab(int) override {}
-    void ShowAnimation() override {}
-    void StartTimer() override {}
-    void WritePage(const std::string&) override {}
-    int ConnectEngine(int, CengineAccessBase*& engine) override
-    {
-        engine = nullptr;
-        return -13;
-    }
-    void SetAction(int, int) override {}
-    const DverifyPageStyle* GetPageStyle() override { return nullptr; }
-};
-
 }  // namespace
 
 std::string CverifyTranMgr::ResultText(int code)
@@ -67,18 +46,12 @@ std::string CverifyTranMgr::ResultText(int code)
 }
 
 CverifyTranMgr::CverifyTranMgr(CverifyTranHost* host)
-    : CtranPaneRun({kVerifyTab, kWait, kFetch, kOutcome, kMessageTemplate,
-                    {"逆翻訳の対象の文書が開かれていません。", "Web検索ウィンドウに対しては、逆翻訳は実行できません。",
-                     "文にカーソルを置き、逆翻訳ボタンを押してください。"},
-                    true}),
-      m_pHost(host)
+    : CtranPaneRunOn({kVerifyTab, kWait, kFetch, kOutcome, kMessageTemplate,
+                      {"逆翻訳の対象の文書が開かれていません。", "Web検索ウィンドウに対しては、逆翻訳は実行できません。",
+                       "文にカーソルを置き、逆翻訳ボタンを押してください。"},
+                      true, ResultText},
+                     host)
 {
-}
-
-CverifyTranHost& CverifyTranMgr::host() const
-{
-    static CverifyTranNoHost none;
-    return m_pHost ? *m_pHost : none;
 }
 
 void CverifyTranMgr::Start(int mode)

@@ -21,8 +21,13 @@ public:
     // The connection of direction index 0 (English into Japanese) or 1 (Japanese into English),
     // made on first use, with the parameters of that direction and their style ("StyleEJ" or
     // "StyleJE") applied. 0 and the connection; -14 when the parameters cannot be made.
-    virtual int ConnectEngine(int index, CengineAccessBase*& engine) = 0;
-    virtual void SetAction(int index, int on) = 0;
+    // Without windows (this default) there is no connection: null and -13.
+    virtual int ConnectEngine(int /*index*/, CengineAccessBase*& engine)
+    {
+        engine = nullptr;
+        return -13;
+    }
+    virtual void SetAction(int /*index*/, int /*on*/) {}
     // The memory, or null when it cannot be searched now (not available, or a background search runs).
     virtual CcmdTrmLink* GetMemory() { return nullptr; }
     // The memory search flags of the direction's parameters.
@@ -30,21 +35,20 @@ public:
     // The memory searches in the run's direction, then back in the document's.
     virtual void SetMemoryDirection(int /*index*/) {}
     // The page's fonts and colours; null without settings.
-    virtual const DverifyPageStyle* GetPageStyle() = 0;
+    virtual const DverifyPageStyle* GetPageStyle() { return nullptr; }
 };
 
 // The back translation: translates the translation of the current sentence back into the language
 // of the original on the tab's own connection of the opposite direction, the memory first, and
 // writes the result as a coloured page into the back-translation tab. The work is cut into steps
 // that the pane's timer runs one at a time. One manager per program; GUI thread only.
-class CverifyTranMgr final : public CtranPaneRun {
+class CverifyTranMgr final : public CtranPaneRunOn<CverifyTranHost> {
 public:
     enum State { kIdle, kStarting, kTranslate, kMemory, kWait, kFetch, kEnd, kOutcome };
     static constexpr unsigned kAnswerCommandId = 37254;
     static constexpr int kVerifyTab = 1;
 
     explicit CverifyTranMgr(CverifyTranHost* host = nullptr);
-    void SetHost(CverifyTranHost* host) { m_pHost = host; }
 
     // Mode 0 by the user, 1 after a translation run (only while the tab shows). Does nothing while
     // a run goes on.
@@ -70,11 +74,7 @@ private:
     int fetch();
     void end();
     void writeResultPage() override;
-    std::string resultText(int code) const override { return ResultText(code); }
-    CtranPaneHost& paneHost() const override { return host(); }
-    CverifyTranHost& host() const;
 
-    CverifyTranHost* m_pHost = nullptr;
     int m_nIndex = 1;
     CengineAccessBase* m_pEngine = nullptr;
     int m_nCurrent = -1;

@@ -2,7 +2,7 @@
 // jumping and deleting; screenshots of the pane, the add dialog and the combo box's swatches.
 #include "modules/bookmark/CbookmarkAddDialog.h"
 #include "modules/bookmark/CbookmarkCategoryComboBox.h"
-#include "modules/bookmark/CbookmarkEditDocument.h"
+#include "modules/edit/CbookmarkEditDocument.h"
 #include "modules/bookmark/CbookmarkMainCtrlBar.h"
 #include "modules/bookmark/CbookmarkMgr.h"
 #include "modules/bookmark/CbookmarkPane.h"
@@ -74,7 +74,7 @@ struct PaneRig
         auto* sizer = new wxBoxSizer(wxHORIZONTAL);
         editWnd = new CeditNEditWnd(frame, edit);
         status = edit.Create(editWnd, 0x0400, nullptr, 4, folder.c_str(), folder.c_str(), 7101);
-        bar = new CbookmarkMainCtrlBar(frame, wxID_ANY, mgr, [this] { return &edit; });
+        bar = new CbookmarkMainCtrlBar(frame, wxID_ANY, mgr, [this] { return edit.GetBookmarkDocument(); });
         sizer->Add(editWnd, 1, wxEXPAND);
         sizer->Add(bar, 0, wxEXPAND);
         bar->SetMinSize(wxSize(320, 400));

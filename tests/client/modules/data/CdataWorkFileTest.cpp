@@ -1,8 +1,13 @@
 #include "modules/data/CdataWorkFile.h"
+#include "modules/data/CdataProgramFolders.h"
 
 #include "FileTestSupport.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <fstream>
 #include <set>
 #include <thread>
 
@@ -153,6 +158,45 @@ TEST(CdataWorkFileCodeText, UnknownCodeHasTheDefaultText)
     EXPECT_EQ(LookupCodeText(-2000, table, 2), "開けません");
     EXPECT_EQ(LookupCodeText(-2002, table, 2), "原因不明");
     EXPECT_EQ(LookupCodeText(5, table, 2), "原因不明");
+}
+
+TEST(CdataProgramFolders, KelmoraLiesInAPrivateFolderAndGoesWithoutFollowingLinks)
+{
+    TestFolder tmp("data-kelmora");
+    std::string error;
+    const auto folder = CdataProgramFolders::UserTempFolder(tmp.Path(), &error);
+    ASSERT_FALSE(folder.empty()) << error;
+    struct stat st {};
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // Something outside that a link in Kelmora points to survives the deletion.
+    const auto outside = tmp.Path() / "keep";
+    std::filesystem::create_directories(outside);
+    std::ofstream(outside / "precious.txt") << "x";
+    std::filesystem::create_directories(folder / "Kelmora" / "sub");
+    std::ofstream(folder / "Kelmora" / "sub" / "work.tmp") << "y";
+    std::filesystem::create_directory_symlink(outside, folder / "Kelmora" / "link");
+    EXPECT_TRUE(CdataProgramFolders::DeleteKelmora(folder));
+    EXPECT_FALSE(std::filesystem::exists(folder / "Kelmora"));
+    EXPECT_TRUE(std::filesystem::exists(outside / "precious.txt"));
+
+    // A folder that others can read is refused.
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_TRUE(CdataProgramFolders::UserTempFolder(tmp.Path(), &error).empty());
+    EXPECT_FALSE(error.empty());
+    ::chmod(folder.c_str(), 0700);
+    // A link planted in place of the folder is refused too.
+    TestFolder other("data-kelmora-link");
+    std::filesystem::create_directory_symlink(outside, other.Path() / ("brennic-" + std::to_string(::getuid())));
+    EXPECT_TRUE(CdataProgramFolders::UserTempFolder(other.Path(), &error).empty());
+}
+
+TEST(CdataProgramFolders, ProgramRelativeNamesResolveAgainstTheProgramFolder)
+{
+    EXPECT_EQ(CdataProgramFolders::ProgramRelative("/opt/brennic/bin", ".\\tranres\\mainfram.bmp"),
+              std::filesystem::path("/opt/brennic/bin/tranres/mainfram.bmp"));
+    EXPECT_EQ(CdataProgramFolders::ProgramRelative("/opt/brennic/bin", "/etc/x.bmp"), std::filesystem::path("/etc/x.bmp"));
 }
 
 }  // namespace

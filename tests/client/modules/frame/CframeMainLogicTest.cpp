@@ -1,12 +1,6 @@
 #include "modules/frame/CframeMainLogic.h"
 
-#include "TestFolder.h"
-
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
-
-#include <fstream>
 
 namespace {
 
@@ -115,45 +109,6 @@ TEST(CframeHidePanes, RestoresExactlyWhatWasVisible)
     EXPECT_TRUE(hide.Hide({false, false, false}).empty()) << "already hidden";
     EXPECT_EQ(hide.Restore(), (std::vector<bool>{true, false, true}));
     EXPECT_FALSE(hide.IsMaximized());
-}
-
-TEST(CframeFiles, KelmoraLiesInAPrivateFolderAndGoesWithoutFollowingLinks)
-{
-    TestFolder tmp("frame-kelmora");
-    std::string error;
-    const auto folder = CframeFiles::UserTempFolder(tmp.Path(), &error);
-    ASSERT_FALSE(folder.empty()) << error;
-    struct stat st {};
-    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
-
-    // Something outside that a link in Kelmora points to survives the deletion.
-    const auto outside = tmp.Path() / "keep";
-    std::filesystem::create_directories(outside);
-    std::ofstream(outside / "precious.txt") << "x";
-    std::filesystem::create_directories(folder / "Kelmora" / "sub");
-    std::ofstream(folder / "Kelmora" / "sub" / "work.tmp") << "y";
-    std::filesystem::create_directory_symlink(outside, folder / "Kelmora" / "link");
-    EXPECT_TRUE(CframeFiles::DeleteKelmora(folder));
-    EXPECT_FALSE(std::filesystem::exists(folder / "Kelmora"));
-    EXPECT_TRUE(std::filesystem::exists(outside / "precious.txt"));
-
-    // A folder that others can read is refused.
-    ::chmod(folder.c_str(), 0755);
-    EXPECT_TRUE(CframeFiles::UserTempFolder(tmp.Path(), &error).empty());
-    EXPECT_FALSE(error.empty());
-    ::chmod(folder.c_str(), 0700);
-    // A link planted in place of the folder is refused too.
-    TestFolder other("frame-kelmora-link");
-    std::filesystem::create_directory_symlink(outside, other.Path() / ("brennic-" + std::to_string(::getuid())));
-    EXPECT_TRUE(CframeFiles::UserTempFolder(other.Path(), &error).empty());
-}
-
-TEST(CframeFiles, ProgramRelativeNamesResolveAgainstTheProgramFolder)
-{
-    EXPECT_EQ(CframeFiles::ProgramRelative("/opt/brennic/bin", ".\\tranres\\mainfram.bmp"),
-              std::filesystem::path("/opt/brennic/bin/tranres/mainfram.bmp"));
-    EXPECT_EQ(CframeFiles::ProgramRelative("/opt/brennic/bin", "/etc/x.bmp"), std::filesystem::path("/etc/x.bmp"));
 }
 
 }  // namespace

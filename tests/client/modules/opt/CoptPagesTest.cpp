@@ -427,6 +427,7 @@ TEST_F(CoptWebPageTest, OnlyWebAddressesAreOpenedToTest)
     std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
     std::filesystem::remove(log);
     CappServices::SetOpenerProgram(opener);
+    CoptPageHooks::Get().openWebAddress = CappServices::OpenWithAssociatedApp;
     CoptWebData data;
     struct Case {
         std::string url;

@@ -4,12 +4,12 @@
 
 class CtaMiroEdit;
 
-// The bookmark windows' view of a pair edit control and its document.
+// The bookmark windows' view of a pair edit control and its document: the editor answers what the
+// bookmark pane and dialogs ask of the active document.
 class CbookmarkEditDocument : public IbookmarkDocument
 {
 public:
     explicit CbookmarkEditDocument(CtaMiroEdit& edit) : m_edit(edit) {}
-    CtaMiroEdit& GetEdit() const { return m_edit; }
 
     int32_t GetSentCount() override;
     bool IsMarked(int32_t sentence) override;

@@ -5,7 +5,7 @@
 // itself - the file command's save process, which names the notice by the save type and the file
 // by the user's name rather than the temporary file the writer filled - holds a Withhold around the
 // call, so that each save shows one notice.
-class CeditSaveNotice {
+class CdataSaveNotice {
 public:
     class Withhold {
     public:

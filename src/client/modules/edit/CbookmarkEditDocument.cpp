@@ -1,4 +1,4 @@
-#include "modules/bookmark/CbookmarkEditDocument.h"
+#include "modules/edit/CbookmarkEditDocument.h"
 
 #include "modules/data/CdataNBase.h"
 #include "modules/data/CdataNDefs.h"
