@@ -229,6 +229,12 @@ TEST_F(EnglishData, NiyoriAndNitotteAreCompoundParticles)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// のような after a noun is "like": not の and 様 read through ように "in order to".
+TEST_F(EnglishData, NoYounaAfterANounIsLike)
+{
+    EXPECT_EQ(Translate("ファイルのような形式"), "Form like the file");
+}
+
 // A word of the computing field reads its everyday sense from the system dictionaries and its
 // field's sense once the field dictionary is in the list.
 TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
