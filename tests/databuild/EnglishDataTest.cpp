@@ -240,6 +240,19 @@ TEST_F(EnglishData, AContractsWordsTakeTheirLawSenses)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A comma closes the phrase before it: the phrase keeps its place in the clause and no stray comma
+// stands in the English.
+TEST_F(EnglishData, ACommaClosesThePhraseBeforeIt)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"甲は、乙に対し、委託料を支払うものとする。", "Party A shall pay a commission fee to Party B."},
+        {"乙は、第三者に秘密情報を開示してはならない。", "Party B must not disclose confidential information to a third party."},
+    };
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // Phrases the clause generation places nowhere (a topic and a clause under an adjective, a purpose
 // clause) still give their words: nothing of a long sentence is dropped.
 TEST_F(EnglishData, ALongSentenceKeepsEveryContentWord)
