@@ -253,6 +253,21 @@ TEST_F(EnglishData, ACommaClosesThePhraseBeforeIt)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A topic is the subject of the sentence's predicate, not of a clause that modifies a noun, and that
+// clause's omitted subject is the topic again ("he", "it"), not an invented "I".
+TEST_F(EnglishData, ATopicStaysWithTheMainPredicate)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"彼は昨日買った本を読んだ。", "He read the book he bought yesterday."},
+        {"乙は、本契約に関して知り得た甲の秘密情報を第三者に開示してはならない。",
+         "Party B must not disclose the confidential information of Party A it acquired knowledge about this "
+         "Agreement to a third party."},
+    };
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // Phrases the clause generation places nowhere (a topic and a clause under an adjective, a purpose
 // clause) still give their words: nothing of a long sentence is dropped.
 TEST_F(EnglishData, ALongSentenceKeepsEveryContentWord)
