@@ -253,6 +253,18 @@ TEST_F(EnglishData, ACommaClosesThePhraseBeforeIt)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A clause before the nominaliser こと is the noun phrase itself, a gerund, not "the ... thing".
+TEST_F(EnglishData, AClauseBeforeKotoIsAGerund)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"本を読むことは楽しい。", "Reading a book is enjoyable."},
+        {"適切な Debian ディストリビューションを選択することは重要な判断です。",
+         "Selecting an appropriate Debian distribution is an important judgment."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A topic is the subject of the sentence's predicate, not of a clause that modifies a noun, and that
 // clause's omitted subject is the topic again ("he", "it"), not an invented "I".
 TEST_F(EnglishData, ATopicStaysWithTheMainPredicate)
