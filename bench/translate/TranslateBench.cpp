@@ -22,10 +22,11 @@
 //
 // Content kept: of the content morphemes of the engine's own analysis (nouns, verbs, adjectives,
 // adverbs, katakana and Latin words), the share whose English shows in the engine's output: for
-// Latin text the word itself, for others any word of any translation of the morpheme's entry (an
-// inflected form counts, words such as "be" and "to" do not). A morpheme whose entry has no English
-// is not counted, nor the nominalisers こと and 事. BENCH_TRACE names the morphemes lost. Unused
-// words: the commonest words of the engine's English that no reference sentence of the corpus uses.
+// Latin text the text itself as it stands in the English, for others any word of any translation
+// of the morpheme's entry (an inflected form counts, words such as "be" and "to" do not). A
+// morpheme whose entry has no English is not counted, nor the nominalisers こと and 事. BENCH_TRACE
+// names the morphemes lost. Unused words: the commonest words of the engine's English that no
+// reference sentence of the corpus uses.
 
 #include "analysis/AnalysisValues.h"
 #include "analysis/BData.h"
@@ -616,11 +617,11 @@ struct ContentCount {
 };
 
 // Counts the content morphemes of sjis whose English shows in english.
-void CountContent(const std::string& sjis, const std::string& english, ContentCount& count)
+void CountContent(const std::string& sjis, const std::string& englishText, ContentCount& count)
 {
     constexpr std::int32_t kContentCategories[] = {16, 33, 34, 35, 48};
     std::set<std::string> output;
-    for (const std::string& word : Words(english))
+    for (const std::string& word : Words(englishText))
         output.insert(word);
     const auto shown = [&output](const std::string& word) {
         return std::any_of(output.begin(), output.end(), [&word](const std::string& o) { return IsFormOf(o, word); });
@@ -649,7 +650,14 @@ void CountContent(const std::string& sjis, const std::string& english, ContentCo
             continue;
         std::vector<std::string> english;
         if (script == Script::kLatin) {
-            english = {Lower(text)};
+            // Latin text stays as written, punctuation inside it included (non-free, apt-get,
+            // foo_VVV-RRR.deb): it is kept when it stands in the English as it is.
+            ++count.counted;
+            if (Lower(englishText).find(Lower(text)) != std::string::npos)
+                ++count.kept;
+            else
+                count.lost.push_back(ToUtf8(text));
+            continue;
         } else {
             const auto add = [&english](const JDEntry& entry) {
                 for (const JDPattern& pattern : entry.patterns)
