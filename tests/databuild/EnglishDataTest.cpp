@@ -253,6 +253,12 @@ TEST_F(EnglishData, ACommaClosesThePhraseBeforeIt)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A pronoun before を is the pronoun, not the stem of a verb that fills no slot (それ as 逸れ "turn away").
+TEST_F(EnglishData, APronounBeforeWoIsNoVerbStem)
+{
+    EXPECT_EQ(Translate("それを使ってください。"), "Please use that.");
+}
+
 // A clause before the nominaliser こと is the noun phrase itself, a gerund, not "the ... thing".
 TEST_F(EnglishData, AClauseBeforeKotoIsAGerund)
 {
