@@ -259,6 +259,13 @@ TEST_F(EnglishData, APronounBeforeWoIsNoVerbStem)
     EXPECT_EQ(Translate("それを使ってください。"), "Please use that.");
 }
 
+// A verb's bare continuative stem does not end a sentence: しない is する with its negation, not the
+// stem of 撓う "bend".
+TEST_F(EnglishData, ASentenceDoesNotEndInAContinuativeStem)
+{
+    EXPECT_EQ(Translate("彼は何もしない。"), "He does not do anything.");
+}
+
 // A clause before the nominaliser こと is the noun phrase itself, a gerund, not "the ... thing".
 TEST_F(EnglishData, AClauseBeforeKotoIsAGerund)
 {
