@@ -4,7 +4,8 @@
 //
 //   bench_translate [data folder]        (BENCH_TRACE=1: each sentence, its time, English and reference on stderr)
 //   bench_translate [data folder] -      (each UTF-8 line of stdin and its English; no figure;
-//                                          BENCH_TREE=1 adds the selected tree, BENCH_MORPH=1 the morphemes)
+//                                          BENCH_TREE=1 adds the selected tree, BENCH_TREE=all every kept
+//                                          tree with its cost, BENCH_MORPH=1 the morphemes)
 //
 // BENCH_TRANSLATE_DUMP=<file>: each sentence's English, selected tree, result costs and whether its
 // search reached the evaluation limit, into the file. BENCH_TRANSLATE_BEFORE=<file>, a dump of an
@@ -17,17 +18,19 @@
 // sentence i when both split into as many. Japanese text that Shift-JIS cannot hold is skipped and
 // counted; a "Japanese" sentence without a Japanese character (a paragraph left untranslated, a
 // command line) is left out. BENCH_CORPUS names the corpora of a run (default "faq,reference"). The
-// gloss gives each morpheme of the engine's own analysis the head English word of its dictionary entry. chrF: character 1- to 6-grams, blanks removed, beta 2, sums over the corpus.
+// gloss gives each morpheme of the engine's own analysis the head English word of its dictionary
+// entry. chrF: character 1- to 6-grams, blanks removed, beta 2, sums over the corpus.
 // Under 200 pairs no figure is printed. The default folder is the build's data folder. The engine's
 // time is set against MeCab's (IPADIC UTF-8, packages mecab, libmecab-dev, mecab-ipadic-utf8) on the
 // same sentences in the same run, both by the processor time of this thread.
 //
 // Content kept: of the content morphemes of the engine's own analysis (nouns, verbs, adjectives,
 // adverbs, katakana and Latin words), the share whose English shows in the engine's output: for
-// Latin text the word itself, for others any word of any translation of the morpheme's entry (an
-// inflected form counts, words such as "be" and "to" do not). A morpheme whose entry has no English
-// is not counted. BENCH_TRACE names the morphemes lost. Unused words: the commonest words of the
-// engine's English that no reference sentence of the corpus uses.
+// Latin text the text itself as it stands in the English, for others any word of any translation
+// of the morpheme's entry (an inflected form counts, words such as "be" and "to" do not). A
+// morpheme whose entry has no English is not counted, nor the nominalisers こと and 事. BENCH_TRACE
+// names the morphemes lost. Unused words: the commonest words of the engine's English that no
+// reference sentence of the corpus uses.
 
 #include "analysis/AnalysisValues.h"
 #include "analysis/BData.h"
@@ -374,10 +377,8 @@ std::string MorphemeList()
 // BENCH_TREE=1 with "-": the selected tree of the last translation, each phrase with its case code,
 // member number, head entry ({headword}) and the case codes of its frame's members (those bound
 // marked "*").
-std::string SelectedTree(const std::string& sjis)
+std::string TreeText(const std::string& sjis, const AnalysisResult* result)
 {
-    auto* stage = dynamic_cast<KakariAnalysisStage*>(g_currentAnalyzer);
-    const AnalysisResult* result = stage != nullptr ? stage->Analyzer().GetSelectedResult() : nullptr;
     if (result == nullptr)
         return "no tree";
     std::function<std::string(const PhraseNode*, int)> walk = [&](const PhraseNode* node, int depth) {
@@ -412,6 +413,24 @@ std::string SelectedTree(const std::string& sjis)
         return out;
     };
     return walk(result->tree, 0);
+}
+
+std::string SelectedTree(const std::string& sjis)
+{
+    auto* stage = dynamic_cast<KakariAnalysisStage*>(g_currentAnalyzer);
+    return TreeText(sjis, stage != nullptr ? stage->Analyzer().GetSelectedResult() : nullptr);
+}
+
+// Every structure the search kept, cheapest first, each with its cost.
+std::string ResultTrees(const std::string& sjis)
+{
+    auto* stage = dynamic_cast<KakariAnalysisStage*>(g_currentAnalyzer);
+    if (stage == nullptr)
+        return "no tree";
+    std::string out;
+    for (const AnalysisResult& result : stage->Analyzer().Results())
+        out += "cost " + std::to_string(result.cost) + ":\n" + TreeText(sjis, &result);
+    return out;
 }
 
 // Whether the last translation's search, or one of its bracket contents' searches, stopped at the
@@ -622,11 +641,11 @@ struct ContentCount {
 };
 
 // Counts the content morphemes of sjis whose English shows in english.
-void CountContent(const std::string& sjis, const std::string& english, ContentCount& count)
+void CountContent(const std::string& sjis, const std::string& englishText, ContentCount& count)
 {
     constexpr std::int32_t kContentCategories[] = {16, 33, 34, 35, 48};
     std::set<std::string> output;
-    for (const std::string& word : Words(english))
+    for (const std::string& word : Words(englishText))
         output.insert(word);
     const auto shown = [&output](const std::string& word) {
         return std::any_of(output.begin(), output.end(), [&word](const std::string& o) { return IsFormOf(o, word); });
@@ -641,6 +660,13 @@ void CountContent(const std::string& sjis, const std::string& english, ContentCo
         text.erase(0, std::min(text.size(), text.find_first_not_of(' ')));
         text.erase(text.find_last_not_of(' ') + 1);
         const Script script = ScriptOf(text);
+        // The nominalisers こと and 事 say nothing of their own: their content is the clause before
+        // them, which the English gives as a gerund or an infinitive.
+        // (A node of several morphemes holds each of them as an item, its head word first.)
+        const std::uint32_t headEnd = node->items.size() < 2 ? node->end : static_cast<std::uint32_t>(node->items[1].offset);
+        const std::string head = headEnd > node->start ? sjis.substr(node->start, headEnd - node->start) : std::string();
+        if (head == "\x82\xB1\x82\xC6" || head == "\x8E\x96")
+            continue;
         const bool content = script != Script::kOther ||
                              std::find(std::begin(kContentCategories), std::end(kContentCategories), node->category) !=
                                  std::end(kContentCategories);
@@ -648,7 +674,14 @@ void CountContent(const std::string& sjis, const std::string& english, ContentCo
             continue;
         std::vector<std::string> english;
         if (script == Script::kLatin) {
-            english = {Lower(text)};
+            // Latin text stays as written, punctuation inside it included (non-free, apt-get,
+            // foo_VVV-RRR.deb): it is kept when it stands in the English as it is.
+            ++count.counted;
+            if (Lower(englishText).find(Lower(text)) != std::string::npos)
+                ++count.kept;
+            else
+                count.lost.push_back(ToUtf8(text));
+            continue;
         } else {
             const auto add = [&english](const JDEntry& entry) {
                 for (const JDPattern& pattern : entry.patterns)
@@ -827,8 +860,14 @@ int main(int argc, char** argv)
             std::string sjis;
             codepage::Convert(codepage::kUTF8, codepage::kShiftJIS, line, sjis);
             std::printf("%s\n  => %s\n", line.c_str(), EngineTranslation(sjis).c_str());
-            if (std::getenv("BENCH_TREE") != nullptr)
+            if (const char* tree = std::getenv("BENCH_TREE"); tree != nullptr && std::string(tree) == "all") {
+                std::vector<char> output(65536);
+                int size = static_cast<int>(output.size());
+                eg_translate(8, 0, sjis.c_str(), &size, output.data(), nullptr);
+                std::printf("%s", ResultTrees(sjis).c_str());
+            } else if (tree != nullptr) {
                 std::printf("%s", SelectedTree(sjis).c_str());
+            }
             if (std::getenv("BENCH_MORPH") != nullptr)
                 std::printf("  morphemes:%s\n", MorphemeList().c_str());
         }

@@ -96,7 +96,7 @@ protected:
                                      : code == "4000" ? "D"
                                      : code == "5000" ? "V"
                                      : code == "13000" ? "X"
-                                     : code == "22000" ? "S"
+                                     : code == "22000" || code == "22002" ? "S"
                                      : code.rfind("12", 0) == 0 && code.size() == 5 ? "P"
                                                                                       : code;
             words += (words.empty() ? "" : " ") + Utf8(word.substr(0, blank)) + "/" + name;

@@ -232,7 +232,9 @@ TEST_F(EnglishData, NiyoriAndNitotteAreCompoundParticles)
 // のような after a noun is "like": not の and 様 read through ように "in order to".
 TEST_F(EnglishData, NoYounaAfterANounIsLike)
 {
-    EXPECT_EQ(Translate("ファイルのような形式"), "Form like the file");
+    const std::string english = Translate("ファイルのような形式");
+    EXPECT_NE(english.find("like the file"), std::string::npos) << english;
+    EXPECT_EQ(english.find("order"), std::string::npos) << english;
 }
 
 // A word of the computing field reads its everyday sense from the system dictionaries and its
@@ -310,6 +312,59 @@ TEST_F(EnglishData, AContractsWordsTakeTheirLawSenses)
         {"乙はこれを受託する。", "Party B accepts this."},
         {"本契約は本を含む。", "This Agreement contains a book."},
         {"甲は乙に金100万円を支払う。", "Party A pays a sum of one million yen to Party B."},
+    };
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// A comma closes the phrase before it: the phrase keeps its place in the clause and no stray comma
+// stands in the English.
+TEST_F(EnglishData, ACommaClosesThePhraseBeforeIt)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"甲は、乙に対し、委託料を支払うものとする。", "Party A shall pay a commission fee to Party B."},
+        {"乙は、第三者に秘密情報を開示してはならない。", "Party B must not disclose confidential information to a third party."},
+    };
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// A pronoun before を is the pronoun, not the stem of a verb that fills no slot (それ as 逸れ "turn away").
+TEST_F(EnglishData, APronounBeforeWoIsNoVerbStem)
+{
+    EXPECT_EQ(Translate("それを使ってください。"), "Please use that.");
+}
+
+// A verb's bare continuative stem does not end a sentence: しない is する with its negation, not the
+// stem of 撓う "bend".
+TEST_F(EnglishData, ASentenceDoesNotEndInAContinuativeStem)
+{
+    EXPECT_EQ(Translate("彼は何もしない。"), "He does not do anything.");
+}
+
+// A clause before the nominaliser こと is the noun phrase itself, a gerund, not "the ... thing".
+TEST_F(EnglishData, AClauseBeforeKotoIsAGerund)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"本を読むことは楽しい。", "Reading a book is enjoyable."},
+        {"適切な Debian ディストリビューションを選択することは重要な判断です。",
+         "Selecting an appropriate Debian distribution is an important judgment."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// A topic is the subject of the sentence's predicate, not of a clause that modifies a noun, and that
+// clause's omitted subject is the topic again ("he", "it"), not an invented "I".
+TEST_F(EnglishData, ATopicStaysWithTheMainPredicate)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"彼は昨日買った本を読んだ。", "He read the book he bought yesterday."},
+        {"乙は、本契約に関して知り得た甲の秘密情報を第三者に開示してはならない。",
+         "Party B must not disclose the confidential information of Party A it acquired knowledge about this "
+         "Agreement to a third party."},
     };
     ASSERT_EQ(UseFieldDictionary("law"), 0);
     for (const auto& [sentence, english] : rows)

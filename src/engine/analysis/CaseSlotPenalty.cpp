@@ -246,6 +246,10 @@ std::int32_t MemberPenalty(const PhraseNode& child, const PhraseNode& head)
             p += 30;
     } else if (child.IsVerb() && child.complementCode == 0x601) {
         p = static_cast<std::int32_t>(head.data.start) - static_cast<std::int32_t>(child.data.end);
+    } else if (child.IsVerb() && (child.caseCode == 0x101 || child.caseCode == 0x102)) {
+        // A verb stem with が or を stands for a noun, and fills a slot as one would: unbound it costs
+        // what an unbound noun costs (それを read as 逸れ would else beat the pronoun).
+        p = 20;
     }
     if (child.IsVerb() && head.IsAdjective() && head.IsPredicativeOrBareNoun())
         p += 1;

@@ -168,6 +168,18 @@ PhraseNode* RunSplits(JEKakari& analyzer, PhraseNode& phrase, const BData* nextP
     return node;
 }
 
+// A verb's continuative stem without an ending (しな of 撓う, な of 凪ぐ) cannot close a sentence:
+// read so, しない and ない at the end beat する and ない with their negation. It costs the
+// reading that the sentence ends in it.
+void PenaliseFinalContinuativeStem(PhraseNode& phrase, const BData* next)
+{
+    constexpr std::int32_t kContinuative = 2;
+    constexpr std::int32_t kStemAtEnd = 20;
+    const bool last = next == nullptr || (next->category == 224 && next->next == nullptr);
+    if (last && phrase.IsVerb() && phrase.data.kind == kContinuative && phrase.data.items.empty())
+        phrase.extraCost += kStemAtEnd;
+}
+
 }  // namespace
 
 bool AcceptedByHint(const BData& node, std::size_t hint)
@@ -210,6 +222,7 @@ PhraseNode* BuildPositionPhrases(JEKakari& analyzer, BData& position, PositionSp
             FillPhrase(analyzer, *phrase, *node, node == &position);
             ApplySpan(analyzer, *phrase, span, popped);
             result = RunSplits(analyzer, *phrase, position.next);
+            PenaliseFinalContinuativeStem(*result, position.next);
             // Only a reading other than the position's first carries a sequence of its own.
             node = node != &position ? node->next : nullptr;
             if (node != nullptr)

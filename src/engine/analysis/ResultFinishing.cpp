@@ -715,6 +715,36 @@ void UpdateWalk(int pass, const PhraseNode* first, BData*& head)
     }
 }
 
+// A nominaliser (こと, 事, or the の that heads a clause) under which a clause stands: the clause is
+// what the phrase says, so generation makes the clause itself the noun group (a gerund or an
+// infinitive: 読むことは楽しい "reading is enjoyable", not "the reading thing").
+bool IsNominaliser(const PhraseNode& node)
+{
+    static const char* const kWords[] = {"\x82\xB1\x82\xC6", "\x8E\x96"};  // こと, 事
+    if (const PhraseCandidate* reading = node.GetCurrentCandidate();
+        reading != nullptr && (reading->code == 0x201 || reading->code == 0x203))
+        return true;
+    const JDEntry* entry = node.data.entry;
+    return entry != nullptr &&
+           std::any_of(std::begin(kWords), std::end(kWords), [&](const char* w) { return entry->headword == w; });
+}
+
+void MarkClauseHeadedNouns(PhraseNode& node)
+{
+    constexpr std::size_t kClauseHead = 2;
+    constexpr std::uint32_t kClauseHeadStates = 0xCC;  // the bits generation reads as a clause head
+    if (!node.IsNoun() || !IsNominaliser(node) || (node.state & kClauseHeadStates) != 0)
+        return;
+    const PhraseNode* clause = node.lastSentinel != nullptr ? node.lastSentinel->prev : nullptr;
+    if (!IsRealPhrase(clause) || !clause->IsFinitePredicate() || clause->caseCode != 0 ||
+        clause->conjunctiveCode != 0 || clause->complementCode != 0)
+        return;
+    // An adjective that does not conjugate (この, 大きな) is a determiner of the noun, not a clause.
+    if (clause->IsAdjective() && (clause->data.entry == nullptr || clause->data.entry->conjType == 0))
+        return;
+    node.SetStateBit(kClauseHead);
+}
+
 }  // namespace
 
 BData* UpdateMorphCopy(const PhraseNode& root, BData* head)
@@ -766,6 +796,7 @@ void JEKakari::FinishResult(PhraseNode* root)
     ApplyLearnedToTree(*root, m_dictSet);
     PropagateSubtypeLow(root->FirstChild(), 0);
     Walk(root->FirstChild(), true, AlignCandidateMembers);
+    Walk(root->FirstChild(), true, MarkClauseHeadedNouns);
     if (m_morphCopy != nullptr)
         m_morphCopy = UpdateMorphCopy(*root, m_morphCopy);
     const AnalysisValues& values = Analysis();

@@ -25,7 +25,7 @@ constexpr int kCommaFeature = 19;
 constexpr int kToFrontFeature = 27;
 constexpr int kNounWithCaseOrigin = 2;
 constexpr std::uint32_t kFrontOffset = 3;
-constexpr std::int32_t kKoreanCommaLink = 3073;
+constexpr std::int32_t kCommaLink = 0xC01;
 constexpr int kInnerDegree = 0x80;
 constexpr std::int32_t kCaseKara = 0x107;
 constexpr std::int32_t kCaseMade = 0x113;
@@ -100,7 +100,15 @@ EnglishNode* EnglishGenerator::GenerateAdverbPhrase(PhraseNode* phrase)
         if (Has(elem.ginfo, kSentenceBeginCode) && phrase->data.start < kFrontOffset)
             group->SetFeature(kToFrontFeature);
     }
-    if (!IsJCMode() && (group->TestFeature(kCommaFeature) || (IsJKMode() && phrase->tailCodes[2] == kKoreanCommaLink))) {
+    // A bare adverb that opens the sentence and that the source closes with a comma (しかし、) is a
+    // sentence adverb: it stays in front and is set off by a comma ("However, ..."), as a word the
+    // dictionary marks so would be; the lexicons the data is built from mark none.
+    if (!IsJCMode() && !IsJKMode() && phrase->tailCodes[2] == kCommaLink && phrase->data.start < kFrontOffset &&
+        !IsRealPhrase(phrase->FirstChild())) {
+        group->SetFeature(kCommaFeature);
+        group->SetFeature(kToFrontFeature);
+    }
+    if (!IsJCMode() && (group->TestFeature(kCommaFeature) || (IsJKMode() && phrase->tailCodes[2] == kCommaLink))) {
         group->PrependChild(MakeCommaGroup(nullptr));
         group->AppendChild(MakeCommaGroup(phrase));
     }

@@ -470,12 +470,21 @@ EnglishNode* EnglishGenerator::ChooseSubjectFromContext(const char* defaultText,
             return MakeModeGapSubject(0);
         } else if (head != nullptr && head->code == kOriginGap) {
             return MakeGapSubject();
-        } else if (head != nullptr && (head->kind == Node::kN || head->kind == Node::kI) && head->sourcePhrase != nullptr) {
+        } else if (head != nullptr && (head->kind == Node::kN || head->kind == Node::kPN || head->kind == Node::kI) &&
+                   head->sourcePhrase != nullptr) {
             const PhraseCandidate* candidate = head->sourcePhrase->GetCurrentCandidate();
             const bool human = candidate != nullptr && candidate->semantic.IsHUM();
             const bool organisation = candidate != nullptr && candidate->semantic.IsORG();
             if (keep || ((person != 1 && person != 2) && head->gender == 0)) {
-                if (const char* pronoun = PronounFor(person, organisation ? 2 : number, head->gender, nullptr)) {
+                // Without a default, a third-person antecedent stands for the omitted subject even
+                // without a gender: a thing or a party is "it", a person of unknown sex "he/she" (or
+                // the pronoun text the user set), never the speaker's "I" of the subject list.
+                const char* thirdPerson = haveText || person == 1 || person == 2 ? nullptr
+                                          : head->kind == Node::kI   ? head->text.c_str()
+                                          : !human                   ? "it"
+                                          : m_pronounText.empty()    ? "he/she"
+                                                                     : m_pronounText.c_str();
+                if (const char* pronoun = PronounFor(person, organisation ? 2 : number, head->gender, thirdPerson)) {
                     text = pronoun;
                     haveText = true;
                     partner = linkPartner ? antecedent : nullptr;
