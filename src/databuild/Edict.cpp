@@ -532,6 +532,11 @@ namespace {
 // A headword written with a kanji and ending like a verb's te-form (降って, 於いて, 依って): as a
 // conjunction EDICT lists a rare or archaic reading of it (降って "humbly" read くだって), while
 // running text almost always holds the verb's te-form, which the analysis builds from the verb.
+bool IsSuruWithParticle(const std::string& sjis)
+{
+    return sjis == "\x82\xB7\x82\xE9\x82\xC6" || sjis == "\x82\xB7\x82\xEA\x82\xCE";  // すると すれば
+}
+
 bool IsTeFormSpelling(const std::string& sjis)
 {
     static const char* const kEndings[] = {"\x82\xC1\x82\xC4", "\x82\xF1\x82\xC5", "\x82\xA2\x82\xC4",
@@ -610,6 +615,13 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
             }
             if (tag == "conj" && !common && IsTeFormSpelling(headword)) {
                 report.Add("uncommon conjunction spelt like a verb's te-form, left out");
+                continue;
+            }
+            // すると "thereupon" and すれば "if so" are also する with と or ば, which is what they
+            // are after a noun or a verb (変更すると "when it is changed"); as words they took that
+            // place and the verb was lost. At the head of a sentence the parts still read "when ...".
+            if ((tag == "conj" || tag == "exp") && IsSuruWithParticle(headword)) {
+                report.Add("conjunction spelt like する and a particle, left out");
                 continue;
             }
             const ClassMapping& m = it->second;

@@ -237,6 +237,18 @@ TEST_F(EnglishData, NoYounaAfterANounIsLike)
     EXPECT_EQ(english.find("order"), std::string::npos) << english;
 }
 
+// と and ば after a verb open a condition: 押すと is "when I push", not "thereupon" (すると read as
+// one word), and すれば is する and ば, not "if so".
+TEST_F(EnglishData, ToAndBaAfterAVerbOpenACondition)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"これを押すと終了します。", "I end when I push this."},
+        {"すれば分かる。", "I understand if I do."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A word of the computing field reads its everyday sense from the system dictionaries and its
 // field's sense once the field dictionary is in the list.
 TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
