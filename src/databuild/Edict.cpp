@@ -985,8 +985,18 @@ std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes, const Eng
                     [&](const std::string& t) { return TranslationClass(e, t, nounCodes) == "(A)/ATTR/"; });
     if (adjectiveFramed)
         s += FramePattern("adj");
+    std::vector<std::string> translations = e.translations;
+    // A verb's glosses that give an English verb go first: a noun phrase no verb is made from
+    // (設定 "options setting") would be conjugated at its last word ("is options settinged").
+    if (framed && verbs != nullptr) {
+        const auto makesVerb = [verbs](const std::string& t) {
+            const std::string head = t.substr(0, t.find(' '));
+            return verbs->lemmas.count(head) != 0 || !VerbOfNoun(t, *verbs).empty();
+        };
+        std::stable_partition(translations.begin(), translations.end(), makesVerb);
+    }
     bool first = true;
-    for (const std::string& t : e.translations) {
+    for (const std::string& t : translations) {
         if (adjectiveFramed) {
             // A な-adjective glossed with its noun is the adjective: この装置は安全です "is safe",
             // not "is safety".

@@ -435,6 +435,12 @@ TEST(Lexicon, NounsMadeFromVerbsGiveTheirVerbs)
     e.translations = {"installation"};
     EXPECT_NE(EntrySource(e, nullptr, &verbs).find("install(V)"), std::string::npos) << EntrySource(e, nullptr, &verbs);
     EXPECT_NE(EntrySource(e).find("installation(V)"), std::string::npos) << "no verb list, the gloss as it stands";
+
+    // A noun phrase no verb is made from goes after a gloss that gives one: it would be
+    // conjugated at its last word ("options settinged").
+    e.translations = {"options setting", "installation"};
+    const std::string source = EntrySource(e, nullptr, &verbs);
+    EXPECT_LT(source.find("install(V)"), source.find("options setting")) << source;
 }
 
 // A な-adjective glossed with its noun becomes the adjective: by the noun's ending where the
