@@ -148,6 +148,9 @@ struct Sense {
     std::vector<std::string> tags;
     std::vector<std::string> glosses;
     bool usuallyKana = false;
+    // Tagged as a term of religion or as archaic or obsolete language (事 じ (Buddh) "individual
+    // concrete phenomenon").
+    bool specialist = false;
 };
 
 // The slash fields of a line after the headword: false when the line has none.
@@ -206,6 +209,7 @@ std::vector<Sense> ReadSenses(const std::vector<std::string>& fields, bool& comm
             continue;
         bool newSense = senses.empty();
         bool usuallyKana = false;
+        bool specialist = false;
         std::vector<std::string> tags;
         while (!field.empty() && field[0] == '(') {
             const std::size_t close = field.find(')');
@@ -223,6 +227,8 @@ std::vector<Sense> ReadSenses(const std::vector<std::string>& fields, bool& comm
                 for (const std::string& tag : tags) {
                     if (tag == "uk")
                         usuallyKana = true;
+                    if (tag == "Buddh" || tag == "Shinto" || tag == "Christn" || tag == "arch" || tag == "obs")
+                        specialist = true;
                     if ((tag == "ok" || tag == "ik") && senses.empty())
                         oddReading = true;
                 }
@@ -234,6 +240,8 @@ std::vector<Sense> ReadSenses(const std::vector<std::string>& fields, bool& comm
         }
         if (usuallyKana)
             senses.back().usuallyKana = true;
+        if (specialist)
+            senses.back().specialist = true;
         if (!field.empty())
             senses.back().glosses.push_back(field);
     }
@@ -263,13 +271,17 @@ void MergeLexEntry(LexEntry& into, const LexEntry& from, LossReport& report)
 {
     const bool intoCommon = into.common;
     into.common = into.common || from.common;
-    // A kanji line goes before a usually-kana one, a common line before a rare one (物: もの "thing"
-    // before ぶつ "stock"; 料: りょう "fee", also a suffix, before the archaic はやし "ornament"), and
-    // else a word before a suffix (時: とき "time" before じ "hour", which follows a number).
+    // A kanji line goes before a usually-kana one unless it is a rare term of religion or archaic
+    // language and the kana one common (事: こと "thing" before the Buddhist じ "individual concrete
+    // phenomenon", but 極: きょく "pole" before ごく "very"), a common line before a rare one (物:
+    // もの "thing" before ぶつ "stock"; 料: りょう "fee", also a suffix, before the archaic はやし
+    // "ornament"), and else a word before a suffix (時: とき "time" before じ "hour", which follows
+    // a number).
+    const bool kanaDecides = into.kanaUsual != from.kanaUsual &&
+                             (into.kanaUsual ? !(intoCommon && from.specialist) : !(from.common && into.specialist));
     const bool fromFirst =
-        (into.kanaUsual && !from.kanaUsual) ||
-        (into.kanaUsual == from.kanaUsual &&
-         ((from.common && !intoCommon) || (from.common == intoCommon && into.affix && !from.affix)));
+        kanaDecides ? into.kanaUsual
+                    : (from.common && !intoCommon) || (from.common == intoCommon && into.affix && !from.affix);
     if (into.reading.empty()) {
         into.reading = from.reading;
     } else if (!from.reading.empty() && from.reading != into.reading) {
@@ -304,6 +316,7 @@ void MergeLexEntry(LexEntry& into, const LexEntry& from, LossReport& report)
         into.kanaUsual = from.kanaUsual;
     }
     into.affix = into.affix && from.affix;
+    into.specialist = into.specialist && from.specialist;
 }
 
 void NoteCommonReading(const LexEntry& e, CommonReadings& readings)
@@ -576,6 +589,8 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
     // A line whose main sense EDICT writes in kana gives its kanji spelling a reading readers of
     // the kanji rarely mean (彼 あれ "that"; its later slang noun sense carries no mark of its own).
     const bool lineUsuallyKana = !senses.empty() && senses.front().usuallyKana;
+    const bool lineSpecialist =
+        !senses.empty() && std::all_of(senses.begin(), senses.end(), [](const Sense& s) { return s.specialist; });
     for (const Sense& sense : senses) {
         for (const std::string& tag : sense.tags) {
             const auto it = TagMap().find(tag);
@@ -641,6 +656,7 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
                 e.translations = translations;
                 e.common = common;
                 e.kanaUsual = lineUsuallyKana && head == headword && !IsKana(headword);
+                e.specialist = lineSpecialist && !common;
                 e.affix = std::any_of(sense.tags.begin(), sense.tags.end(), [](const std::string& t) {
                     return t == "suf" || t == "n-suf" || t == "n-pref";
                 });

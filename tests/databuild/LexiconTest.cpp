@@ -156,6 +156,12 @@ TEST(Lexicon, LinesOfOneHeadwordMergeTheirTranslations)
     EXPECT_NE(he.find("= that(N)"), std::string::npos) << he;
     const std::string eye = kanjiEntry("目 [め] /(n) (1) eye/(n) (2) (uk) look/(P)/\n目 [もく] /(n) order/\n", "目");
     EXPECT_EQ(eye.rfind("*目(N)|め = eye(N)\n", 0), 0u) << eye;
+    // A rare line of a religion's terms goes after a common usually-kana one: 事 is こと "thing",
+    // not the Buddhist じ "individual concrete phenomenon".
+    const std::string thing = kanjiEntry("事 [こと] /(n) (1) (uk) thing/matter/(n) (2) (uk) incident/(P)/\n"
+                                         "事 [じ] /(n) (Buddh) individual concrete phenomenon/\n",
+                                         "事");
+    EXPECT_EQ(thing.rfind("*事(N)|こと = thing(N)\n", 0), 0u) << thing;
 }
 
 // A kana text is read as the common words it spells: every common line's reading stays a
