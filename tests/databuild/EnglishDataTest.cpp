@@ -211,6 +211,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"ブートプロセスが終わりました。", "A boot process ended.", "A boot process ended."},
         {"メンテナがバグを修正しました。", "A member Tena amended a bug.", "A maintainer amended a bug."},
         {"設定されています。", "It is established.", "It is configured."},
+        {"依存関係を確認する。", "I confirm a dependence.", "I confirm a dependency."},
     };
     for (const Row& row : rows)
         EXPECT_EQ(Translate(row.sentence), row.plain) << row.sentence;
@@ -220,7 +221,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
 }
 
 // The sense a manual or a notice means comes before the one EDICT lists first: keys are pressed,
-// a problem is solved, several files are multiple, not plural.
+// a problem is solved, several files are multiple, not plural, and what is needed is a need.
 TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
 {
     EXPECT_EQ(Translate("Enter キーを押します。"), "I press an Enter key.");
@@ -236,6 +237,7 @@ TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
         {"複数のファイルを削除する。", "multiple", "plural"},
         {"以下の状況を考えてみましょう。", "situation", "state of affairs"},
         {"具体的な例を示す。", "specific", "concrete"},
+        {"必要なのはセキュリティ更新だけです。", "need", "necessity"},
     };
     for (const Row& row : rows) {
         const std::string english = Translate(row.sentence);
