@@ -105,6 +105,25 @@ bool HasHiragana(const std::string& sjis)
     return false;
 }
 
+// Whether two-byte text (IsWideText) is all kanji numerals and the yen sign, an amount as running
+// text writes it (百万円, 三千).
+bool IsKanjiAmount(const std::string& sjis)
+{
+    static const std::string kNumerals =
+        "\x81\x5A\x88\xEA\x93\xF1\x8E\x4F\x8E\x6C\x8C\xDC\x98\x5A\x8E\xB5\x94\xAA\x8B\xE3\x8F\x5C\x95\x53"
+        "\x90\xE7\x96\x9C\x89\xAD\x92\x9B\x89\x7E";  // 〇一二三四五六七八九十百千万億兆円
+    if (sjis.empty())
+        return false;
+    for (std::size_t i = 0; i + 1 < sjis.size(); i += 2) {
+        bool numeral = false;
+        for (std::size_t k = 0; k + 1 < kNumerals.size() && !numeral; k += 2)
+            numeral = sjis[i] == kNumerals[k] && sjis[i + 1] == kNumerals[k + 1];
+        if (!numeral)
+            return false;
+    }
+    return true;
+}
+
 // Every character two bytes of Shift-JIS (no ASCII, no half-width kana, nothing the headword
 // syntax of the source language would read).
 // A headword of full-width Latin letters and digits with a letter (ＵＲＬ, ＷＷＷ, ＣＤ): an acronym or a
@@ -712,6 +731,11 @@ bool ParseEnamdictLine(const std::string& line, LossReport& report, std::vector<
     // would read ordinary words, or a word and its particle, as a name.
     if (HasHiragana(headword)) {
         report.Add("name written in hiragana, left out");
+        return true;
+    }
+    // A name spelt as an amount (百万円 Hyakuman'en) would read every such amount as the name.
+    if (IsKanjiAmount(headword)) {
+        report.Add("name written as an amount in kanji numerals, left out");
         return true;
     }
     // ENAMDICT fields are "(s) Tanaka": the kind stands before the romanised name.

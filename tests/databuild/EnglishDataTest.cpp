@@ -246,6 +246,14 @@ TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
     }
 }
 
+// An amount in kanji numerals is the amount, not a given name ENAMDICT spells the same (百万円
+// Hyakuman'en).
+TEST_F(EnglishData, AnAmountInKanjiIsNoName)
+{
+    const std::string english = Translate("百万円を払う。");
+    EXPECT_NE(english.find("one million yen"), std::string::npos) << english;
+}
+
 // A contract's 甲 and 乙 are its parties in the law field's dictionary: names without an article,
 // not "carapace" and "second".
 TEST_F(EnglishData, AContractsPartiesAreNamesInTheLawField)
