@@ -221,7 +221,8 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
 }
 
 // The sense a manual or a notice means comes before the one EDICT lists first: keys are pressed,
-// a problem is solved, several files are multiple, not plural, and what is needed is a need.
+// a problem is solved, several files are multiple, not plural, what is needed is a need, and 全て
+// after a topic counts them all.
 TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
 {
     EXPECT_EQ(Translate("Enter キーを押します。"), "I press an Enter key.");
@@ -238,6 +239,7 @@ TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
         {"以下の状況を考えてみましょう。", "situation", "state of affairs"},
         {"具体的な例を示す。", "specific", "concrete"},
         {"必要なのはセキュリティ更新だけです。", "need", "necessity"},
+        {"ソースコードは全てコンパイルされます。", "all", "entirely"},
     };
     for (const Row& row : rows) {
         const std::string english = Translate(row.sentence);
