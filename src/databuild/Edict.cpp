@@ -105,6 +105,25 @@ bool HasHiragana(const std::string& sjis)
     return false;
 }
 
+// Whether two-byte text (IsWideText) is all kanji numerals and the yen sign, an amount as running
+// text writes it (百万円, 三千).
+bool IsKanjiAmount(const std::string& sjis)
+{
+    static const std::string kNumerals =
+        "\x81\x5A\x88\xEA\x93\xF1\x8E\x4F\x8E\x6C\x8C\xDC\x98\x5A\x8E\xB5\x94\xAA\x8B\xE3\x8F\x5C\x95\x53"
+        "\x90\xE7\x96\x9C\x89\xAD\x92\x9B\x89\x7E";  // 〇一二三四五六七八九十百千万億兆円
+    if (sjis.empty())
+        return false;
+    for (std::size_t i = 0; i + 1 < sjis.size(); i += 2) {
+        bool numeral = false;
+        for (std::size_t k = 0; k + 1 < kNumerals.size() && !numeral; k += 2)
+            numeral = sjis[i] == kNumerals[k] && sjis[i + 1] == kNumerals[k + 1];
+        if (!numeral)
+            return false;
+    }
+    return true;
+}
+
 // Every character two bytes of Shift-JIS (no ASCII, no half-width kana, nothing the headword
 // syntax of the source language would read).
 // A headword of full-width Latin letters and digits with a letter (ＵＲＬ, ＷＷＷ, ＣＤ): an acronym or a
@@ -148,6 +167,9 @@ struct Sense {
     std::vector<std::string> tags;
     std::vector<std::string> glosses;
     bool usuallyKana = false;
+    // Tagged as a term of religion or as archaic or obsolete language (事 じ (Buddh) "individual
+    // concrete phenomenon").
+    bool specialist = false;
 };
 
 // The slash fields of a line after the headword: false when the line has none.
@@ -206,6 +228,7 @@ std::vector<Sense> ReadSenses(const std::vector<std::string>& fields, bool& comm
             continue;
         bool newSense = senses.empty();
         bool usuallyKana = false;
+        bool specialist = false;
         std::vector<std::string> tags;
         while (!field.empty() && field[0] == '(') {
             const std::size_t close = field.find(')');
@@ -223,6 +246,8 @@ std::vector<Sense> ReadSenses(const std::vector<std::string>& fields, bool& comm
                 for (const std::string& tag : tags) {
                     if (tag == "uk")
                         usuallyKana = true;
+                    if (tag == "Buddh" || tag == "Shinto" || tag == "Christn" || tag == "arch" || tag == "obs")
+                        specialist = true;
                     if ((tag == "ok" || tag == "ik") && senses.empty())
                         oddReading = true;
                 }
@@ -234,6 +259,8 @@ std::vector<Sense> ReadSenses(const std::vector<std::string>& fields, bool& comm
         }
         if (usuallyKana)
             senses.back().usuallyKana = true;
+        if (specialist)
+            senses.back().specialist = true;
         if (!field.empty())
             senses.back().glosses.push_back(field);
     }
@@ -263,13 +290,17 @@ void MergeLexEntry(LexEntry& into, const LexEntry& from, LossReport& report)
 {
     const bool intoCommon = into.common;
     into.common = into.common || from.common;
-    // A kanji line goes before a usually-kana one, a common line before a rare one (物: もの "thing"
-    // before ぶつ "stock"; 料: りょう "fee", also a suffix, before the archaic はやし "ornament"), and
-    // else a word before a suffix (時: とき "time" before じ "hour", which follows a number).
+    // A kanji line goes before a usually-kana one unless it is a rare term of religion or archaic
+    // language and the kana one common (事: こと "thing" before the Buddhist じ "individual concrete
+    // phenomenon", but 極: きょく "pole" before ごく "very"), a common line before a rare one (物:
+    // もの "thing" before ぶつ "stock"; 料: りょう "fee", also a suffix, before the archaic はやし
+    // "ornament"), and else a word before a suffix (時: とき "time" before じ "hour", which follows
+    // a number).
+    const bool kanaDecides = into.kanaUsual != from.kanaUsual &&
+                             (into.kanaUsual ? !(intoCommon && from.specialist) : !(from.common && into.specialist));
     const bool fromFirst =
-        (into.kanaUsual && !from.kanaUsual) ||
-        (into.kanaUsual == from.kanaUsual &&
-         ((from.common && !intoCommon) || (from.common == intoCommon && into.affix && !from.affix)));
+        kanaDecides ? into.kanaUsual
+                    : (from.common && !intoCommon) || (from.common == intoCommon && into.affix && !from.affix);
     if (into.reading.empty()) {
         into.reading = from.reading;
     } else if (!from.reading.empty() && from.reading != into.reading) {
@@ -304,6 +335,7 @@ void MergeLexEntry(LexEntry& into, const LexEntry& from, LossReport& report)
         into.kanaUsual = from.kanaUsual;
     }
     into.affix = into.affix && from.affix;
+    into.specialist = into.specialist && from.specialist;
 }
 
 void NoteCommonReading(const LexEntry& e, CommonReadings& readings)
@@ -581,6 +613,8 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
     // A line whose main sense EDICT writes in kana gives its kanji spelling a reading readers of
     // the kanji rarely mean (彼 あれ "that"; its later slang noun sense carries no mark of its own).
     const bool lineUsuallyKana = !senses.empty() && senses.front().usuallyKana;
+    const bool lineSpecialist =
+        !senses.empty() && std::all_of(senses.begin(), senses.end(), [](const Sense& s) { return s.specialist; });
     for (const Sense& sense : senses) {
         for (const std::string& tag : sense.tags) {
             const auto it = TagMap().find(tag);
@@ -653,6 +687,7 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
                 e.translations = translations;
                 e.common = common;
                 e.kanaUsual = lineUsuallyKana && head == headword && !IsKana(headword);
+                e.specialist = lineSpecialist && !common;
                 e.affix = std::any_of(sense.tags.begin(), sense.tags.end(), [](const std::string& t) {
                     return t == "suf" || t == "n-suf" || t == "n-pref";
                 });
@@ -708,6 +743,11 @@ bool ParseEnamdictLine(const std::string& line, LossReport& report, std::vector<
     // would read ordinary words, or a word and its particle, as a name.
     if (HasHiragana(headword)) {
         report.Add("name written in hiragana, left out");
+        return true;
+    }
+    // A name spelt as an amount (百万円 Hyakuman'en) would read every such amount as the name.
+    if (IsKanjiAmount(headword)) {
+        report.Add("name written as an amount in kanji numerals, left out");
         return true;
     }
     // ENAMDICT fields are "(s) Tanaka": the kind stands before the romanised name.
@@ -997,8 +1037,18 @@ std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes, const Eng
                     [&](const std::string& t) { return TranslationClass(e, t, nounCodes) == "(A)/ATTR/"; });
     if (adjectiveFramed)
         s += FramePattern("adj");
+    std::vector<std::string> translations = e.translations;
+    // A verb's glosses that give an English verb go first: a noun phrase no verb is made from
+    // (設定 "options setting") would be conjugated at its last word ("is options settinged").
+    if (framed && verbs != nullptr) {
+        const auto makesVerb = [verbs](const std::string& t) {
+            const std::string head = t.substr(0, t.find(' '));
+            return verbs->lemmas.count(head) != 0 || !VerbOfNoun(t, *verbs).empty();
+        };
+        std::stable_partition(translations.begin(), translations.end(), makesVerb);
+    }
     bool first = true;
-    for (const std::string& t : e.translations) {
+    for (const std::string& t : translations) {
         if (adjectiveFramed) {
             // A な-adjective glossed with its noun is the adjective: この装置は安全です "is safe",
             // not "is safety".

@@ -33,6 +33,8 @@ struct LexEntry {
     std::vector<std::string> moreReadings{};
     // Every sense of the entry's lines is a suffix or a prefix.
     bool affix = false;
+    // A rare line all of whose senses are terms of religion or archaic or obsolete language.
+    bool specialist = false;
 };
 
 // The translations of common words by their kana reading, class, conjugation type and category.
@@ -52,7 +54,8 @@ void PutCommonReadingsFirst(std::vector<LexEntry>& entries, const CommonReadings
 void AddKatakanaSpellings(std::vector<LexEntry>& entries, LossReport& report);
 
 // Merges from into into (same headword and class): the union of the translations, at most four, the
-// ones of a sense written in kanji before those of usually-kana senses, of a word before those of a
+// ones of a sense written in kanji before those of usually-kana senses (but a common usually-kana
+// line before a rare one of religious or archaic terms), of a word before those of a
 // suffix or prefix, of a common line before a rare one; common when either is; the reading of a
 // common line joins the readings.
 void MergeLexEntry(LexEntry& into, const LexEntry& from, LossReport& report);

@@ -93,6 +93,22 @@ bool ReadFieldTerms(const std::string& path, std::vector<std::vector<LexEntry>>&
     return true;
 }
 
+// A headword of katakana and long marks only, in EUC-JP (ア A5A2, ー A1BC) or Shift-JIS (ア 8341,
+// ー 815B).
+bool IsKatakanaHeadword(const std::string& headword)
+{
+    if (headword.empty() || headword.size() % 2 != 0)
+        return false;
+    for (size_t i = 0; i < headword.size(); i += 2) {
+        const unsigned code = static_cast<unsigned char>(headword[i]) << 8 | static_cast<unsigned char>(headword[i + 1]);
+        const bool euc = (code >= 0xA5A1 && code <= 0xA5F6) || code == 0xA1BC;
+        const bool sjis = (code >= 0x8340 && code <= 0x8396) || code == 0x815B;
+        if (!euc && !sjis)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string FieldSensesFirst(const std::string& line, const std::vector<std::string>& tags)
@@ -100,6 +116,11 @@ std::string FieldSensesFirst(const std::string& line, const std::vector<std::str
     const size_t open = line.find(" /");
     const size_t close = line.rfind('/');
     if (open == std::string::npos || close <= open + 1)
+        return line;
+    // A loanword's first sense is the English word it was borrowed from, and a field's text means
+    // that word as well (ブート "boot", not the field's "bootload"; アドレス "address", not "email
+    // address"; ケース "case", not the field's acronym CASE).
+    if (IsKatakanaHeadword(line.substr(0, open)))
         return line;
     std::vector<std::string> fields;
     std::stringstream body(line.substr(open + 2, close - open - 2));

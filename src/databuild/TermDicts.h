@@ -33,7 +33,8 @@ std::vector<int> TermFieldsOfLine(const std::string& line);
 // An EDICT line (EUC-JP or Shift-JIS) with the senses tagged with one of tags moved before the
 // others, so that a field dictionary gives its field's sense first (移植 "porting" before
 // "transplanting"). A moved sense that names no part of speech takes the first sense's. A line
-// without numbered senses, or whose first sense is already tagged, comes back unchanged.
+// without numbered senses, or whose first sense is already tagged, comes back unchanged; so does the
+// line of a katakana loanword, whose first sense is the English word it comes from.
 std::string FieldSensesFirst(const std::string& line, const std::vector<std::string>& tags);
 
 // Whether a Shift-JIS headword is made only of kanji, katakana, "ー" and "・".

@@ -260,12 +260,53 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"新しい版がテストされた。", "A new edition was examined.", "A new version was tested."},
         {"安定版をインストールしてください。", "Please install a stability edition.", "Please install a stable version."},
         {"以下のファイルを削除する。", "I delete the file of the not exceeding.", "I delete the file of the following."},
+        // A loanword keeps the English word it comes from, not the field's sense after it.
+        {"ブートプロセスが終わりました。", "A boot process ended.", "A boot process ended."},
+        {"メンテナがバグを修正しました。", "A member Tena amended a bug.", "A maintainer amended a bug."},
+        {"設定されています。", "It is established.", "It is configured."},
+        {"依存関係を確認する。", "I confirm a dependence.", "I confirm a dependency."},
     };
     for (const Row& row : rows)
         EXPECT_EQ(Translate(row.sentence), row.plain) << row.sentence;
     ASSERT_EQ(UseFieldDictionary("comp"), 0);
     for (const Row& row : rows)
         EXPECT_EQ(Translate(row.sentence), row.computing) << row.sentence;
+}
+
+// The sense a manual or a notice means comes before the one EDICT lists first: keys are pressed,
+// a problem is solved, several files are multiple, not plural, what is needed is a need, and 全て
+// after a topic counts them all.
+TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
+{
+    EXPECT_EQ(Translate("Enter キーを押します。"), "I press an Enter key.");
+    EXPECT_EQ(Translate("問題を解決する。"), "I settle a problem.");
+    // Where the rest of the English is not settled: the word the sentence must hold, and the one
+    // it never holds.
+    struct Row {
+        const char* sentence;
+        const char* holds;
+        const char* never;
+    };
+    const Row rows[] = {
+        {"複数のファイルを削除する。", "multiple", "plural"},
+        {"以下の状況を考えてみましょう。", "situation", "state of affairs"},
+        {"具体的な例を示す。", "specific", "concrete"},
+        {"必要なのはセキュリティ更新だけです。", "need", "necessity"},
+        {"ソースコードは全てコンパイルされます。", "all", "entirely"},
+    };
+    for (const Row& row : rows) {
+        const std::string english = Translate(row.sentence);
+        EXPECT_NE(english.find(row.holds), std::string::npos) << row.sentence << ": " << english;
+        EXPECT_EQ(english.find(row.never), std::string::npos) << row.sentence << ": " << english;
+    }
+}
+
+// An amount in kanji numerals is the amount, not a given name ENAMDICT spells the same (百万円
+// Hyakuman'en).
+TEST_F(EnglishData, AnAmountInKanjiIsNoName)
+{
+    const std::string english = Translate("百万円を払う。");
+    EXPECT_NE(english.find("one million yen"), std::string::npos) << english;
 }
 
 // A contract's 甲 and 乙 are its parties in the law field's dictionary: names without an article,

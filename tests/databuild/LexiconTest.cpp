@@ -156,6 +156,12 @@ TEST(Lexicon, LinesOfOneHeadwordMergeTheirTranslations)
     EXPECT_NE(he.find("= that(N)"), std::string::npos) << he;
     const std::string eye = kanjiEntry("目 [め] /(n) (1) eye/(n) (2) (uk) look/(P)/\n目 [もく] /(n) order/\n", "目");
     EXPECT_EQ(eye.rfind("*目(N)|め = eye(N)\n", 0), 0u) << eye;
+    // A rare line of a religion's terms goes after a common usually-kana one: 事 is こと "thing",
+    // not the Buddhist じ "individual concrete phenomenon".
+    const std::string thing = kanjiEntry("事 [こと] /(n) (1) (uk) thing/matter/(n) (2) (uk) incident/(P)/\n"
+                                         "事 [じ] /(n) (Buddh) individual concrete phenomenon/\n",
+                                         "事");
+    EXPECT_EQ(thing.rfind("*事(N)|こと = thing(N)\n", 0), 0u) << thing;
 }
 
 // A kana text is read as the common words it spells: every common line's reading stays a
@@ -227,14 +233,17 @@ TEST(Lexicon, EnamdictNamesBecomeNameCategoriesAndPlaceNouns)
     LossReport report;
     const std::vector<std::string> sources =
         Sources("田中 [たなか] /(s) Tanaka/\n花子 [はなこ] /(f) Hanako/\n大阪 [おおさか] /(p) Osaka/\n"
-                "ＡＢＣ /(c) ABC Company/\nこの /(s) Kono/\n上の [うえの] /(s) Ueno/\n",
+                "ＡＢＣ /(c) ABC Company/\nこの /(s) Kono/\n上の [うえの] /(s) Ueno/\n"
+                "百万円 [ひゃくまんえん] /(g) Hyakuman'en/\n",
                 true, report);
     // A name with hiragana is no headword: この must stay the word "this", 上の "above" and の.
+    // Nor is a name written as an amount: 百万円 is "one million yen".
     EXPECT_EQ(sources, (std::vector<std::string>{"*花子(LOCT) = Hanako/CAT_MEI/\n", "*大阪(N) = Osaka(PN)\n",
                                                  "*田中(LOCT) = Tanaka/CAT_SEI/\n"}))
         << "sorted by Shift-JIS headword";
     EXPECT_EQ(report.Count("ENAMDICT name of another kind (c), left out"), 1);
     EXPECT_EQ(report.Count("name written in hiragana, left out"), 2);
+    EXPECT_EQ(report.Count("name written as an amount in kanji numerals, left out"), 1);
 }
 
 TEST(Lexicon, WordCostsFollowCommonnessAndKanaLength)
@@ -435,6 +444,12 @@ TEST(Lexicon, NounsMadeFromVerbsGiveTheirVerbs)
     e.translations = {"installation"};
     EXPECT_NE(EntrySource(e, nullptr, &verbs).find("install(V)"), std::string::npos) << EntrySource(e, nullptr, &verbs);
     EXPECT_NE(EntrySource(e).find("installation(V)"), std::string::npos) << "no verb list, the gloss as it stands";
+
+    // A noun phrase no verb is made from goes after a gloss that gives one: it would be
+    // conjugated at its last word ("options settinged").
+    e.translations = {"options setting", "installation"};
+    const std::string source = EntrySource(e, nullptr, &verbs);
+    EXPECT_LT(source.find("install(V)"), source.find("options setting")) << source;
 }
 
 // A な-adjective glossed with its noun becomes the adjective: by the noun's ending where the

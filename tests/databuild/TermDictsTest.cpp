@@ -40,6 +40,11 @@ TEST(TermDictsTest, AFieldDictionaryGivesItsFieldsSenseFirst)
         {"X /(n) (1) (comp) bit/(2) piece/", "X /(n) (1) (comp) bit/(2) piece/"},
         {"X /(n) (comp) bit/piece/", "X /(n) (comp) bit/piece/"},
         {"X /(n) (1) bit/(2) (law) piece/", "X /(n) (1) bit/(2) (law) piece/"},
+        // A loanword keeps the English word it comes from first: ブート (Shift-JIS, then EUC-JP).
+        {"\x83\x75\x81\x5B\x83\x67 /(n,vs) (1) boot/(n,vs) (2) (comp) bootload/bootstrap/",
+         "\x83\x75\x81\x5B\x83\x67 /(n,vs) (1) boot/(n,vs) (2) (comp) bootload/bootstrap/"},
+        {"\xA5\xD6\xA1\xBC\xA5\xC8 /(n,vs) (1) boot/(n,vs) (2) (comp) bootload/bootstrap/",
+         "\xA5\xD6\xA1\xBC\xA5\xC8 /(n,vs) (1) boot/(n,vs) (2) (comp) bootload/bootstrap/"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FieldSensesFirst(c.line, {"comp"}), c.ordered) << c.line;
