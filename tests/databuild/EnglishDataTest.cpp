@@ -264,7 +264,9 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"ブートプロセスが終わりました。", "A boot process ended.", "A boot process ended."},
         {"メンテナがバグを修正しました。", "A member Tena amended a bug.", "A maintainer amended a bug."},
         {"設定されています。", "It is established.", "It is configured."},
-        {"依存関係を確認する。", "I confirm a dependence.", "I confirm a dependency."},
+        {"依存関係を確認する。", "I confirm a dependence.", "I check a dependency."},
+        {"ファイルを作成する。", "I draw up a file.", "I create a file."},
+        {"ユーザーを認証する。", "I certify a user.", "I authenticate a user."},
     };
     for (const Row& row : rows)
         EXPECT_EQ(Translate(row.sentence), row.plain) << row.sentence;
