@@ -786,6 +786,14 @@ std::string TranslationClass(const LexEntry& e, const std::string& translation, 
     if (nounCodes == nullptr)
         return "(N)";
     const auto found = nounCodes->find(translation);
+    // A counting word ("three", "several") counts more than one, so the noun it stands before is
+    // plural (PL); it has no plural of its own ("threes": UC keeps its form) and no article of its
+    // own ("the three files" would point at files already named). One that counts one by one
+    // ("each") keeps the noun singular.
+    if (found != nounCodes->end() && found->second == "NUM")
+        return "(N)/PL/UC/NODEF/NOINDEF/";
+    if (found != nounCodes->end() && found->second == "NUM1")
+        return "(N)/SL/NODEF/NOINDEF/";
     if (found != nounCodes->end())
         return "(N)/" + found->second + "/";
     // A noun of several words whose last, its head, is a mass noun is one too ("confidential
@@ -985,6 +993,15 @@ std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes, const Eng
                     [&](const std::string& t) { return TranslationClass(e, t, nounCodes) == "(A)/ATTR/"; });
     if (adjectiveFramed)
         s += FramePattern("adj");
+    // A noun whose main sense is a counting word (三つ "three", 複数 "multiple") is a number: before a
+    // noun with の it goes before it as its count (三つのファイル "three files"), not after it with "of".
+    const auto code = nounCodes != nullptr && !e.translations.empty() ? nounCodes->find(e.translations.front())
+                                                                       : NounCodes::const_iterator{};
+    const bool counting = e.englishClass == "N" && e.category.empty() && !framed && nounCodes != nullptr &&
+                          !e.translations.empty() && code != nounCodes->end() &&
+                          (code->second == "NUM" || code->second == "NUM1");
+    if (counting)
+        s += "\n+$/NUM/";
     bool first = true;
     for (const std::string& t : e.translations) {
         if (adjectiveFramed) {
@@ -1023,8 +1040,8 @@ bool ReadNounCodes(std::istream& in, NounCodes& codes, std::string& error)
             continue;
         const std::size_t tab = line.find('\t');
         const std::string code = tab == std::string::npos ? std::string() : line.substr(tab + 1);
-        if (code != "UC" && code != "PL") {
-            error = "noun-codes.txt line " + std::to_string(number) + ": not a word, a tab and UC or PL";
+        if (code != "UC" && code != "PL" && code != "NUM" && code != "NUM1") {
+            error = "noun-codes.txt line " + std::to_string(number) + ": not a word, a tab and UC, PL, NUM or NUM1";
             return false;
         }
         codes[line.substr(0, tab)] = code;

@@ -274,6 +274,31 @@ TEST_F(EnglishData, AContractsWordsTakeTheirLawSenses)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A counting noun before a noun with の (三つ, 3つ, 複数, 両方, いくつか, 全部) stands before it as its count,
+// with no article and no plural of its own, and the noun it counts is plural; 各 and それぞれ "each"
+// keep it singular, and neither takes "the ... of the each".
+TEST_F(EnglishData, ACountingNounBeforeANounCountsItInThePlural)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"三つのファイルを削除します。", "I delete three files."},
+        {"3つのファイルを削除します。", "I delete three files."},
+        {"複数のファイルを削除します。", "I delete multiple files."},
+        {"両方のファイルを削除します。", "I delete both files."},
+        {"いくつかのファイルを削除します。", "I delete several files."},
+        {"各ファイルを削除します。", "I delete each file."},
+        {"それぞれのファイルを削除します。", "I delete each file."},
+        {"全部のファイルを削除します。", "I delete all files."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// A manual's 一覧 is a list, not a look.
+TEST_F(EnglishData, AnIchiranIsAList)
+{
+    EXPECT_EQ(Translate("パッケージの一覧"), "List of the package");
+}
+
 // Phrases the clause generation places nowhere (a topic and a clause under an adjective, a purpose
 // clause) still give their words: nothing of a long sentence is dropped.
 TEST_F(EnglishData, ALongSentenceKeepsEveryContentWord)
