@@ -749,6 +749,18 @@ namespace {
 // The class group and codes of a translation: a personal pronoun is a pronoun (I) and a
 // capitalised word of letters a proper noun (PN), which take no article; a noun the list names carries its
 // "/UC/" or "/PL/"; an adjective is attributive ("/ATTR/"), as Japanese puts it before its noun.
+// The codes of a counting adjective ("many"): the noun it stands before is plural (singular after one
+// that counts one by one) and takes no article beside it ("many people", not "the many people");
+// nothing for another adjective.
+std::string CountingCode(const std::string& translation, const NounCodes* nounCodes)
+{
+    const auto found = nounCodes != nullptr ? nounCodes->find(translation) : NounCodes::const_iterator{};
+    if (nounCodes == nullptr || found == nounCodes->end())
+        return {};
+    return found->second == "NUM" ? "plural/NODEF/NOINDEF/"
+                                  : found->second == "NUM1" ? "singular/NODEF/NOINDEF/" : std::string();
+}
+
 std::string TranslationClass(const LexEntry& e, const std::string& translation, const NounCodes* nounCodes)
 {
     static const std::set<std::string> kPronouns = {"I", "you", "he", "she", "it", "we", "they"};
@@ -759,7 +771,7 @@ std::string TranslationClass(const LexEntry& e, const std::string& translation, 
     if (e.englishClass == "A" && e.conjType.empty() && kDeterminers.count(translation) != 0)
         return "(DM)";
     if (e.englishClass == "A")
-        return "(A)/ATTR/";
+        return "(A)/ATTR/" + CountingCode(translation, nounCodes);
     if (e.englishClass != "N")
         return "(" + e.englishClass + ")";
     if (kPronouns.count(translation) != 0)
@@ -990,7 +1002,7 @@ std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes, const Eng
     const bool adjectiveFramed =
         e.englishClass == "A" && !e.conjType.empty() && e.category.empty() && !e.translations.empty() &&
         std::all_of(e.translations.begin(), e.translations.end(),
-                    [&](const std::string& t) { return TranslationClass(e, t, nounCodes) == "(A)/ATTR/"; });
+                    [&](const std::string& t) { return TranslationClass(e, t, nounCodes).starts_with("(A)/ATTR/"); });
     if (adjectiveFramed)
         s += FramePattern("adj");
     // A noun whose main sense is a counting word (三つ "three", 複数 "multiple") is a number: before a
@@ -1009,7 +1021,8 @@ std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes, const Eng
             // not "is safety".
             const std::string adjective =
                 verbs != nullptr && e.conjType == "D1" ? AdjectiveOfNoun(t, *verbs) : std::string();
-            s += (first ? "= 1 be(V) " : "\n= 1 be(V) ") + Quoted(adjective.empty() ? t : adjective) + "(A)/ATTR/";
+            s += (first ? "= 1 be(V) " : "\n= 1 be(V) ") + Quoted(adjective.empty() ? t : adjective) + "(A)/ATTR/" +
+                 CountingCode(t, nounCodes);
             first = false;
             continue;
         }

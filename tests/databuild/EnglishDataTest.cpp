@@ -293,6 +293,19 @@ TEST_F(EnglishData, ACountingNounBeforeANounCountsItInThePlural)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A counting adjective (多くの "many") makes its noun plural and, like a determiner, keeps the article
+// away, also from a topic ("the many files"); すべての before a noun is "all".
+TEST_F(EnglishData, ACountingAdjectiveMakesItsNounPluralWithoutAnArticle)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"多くのファイル", "Many files"},
+        {"多くのファイルは大きい。", "Many files are big."},
+        {"すべてのファイル", "All files"},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A manual's 一覧 is a list, not a look.
 TEST_F(EnglishData, AnIchiranIsAList)
 {
