@@ -306,6 +306,21 @@ TEST_F(EnglishData, ACountingAdjectiveMakesItsNounPluralWithoutAnArticle)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A number before a closing bracket or quote that the analysis makes the head keeps its place, and
+// the bracket takes no plural "s" ("Debian 8)" was "eight ... (Debian )s", 「2」 "two \"\"s"); nor
+// does a head left in Japanese (より read as a noun was "よりs").
+TEST_F(EnglishData, ANumberBeforeABracketHeadKeepsItsPlaceAndAddsNoS)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"Jessie (Debian 8) で中止されました。", "It was suspended in Jessie (Debian eight)."},
+        {"ランレベルが「2」です。", "An orchid level is \"two\"."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+    const std::string kept = Translate("ミラー作業はほとんどがスクリプトにより完全自動化で行われます。");
+    EXPECT_EQ(kept.find("よりs"), std::string::npos) << kept;
+}
+
 // A manual's 一覧 is a list, not a look.
 TEST_F(EnglishData, AnIchiranIsAList)
 {

@@ -253,7 +253,13 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
             // A compound member stands before its head as a noun adjunct.
             if (!(member->shortMarks & 8) && position != kAfter) {
                 if (member->IsPhraseClass20() && SpecialParticle(*member) != kSpecialSymbol) {
-                    (chinese ? slots.Adjective() : slots.Number())->InsertAfter(BuildNounModifier(*this, member, codes));
+                    // Before a symbol head a number keeps its place among the words it follows
+                    // ("Jessie (Debian 8)").
+                    EnglishNode* number = BuildNounModifier(*this, member, codes);
+                    if (slots.symbolHead)
+                        InsertPost(slots, number, true);
+                    else
+                        (chinese ? slots.Adjective() : slots.Number())->InsertAfter(number);
                 } else {
                     if (SpecialParticle(*member) == kSpecialSymbol)
                         slots.Parallel()->InsertAfter(CommaGroup(member));
