@@ -321,6 +321,15 @@ TEST_F(EnglishData, ANumberBeforeABracketHeadKeepsItsPlaceAndAddsNoS)
     EXPECT_EQ(kept.find("よりs"), std::string::npos) << kept;
 }
 
+// A number written after a noun of its compound names a version or a width, not a count: it stays
+// in its place and the noun stays as it is ("32 hurd-i386 bits" and "eight Debian Jessie" before).
+TEST_F(EnglishData, ANumberAfterANounOfItsCompoundIsNoCount)
+{
+    EXPECT_EQ(Translate("Debian 8 Jessie をインストールします。"), "I install Debian eight Jessie.");
+    const std::string width = Translate("hurd-i386 32 ビット PC 用移植版");
+    EXPECT_EQ(width.rfind("Hurd-i386 32 bit PC ", 0), 0u) << width;
+}
+
 // A manual's 一覧 is a list, not a look.
 TEST_F(EnglishData, AnIchiranIsAList)
 {
