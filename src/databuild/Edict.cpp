@@ -801,6 +801,18 @@ namespace {
 // The class group and codes of a translation: a personal pronoun is a pronoun (I) and a
 // capitalised word of letters a proper noun (PN), which take no article; a noun the list names carries its
 // "/UC/" or "/PL/"; an adjective is attributive ("/ATTR/"), as Japanese puts it before its noun.
+// The codes of a counting adjective ("many"): the noun it stands before is plural (singular after one
+// that counts one by one) and takes no article beside it ("many people", not "the many people");
+// nothing for another adjective.
+std::string CountingCode(const std::string& translation, const NounCodes* nounCodes)
+{
+    const auto found = nounCodes != nullptr ? nounCodes->find(translation) : NounCodes::const_iterator{};
+    if (nounCodes == nullptr || found == nounCodes->end())
+        return {};
+    return found->second == "NUM" ? "plural/NODEF/NOINDEF/"
+                                  : found->second == "NUM1" ? "singular/NODEF/NOINDEF/" : std::string();
+}
+
 std::string TranslationClass(const LexEntry& e, const std::string& translation, const NounCodes* nounCodes)
 {
     static const std::set<std::string> kPronouns = {"I", "you", "he", "she", "it", "we", "they"};
@@ -811,7 +823,7 @@ std::string TranslationClass(const LexEntry& e, const std::string& translation, 
     if (e.englishClass == "A" && e.conjType.empty() && kDeterminers.count(translation) != 0)
         return "(DM)";
     if (e.englishClass == "A")
-        return "(A)/ATTR/";
+        return "(A)/ATTR/" + CountingCode(translation, nounCodes);
     if (e.englishClass != "N")
         return "(" + e.englishClass + ")";
     if (kPronouns.count(translation) != 0)
@@ -838,6 +850,14 @@ std::string TranslationClass(const LexEntry& e, const std::string& translation, 
     if (nounCodes == nullptr)
         return "(N)";
     const auto found = nounCodes->find(translation);
+    // A counting word ("three", "several") counts more than one, so the noun it stands before is
+    // plural (PL); it has no plural of its own ("threes": UC keeps its form) and no article of its
+    // own ("the three files" would point at files already named). One that counts one by one
+    // ("each") keeps the noun singular.
+    if (found != nounCodes->end() && found->second == "NUM")
+        return "(N)/PL/UC/NODEF/NOINDEF/";
+    if (found != nounCodes->end() && found->second == "NUM1")
+        return "(N)/SL/NODEF/NOINDEF/";
     if (found != nounCodes->end())
         return "(N)/" + found->second + "/";
     // A noun of several words whose last, its head, is a mass noun is one too ("confidential
@@ -1034,7 +1054,7 @@ std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes, const Eng
     const bool adjectiveFramed =
         e.englishClass == "A" && !e.conjType.empty() && e.category.empty() && !e.translations.empty() &&
         std::all_of(e.translations.begin(), e.translations.end(),
-                    [&](const std::string& t) { return TranslationClass(e, t, nounCodes) == "(A)/ATTR/"; });
+                    [&](const std::string& t) { return TranslationClass(e, t, nounCodes).starts_with("(A)/ATTR/"); });
     if (adjectiveFramed)
         s += FramePattern("adj");
     std::vector<std::string> translations = e.translations;
@@ -1047,6 +1067,15 @@ std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes, const Eng
         };
         std::stable_partition(translations.begin(), translations.end(), makesVerb);
     }
+    // A noun whose main sense is a counting word (三つ "three", 複数 "multiple") is a number: before a
+    // noun with の it goes before it as its count (三つのファイル "three files"), not after it with "of".
+    const auto code = nounCodes != nullptr && !e.translations.empty() ? nounCodes->find(e.translations.front())
+                                                                       : NounCodes::const_iterator{};
+    const bool counting = e.englishClass == "N" && e.category.empty() && !framed && nounCodes != nullptr &&
+                          !e.translations.empty() && code != nounCodes->end() &&
+                          (code->second == "NUM" || code->second == "NUM1");
+    if (counting)
+        s += "\n+$/NUM/";
     bool first = true;
     for (const std::string& t : translations) {
         if (adjectiveFramed) {
@@ -1054,7 +1083,8 @@ std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes, const Eng
             // not "is safety".
             const std::string adjective =
                 verbs != nullptr && e.conjType == "D1" ? AdjectiveOfNoun(t, *verbs) : std::string();
-            s += (first ? "= 1 be(V) " : "\n= 1 be(V) ") + Quoted(adjective.empty() ? t : adjective) + "(A)/ATTR/";
+            s += (first ? "= 1 be(V) " : "\n= 1 be(V) ") + Quoted(adjective.empty() ? t : adjective) + "(A)/ATTR/" +
+                 CountingCode(t, nounCodes);
             first = false;
             continue;
         }
@@ -1085,8 +1115,8 @@ bool ReadNounCodes(std::istream& in, NounCodes& codes, std::string& error)
             continue;
         const std::size_t tab = line.find('\t');
         const std::string code = tab == std::string::npos ? std::string() : line.substr(tab + 1);
-        if (code != "UC" && code != "PL") {
-            error = "noun-codes.txt line " + std::to_string(number) + ": not a word, a tab and UC or PL";
+        if (code != "UC" && code != "PL" && code != "NUM" && code != "NUM1") {
+            error = "noun-codes.txt line " + std::to_string(number) + ": not a word, a tab and UC, PL, NUM or NUM1";
             return false;
         }
         codes[line.substr(0, tab)] = code;

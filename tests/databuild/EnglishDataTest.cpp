@@ -455,4 +455,66 @@ TEST_F(EnglishData, ALongSentenceKeepsEveryContentWord)
     }
 }
 
+// A counting noun before a noun with の (三つ, 3つ, 複数, 両方, いくつか, 全部) stands before it as its count,
+// with no article and no plural of its own, and the noun it counts is plural; 各 and それぞれ "each"
+// keep it singular, and neither takes "the ... of the each".
+TEST_F(EnglishData, ACountingNounBeforeANounCountsItInThePlural)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"三つのファイルを削除します。", "I delete three files."},
+        {"3つのファイルを削除します。", "I delete three files."},
+        {"複数のファイルを削除します。", "I delete multiple files."},
+        {"両方のファイルを削除します。", "I delete both files."},
+        {"いくつかのファイルを削除します。", "I delete several files."},
+        {"各ファイルを削除します。", "I delete each file."},
+        {"それぞれのファイルを削除します。", "I delete each file."},
+        {"全部のファイルを削除します。", "I delete all files."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// A counting adjective (多くの "many") makes its noun plural and, like a determiner, keeps the article
+// away, also from a topic ("the many files"); すべての before a noun is "all".
+TEST_F(EnglishData, ACountingAdjectiveMakesItsNounPluralWithoutAnArticle)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"多くのファイル", "Many files"},
+        {"多くのファイルは大きい。", "Many files are big."},
+        {"すべてのファイル", "All files"},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// A number before a closing bracket or quote that the analysis makes the head keeps its place, and
+// the bracket takes no plural "s" ("Debian 8)" was "eight ... (Debian )s", 「2」 "two \"\"s"); nor
+// does a head left in Japanese (より read as a noun was "よりs").
+TEST_F(EnglishData, ANumberBeforeABracketHeadKeepsItsPlaceAndAddsNoS)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"Jessie (Debian 8) で中止されました。", "It was suspended in Jessie (Debian eight)."},
+        {"ランレベルが「2」です。", "An orchid level is \"two\"."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+    const std::string kept = Translate("ミラー作業はほとんどがスクリプトにより完全自動化で行われます。");
+    EXPECT_EQ(kept.find("よりs"), std::string::npos) << kept;
+}
+
+// A number written after a noun of its compound names a version or a width, not a count: it stays
+// in its place and the noun stays as it is ("32 hurd-i386 bits" and "eight Debian Jessie" before).
+TEST_F(EnglishData, ANumberAfterANounOfItsCompoundIsNoCount)
+{
+    EXPECT_EQ(Translate("Debian 8 Jessie をインストールします。"), "I install Debian eight Jessie.");
+    const std::string width = Translate("hurd-i386 32 ビット PC 用移植版");
+    EXPECT_EQ(width.rfind("Hurd-i386 32 bit PC ", 0), 0u) << width;
+}
+
+// A manual's 一覧 is a list, not a look.
+TEST_F(EnglishData, AnIchiranIsAList)
+{
+    EXPECT_EQ(Translate("パッケージの一覧"), "List of the package");
+}
+
 }  // namespace

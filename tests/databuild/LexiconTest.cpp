@@ -336,6 +336,46 @@ TEST(Lexicon, NounCodesAndAdjectiveUsageReachTheCompiledWords)
     }
 }
 
+// A noun whose main sense is a counting word is a number (semantic NUM), so that it stands before
+// the noun it counts; its word makes that noun plural ("three") or singular ("each") and takes no
+// article or plural of its own. A noun that only has the word in a later sense stays a noun.
+TEST(Lexicon, CountingWordsAreNumbersThatSetTheirNounsNumber)
+{
+    InitCodeRegistry();
+    NounCodes codes;
+    std::string error;
+    std::istringstream list("three\tNUM\neach\tNUM1\n");
+    ASSERT_TRUE(ReadNounCodes(list, codes, error)) << error;
+    TestFolder folder("databuild-counting-words");
+    LossReport report;
+    std::istringstream in(Euc("三つ [みっつ] /(num) three/(P)/\n各 [おのおの] /(n) each/(P)/\n"
+                              "年 [とし] /(n) year/three/(P)/\n"));
+    const std::string base = (folder.Path() / "dict").string();
+    ASSERT_TRUE(CompileDictionary(EntryTexts(ReadLexicon(in, false, report), &codes), base, "EDICT", report, error))
+        << error;
+    JDFile file;
+    ASSERT_TRUE(file.Open(base, "r", 0, true, 0));
+    struct Case {
+        const char* word;
+        bool counting;
+        int number;  // of the main translation: 1 singular, 2 plural
+    };
+    for (const Case& c : {Case{"三つ", true, 2}, Case{"各", true, 1}, Case{"年", false, 0}}) {
+        JDWordLookup lookup(Sjis(c.word));
+        std::unique_ptr<JDRecord> record = file.FindWord(lookup);
+        ASSERT_NE(record, nullptr) << c.word;
+        std::unique_ptr<JDEntry> entry = JDEntry::CreateFromRecord(*record, JDOrigin{});
+        ASSERT_TRUE(entry != nullptr && !entry->patterns.empty()) << c.word;
+        const JDPattern& pattern = entry->patterns.front();
+        EXPECT_EQ(pattern.features.AnyOf(&SemanticFeature::IsNUM), c.counting) << c.word;
+        const JDTrans* trans = entry->GetTransAt(JDTransPos{1, 1});
+        const JDTransElem* head = trans != nullptr ? trans->GetCurrentElem() : nullptr;
+        ASSERT_TRUE(head != nullptr && head->word != nullptr) << c.word;
+        EXPECT_EQ(head->word->number, c.number) << c.word;
+        EXPECT_EQ(head->word->definite == 2 && head->word->indefinite == 2, c.counting) << c.word;
+    }
+}
+
 TEST(Lexicon, NounCodeListsRefuseOtherCodes)
 {
     NounCodes codes;

@@ -65,11 +65,12 @@ bool IsCompoundMember(const PhraseNode& member)
     return (member.shortMarks & kCompoundLinks) != 0;
 }
 
-// Class 20 (a determiner-like noun) whose last member is not a compound part.
+// Class 20 (a determiner-like noun) whose last member is not a compound part: a number after a
+// noun it is written with ("Debian 8") names a version, not a count.
 bool IsDeterminerNoun(const PhraseNode& member)
 {
     const PhraseNode* last = LastMember(member);
-    return member.IsPhraseClass20() && (last == nullptr || !IsCompoundMember(*last));
+    return member.IsPhraseClass20() && (last == nullptr || (!IsCompoundMember(*last) && !last->IsBareNoun()));
 }
 
 std::int32_t AdnominalCode(const PhraseNode& member)
@@ -252,8 +253,19 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
         } else if (IsCompoundMember(*member) || member->IsBareNoun()) {
             // A compound member stands before its head as a noun adjunct.
             if (!(member->shortMarks & 8) && position != kAfter) {
-                if (member->IsPhraseClass20() && SpecialParticle(*member) != kSpecialSymbol) {
-                    (chinese ? slots.Adjective() : slots.Number())->InsertAfter(BuildNounModifier(*this, member, codes));
+                // A number right after a noun of the same compound names a version or a part of
+                // it ("Debian 8 Jessie"), not a count: it stays among the adjuncts in its place.
+                const PhraseNode* before = member->prev;
+                const bool named = IsRealPhrase(before) && (IsCompoundMember(*before) || before->IsBareNoun()) &&
+                                   !before->IsPhraseClass20();
+                if (member->IsPhraseClass20() && !named && SpecialParticle(*member) != kSpecialSymbol) {
+                    // Before a symbol head a number keeps its place among the words it follows
+                    // ("Jessie (Debian 8)").
+                    EnglishNode* number = BuildNounModifier(*this, member, codes);
+                    if (slots.symbolHead)
+                        InsertPost(slots, number, true);
+                    else
+                        (chinese ? slots.Adjective() : slots.Number())->InsertAfter(number);
                 } else {
                     if (SpecialParticle(*member) == kSpecialSymbol)
                         slots.Parallel()->InsertAfter(CommaGroup(member));

@@ -5,6 +5,7 @@
 #include "generate/EnglishGenerator.h"
 #include "generate/EnglishNode.h"
 #include "generate/EnglishSeams.h"
+#include "generate/NounArticles.h"
 #include "text/SJISText.h"
 
 #include <algorithm>
@@ -158,6 +159,8 @@ EnglishNode* BuildAdjectivePhrase(EnglishGenerator& generator, PhraseNode* phras
             const bool determiner = element.word->epos == kDeterminerClass;
             node->kind = determiner ? EnglishNode::kDMP : EnglishNode::kAP_SIMPLE;
             head = WordOf(element, phrase, determiner ? kDeterminerClass : kAdjectiveClass);
+            // A counting adjective ("many") forbids the article of its noun as a determiner does.
+            head->articleFlags = NounArticles::ArticleFlagsFromCodes(element.word->indefinite, element.word->definite);
             if (determiner) {
                 node->wordAttr = kPronounAttr;
                 head->wordAttr = kPronounAttr;

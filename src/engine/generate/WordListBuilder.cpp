@@ -10,6 +10,7 @@
 #include "generate/SentenceWordList.h"
 #include "text/SJISText.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <new>
@@ -507,6 +508,17 @@ void WordListBuilder::EmitVerbOutsidePhrase(EnglishNode* node, int formKind, int
     }
 }
 
+namespace {
+
+// A closing bracket or quote that heads a noun group ("Debian 8)", "「2」") counts with its number
+// but has no plural form: only a word with a letter in it takes one.
+bool HasLetter(const std::string& text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
+}
+
+}  // namespace
+
 void WordListBuilder::EmitNoun(EnglishNode* node)
 {
     if (node->code == 246) {
@@ -521,7 +533,7 @@ void WordListBuilder::EmitNoun(EnglishNode* node)
         if (node->number == 1 && node->TestFeature(15)) {
             if (Irregular(*node, 1, kClassN, irregular) > 0)
                 form = irregular;
-        } else if (node->number == 2 && !node->TestFeature(15)) {
+        } else if (node->number == 2 && !node->TestFeature(15) && HasLetter(node->text)) {
             const int found = Irregular(*node, 0, kClassN, irregular);
             if (found > 0) {
                 form = irregular.empty() ? node->text : irregular;
