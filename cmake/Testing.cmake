@@ -10,7 +10,10 @@ if(BRENNIC_GUI)
 endif()
 
 # brennic_test(<name> SOURCES <files...> LIBS <targets...> [GUI])
-# One GoogleTest executable per test area; GUI tests carry the label "gui" and are run under Xvfb.
+# One GoogleTest executable per test area; GUI tests carry the label "gui". Each of them runs on a
+# virtual X server of its own (tests/support/own-display), so they run side by side like the others
+# and need no display around ctest. CMake up to 3.27 runs a test through the target's
+# CROSSCOMPILING_EMULATOR, from 3.29 through its TEST_LAUNCHER.
 function(brennic_test name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -22,6 +25,9 @@ function(brennic_test name)
   if(ARG_GUI)
     # Window tests' screenshots read what the X server shows.
     target_link_libraries(${name} PRIVATE brennic_screen_pixels)
+    set_target_properties(${name} PROPERTIES
+      CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/support/own-display
+      TEST_LAUNCHER ${PROJECT_SOURCE_DIR}/tests/support/own-display)
     # GTK and fontconfig keep caches alive until exit; those are not our leaks.
     list(APPEND _properties LABELS gui ENVIRONMENT ASAN_OPTIONS=detect_leaks=0)
   endif()

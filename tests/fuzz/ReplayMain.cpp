@@ -10,12 +10,32 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+using Input = int (*)(const uint8_t* data, size_t size);
+using Initialize = int (*)(int* argc, char*** argv);
+
+}  // namespace
+
+#ifdef BRENNIC_REPLAY_TABLE
+// One program replays several targets, whose entry points were renamed for them: the first argument
+// names the target.
+namespace {
+struct Replay {
+    const char* name;
+    Input input;
+    Initialize initialize;
+};
+}  // namespace
+#include "ReplayTable.h"
+#else
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
+#endif
 
 namespace {
 
-bool RunFile(const std::filesystem::path& path)
+bool RunFile(Input input, const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -25,7 +45,7 @@ bool RunFile(const std::filesystem::path& path)
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::printf("%s (%zu bytes)\n", path.c_str(), bytes.size());
     std::fflush(stdout);
-    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+    input(bytes.data(), bytes.size());
     return true;
 }
 
@@ -33,8 +53,27 @@ bool RunFile(const std::filesystem::path& path)
 
 int main(int argc, char** argv)
 {
-    if (LLVMFuzzerInitialize)
-        LLVMFuzzerInitialize(&argc, &argv);
+#ifdef BRENNIC_REPLAY_TABLE
+    const Replay* replay = nullptr;
+    for (const Replay& r : kReplays)
+        if (argc > 1 && std::string(argv[1]) == r.name)
+            replay = &r;
+    if (!replay) {
+        std::fprintf(stderr, "usage: %s <target> <folder or file>...\n", argv[0]);
+        return 1;
+    }
+    // The target sees the arguments a program of its own would.
+    argv[1] = argv[0];
+    ++argv;
+    --argc;
+    const Input input = replay->input;
+    const Initialize initialize = replay->initialize;
+#else
+    const Input input = LLVMFuzzerTestOneInput;
+    const Initialize initialize = LLVMFuzzerInitialize;
+#endif
+    if (initialize)
+        initialize(&argc, &argv);
     int ran = 0;
     bool ok = true;
     for (int i = 1; i < argc; ++i) {
@@ -48,7 +87,7 @@ int main(int argc, char** argv)
             files.push_back(given);
         }
         for (const auto& file : files) {
-            ok = RunFile(file) && ok;
+            ok = RunFile(input, file) && ok;
             ++ran;
         }
     }
