@@ -19,4 +19,7 @@ foreach(_item IN LISTS _items)
   string(APPEND _table "    {${_id}, kPage${_id}, sizeof kPage${_id} - 1},\n")
 endforeach()
 file(WRITE "${OUTPUT}.tmp" "// Generated from src/client/res/html: do not edit.\n#include <cstddef>\n\nnamespace {\n${_body}}  // namespace\n\nstruct DhtmlPage {\n    int id;\n    const char* bytes;\n    std::size_t size;\n};\n\nextern const DhtmlPage kHtmlPages[];\nextern const std::size_t kHtmlPageCount;\nconst DhtmlPage kHtmlPages[] = {\n${_table}};\nconst std::size_t kHtmlPageCount = sizeof kHtmlPages / sizeof kHtmlPages[0];\n")
-file(RENAME "${OUTPUT}.tmp" "${OUTPUT}")
+# Unchanged pages leave the file alone: a new time stamp would rebuild the program and every test
+# program after each configure.
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.tmp")
