@@ -758,6 +758,25 @@ bool ApplyEvalLimit()
     return limit == nullptr || eg_setproperty("EvalLimit", limit) == 0;
 }
 
+// Starts the engine on folder with the run's field dictionaries and evaluation limit; false, with
+// the reason on stderr, when one of them is refused.
+bool StartEngine(const std::string& folder)
+{
+    if (eg_init(folder.c_str()) != 0) {
+        std::fprintf(stderr, "bench_translate: eg_init(%s) failed\n", folder.c_str());
+        return false;
+    }
+    if (!UseFieldDictionaries(folder, FieldList())) {
+        std::fprintf(stderr, "bench_translate: the field dictionaries %s do not open\n", FieldList().c_str());
+        return false;
+    }
+    if (!ApplyEvalLimit()) {
+        std::fprintf(stderr, "bench_translate: BENCH_EVAL_LIMIT is refused\n");
+        return false;
+    }
+    return true;
+}
+
 // Translates one corpus and prints its figures; with dump, each sentence's record is added to records.
 void RunCorpus(const std::vector<Pair>& pairs, bool dump, std::vector<DumpRecord>& records)
 {
@@ -843,18 +862,8 @@ int main(int argc, char** argv)
 {
     const std::string folder = argc > 1 ? argv[1] : BRENNIC_ENGINE_DATA;
     if (argc > 2 && std::string(argv[2]) == "-") {
-        if (eg_init(folder.c_str()) != 0) {
-            std::fprintf(stderr, "bench_translate: eg_init(%s) failed\n", folder.c_str());
+        if (!StartEngine(folder))
             return 1;
-        }
-        if (!UseFieldDictionaries(folder, FieldList())) {
-            std::fprintf(stderr, "bench_translate: the field dictionaries %s do not open\n", FieldList().c_str());
-            return 1;
-        }
-        if (!ApplyEvalLimit()) {
-            std::fprintf(stderr, "bench_translate: BENCH_EVAL_LIMIT is refused\n");
-            return 1;
-        }
         std::string line;
         while (std::getline(std::cin, line)) {
             std::string sjis;
@@ -878,18 +887,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_translate: the chrF scorer fails its self-check\n");
         return 1;
     }
-    if (eg_init(folder.c_str()) != 0) {
-        std::fprintf(stderr, "bench_translate: eg_init(%s) failed\n", folder.c_str());
+    if (!StartEngine(folder))
         return 1;
-    }
-    if (!UseFieldDictionaries(folder, FieldList())) {
-        std::fprintf(stderr, "bench_translate: the field dictionaries %s do not open\n", FieldList().c_str());
-        return 1;
-    }
-    if (!ApplyEvalLimit()) {
-        std::fprintf(stderr, "bench_translate: BENCH_EVAL_LIMIT is refused\n");
-        return 1;
-    }
     std::printf("field dictionaries: %s\n", FieldList().empty() ? "none" : FieldList().c_str());
     const char* const corpusList = std::getenv("BENCH_CORPUS");
     const std::string wanted = "," + std::string(corpusList != nullptr ? corpusList : "faq,reference") + ",";
