@@ -268,8 +268,12 @@ public:
     PhraseNode* FindHeadCandidate(PhraseNode* start, int flags, PhraseNode* phrase);
     // The next ancestor of candidate whose dependency types meet phrase's (any at relaxed levels).
     PhraseNode* NextHeadCandidate(PhraseNode* candidate, PhraseNode* phrase);
-    // Builds the texts of every phrase of the structure and chooses their particle translations.
+    // Builds the texts of every phrase of the structure and chooses the particle translations its
+    // cost reads.
     void ChooseTreeParticleTranslations(PhraseNode& root);
+    // Chooses the particle and auxiliary translations that only the English reads, for a structure
+    // about to be kept.
+    void ChooseTreeGeneratedTranslations(PhraseNode& root);
 
     // The head of phrase: 0 with work.head set, 1 when the current reading has none (backtrack), 2
     // when no head is in reach. JEException -1003 for a phrase of a negative class.

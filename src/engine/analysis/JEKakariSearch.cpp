@@ -500,6 +500,7 @@ bool JEKakari::RecordStructure(PhraseNode& root, std::vector<AnalysisResult>& li
     const std::size_t position = static_cast<std::size_t>(at - list.begin());
     if (position < m_maxResults &&
         std::none_of(list.begin(), at, [&root](const AnalysisResult& r) { return SameStructure(r.tree->FirstChild(), root.FirstChild()); })) {
+        ChooseTreeGeneratedTranslations(root);
         const auto inserted = list.insert(at, AnalysisResult{CopyStructure(root), cost, false});
         ++values.recordedStructureCount;
         if (list.size() > m_maxResults) {
@@ -528,8 +529,15 @@ void JEKakari::ChooseTreeParticleTranslations(PhraseNode& root)
     VisitTree(root, [this](PhraseNode& node) {
         if (node.GetCurrentCandidate() != nullptr)
             node.BuildTexts(m_searchNumber);
-        ChooseNodeParticleTranslations(node, m_searchNumber);
+        ChooseCostedParticleTranslations(node, m_searchNumber);
     });
+}
+
+void JEKakari::ChooseTreeGeneratedTranslations(PhraseNode& root)
+{
+    // No cost reads these choices and nothing of a structure's cost changes what they read, so
+    // they are made for the structures kept, not for every structure costed.
+    VisitTree(root, [](PhraseNode& node) { ChooseGeneratedParticleTranslations(node); });
 }
 
 void JEKakari::TakeResults(std::vector<AnalysisResult>& list)

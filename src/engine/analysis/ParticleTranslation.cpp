@@ -32,13 +32,19 @@ const JDEWord* HeadWord(const PhraseNode& node)
     return elem != nullptr ? elem->word.get() : nullptr;
 }
 
-std::int32_t ScorePattern(const PhraseNode& node, const JDPattern& p, bool adjectival, bool needsModAdj)
+// What ScorePattern reads of the node's head, the same for every pattern of one choice.
+struct HeadNeeds {
+    const PhraseNode* head = nullptr;  // the real head, null when there is none
+    std::uint32_t mask = 0;            // EffectiveNeedsMask of the head
+};
+
+std::int32_t ScorePattern(const PhraseNode& node, const JDPattern& p, bool adjectival, bool needsModAdj,
+                          const HeadNeeds& needs)
 {
     std::int32_t score = 0;
     if (p.jspec == 0x401 && !(node.index == 0 && node.caseCode == 0x104 && node.innerCode2 == 0x201))
         score += 1000;
-    const PhraseNode* parent = node.parent;
-    if (IsRealPhrase(parent)) {
+    if (const PhraseNode* parent = needs.head) {
         if (p.passiveElem != nullptr && !p.passiveElem->keys.IsEmpty()) {
             // Scored for every phrase of every structure: the words reuse one buffer.
             thread_local std::string words;
@@ -46,7 +52,7 @@ std::int32_t ScorePattern(const PhraseNode& node, const JDPattern& p, bool adjec
             score += 10 * TabListMatch(words, parent->text1);
         }
         if (const std::uint32_t bits = CodesToFormBits(p.rinfo); bits != 0) {
-            const int m = MatchBits(EffectiveNeedsMask(*parent), bits);
+            const int m = MatchBits(needs.mask, bits);
             score += m < 0 ? -100 * m : -10 * m * m;
         }
     }
@@ -147,10 +153,13 @@ std::int32_t ChooseParticleTranslation(const PhraseNode* node, const JDEntry* en
     const bool adjectival = node->parent != nullptr && node->parent->IsAdjective();
     const bool needsModAdj = adjectival && std::any_of(entry->patterns.begin(), entry->patterns.end(),
                                                        [](const JDPattern& p) { return Has(p.rinfo, 48); });
+    HeadNeeds needs;
+    if (IsRealPhrase(node->parent))
+        needs = HeadNeeds{node->parent, EffectiveNeedsMask(*node->parent)};
     std::int32_t best = 1000000;
     int bestIndex = -1;
     for (std::size_t i = 0; i < entry->patterns.size(); ++i) {
-        const std::int32_t score = ScorePattern(*node, entry->patterns[i], adjectival, needsModAdj);
+        const std::int32_t score = ScorePattern(*node, entry->patterns[i], adjectival, needsModAdj, needs);
         if (score < best) {
             best = score;
             bestIndex = static_cast<int>(i);
@@ -181,6 +190,12 @@ void ChooseInnerTranslation(PhraseNode& node)
 
 void ChooseNodeParticleTranslations(PhraseNode& node, std::uint64_t searchNumber)
 {
+    ChooseCostedParticleTranslations(node, searchNumber);
+    ChooseGeneratedParticleTranslations(node);
+}
+
+void ChooseCostedParticleTranslations(PhraseNode& node, std::uint64_t searchNumber)
+{
     // The head takes the first translation of its current reading's pattern. The search chooses
     // again whenever the reading changes: a position kept from an earlier reading would name the
     // pattern of a frame the phrase no longer has. Within one search an entry's patterns stay
@@ -200,6 +215,10 @@ void ChooseNodeParticleTranslations(PhraseNode& node, std::uint64_t searchNumber
         node.headPos = JDTransPos{node.headPattern, 1};
     }
     ChooseCaseTranslation(node);
+}
+
+void ChooseGeneratedParticleTranslations(PhraseNode& node)
+{
     ChooseInnerTranslation(node);
     if (node.extraPositions.size() < node.extraCodes.size())
         node.extraPositions.resize(node.extraCodes.size());

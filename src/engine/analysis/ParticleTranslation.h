@@ -53,6 +53,12 @@ JDTransPos HeadPosition(const PhraseNode& node);
 // The case, inner and every auxiliary's translation position of one phrase. A search passes its
 // number (never 0): the head's pattern number is then kept while the phrase keeps its reading.
 void ChooseNodeParticleTranslations(PhraseNode& node, std::uint64_t searchNumber = 0);
+// The part of ChooseNodeParticleTranslations that a structure's cost reads: the head's pattern and
+// the case particle's translation (posWord, casePos, posFlag).
+void ChooseCostedParticleTranslations(PhraseNode& node, std::uint64_t searchNumber = 0);
+// The rest: the inner particle's and every auxiliary's translation, which only the English of a
+// kept structure reads. Reads the head position the costed part chose.
+void ChooseGeneratedParticleTranslations(PhraseNode& node);
 // The first translation of entry, over its patterns in order, whose words read exactly text.
 bool FindTranslationByText(const JDEntry& entry, const std::string& text, JDTransPos& pos);
 // Some category of node's selected reading is category or lies under it.
