@@ -380,6 +380,7 @@ private:
     std::unique_ptr<PhraseNode> m_root;
     std::int32_t m_costDepth = 0;  // nesting of node cost evaluations in one structure cost
     std::string m_childTexts;      // the node cost's list of its children's words
+    std::vector<SlotFill> m_reassignFills;  // the fills a slot reassignment scores, row after row
     bool m_pendingGroup = false;
     std::uint64_t m_searchNumber = 0;  // process-wide number of the current search (what nodes keep for it)
 };

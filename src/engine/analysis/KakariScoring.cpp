@@ -3,8 +3,26 @@
 #include "text/SJISText.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
+
+// A list of at most N values held in place; the caller checks full() before push_back.
+template <typename T, std::size_t N>
+class SmallList {
+public:
+    void push_back(const T& value) { m_items[m_size++] = value; }
+    bool full() const { return m_size == N; }
+    bool empty() const { return m_size == 0; }
+    std::size_t size() const { return m_size; }
+    const T& operator[](std::size_t i) const { return m_items[i]; }
+    const T* begin() const { return m_items.data(); }
+    const T* end() const { return m_items.data() + m_size; }
+
+private:
+    std::array<T, N> m_items{};
+    std::size_t m_size = 0;
+};
 
 constexpr std::int32_t kImpossible = 1000;
 constexpr std::int32_t kGa = 0x101, kWo = 0x102, kNi = 0x103, kDe = 0x104, kHe = 0x105, kNo = 0x109;
@@ -680,9 +698,12 @@ bool JEKakari::CanFill(PhraseNode& filler, PhraseNode* owner, PhraseMember& slot
 int JEKakari::ReassignSlots(PhraseNode& filler, PhraseNode& owner, PhraseCandidate& frame, int skipSlot, int skipSlot2,
                             const ScoringContext& context, AttachmentWork& work)
 {
-    std::vector<std::size_t> slots;
-    std::vector<PhraseNode*> rows{&filler};
-    std::vector<bool> slotHadPhrase;
+    // At most kMaxSlotRows slots take part and at most one row more than slots: a frame with more
+    // candidate slots is not reassigned, so the lists live on the stack.
+    SmallList<std::size_t, kMaxSlotRows> slots;
+    SmallList<PhraseNode*, kMaxSlotRows + 1> rows;
+    SmallList<bool, kMaxSlotRows> slotHadPhrase;
+    rows.push_back(&filler);
     const std::size_t count = frame.members.size() - (context.dropLastSlot && !frame.members.empty() ? 1 : 0);
     int link = 0;
     bool linkDropped = false;
@@ -704,11 +725,15 @@ int JEKakari::ReassignSlots(PhraseNode& filler, PhraseNode& owner, PhraseCandida
             link = slot.linkedSlot;
         PhraseNode* bound = GetMemberPhrase(slot);
         if (bound == nullptr || bound->kind == PhraseNode::kSentinel) {
+            if (slots.full())
+                return 0;
             slots.push_back(k);
             slotHadPhrase.push_back(false);
             continue;
         }
         if (bound->tailCodes[3] == 0xE01) {
+            if (slots.full())
+                return 0;
             slots.push_back(k);
             slotHadPhrase.push_back(true);
             continue;
@@ -731,6 +756,8 @@ int JEKakari::ReassignSlots(PhraseNode& filler, PhraseNode& owner, PhraseCandida
                 continue;
             }
         }
+        if (slots.full())
+            return 0;
         slots.push_back(k);
         slotHadPhrase.push_back(true);
         rows.push_back(bound);
@@ -743,21 +770,22 @@ int JEKakari::ReassignSlots(PhraseNode& filler, PhraseNode& owner, PhraseCandida
     ScoringModeScope scope;
     if ((frame.frameMode & 0xFFFF) == 1)
         g_scoringMode = 1;
-    std::vector<std::vector<std::int32_t>> cells(slots.size(), std::vector<std::int32_t>(slots.size()));
-    std::vector<std::vector<SlotFill>> fills(rows.size(), std::vector<SlotFill>(slots.size()));
-    for (std::size_t r = 0; r < slots.size(); ++r) {
-        for (std::size_t s = 0; s < slots.size(); ++s) {
+    const std::size_t width = slots.size();
+    std::array<std::int32_t, kMaxSlotRows * kMaxSlotRows> cells;
+    m_reassignFills.assign(rows.size() * width, SlotFill{});
+    for (std::size_t r = 0; r < width; ++r) {
+        for (std::size_t s = 0; s < width; ++s) {
             PhraseMember& slot = frame.members[slots[s]];
             if (r >= rows.size()) {
-                cells[r][s] = slot.baseCost - 20;
+                cells[r * width + s] = slot.baseCost - 20;
                 continue;
             }
-            SlotFill& fill = fills[r][s];
+            SlotFill& fill = m_reassignFills[r * width + s];
             const std::int32_t cost = ScoreDependency(*rows[r], &owner, slot, static_cast<int>(slots[s]), context, fill);
-            cells[r][s] = cost >= kImpossible ? kInvalidCell : cost + fill.distance + (slot.costFlag != 0 ? 6 : 0);
+            cells[r * width + s] = cost >= kImpossible ? kInvalidCell : cost + fill.distance + (slot.costFlag != 0 ? 6 : 0);
         }
     }
-    const SlotAssignment best = FindBestAssignment(cells);
+    const SlotAssignment best = FindBestAssignment(cells.data(), width, width);
     if (!best.found || best.total >= 999)
         return 0;
     for (std::size_t s = 0; s < slots.size(); ++s) {
@@ -773,7 +801,7 @@ int JEKakari::ReassignSlots(PhraseNode& filler, PhraseNode& owner, PhraseCandida
         }
     }
     for (std::size_t r = 0; r < rows.size(); ++r)
-        work.slotFills.push_back(fills[r][static_cast<std::size_t>(best.slotOfRow[r])]);
+        work.slotFills.push_back(m_reassignFills[r * width + static_cast<std::size_t>(best.slotOfRow[r])]);
     return 1;
 }
 

@@ -1,6 +1,7 @@
 #include "analysis/SlotAssignment.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace {
@@ -17,15 +18,14 @@ bool Usable(const std::vector<std::vector<std::int32_t>>& cells)
 
 class Search {
 public:
-    explicit Search(const std::vector<std::vector<std::int32_t>>& cells)
-        : m_cells(cells), m_rows(cells.size()), m_slots(cells.front().size()), m_current(m_rows, -1)
+    Search(const std::int32_t* cells, std::size_t rows, std::size_t slots) : m_cells(cells), m_rows(rows), m_slots(slots)
     {
         // The cheapest valid cell of each row bounds what the rows still open can add.
-        m_rest.assign(m_rows + 1, 0);
+        m_rest[m_rows] = 0;
         for (std::size_t r = m_rows; r-- > 0;) {
             std::int64_t best = std::numeric_limits<std::int64_t>::max();
-            for (std::int32_t cell : m_cells[r])
-                if (cell < kInvalidCell)
+            for (std::size_t slot = 0; slot < m_slots; ++slot)
+                if (const std::int32_t cell = Cell(r, slot); cell < kInvalidCell)
                     best = std::min<std::int64_t>(best, cell);
             if (best == std::numeric_limits<std::int64_t>::max()) {
                 m_impossible = true;
@@ -37,41 +37,51 @@ public:
 
     SlotAssignment Run()
     {
+        SlotAssignment answer;
         if (!m_impossible)
             Walk(0, 0, 0);
-        return m_best;
+        if (m_found) {
+            answer.found = true;
+            answer.total = m_bestTotal;
+            answer.slotOfRow.assign(m_best.begin(), m_best.begin() + static_cast<std::ptrdiff_t>(m_rows));
+        }
+        return answer;
     }
 
 private:
+    std::int32_t Cell(std::size_t row, std::size_t slot) const { return m_cells[row * m_slots + slot]; }
+
     void Walk(std::size_t row, std::uint32_t used, std::int64_t sum)
     {
         if (row == m_rows) {
-            m_best.found = true;
-            m_best.total = sum;
-            m_best.slotOfRow = m_current;
+            m_found = true;
+            m_bestTotal = sum;
+            m_best = m_current;
             return;
         }
         for (std::size_t slot = 0; slot < m_slots; ++slot) {
             if (used & (1u << slot))
                 continue;
-            const std::int32_t cell = m_cells[row][slot];
+            const std::int32_t cell = Cell(row, slot);
             if (cell >= kInvalidCell)
                 continue;
             // A later assignment only wins with a strictly lower total.
-            if (m_best.found && sum + cell + m_rest[row + 1] >= m_best.total)
+            if (m_found && sum + cell + m_rest[row + 1] >= m_bestTotal)
                 continue;
             m_current[row] = static_cast<int>(slot);
             Walk(row + 1, used | (1u << slot), sum + cell);
         }
     }
 
-    const std::vector<std::vector<std::int32_t>>& m_cells;
+    const std::int32_t* m_cells;
     std::size_t m_rows;
     std::size_t m_slots;
-    std::vector<int> m_current;
-    std::vector<std::int64_t> m_rest;
+    std::array<int, kMaxSlotRows> m_current{};
+    std::array<int, kMaxSlotRows> m_best{};
+    std::array<std::int64_t, kMaxSlotRows + 1> m_rest{};
+    std::int64_t m_bestTotal = 0;
+    bool m_found = false;
     bool m_impossible = false;
-    SlotAssignment m_best;
 };
 
 }  // namespace
@@ -80,7 +90,18 @@ SlotAssignment FindBestAssignment(const std::vector<std::vector<std::int32_t>>& 
 {
     if (!Usable(cells))
         return {};
-    return Search(cells).Run();
+    const std::size_t slots = cells.front().size();
+    std::array<std::int32_t, kMaxSlotRows * kMaxSlotRows> flat{};
+    for (std::size_t r = 0; r < cells.size(); ++r)
+        std::copy(cells[r].begin(), cells[r].end(), flat.begin() + static_cast<std::ptrdiff_t>(r * slots));
+    return FindBestAssignment(flat.data(), cells.size(), slots);
+}
+
+SlotAssignment FindBestAssignment(const std::int32_t* cells, std::size_t rows, std::size_t slots)
+{
+    if (rows == 0 || rows > kMaxSlotRows || slots < rows || slots > kMaxSlotRows)
+        return {};
+    return Search(cells, rows, slots).Run();
 }
 
 SlotAssignment EnumerateAssignments(const std::vector<std::vector<std::int32_t>>& cells)
