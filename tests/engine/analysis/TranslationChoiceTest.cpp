@@ -15,6 +15,7 @@
 #include "dict/JDCodeTable.h"
 #include "dict/JDDictSet.h"
 #include "dict/JLDFile.h"
+#include "pipeline/PhraseSpan.h"
 #include "text/SJISText.h"
 
 #include <gtest/gtest.h>
@@ -246,6 +247,35 @@ TEST_F(TranslationChoice, WithinASearchTheHeadStillFollowsEveryChange)
     EXPECT_EQ(choose(4), (JDTransPos{5, 1}));
     EXPECT_EQ(choose(5), (JDTransPos{6, 1}));
     EXPECT_EQ(choose(1), (JDTransPos{1, 1}));
+}
+
+// The search chooses the inner particle's and the auxiliaries' translations only for the structures
+// it keeps: the kept tree carries them, chosen on the structure it copies.
+TEST_F(TranslationChoice, AKeptStructureCarriesItsInnerAndAuxiliaryTranslations)
+{
+    JEKakari analyzer{nullptr, 1};
+    PhraseNode& phrase = *analyzer.NewPhrase();
+    phrase.kind = PhraseNode::kChartPhrase;
+    phrase.data.category = 0x10;
+    phrase.candidates.resize(1);
+    // A pattern of jspec 0x401 scores 1,000 more: the inner particle takes the second pattern.
+    const auto inner = Entry({{0x401, {}, {}, {Trans({"at"})}}, {0, {}, {}, {Trans({"in"})}}});
+    phrase.SetInner(0x301, inner.get());
+    const auto auxiliary = Entry({{0, {}, {}, {Trans({"can"})}}, {0, {}, {}, {Trans({"may"})}}});
+    phrase.AddExtraParticle(0x7101, auxiliary.get());
+
+    ASSERT_NE(analyzer.SearchPool(0, PhraseSpanList{}), nullptr);
+    const AnalysisResult* result = analyzer.GetSelectedResult();
+    ASSERT_NE(result, nullptr);
+    const PhraseNode* kept = result->tree->FirstChild();
+    ASSERT_TRUE(IsRealPhrase(kept));
+    JDTransPos expected;
+    bool flag = false;
+    ChooseParticleTranslation(kept, kept->innerEntry.get(), expected, flag);
+    EXPECT_TRUE(expected.IsValid());
+    EXPECT_EQ(kept->innerPos, expected);
+    ASSERT_EQ(kept->extraPositions.size(), 1u);
+    EXPECT_EQ(kept->extraPositions[0], (JDTransPos{1, 1}));
 }
 
 TEST_F(TranslationChoice, TheWordsOfACaseParticleAroundItsNoun)
