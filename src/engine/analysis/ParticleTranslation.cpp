@@ -32,10 +32,21 @@ const JDEWord* HeadWord(const PhraseNode& node)
     return elem != nullptr ? elem->word.get() : nullptr;
 }
 
-// What ScorePattern reads of the node's head, the same for every pattern of one choice.
+// What ScorePattern reads of the node's head, the same for every pattern of one choice: the
+// head's needs are worked out once, when the first pattern with form codes asks for them.
 struct HeadNeeds {
     const PhraseNode* head = nullptr;  // the real head, null when there is none
-    std::uint32_t mask = 0;            // EffectiveNeedsMask of the head
+    mutable std::uint32_t mask = 0;
+    mutable bool known = false;
+
+    std::uint32_t Mask() const
+    {
+        if (!known) {
+            mask = EffectiveNeedsMask(*head);
+            known = true;
+        }
+        return mask;
+    }
 };
 
 std::int32_t ScorePattern(const PhraseNode& node, const JDPattern& p, bool adjectival, bool needsModAdj,
@@ -52,7 +63,7 @@ std::int32_t ScorePattern(const PhraseNode& node, const JDPattern& p, bool adjec
             score += 10 * TabListMatch(words, parent->text1);
         }
         if (const std::uint32_t bits = CodesToFormBits(p.rinfo); bits != 0) {
-            const int m = MatchBits(needs.mask, bits);
+            const int m = MatchBits(needs.Mask(), bits);
             score += m < 0 ? -100 * m : -10 * m * m;
         }
     }
@@ -155,7 +166,7 @@ std::int32_t ChooseParticleTranslation(const PhraseNode* node, const JDEntry* en
                                                        [](const JDPattern& p) { return Has(p.rinfo, 48); });
     HeadNeeds needs;
     if (IsRealPhrase(node->parent))
-        needs = HeadNeeds{node->parent, EffectiveNeedsMask(*node->parent)};
+        needs.head = node->parent;
     std::int32_t best = 1000000;
     int bestIndex = -1;
     for (std::size_t i = 0; i < entry->patterns.size(); ++i) {

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr std::int32_t kTopPhraseCost = 200;
-constexpr std::int32_t kPollEvery = 2000;
+constexpr std::uint32_t kPollEvery = 2000;
 constexpr std::uint16_t kComma = 0xC01;
 
 // The 64 attachment bits: state with stateHigh above it.
@@ -393,7 +393,8 @@ std::int32_t JEKakari::NodeCost(PhraseNode* node)
         values.evalLimitReached = true;
         return 0;
     }
-    if (++values.costEvaluationCount % kPollEvery == 1)
+    // The count is never negative: unsigned arithmetic makes the test a multiply and a shift.
+    if (static_cast<std::uint32_t>(++values.costEvaluationCount) % kPollEvery == 1)
         PollCallback();
     const PhraseCandidate* reading = node->GetCurrentCandidate();
     std::int32_t cost = 20 * node->basePenaltyCount + (reading != nullptr ? reading->frameCost : 0);
