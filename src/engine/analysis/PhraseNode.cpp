@@ -1153,10 +1153,18 @@ void PhraseNode::BuildTexts(std::uint64_t searchNumber)
     // A child's slot is one of this frame's: when none of them has words, no child is looked up.
     const bool slotWords = textsSlotWords;
     const auto mayAddWords = [this, slotWords](const PhraseNode* child) { return slotWords || child->parent != this; };
-    for (PhraseNode* child = FirstChild(); IsRealPhrase(child); child = child->next)
-        if (mayAddWords(child) && child->GetCurrentCandidate() != nullptr)
+    bool anyMayAdd = false;
+    for (PhraseNode* child = FirstChild(); IsRealPhrase(child); child = child->next) {
+        if (!mayAddWords(child))
+            continue;
+        anyMayAdd = true;
+        if (child->GetCurrentCandidate() != nullptr)
             if (const PhraseMember* slot = child->FindMemberRecord())
                 AppendList(text1, slot->words);
+    }
+    // The second walk asks the same of the same children: when none could add words, none can.
+    if (!anyMayAdd)
+        return;
     for (PhraseNode* child = FirstChild(); IsRealPhrase(child); child = child->next) {
         if (!mayAddWords(child))
             continue;
