@@ -785,7 +785,7 @@ int JEKakari::ReassignSlots(PhraseNode& filler, PhraseNode& owner, PhraseCandida
             cells[r * width + s] = cost >= kImpossible ? kInvalidCell : cost + fill.distance + (slot.costFlag != 0 ? 6 : 0);
         }
     }
-    const SlotAssignment best = FindBestAssignment(cells.data(), width, width);
+    const SlotAssignment best = FindBestFlatAssignment(cells.data(), width, width);
     if (!best.found || best.total >= 999)
         return 0;
     for (std::size_t s = 0; s < slots.size(); ++s) {

@@ -94,10 +94,10 @@ SlotAssignment FindBestAssignment(const std::vector<std::vector<std::int32_t>>& 
     std::array<std::int32_t, kMaxSlotRows * kMaxSlotRows> flat{};
     for (std::size_t r = 0; r < cells.size(); ++r)
         std::copy(cells[r].begin(), cells[r].end(), flat.begin() + static_cast<std::ptrdiff_t>(r * slots));
-    return FindBestAssignment(flat.data(), cells.size(), slots);
+    return FindBestFlatAssignment(flat.data(), cells.size(), slots);
 }
 
-SlotAssignment FindBestAssignment(const std::int32_t* cells, std::size_t rows, std::size_t slots)
+SlotAssignment FindBestFlatAssignment(const std::int32_t* cells, std::size_t rows, std::size_t slots)
 {
     if (rows == 0 || rows > kMaxSlotRows || slots < rows || slots > kMaxSlotRows)
         return {};

@@ -23,6 +23,6 @@ struct SlotAssignment {
 SlotAssignment FindBestAssignment(const std::vector<std::vector<std::int32_t>>& cells);
 // The same for a matrix of rows x slots cells stored row after row (cells[row * slots + slot]);
 // the attachment scoring calls it for every trial and allocates nothing but the answer.
-SlotAssignment FindBestAssignment(const std::int32_t* cells, std::size_t rows, std::size_t slots);
+SlotAssignment FindBestFlatAssignment(const std::int32_t* cells, std::size_t rows, std::size_t slots);
 // The same by trying every assignment, for tests and benchmarks.
 SlotAssignment EnumerateAssignments(const std::vector<std::vector<std::int32_t>>& cells);
