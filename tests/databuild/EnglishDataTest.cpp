@@ -511,6 +511,18 @@ TEST_F(EnglishData, ANumberAfterANounOfItsCompoundIsNoCount)
     EXPECT_EQ(width.rfind("Hurd-i386 32 bit PC ", 0), 0u) << width;
 }
 
+// A prefix joins the noun after it, written against its word (非 "non-", not the noun "fault"); a
+// determiner among the prefixes (各 "each") takes the noun's article's place.
+TEST_F(EnglishData, APrefixJoinsTheNounAfterIt)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"非特権ユーザーを削除します。", "I delete a non-privilege user."},
+        {"各ファイルを削除します。", "I delete each file."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A manual's 一覧 is a list, not a look.
 TEST_F(EnglishData, AnIchiranIsAList)
 {
