@@ -482,6 +482,8 @@ TEST_F(EnglishData, ACountingAdjectiveMakesItsNounPluralWithoutAnArticle)
         {"多くのファイル", "Many files"},
         {"多くのファイルは大きい。", "Many files are big."},
         {"すべてのファイル", "All files"},
+        {"すべてのファイルを削除します。", "I delete all files."},
+        {"全てのファイルを削除します。", "I delete all files."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
