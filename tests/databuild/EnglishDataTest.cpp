@@ -525,6 +525,18 @@ TEST_F(EnglishData, APrefixJoinsTheNounAfterIt)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A contract's divisions after 第 and a number are named as a contract in English names them: 第3条
+// "Article 3", not "the third article".
+TEST_F(EnglishData, AContractsArticleIsArticleAndItsNumber)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"第3条を参照してください。", "Please reference Article 3."},
+        {"第1項を参照してください。", "Please reference paragraph 1."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A manual's 一覧 is a list, not a look.
 TEST_F(EnglishData, AnIchiranIsAList)
 {
