@@ -295,6 +295,7 @@ TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
         {"具体的な例を示す。", "specific", "concrete"},
         {"必要なのはセキュリティ更新だけです。", "need", "necessity"},
         {"ソースコードは全てコンパイルされます。", "all", "entirely"},
+        {"バグやセキュリティホール等があります。", "etc.", "class"},
     };
     for (const Row& row : rows) {
         const std::string english = Translate(row.sentence);
