@@ -27,7 +27,8 @@
 // Content kept: of the content morphemes of the engine's own analysis (nouns, verbs, adjectives,
 // adverbs, katakana and Latin words), the share whose English shows in the engine's output: for
 // Latin text the text itself as it stands in the English, for others any word of any translation
-// of the morpheme's entry (an inflected form counts, words such as "be" and "to" do not). A
+// of the morpheme's entry (an inflected form counts, words such as "be" and "to" do not), or of
+// the one word that reads the text of a word and a compound particle (次のように). A
 // morpheme whose entry has no English is not counted, nor the nominalisers こと and 事. BENCH_TRACE
 // names the morphemes lost. Unused words: the commonest words of the engine's English that no
 // reference sentence of the corpus uses.
@@ -634,6 +635,43 @@ Script ScriptOf(const std::string& sjis)
     return latin ? Script::kLatin : katakana ? Script::kKatakana : Script::kOther;
 }
 
+// Where the head word of a node ends. (A node of several morphemes holds each of them as an item,
+// its head word first.)
+std::uint32_t HeadEnd(const BData& node)
+{
+    return node.items.size() < 2 ? node.end : static_cast<std::uint32_t>(node.items[1].offset);
+}
+
+// Whether the first reading of node ends in a compound particle (のように, のための, について):
+// an item after its head word of three characters or more.
+bool EndsInCompoundParticle(const BData& node)
+{
+    constexpr std::int32_t kThreeCharacters = 6;  // Shift-JIS bytes
+    for (std::size_t i = 1; i < node.items.size(); ++i) {
+        const std::int32_t end = i + 1 < node.items.size() ? node.items[i + 1].offset : static_cast<std::int32_t>(node.end);
+        if (end - node.items[i].offset >= kThreeCharacters)
+            return true;
+    }
+    return false;
+}
+
+// The dictionary entries of the morpheme at node: those of its first reading, and where that
+// reading is a word and a compound particle, those of a single word of the dictionary that reads
+// the same text. The compound particles read the end of such words as themselves (次のように "in
+// the following manner" is also 次 "next" and のように "like"), and the analysis chooses among them.
+std::vector<const JDEntry*> WordEntries(const BData& node)
+{
+    std::vector<const JDEntry*> entries;
+    for (const BData* a = &node; a != nullptr; a = a->nextAlternative) {
+        const bool word = a->start == node.start && a->end == node.end && a->items.size() < 2;
+        if (a == &node || (word && EndsInCompoundParticle(node)))
+            for (const JDEntry* entry = a->entry; entry != nullptr; entry = entry->next)
+                if (std::find(entries.begin(), entries.end(), entry) == entries.end())
+                    entries.push_back(entry);
+    }
+    return entries;
+}
+
 struct ContentCount {
     int kept = 0;
     int counted = 0;
@@ -662,8 +700,7 @@ void CountContent(const std::string& sjis, const std::string& englishText, Conte
         const Script script = ScriptOf(text);
         // The nominalisers こと and 事 say nothing of their own: their content is the clause before
         // them, which the English gives as a gerund or an infinitive.
-        // (A node of several morphemes holds each of them as an item, its head word first.)
-        const std::uint32_t headEnd = node->items.size() < 2 ? node->end : static_cast<std::uint32_t>(node->items[1].offset);
+        const std::uint32_t headEnd = HeadEnd(*node);
         const std::string head = headEnd > node->start ? sjis.substr(node->start, headEnd - node->start) : std::string();
         if (head == "\x82\xB1\x82\xC6" || head == "\x8E\x96")
             continue;
@@ -692,7 +729,7 @@ void CountContent(const std::string& sjis, const std::string& englishText, Conte
                                     if (!IsFrameWord(word))
                                         english.push_back(word);
             };
-            for (const JDEntry* entry = node->entry; entry != nullptr; entry = entry->next) {
+            for (const JDEntry* entry : WordEntries(*node)) {
                 add(*entry);
                 // The morphology hands on one dictionary's entries; the translation may have read
                 // the same word of the class in another dictionary of the list (a field dictionary).

@@ -6,6 +6,8 @@
 
 namespace {
 
+const std::string kPrefixFeature = "\xE6\x8E\xA5\xE9\xA0\xAD\xE8\xA9\x9E";  // 接頭詞 (UTF-8)
+
 std::vector<std::string> SplitCommas(const std::string& text)
 {
     std::vector<std::string> fields;
@@ -194,6 +196,12 @@ ConnectionTables BuildConnectionTables(const ConnectionGroups& groups,
     std::vector<std::vector<int>> medians(kouMembers.size(), std::vector<int>(zenMembers.size(), kNone));
     std::vector<std::vector<std::string>> counts(kouMembers.size(), std::vector<std::string>(zenMembers.size()));
     std::vector<std::vector<int>> into(zenMembers.size());
+    // A prefix binds tighter to the noun after it than any word does; measured against it every
+    // word's way into a noun would look dear, so prefix groups are left out of the reference.
+    std::vector<bool> prefixes(groups.kou.size());
+    for (std::size_t k = 0; k < groups.kou.size(); ++k)
+        prefixes[k] = std::all_of(groups.kou[k].patterns.begin(), groups.kou[k].patterns.end(),
+                                  [](const std::vector<std::string>& p) { return !p.empty() && p[0] == kPrefixFeature; });
     for (std::size_t k = 0; k < kouMembers.size(); ++k) {
         for (std::size_t z = 0; z < zenMembers.size(); ++z) {
             std::vector<int> costs;
@@ -210,7 +218,8 @@ ConnectionTables BuildConnectionTables(const ConnectionGroups& groups,
             std::nth_element(costs.begin(), costs.begin() + static_cast<long>(costs.size() / 2), costs.end());
             medians[k][z] = costs[costs.size() / 2];
             counts[k][z] = std::to_string(costs.size()) + "/" + std::to_string(all);
-            into[z].push_back(medians[k][z]);
+            if (!prefixes[k])
+                into[z].push_back(medians[k][z]);
         }
     }
     // The reference of a ZEN group is the cheapest way into it, or the second cheapest when that

@@ -221,7 +221,7 @@ bool ReadLexiconLines(std::istream& in, LexiconLines& lines, std::string& error)
 std::vector<LexEntry> ReadLexicon(std::istream& in, bool names, LossReport& report, const LexiconLines* replacements)
 {
     const std::string what = names ? "ENAMDICT" : "EDICT";
-    std::map<std::tuple<std::string, std::string, std::string, std::string>, LexEntry> merged;
+    std::map<std::tuple<std::string, std::string, std::string, std::string, bool>, LexEntry> merged;
     CommonReadings commonReadings;
     std::string line;
     std::vector<LexEntry> entries;
@@ -254,7 +254,7 @@ std::vector<LexEntry> ReadLexicon(std::istream& in, bool names, LossReport& repo
         for (LexEntry& e : entries) {
             if (!names)
                 NoteCommonReading(e, commonReadings);
-            auto key = std::make_tuple(e.headword, e.wordClass, e.conjType, e.category);
+            auto key = std::make_tuple(e.headword, e.wordClass, e.conjType, e.category, e.prefix);
             auto [it, added] = merged.emplace(key, e);
             if (added)
                 continue;

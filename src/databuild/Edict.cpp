@@ -28,6 +28,7 @@ const std::map<std::string, ClassMapping>& TagMap()
         {"n-pref", {"N", "", "N"}},      {"n-suf", {"N", "", "N"}},     {"pn", {"N", "", "N"}},
         {"adj-no", {"N", "", "N"}},      {"num", {"N", "", "N"}},        {"exp", {"N", "", "N"}},
         {"int", {"N", "", "N"}},         {"ctr", {"N", "", "N"}},       {"suf", {"N", "", "N"}},
+        {"pref", {"N", "", "N"}},
         {"adv", {"D", "", "D"}},         {"adv-to", {"D", "", "D"}},     {"conj", {"D", "", "D"}},
         {"adj-i", {"A", "A1", "A"}},     {"adj-ix", {"A", "A1", "A"}},   {"adj-na", {"A", "D1", "A"}},
         {"adj-pn", {"A", "", "A"}},      {"v1", {"V", "UL", "V"}},       {"v1-s", {"V", "UL", "V"}},
@@ -76,7 +77,7 @@ bool IsPartOfSpeech(const std::string& tag)
         return true;
     static const std::set<std::string> unmapped = {"prt", "aux", "aux-v", "aux-adj", "cop", "cop-da", "unc",
                                                    "adj-t", "adj-f", "adj-ku", "adj-shiku", "adj-nari",
-                                                   "adj-kari", "vn", "vr", "vs-i", "n-pr", "pref"};
+                                                   "adj-kari", "vn", "vr", "vs-i", "n-pr"};
     return unmapped.count(tag) != 0 || tag.rfind("v2", 0) == 0 || tag.rfind("v4", 0) == 0;
 }
 
@@ -271,7 +272,7 @@ void AddEntry(std::vector<LexEntry>& out, LexEntry entry)
 {
     for (LexEntry& e : out) {
         if (e.headword == entry.headword && e.wordClass == entry.wordClass && e.conjType == entry.conjType &&
-            e.category == entry.category) {
+            e.category == entry.category && e.prefix == entry.prefix) {
             e.affix = e.affix && entry.affix;
             for (const std::string& t : entry.translations)
                 if (std::find(e.translations.begin(), e.translations.end(), t) == e.translations.end())
@@ -502,6 +503,10 @@ int WordCostUnits(const LexEntry& e)
         return -2;
     if (e.wordClass == "A" && e.conjType.empty() && e.common)
         return 1;  // adnominals (この, 大きな) stand against a noun and a particle of the same kana
+    // A prefix binds tighter to a noun than a noun does: a word that holds it (再配布) must still
+    // outbid it with the rest of the word (再 "re-" and the verb 配布する "distribute").
+    if (e.prefix)
+        return -1;
     return e.common ? 0 : -1;
 }
 
@@ -567,6 +572,18 @@ namespace {
 bool IsSuruWithParticle(const std::string& sjis)
 {
     return sjis == "\x82\xB7\x82\xE9\x82\xC6" || sjis == "\x82\xB7\x82\xEA\x82\xCE";  // すると すれば
+}
+
+// The prefixes that join any noun after them (非 "non-", 再 "re-", 各 "each"). EDICT marks many
+// more, but most of those kanji begin compounds (本来, 又は, 数が多い) or numbers (一, 三), which
+// their prefix reading cut apart; prefixes in kana (お, ご) would cut the kana of common words.
+bool IsJoiningPrefix(const std::string& sjis)
+{
+    static const std::set<std::string> kPrefixes = {
+        "\x94\xF1", "\x95\x73", "\x96\xA2", "\x8D\xC4", "\x8A\x65", "\x91\x53",  // 非 不 未 再 各 全
+        "\x8F\x94", "\x96\x88", "\x92\xB4", "\x94\xBD", "\x94\xC4", "\x8B\x8C",  // 諸 毎 超 反 汎 旧
+        "\x95\x9B", "\x97\xBC"};                                                      // 副 両
+    return kPrefixes.count(sjis) != 0;
 }
 
 bool IsTeFormSpelling(const std::string& sjis)
@@ -658,6 +675,10 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
                 report.Add("conjunction spelt like する and a particle, left out");
                 continue;
             }
+            if (tag == "pref" && !IsJoiningPrefix(headword)) {
+                report.Add("prefix that mostly begins a compound, left out");
+                continue;
+            }
             const ClassMapping& m = it->second;
             const bool verb = std::string(m.englishClass) == "V";
             std::vector<std::string> translations;
@@ -678,9 +699,12 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
             if (sense.usuallyKana && !reading.empty() && !oddReading)
                 heads.push_back(reading);
             for (const std::string& head : heads) {
+                if (tag == "pref" && head != headword)
+                    continue;
                 LexEntry e;
                 e.headword = head;
-                e.reading = head == headword && !IsKana(headword) ? reading : std::string();
+                e.prefix = tag == "pref";
+                e.reading = head == headword && !IsKana(headword) && !e.prefix ? reading : std::string();
                 e.wordClass = m.wordClass;
                 e.conjType = m.conjType;
                 e.englishClass = m.englishClass;
@@ -1074,7 +1098,11 @@ std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes, const Eng
     const bool counting = e.englishClass == "N" && e.category.empty() && !framed && nounCodes != nullptr &&
                           !e.translations.empty() && code != nounCodes->end() &&
                           (code->second == "NUM" || code->second == "NUM1");
-    if (counting)
+    // A prefix joins the noun after it (非フリー "non-free", 各 "each"); before a particle the text
+    // holds the noun of the same spelling.
+    if (e.prefix)
+        s += std::string(" [NN,NW]\n+$/\x90\xDA\x93\xAA\x8E\xAB/") + (counting ? "NUM/" : "");  // 接頭辞
+    else if (counting)
         s += "\n+$/NUM/";
     bool first = true;
     for (const std::string& t : translations) {
@@ -1096,7 +1124,8 @@ std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes, const Eng
         }
         s += first ? " = " : "\n= ";
         first = false;
-        s += Quoted(t);
+        // A prefix that ends in a hyphen (non-, re-) is written against the word after it.
+        s += Quoted(e.prefix && t.ends_with('-') ? t + "@" : t);
         if (!e.category.empty())
             s += "/" + e.category + "/";
         else

@@ -33,6 +33,9 @@ struct LexEntry {
     std::vector<std::string> moreReadings{};
     // Every sense of the entry's lines is a suffix or a prefix.
     bool affix = false;
+    // The entry holds the prefix senses of its lines (非 "non-", 再 "re-"): a word of its own beside
+    // the noun of the same spelling (非 "fault"), which joins only the noun that follows it.
+    bool prefix = false;
     // A rare line all of whose senses are terms of religion or archaic or obsolete language.
     bool specialist = false;
 };

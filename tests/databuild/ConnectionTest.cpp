@@ -113,4 +113,23 @@ TEST(Connection, TableRowsFromGroupedCosts)
     EXPECT_EQ(tables.connect, expected);
 }
 
+// A prefix binds to the noun after it far tighter than any word: its own flags still come from that
+// cost, but it does not become the reference that makes every word's way into a noun look dear.
+TEST(Connection, APrefixSetsNoReferenceForTheWordsAfterIt)
+{
+    LossReport report;
+    ConnectionGroups groups;
+    std::string error;
+    std::istringstream groupText("ZEN KUTEN BOS/EOS\nZEN NN 名詞\nKOU KUTEN BOS/EOS\nKOU N 名詞\nKOU NW 接頭詞,名詞接続\n");
+    ASSERT_TRUE(ReadConnectionGroups(groupText, groups, error)) << error;
+    std::istringstream idText(Euc("0 BOS/EOS,*,*,*,*,*,BOS/EOS\n1 名詞,一般,*,*,*,*,*\n2 接頭詞,名詞接続,*,*,*,*,*\n"));
+    const std::vector<std::vector<std::string>> ids = ReadContextIds(idText, report);
+    std::istringstream matrixText("3 3\n0 1 -500\n0 2 -400\n1 0 -200\n1 1 1300\n1 2 -300\n2 1 -3000\n");
+    CostMatrix matrix;
+    ASSERT_TRUE(ReadCostMatrix(matrixText, matrix, report));
+    const ConnectionTables tables = BuildConnectionTables(groups, ids, ids, matrix, report);
+    // Into a noun: from the start and after a noun as without the prefix; after the prefix cheapest.
+    EXPECT_EQ(tables.connect, (std::vector<std::string>{"1,2 64", "2,1 64", "2,2 1", "3,2 64"}));
+}
+
 }  // namespace

@@ -295,6 +295,7 @@ TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
         {"具体的な例を示す。", "specific", "concrete"},
         {"必要なのはセキュリティ更新だけです。", "need", "necessity"},
         {"ソースコードは全てコンパイルされます。", "all", "entirely"},
+        {"バグやセキュリティホール等があります。", "etc.", "class"},
     };
     for (const Row& row : rows) {
         const std::string english = Translate(row.sentence);
@@ -482,6 +483,8 @@ TEST_F(EnglishData, ACountingAdjectiveMakesItsNounPluralWithoutAnArticle)
         {"多くのファイル", "Many files"},
         {"多くのファイルは大きい。", "Many files are big."},
         {"すべてのファイル", "All files"},
+        {"すべてのファイルを削除します。", "I delete all files."},
+        {"全てのファイルを削除します。", "I delete all files."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -509,6 +512,30 @@ TEST_F(EnglishData, ANumberAfterANounOfItsCompoundIsNoCount)
     EXPECT_EQ(Translate("Debian 8 Jessie をインストールします。"), "I install Debian eight Jessie.");
     const std::string width = Translate("hurd-i386 32 ビット PC 用移植版");
     EXPECT_EQ(width.rfind("Hurd-i386 32 bit PC ", 0), 0u) << width;
+}
+
+// A prefix joins the noun after it, written against its word (非 "non-", not the noun "fault"); a
+// determiner among the prefixes (各 "each") takes the noun's article's place.
+TEST_F(EnglishData, APrefixJoinsTheNounAfterIt)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"非特権ユーザーを削除します。", "I delete a non-privilege user."},
+        {"各ファイルを削除します。", "I delete each file."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// A contract's divisions after 第 and a number are named as a contract in English names them: 第3条
+// "Article 3", not "the third article".
+TEST_F(EnglishData, AContractsArticleIsArticleAndItsNumber)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"第3条を参照してください。", "Please reference Article 3."},
+        {"第1項を参照してください。", "Please reference paragraph 1."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
 // A manual's 一覧 is a list, not a look.

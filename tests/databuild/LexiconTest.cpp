@@ -88,6 +88,12 @@ TEST(Lexicon, EdictTagsBecomeClassesConjugationTypesAndTranslations)
         {"ＵＲＬ [ユーアールエル] /(n) (comp) uniform resource locator/URL/", {}},
         {"海鼠 [こ] /(ok) (n) (uk) sea cucumber (Holothuroidea spp.)/", {"*海鼠(N)|こ = \"sea cucumber\"(N)\n"}},
         {"英語 [えいご] /(n) English language/(P)/", {"*英語(N)|えいご = \"English language\"(N)\n"}},
+        // A prefix that joins any noun is a word of its own beside the noun of its spelling: it
+        // binds to the noun after it and is written against it. One that mostly begins compounds
+        // (本 of 本来) stays out, see 本 above.
+        {"非 [ひ] /(n) (1) fault/error/(pref) (2) non-/un-/(P)/",
+         {"*非(N)|ひ = fault(N)\n", "*非(N) [NN,NW]\n+$/接頭辞/ = non-@(N)\n"}},
+        {"各 [かく] /(pref) each/every/all/(P)/", {"*各(N) [NN,NW]\n+$/接頭辞/ = each(N)\n"}},
     };
     for (const Case& c : cases) {
         LossReport report;

@@ -322,6 +322,14 @@ int Numbering(ExprRuleContext* c, ExprItem*, char*)  // No. 5; Nos. 3-5 for 第3
     return Accept(c, std::string(several ? kNumberingPlural : kNumberingWord) + " " + number);
 }
 
+int NumberedDivision(ExprRuleContext* c, ExprItem*, char*)  // 第3条: Article 3
+{
+    if (IsExprForeignTarget())
+        return 1;
+    c->SetFeature(78);
+    return Accept(c, Tx(c, 3) + " " + Tx(c, 2));
+}
+
 int NumberingRange(ExprRuleContext* c, ExprItem*, char*)  // Nos. 3-5
 {
     if (IsExprForeignTarget())
@@ -806,6 +814,7 @@ ExprAction ExprQuantityAction(int rule)
     case 400: return NumberWithPlainWord;
     case 404: return NumberWithFrontWord;
     case 405: return NumberBetweenWords;
+    case 413: return NumberedDivision;
     default: return nullptr;
     }
 }

@@ -23,7 +23,7 @@ struct TableShape {
 
 std::vector<TableShape> Shapes()
 {
-    return {{&ExprBuiltinTable1(), 1, 413, 1182, 479, 228},
+    return {{&ExprBuiltinTable1(), 1, 414, 1186, 482, 229},
             {&ExprBuiltinTable2(), 2, 63, 240 - 41, 41, 37},
             {&ExprBuiltinTable3(), 3, 174, 467, 253, 86}};
 }
