@@ -1,4 +1,5 @@
 #include "DocTestSupport.h"
+#include "Unprivileged.h"
 
 #include "modules/data/CdataFileType.h"
 #include "modules/data/CdataNClip.h"
@@ -110,8 +111,8 @@ TEST_F(CdocCoreTest, BadInputIsRefusedWithItsMessageAndNothingIsWritten)
 
 TEST_F(CdocCoreTest, AnUnreadableFileShowsThatItCannotBeOpened)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
+    if (RerunAsUnprivileged())
+        return;
     WriteAll(env.File("locked.txt"), "text\n");
     ::chmod(env.File("locked.txt").c_str(), 0);
     EXPECT_FALSE(Open(env.File("locked.txt"), kText));
