@@ -29,7 +29,8 @@
 // Latin text the text itself as it stands in the English, for others any word of any translation
 // of the morpheme's entry (an inflected form counts, words such as "be" and "to" do not). A
 // morpheme whose entry has no English is not counted, nor the nominalisers こと and 事. BENCH_TRACE
-// names the morphemes lost. Unused words: the commonest words of the engine's English that no
+// names the morphemes lost; the figures list them by word class and by cause (BENCH_LOST=<n> texts a
+// group). Unused words: the commonest words of the engine's English that no
 // reference sentence of the corpus uses.
 
 #include "analysis/AnalysisValues.h"
@@ -39,6 +40,8 @@
 #include "pipeline/CurrentStages.h"
 #include "api/EngineInterface.h"
 #include "api/JEEngine.h"
+#include "generate/SentenceWordList.h"
+#include "pipeline/JEJob.h"
 #include "dict/JDDictSet.h"
 #include "dict/JDRecord.h"
 #include "entry/JDEntry.h"
@@ -634,11 +637,79 @@ Script ScriptOf(const std::string& sjis)
     return latin ? Script::kLatin : katakana ? Script::kKatakana : Script::kOther;
 }
 
+// Why a content morpheme is lost, read from the job's word list: no source word covers it (the
+// analysis gave it no node of its own), its source words have no English word (generation dropped
+// it), or they have English words, none of them a translation of the morpheme's entry (another
+// sense, a built-in word, or a form the count does not see).
+enum class LossCause { kNoSourceWord, kNoEnglish, kOtherEnglish };
+
+const char* CauseName(LossCause cause)
+{
+    switch (cause) {
+    case LossCause::kNoSourceWord: return "no source word";
+    case LossCause::kNoEnglish: return "no English word";
+    case LossCause::kOtherEnglish: return "other English";
+    }
+    return "";
+}
+
 struct ContentCount {
     int kept = 0;
     int counted = 0;
     std::vector<std::string> lost;  // UTF-8 texts of the morphemes lost in the last sentence
+    // Losses by word class and cause: their number and their texts with counts (other English:
+    // "text>english").
+    std::map<std::pair<std::string, LossCause>, std::map<std::string, int>> losses;
 };
+
+const char* ClassName(std::int32_t category, Script script)
+{
+    if (script == Script::kLatin)
+        return "latin";
+    if (script == Script::kKatakana)
+        return "katakana";
+    if (category >= 0x10 && category <= 0x1F)
+        return "noun";
+    switch (category) {
+    case 33: return "verb";
+    case 34: return "adjective";
+    case 35: return "adjectival noun";
+    case 48: return "adverb";
+    }
+    return "other";
+}
+
+// The cause of the loss of the morpheme at [start, end) of the current job's source, with the
+// English words its source words have (joined by "/") when there are some.
+LossCause CauseOfLoss(std::uint32_t start, std::uint32_t end, std::string& english)
+{
+    const SentenceWordList* list = g_currentJob != nullptr ? g_currentJob->wordList : nullptr;
+    if (list == nullptr)
+        return LossCause::kNoSourceWord;
+    bool covered = false;
+    for (std::size_t i = 1; i <= list->SourceCount(); ++i)
+        for (const SourceWord* part = list->GetSourceWord(i); part != nullptr; part = part->nextPart) {
+            if (part->offset >= end || part->offset + part->length <= start)
+                continue;
+            covered = true;
+            for (std::size_t k = 1; k <= list->TargetCount(); ++k) {
+                const TargetWord* target = list->GetTargetWord(k);
+                if (target->length == 0 || target->source == nullptr)
+                    continue;
+                bool mine = false;
+                for (const SourceWord* s = target->source; s != nullptr && !mine; s = s->nextPart)
+                    mine = s == part;
+                if (!mine)
+                    continue;
+                if (!english.empty())
+                    english += "/";
+                english += ToUtf8(g_currentJob->resultText.substr(target->offset, target->length));
+            }
+        }
+    if (!covered)
+        return LossCause::kNoSourceWord;
+    return english.empty() ? LossCause::kNoEnglish : LossCause::kOtherEnglish;
+}
 
 // Counts the content morphemes of sjis whose English shows in english.
 void CountContent(const std::string& sjis, const std::string& englishText, ContentCount& count)
@@ -677,10 +748,14 @@ void CountContent(const std::string& sjis, const std::string& englishText, Conte
             // Latin text stays as written, punctuation inside it included (non-free, apt-get,
             // foo_VVV-RRR.deb): it is kept when it stands in the English as it is.
             ++count.counted;
-            if (Lower(englishText).find(Lower(text)) != std::string::npos)
+            if (Lower(englishText).find(Lower(text)) != std::string::npos) {
                 ++count.kept;
-            else
-                count.lost.push_back(ToUtf8(text));
+                continue;
+            }
+            count.lost.push_back(ToUtf8(text));
+            std::string rendered;
+            const LossCause cause = CauseOfLoss(node->start, node->end, rendered);
+            ++count.losses[{ClassName(node->category, script), cause}][ToUtf8(text) + (rendered.empty() ? "" : ">" + rendered)];
             continue;
         } else {
             const auto add = [&english](const JDEntry& entry) {
@@ -708,12 +783,45 @@ void CountContent(const std::string& sjis, const std::string& englishText, Conte
         if (english.empty())
             continue;
         ++count.counted;
-        if (std::any_of(english.begin(), english.end(), shown))
+        if (std::any_of(english.begin(), english.end(), shown)) {
             ++count.kept;
-        else
-            count.lost.push_back(ToUtf8(text));
+            continue;
+        }
+        count.lost.push_back(ToUtf8(text));
+        std::string rendered;
+        const LossCause cause = CauseOfLoss(node->start, node->end, rendered);
+        ++count.losses[{ClassName(node->category, script), cause}][ToUtf8(text) + (rendered.empty() ? "" : ">" + rendered)];
     }
     FreeNodeTree(nodes);
+}
+
+// The content lost by word class and cause, commonest first, each with its commonest texts
+// (BENCH_LOST=<n>: n texts a group, default 8).
+void PrintLosses(const ContentCount& count)
+{
+    const char* const wanted = std::getenv("BENCH_LOST");
+    const std::size_t shown = wanted != nullptr ? static_cast<std::size_t>(std::max(0, std::atoi(wanted))) : 8;
+    std::vector<std::pair<int, std::pair<std::string, LossCause>>> groups;
+    for (const auto& [key, texts] : count.losses) {
+        int total = 0;
+        for (const auto& [text, n] : texts)
+            total += n;
+        groups.emplace_back(total, key);
+    }
+    std::sort(groups.rbegin(), groups.rend());
+    std::printf("content lost by class and cause:\n");
+    for (const auto& [total, key] : groups) {
+        std::vector<std::pair<int, std::string>> texts;
+        for (const auto& [text, n] : count.losses.at(key))
+            texts.emplace_back(n, text);
+        std::sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first > b.first : a.second < b.second;
+        });
+        std::printf("  %5d %s, %s:", total, key.first.c_str(), CauseName(key.second));
+        for (std::size_t k = 0; k < std::min(shown, texts.size()); ++k)
+            std::printf(" %s %d", texts[k].second.c_str(), texts[k].first);
+        std::printf("\n");
+    }
 }
 
 // The field dictionaries of the run: BENCH_FIELDS when set (empty for none), else computing, the
@@ -844,6 +952,7 @@ void RunCorpus(const std::vector<Pair>& pairs, bool dump, std::vector<DumpRecord
                 glossScore > 0 ? engineScore / glossScore : 0.0);
     std::printf("content kept: %.1f%% (%d of %d content morphemes)\n",
                 content.counted > 0 ? 100.0 * content.kept / content.counted : 0.0, content.kept, content.counted);
+    PrintLosses(content);
     std::vector<std::pair<int, std::string>> unused;
     for (const auto& [word, uses] : unusedWords)
         unused.emplace_back(uses, word);
