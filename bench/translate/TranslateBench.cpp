@@ -27,7 +27,9 @@
 // Content kept: of the content morphemes of the engine's own analysis (nouns, verbs, adjectives,
 // adverbs, katakana and Latin words), the share whose English shows in the engine's output: for
 // Latin text the text itself as it stands in the English, for others any word of any translation
-// of the morpheme's entry (an inflected form counts, words such as "be" and "to" do not). A
+// of the morpheme's entry (an inflected form counts, words such as "be" and "to" do not), or, among
+// the English words the job's word list links to the morpheme itself, a translation of its word in
+// any class ("be" and "do" included) or the spelling of its number. A
 // morpheme whose entry has no English is not counted, nor the nominalisers こと and 事. BENCH_TRACE
 // names the morphemes lost; the figures list them by word class and by cause (BENCH_LOST=<n> texts a
 // group). Unused words: the commonest words of the engine's English that no
@@ -602,8 +604,44 @@ bool IsFormOf(const std::string& output, const std::string& word)
     std::string stem = word;
     if (stem.size() >= 4 && (stem.back() == 'e' || stem.back() == 'y'))
         stem.pop_back();
-    return stem.size() >= 3 && output.size() > stem.size() && output.size() <= stem.size() + 4 &&
-           output.compare(0, stem.size(), stem) == 0;
+    if (stem.size() >= 3 && output.size() > stem.size() && output.size() <= stem.size() + 4 &&
+        output.compare(0, stem.size(), stem) == 0)
+        return true;
+    // A short word that drops its e before a suffix: use, using, usable.
+    if (word.size() == 3 && word.back() == 'e') {
+        const std::string shortStem = word.substr(0, 2);
+        return output == shortStem + "ing" || output == shortStem + "able";
+    }
+    return false;
+}
+
+// The English spelling of a number below 1,000 ("one hundred twenty-three" as its words); empty
+// for other text.
+std::vector<std::string> SpelledNumber(const std::string& digits)
+{
+    static const char* const kOnes[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine",
+                                        "ten", "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen",
+                                        "seventeen", "eighteen", "nineteen"};
+    static const char* const kTens[] = {"", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"};
+    if (digits.empty() || digits.size() > 3 || !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }))
+        return {};
+    int n = std::stoi(digits);
+    std::vector<std::string> words;
+    if (n >= 100) {
+        words.push_back(kOnes[n / 100]);
+        words.push_back("hundred");
+        n %= 100;
+        if (n == 0)
+            return words;
+    }
+    if (n < 20) {
+        words.push_back(kOnes[n]);
+    } else {
+        words.push_back(kTens[n / 10]);
+        if (n % 10 != 0)
+            words.push_back(kOnes[n % 10]);
+    }
+    return words;
 }
 
 // Words of a translation that say nothing of the morpheme's content.
@@ -711,6 +749,57 @@ LossCause CauseOfLoss(std::uint32_t start, std::uint32_t end, std::string& engli
     return english.empty() ? LossCause::kNoEnglish : LossCause::kOtherEnglish;
 }
 
+// The forms of the verbs among the frame words that do not begin with their stem.
+bool IsIrregularFormOf(const std::string& output, const std::string& word)
+{
+    static const std::map<std::string, std::set<std::string>> kForms = {
+        {"be", {"is", "am", "are", "was", "were", "been", "being", "isn't", "aren't", "wasn't", "weren't"}},
+        {"do", {"does", "did", "done", "doing", "doesn't", "didn't", "don't"}},
+        {"have", {"has", "had", "having", "hasn't", "haven't", "hadn't"}},
+        {"make", {"made"}},
+        {"get", {"got", "gotten"}}};
+    const auto found = kForms.find(word);
+    return found != kForms.end() && found->second.count(output) != 0;
+}
+
+// Whether the English words the engine wrote for a morpheme (its own target words in the job's
+// word list, joined by "/") hold a translation of the morpheme's word in any of its classes, the
+// frame words included: あります written "is" is ある's "be", 必要が written "necessary" is the
+// adjective 必要な of the noun 必要. Counted only through the word list's link, so a "be" of
+// another word of the sentence proves nothing.
+bool RendersItself(const JDEntry* entry, const std::string& rendered)
+{
+    auto* set = dynamic_cast<JDDictSet*>(g_currentDictSet);
+    if (entry == nullptr || set == nullptr)
+        return false;
+    std::vector<std::string> translations;
+    const auto add = [&translations](const JDEntry& e) {
+        for (const JDPattern& pattern : e.patterns)
+            for (const JDTrans& trans : pattern.trans)
+                for (const JDTransElem& elem : trans.elems)
+                    if (elem.word != nullptr)
+                        for (const std::string& word : Words(ToUtf8(elem.word->text)))
+                            translations.push_back(word);
+    };
+    std::set<std::string> headwords;
+    for (const JDEntry* e = entry; e != nullptr; e = e->next) {
+        headwords.insert(e->headword);
+        headwords.insert(e->headword + "\x82\xC8");  // the adjectival noun's な
+    }
+    for (const std::string& headword : headwords) {
+        JDSetCursor cursor(headword, 0);
+        while (std::unique_ptr<JDRecord> record = set->FindNext(cursor))
+            if (std::unique_ptr<JDEntry> other = JDEntry::CreateFromRecord(*record, cursor.origin))
+                add(*other);
+    }
+    const std::vector<std::string> words = Words(rendered);
+    return std::any_of(words.begin(), words.end(), [&translations](const std::string& o) {
+        return std::any_of(translations.begin(), translations.end(), [&o](const std::string& word) {
+            return IsFormOf(o, word) || IsIrregularFormOf(o, word);
+        });
+    });
+}
+
 // Counts the content morphemes of sjis whose English shows in english.
 void CountContent(const std::string& sjis, const std::string& englishText, ContentCount& count)
 {
@@ -752,9 +841,19 @@ void CountContent(const std::string& sjis, const std::string& englishText, Conte
                 ++count.kept;
                 continue;
             }
-            count.lost.push_back(ToUtf8(text));
             std::string rendered;
             const LossCause cause = CauseOfLoss(node->start, node->end, rendered);
+            // A number the English spells out (3 "three") stands in its own words.
+            if (const std::vector<std::string> spelled = SpelledNumber(text); !spelled.empty()) {
+                const std::vector<std::string> words = Words(rendered);
+                if (std::all_of(spelled.begin(), spelled.end(), [&words](const std::string& w) {
+                        return std::find(words.begin(), words.end(), w) != words.end();
+                    })) {
+                    ++count.kept;
+                    continue;
+                }
+            }
+            count.lost.push_back(ToUtf8(text));
             ++count.losses[{ClassName(node->category, script), cause}][ToUtf8(text) + (rendered.empty() ? "" : ">" + rendered)];
             continue;
         } else {
@@ -787,9 +886,13 @@ void CountContent(const std::string& sjis, const std::string& englishText, Conte
             ++count.kept;
             continue;
         }
-        count.lost.push_back(ToUtf8(text));
         std::string rendered;
         const LossCause cause = CauseOfLoss(node->start, node->end, rendered);
+        if (cause == LossCause::kOtherEnglish && RendersItself(node->entry, rendered)) {
+            ++count.kept;
+            continue;
+        }
+        count.lost.push_back(ToUtf8(text));
         ++count.losses[{ClassName(node->category, script), cause}][ToUtf8(text) + (rendered.empty() ? "" : ">" + rendered)];
     }
     FreeNodeTree(nodes);
