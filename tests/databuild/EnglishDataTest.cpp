@@ -262,7 +262,11 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"以下のファイルを削除する。", "I delete the file of the not exceeding.", "I delete the file of the following."},
         // A loanword keeps the English word it comes from, not the field's sense after it.
         {"ブートプロセスが終わりました。", "A boot process ended.", "A boot process ended."},
-        {"メンテナがバグを修正しました。", "A member Tena amended a bug.", "A maintainer amended a bug."},
+        {"メンテナがバグを修正しました。", "A member Tena amended a bug.", "A maintainer fixed a bug."},
+        {"バグ修正を行います。", "I perform a bug amendment.", "I perform a bug fix."},
+        {"sendmail デーモンにシグナルを送ります。", "I send a signal to a sendmail demon.",
+         "I send a signal to a sendmail daemon."},
+        {"ファイルを共有する。", "I joint ownership a file.", "I share a file."},
         {"設定されています。", "It is established.", "It is configured."},
         {"依存関係を確認する。", "I confirm a dependence.", "I check a dependency."},
         {"ファイルを作成する。", "I draw up a file.", "I create a file."},
@@ -295,6 +299,32 @@ TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
         {"具体的な例を示す。", "specific", "concrete"},
         {"必要なのはセキュリティ更新だけです。", "need", "necessity"},
         {"ソースコードは全てコンパイルされます。", "all", "entirely"},
+    };
+    for (const Row& row : rows) {
+        const std::string english = Translate(row.sentence);
+        EXPECT_NE(english.find(row.holds), std::string::npos) << row.sentence << ": " << english;
+        EXPECT_EQ(english.find(row.never), std::string::npos) << row.sentence << ": " << english;
+    }
+}
+
+// A manual's plain word comes before EDICT's first gloss of the same sense: a modern kernel, a
+// possibility of a bug, a complete distribution, a program's behavior, a thing understood well; and
+// いく written in kana (いくつか, いくつ with か) is never the slang EDICT marks as usually kana.
+TEST_F(EnglishData, APlainGlossComesBeforeAnOddFirstOne)
+{
+    struct Row {
+        const char* sentence;
+        const char* holds;
+        const char* never;
+    };
+    const Row rows[] = {
+        {"現代的な Linux カーネルはこのアイデアを一歩進めています。", "modern Linux kernel", "modernistic"},
+        {"バグがある可能性があります。", "possibility", "potentiality"},
+        {"完全なバイナリディストリビューションが収録されています。", "complete binary distribution", "perfect"},
+        {"vim の挙動を変更できます。", "behavior of vim", "conduct"},
+        {"よくわからないなら安定版を使います。", "well", "nicely"},
+        {"よく使うものをいくつか示します:", "use", "orgasm"},
+        {"Unix 的システムでしばしば使われる標準テキスト処理ツールがいくつかあります。", "tool", "orgasm"},
     };
     for (const Row& row : rows) {
         const std::string english = Translate(row.sentence);
