@@ -267,6 +267,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"sendmail デーモンにシグナルを送ります。", "I send a signal to a sendmail demon.",
          "I send a signal to a sendmail daemon."},
         {"ファイルを共有する。", "I joint ownership a file.", "I share a file."},
+        {"システムを起動する。", "I startup a system.", "I start a system."},
         {"設定されています。", "It is established.", "It is configured."},
         {"依存関係を確認する。", "I confirm a dependence.", "I check a dependency."},
         {"ファイルを作成する。", "I draw up a file.", "I create a file."},
@@ -308,8 +309,9 @@ TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
 }
 
 // A manual's plain word comes before EDICT's first gloss of the same sense: a modern kernel, a
-// possibility of a bug, a complete distribution, a program's behavior, a thing understood well; and
-// いく written in kana (いくつか, いくつ with か) is never the slang EDICT marks as usually kana.
+// possibility of a bug, a complete distribution, a program's behavior, a thing understood well, a
+// main function; いく written in kana (いくつか) is never the slang, nor あり (the continuative of
+// ある) the insect, that EDICT marks as usually kana.
 TEST_F(EnglishData, APlainGlossComesBeforeAnOddFirstOne)
 {
     struct Row {
@@ -325,6 +327,8 @@ TEST_F(EnglishData, APlainGlossComesBeforeAnOddFirstOne)
         {"よくわからないなら安定版を使います。", "well", "nicely"},
         {"よく使うものをいくつか示します:", "use", "orgasm"},
         {"Unix 的システムでしばしば使われる標準テキスト処理ツールがいくつかあります。", "tool", "orgasm"},
+        {"どちらも同一の主要機能を提供しています。", "main function", "chief"},
+        {"テスト版には安定版よりも最新のソフトウェアがあり、不安定版ほど頻繁には壊れません。", "software", " ant"},
     };
     for (const Row& row : rows) {
         const std::string english = Translate(row.sentence);
