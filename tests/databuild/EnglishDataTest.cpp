@@ -268,6 +268,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
          "I send a signal to a sendmail daemon."},
         {"ファイルを共有する。", "I joint ownership a file.", "I share a file."},
         {"システムを起動する。", "I startup a system.", "I start a system."},
+        {"方法を参照してください。", "Please reference a method.", "Please see a method."},
         {"設定されています。", "It is established.", "It is configured."},
         {"依存関係を確認する。", "I confirm a dependence.", "I check a dependency."},
         {"ファイルを作成する。", "I draw up a file.", "I create a file."},
@@ -335,6 +336,18 @@ TEST_F(EnglishData, APlainGlossComesBeforeAnOddFirstOne)
         EXPECT_NE(english.find(row.holds), std::string::npos) << row.sentence << ": " << english;
         EXPECT_EQ(english.find(row.never), std::string::npos) << row.sentence << ": " << english;
     }
+}
+
+// A manual's 参照下さい and 参照ください leave out the して of the request: they are "please see",
+// not the verb "give" with 参照 its object.
+TEST_F(EnglishData, SankouKudasaiIsPleaseSee)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"パッケージ管理を参照下さい。", "Please see a package control."},
+        {"詳細はマニュアルを参照ください。", "Please see detailed manual."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
 // An amount in kanji numerals is the amount, not a given name ENAMDICT spells the same (百万円
