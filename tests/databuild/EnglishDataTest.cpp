@@ -350,6 +350,29 @@ TEST_F(EnglishData, SankouKudasaiIsPleaseSee)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A rare word spelt like common ones is not read in their place: 例えば is "for example", not the
+// verb "liken"; いれば and したい are いる and する, not "false tooth", "dead body" or "yearn"; 時に
+// after a verb is 時 with に, not "by the way"; 同じ before a noun is "same", not "anyway"; それは is
+// それ with the topic は, not "very"; 及び between two names is "and", not "reach".
+TEST_F(EnglishData, ARareWordSpeltLikeCommonOnesIsNotReadInTheirPlace)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"例えば libc6 の場合", "liken"},
+        {"どちらかがインストールされていれば、依存は満たされます。", "tooth"},
+        {"デバイスにアクセスできるようにしたい場合は、ユーザを追加します。", "body"},
+        {"デバイスにアクセスできるようにしたい場合は、ユーザを追加します。", "yearn"},
+        {"他のパッケージのアップグレード時に上書きされないようにできる仕組みも提供しています。", "by the way"},
+        {"それから同じ方法でソースコードを取得します。", "anyway"},
+        {"それは非常に直感的です。", "very very"},
+        {"FreeBSD: 64 ビット PC 用と 32 ビット PC 用をそれぞれ kfreebsd-amd64 及び kfreebsd-i386 移植版で提供しています。",
+         "reach"},
+    };
+    for (const auto& [sentence, never] : rows) {
+        const std::string english = Translate(sentence);
+        EXPECT_EQ(english.find(never), std::string::npos) << sentence << ": " << english;
+    }
+}
+
 // An amount in kanji numerals is the amount, not a given name ENAMDICT spells the same (百万円
 // Hyakuman'en).
 TEST_F(EnglishData, AnAmountInKanjiIsNoName)
