@@ -269,6 +269,10 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"ファイルを共有する。", "I joint ownership a file.", "I share a file."},
         {"システムを起動する。", "I startup a system.", "I start a system."},
         {"方法を参照してください。", "Please reference a method.", "Please see a method."},
+        {"注意してください。", "Please caution.", "Please note."},
+        {"追加の注意をいくらか示します。", "I some show the caution of the addition.", "I some show the note of the addition."},
+        {"Java プラグインに対応しているウェブブラウザがあります。", "A web browser to correspond to a Java plug-in is.",
+         "A web browser to support to a Java plug-in is."},
         {"設定されています。", "It is established.", "It is configured."},
         {"依存関係を確認する。", "I confirm a dependence.", "I check a dependency."},
         {"ファイルを作成する。", "I draw up a file.", "I create a file."},
@@ -311,8 +315,9 @@ TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
 
 // A manual's plain word comes before EDICT's first gloss of the same sense: a modern kernel, a
 // possibility of a bug, a complete distribution, a program's behavior, a thing understood well, a
-// main function; いく written in kana (いくつか) is never the slang, nor あり (the continuative of
-// ある) the insect, that EDICT marks as usually kana.
+// main function, the first release, a name requested, a branch followed; いく written in kana
+// (いくつか) is never the slang, nor あり (the continuative of ある) the insect, that EDICT marks as
+// usually kana.
 TEST_F(EnglishData, APlainGlossComesBeforeAnOddFirstOne)
 {
     struct Row {
@@ -330,6 +335,9 @@ TEST_F(EnglishData, APlainGlossComesBeforeAnOddFirstOne)
         {"Unix 的システムでしばしば使われる標準テキスト処理ツールがいくつかあります。", "tool", "orgasm"},
         {"どちらも同一の主要機能を提供しています。", "main function", "chief"},
         {"テスト版には安定版よりも最新のソフトウェアがあり、不安定版ほど頻繁には壊れません。", "software", " ant"},
+        {"最初のリリースです。", "first", "beginning"},
+        {"FSF はその名前を要求しました。", "requested", "demand"},
+        {"テスト版を追うことになります。", "follow", "chase"},
     };
     for (const Row& row : rows) {
         const std::string english = Translate(row.sentence);
