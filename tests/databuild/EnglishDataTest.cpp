@@ -270,6 +270,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"システムを起動する。", "I startup a system.", "I start a system."},
         {"方法を参照してください。", "Please reference a method.", "Please see a method."},
         {"注意してください。", "Please caution.", "Please note."},
+        {"スイーツからパッケージをインストールする。", "I install a package from a sweets.", "I install a package from a suite."},
         {"追加の注意をいくらか示します。", "I some show the caution of the addition.", "I some show the note of the addition."},
         {"Java プラグインに対応しているウェブブラウザがあります。", "A web browser to correspond to a Java plug-in is.",
          "A web browser to support to a Java plug-in is."},
