@@ -28,9 +28,12 @@
 // adverbs, katakana and Latin words), the share whose English shows in the engine's output: for
 // Latin text the text itself as it stands in the English, for others any word of any translation
 // of the morpheme's entry (an inflected form counts, words such as "be" and "to" do not), or of
-// the one word that reads the text of a word and a compound particle (次のように). A
+// the one word that reads the text of a word and a compound particle (次のように), or, among the
+// English words the job's word list links to the morpheme itself, a translation of its word in any
+// class ("be" and "do" included) or the spelling of its number. A
 // morpheme whose entry has no English is not counted, nor the nominalisers こと and 事. BENCH_TRACE
-// names the morphemes lost. Unused words: the commonest words of the engine's English that no
+// names the morphemes lost; the figures list them by word class and by cause (BENCH_LOST=<n> texts a
+// group). Unused words: the commonest words of the engine's English that no
 // reference sentence of the corpus uses.
 
 #include "analysis/AnalysisValues.h"
@@ -40,6 +43,8 @@
 #include "pipeline/CurrentStages.h"
 #include "api/EngineInterface.h"
 #include "api/JEEngine.h"
+#include "generate/SentenceWordList.h"
+#include "pipeline/JEJob.h"
 #include "dict/JDDictSet.h"
 #include "dict/JDRecord.h"
 #include "entry/JDEntry.h"
@@ -600,8 +605,44 @@ bool IsFormOf(const std::string& output, const std::string& word)
     std::string stem = word;
     if (stem.size() >= 4 && (stem.back() == 'e' || stem.back() == 'y'))
         stem.pop_back();
-    return stem.size() >= 3 && output.size() > stem.size() && output.size() <= stem.size() + 4 &&
-           output.compare(0, stem.size(), stem) == 0;
+    if (stem.size() >= 3 && output.size() > stem.size() && output.size() <= stem.size() + 4 &&
+        output.compare(0, stem.size(), stem) == 0)
+        return true;
+    // A short word that drops its e before a suffix: use, using, usable.
+    if (word.size() == 3 && word.back() == 'e') {
+        const std::string shortStem = word.substr(0, 2);
+        return output == shortStem + "ing" || output == shortStem + "able";
+    }
+    return false;
+}
+
+// The English spelling of a number below 1,000 ("one hundred twenty-three" as its words); empty
+// for other text.
+std::vector<std::string> SpelledNumber(const std::string& digits)
+{
+    static const char* const kOnes[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine",
+                                        "ten", "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen",
+                                        "seventeen", "eighteen", "nineteen"};
+    static const char* const kTens[] = {"", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"};
+    if (digits.empty() || digits.size() > 3 || !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }))
+        return {};
+    int n = std::stoi(digits);
+    std::vector<std::string> words;
+    if (n >= 100) {
+        words.push_back(kOnes[n / 100]);
+        words.push_back("hundred");
+        n %= 100;
+        if (n == 0)
+            return words;
+    }
+    if (n < 20) {
+        words.push_back(kOnes[n]);
+    } else {
+        words.push_back(kTens[n / 10]);
+        if (n % 10 != 0)
+            words.push_back(kOnes[n % 10]);
+    }
+    return words;
 }
 
 // Words of a translation that say nothing of the morpheme's content.
@@ -672,11 +713,130 @@ std::vector<const JDEntry*> WordEntries(const BData& node)
     return entries;
 }
 
+// Why a content morpheme is lost, read from the job's word list: no source word covers it (the
+// analysis gave it no node of its own), its source words have no English word (generation dropped
+// it), or they have English words, none of them a translation of the morpheme's entry (another
+// sense, a built-in word, or a form the count does not see).
+enum class LossCause { kNoSourceWord, kNoEnglish, kOtherEnglish };
+
+const char* CauseName(LossCause cause)
+{
+    switch (cause) {
+    case LossCause::kNoSourceWord: return "no source word";
+    case LossCause::kNoEnglish: return "no English word";
+    case LossCause::kOtherEnglish: return "other English";
+    }
+    return "";
+}
+
 struct ContentCount {
     int kept = 0;
     int counted = 0;
     std::vector<std::string> lost;  // UTF-8 texts of the morphemes lost in the last sentence
+    // Losses by word class and cause: their number and their texts with counts (other English:
+    // "text>english").
+    std::map<std::pair<std::string, LossCause>, std::map<std::string, int>> losses;
 };
+
+const char* ClassName(std::int32_t category, Script script)
+{
+    if (script == Script::kLatin)
+        return "latin";
+    if (script == Script::kKatakana)
+        return "katakana";
+    if (category >= 0x10 && category <= 0x1F)
+        return "noun";
+    switch (category) {
+    case 33: return "verb";
+    case 34: return "adjective";
+    case 35: return "adjectival noun";
+    case 48: return "adverb";
+    }
+    return "other";
+}
+
+// The cause of the loss of the morpheme at [start, end) of the current job's source, with the
+// English words its source words have (joined by "/") when there are some.
+LossCause CauseOfLoss(std::uint32_t start, std::uint32_t end, std::string& english)
+{
+    const SentenceWordList* list = g_currentJob != nullptr ? g_currentJob->wordList : nullptr;
+    if (list == nullptr)
+        return LossCause::kNoSourceWord;
+    bool covered = false;
+    for (std::size_t i = 1; i <= list->SourceCount(); ++i)
+        for (const SourceWord* part = list->GetSourceWord(i); part != nullptr; part = part->nextPart) {
+            if (part->offset >= end || part->offset + part->length <= start)
+                continue;
+            covered = true;
+            for (std::size_t k = 1; k <= list->TargetCount(); ++k) {
+                const TargetWord* target = list->GetTargetWord(k);
+                if (target->length == 0 || target->source == nullptr)
+                    continue;
+                bool mine = false;
+                for (const SourceWord* s = target->source; s != nullptr && !mine; s = s->nextPart)
+                    mine = s == part;
+                if (!mine)
+                    continue;
+                if (!english.empty())
+                    english += "/";
+                english += ToUtf8(g_currentJob->resultText.substr(target->offset, target->length));
+            }
+        }
+    if (!covered)
+        return LossCause::kNoSourceWord;
+    return english.empty() ? LossCause::kNoEnglish : LossCause::kOtherEnglish;
+}
+
+// The forms of the verbs among the frame words that do not begin with their stem.
+bool IsIrregularFormOf(const std::string& output, const std::string& word)
+{
+    static const std::map<std::string, std::set<std::string>> kForms = {
+        {"be", {"is", "am", "are", "was", "were", "been", "being", "isn't", "aren't", "wasn't", "weren't"}},
+        {"do", {"does", "did", "done", "doing", "doesn't", "didn't", "don't"}},
+        {"have", {"has", "had", "having", "hasn't", "haven't", "hadn't"}},
+        {"make", {"made"}},
+        {"get", {"got", "gotten"}}};
+    const auto found = kForms.find(word);
+    return found != kForms.end() && found->second.count(output) != 0;
+}
+
+// Whether the English words the engine wrote for a morpheme (its own target words in the job's
+// word list, joined by "/") hold a translation of the morpheme's word in any of its classes, the
+// frame words included: あります written "is" is ある's "be", 必要が written "necessary" is the
+// adjective 必要な of the noun 必要. Counted only through the word list's link, so a "be" of
+// another word of the sentence proves nothing.
+bool RendersItself(const JDEntry* entry, const std::string& rendered)
+{
+    auto* set = dynamic_cast<JDDictSet*>(g_currentDictSet);
+    if (entry == nullptr || set == nullptr)
+        return false;
+    std::vector<std::string> translations;
+    const auto add = [&translations](const JDEntry& e) {
+        for (const JDPattern& pattern : e.patterns)
+            for (const JDTrans& trans : pattern.trans)
+                for (const JDTransElem& elem : trans.elems)
+                    if (elem.word != nullptr)
+                        for (const std::string& word : Words(ToUtf8(elem.word->text)))
+                            translations.push_back(word);
+    };
+    std::set<std::string> headwords;
+    for (const JDEntry* e = entry; e != nullptr; e = e->next) {
+        headwords.insert(e->headword);
+        headwords.insert(e->headword + "\x82\xC8");  // the adjectival noun's な
+    }
+    for (const std::string& headword : headwords) {
+        JDSetCursor cursor(headword, 0);
+        while (std::unique_ptr<JDRecord> record = set->FindNext(cursor))
+            if (std::unique_ptr<JDEntry> other = JDEntry::CreateFromRecord(*record, cursor.origin))
+                add(*other);
+    }
+    const std::vector<std::string> words = Words(rendered);
+    return std::any_of(words.begin(), words.end(), [&translations](const std::string& o) {
+        return std::any_of(translations.begin(), translations.end(), [&o](const std::string& word) {
+            return IsFormOf(o, word) || IsIrregularFormOf(o, word);
+        });
+    });
+}
 
 // Counts the content morphemes of sjis whose English shows in english.
 void CountContent(const std::string& sjis, const std::string& englishText, ContentCount& count)
@@ -714,10 +874,24 @@ void CountContent(const std::string& sjis, const std::string& englishText, Conte
             // Latin text stays as written, punctuation inside it included (non-free, apt-get,
             // foo_VVV-RRR.deb): it is kept when it stands in the English as it is.
             ++count.counted;
-            if (Lower(englishText).find(Lower(text)) != std::string::npos)
+            if (Lower(englishText).find(Lower(text)) != std::string::npos) {
                 ++count.kept;
-            else
-                count.lost.push_back(ToUtf8(text));
+                continue;
+            }
+            std::string rendered;
+            const LossCause cause = CauseOfLoss(node->start, node->end, rendered);
+            // A number the English spells out (3 "three") stands in its own words.
+            if (const std::vector<std::string> spelled = SpelledNumber(text); !spelled.empty()) {
+                const std::vector<std::string> words = Words(rendered);
+                if (std::all_of(spelled.begin(), spelled.end(), [&words](const std::string& w) {
+                        return std::find(words.begin(), words.end(), w) != words.end();
+                    })) {
+                    ++count.kept;
+                    continue;
+                }
+            }
+            count.lost.push_back(ToUtf8(text));
+            ++count.losses[{ClassName(node->category, script), cause}][ToUtf8(text) + (rendered.empty() ? "" : ">" + rendered)];
             continue;
         } else {
             const auto add = [&english](const JDEntry& entry) {
@@ -742,15 +916,56 @@ void CountContent(const std::string& sjis, const std::string& englishText, Conte
                 }
             }
         }
+        // The request ください (下さい) after a verb's te-form is said by "please" (EDICT's gloss of
+        // the expression); the verb entry the morphology hands on gives only "give".
+        if (head == "\x82\xAD\x82\xBE\x82\xB3\x82\xA2" || head == "\x89\xBA\x82\xB3\x82\xA2")
+            english.push_back("please");
         if (english.empty())
             continue;
         ++count.counted;
-        if (std::any_of(english.begin(), english.end(), shown))
+        if (std::any_of(english.begin(), english.end(), shown)) {
             ++count.kept;
-        else
-            count.lost.push_back(ToUtf8(text));
+            continue;
+        }
+        std::string rendered;
+        const LossCause cause = CauseOfLoss(node->start, node->end, rendered);
+        if (cause == LossCause::kOtherEnglish && RendersItself(node->entry, rendered)) {
+            ++count.kept;
+            continue;
+        }
+        count.lost.push_back(ToUtf8(text));
+        ++count.losses[{ClassName(node->category, script), cause}][ToUtf8(text) + (rendered.empty() ? "" : ">" + rendered)];
     }
     FreeNodeTree(nodes);
+}
+
+// The content lost by word class and cause, commonest first, each with its commonest texts
+// (BENCH_LOST=<n>: n texts a group, default 8).
+void PrintLosses(const ContentCount& count)
+{
+    const char* const wanted = std::getenv("BENCH_LOST");
+    const std::size_t shown = wanted != nullptr ? static_cast<std::size_t>(std::max(0, std::atoi(wanted))) : 8;
+    std::vector<std::pair<int, std::pair<std::string, LossCause>>> groups;
+    for (const auto& [key, texts] : count.losses) {
+        int total = 0;
+        for (const auto& [text, n] : texts)
+            total += n;
+        groups.emplace_back(total, key);
+    }
+    std::sort(groups.rbegin(), groups.rend());
+    std::printf("content lost by class and cause:\n");
+    for (const auto& [total, key] : groups) {
+        std::vector<std::pair<int, std::string>> texts;
+        for (const auto& [text, n] : count.losses.at(key))
+            texts.emplace_back(n, text);
+        std::sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first > b.first : a.second < b.second;
+        });
+        std::printf("  %5d %s, %s:", total, key.first.c_str(), CauseName(key.second));
+        for (std::size_t k = 0; k < std::min(shown, texts.size()); ++k)
+            std::printf(" %s %d", texts[k].second.c_str(), texts[k].first);
+        std::printf("\n");
+    }
 }
 
 // The field dictionaries of the run: BENCH_FIELDS when set (empty for none), else computing, the
@@ -881,6 +1096,7 @@ void RunCorpus(const std::vector<Pair>& pairs, bool dump, std::vector<DumpRecord
                 glossScore > 0 ? engineScore / glossScore : 0.0);
     std::printf("content kept: %.1f%% (%d of %d content morphemes)\n",
                 content.counted > 0 ? 100.0 * content.kept / content.counted : 0.0, content.kept, content.counted);
+    PrintLosses(content);
     std::vector<std::pair<int, std::string>> unused;
     for (const auto& [word, uses] : unusedWords)
         unused.emplace_back(uses, word);

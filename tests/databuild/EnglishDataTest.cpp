@@ -262,7 +262,18 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"以下のファイルを削除する。", "I delete the file of the not exceeding.", "I delete the file of the following."},
         // A loanword keeps the English word it comes from, not the field's sense after it.
         {"ブートプロセスが終わりました。", "A boot process ended.", "A boot process ended."},
-        {"メンテナがバグを修正しました。", "A member Tena amended a bug.", "A maintainer amended a bug."},
+        {"メンテナがバグを修正しました。", "A member Tena amended a bug.", "A maintainer fixed a bug."},
+        {"バグ修正を行います。", "I perform a bug amendment.", "I perform a bug fix."},
+        {"sendmail デーモンにシグナルを送ります。", "I send a signal to a sendmail demon.",
+         "I send a signal to a sendmail daemon."},
+        {"ファイルを共有する。", "I joint ownership a file.", "I share a file."},
+        {"システムを起動する。", "I startup a system.", "I start a system."},
+        {"方法を参照してください。", "Please reference a method.", "Please see a method."},
+        {"注意してください。", "Please caution.", "Please note."},
+        {"スイーツからパッケージをインストールする。", "I install a package from a sweets.", "I install a package from a suite."},
+        {"追加の注意をいくらか示します。", "I some show the caution of the addition.", "I some show the note of the addition."},
+        {"Java プラグインに対応しているウェブブラウザがあります。", "A web browser to correspond to a Java plug-in is.",
+         "A web browser to support to a Java plug-in is."},
         {"設定されています。", "It is established.", "It is configured."},
         {"依存関係を確認する。", "I confirm a dependence.", "I check a dependency."},
         {"ファイルを作成する。", "I draw up a file.", "I create a file."},
@@ -301,6 +312,74 @@ TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
         const std::string english = Translate(row.sentence);
         EXPECT_NE(english.find(row.holds), std::string::npos) << row.sentence << ": " << english;
         EXPECT_EQ(english.find(row.never), std::string::npos) << row.sentence << ": " << english;
+    }
+}
+
+// A manual's plain word comes before EDICT's first gloss of the same sense: a modern kernel, a
+// possibility of a bug, a complete distribution, a program's behavior, a thing understood well, a
+// main function, the first release, a name requested, a branch followed; いく written in kana
+// (いくつか) is never the slang, nor あり (the continuative of ある) the insect, that EDICT marks as
+// usually kana.
+TEST_F(EnglishData, APlainGlossComesBeforeAnOddFirstOne)
+{
+    struct Row {
+        const char* sentence;
+        const char* holds;
+        const char* never;
+    };
+    const Row rows[] = {
+        {"現代的な Linux カーネルはこのアイデアを一歩進めています。", "modern Linux kernel", "modernistic"},
+        {"バグがある可能性があります。", "possibility", "potentiality"},
+        {"完全なバイナリディストリビューションが収録されています。", "complete binary distribution", "perfect"},
+        {"vim の挙動を変更できます。", "behavior of vim", "conduct"},
+        {"よくわからないなら安定版を使います。", "well", "nicely"},
+        {"よく使うものをいくつか示します:", "use", "orgasm"},
+        {"Unix 的システムでしばしば使われる標準テキスト処理ツールがいくつかあります。", "tool", "orgasm"},
+        {"どちらも同一の主要機能を提供しています。", "main function", "chief"},
+        {"テスト版には安定版よりも最新のソフトウェアがあり、不安定版ほど頻繁には壊れません。", "software", " ant"},
+        {"最初のリリースです。", "first", "beginning"},
+        {"FSF はその名前を要求しました。", "requested", "demand"},
+        {"テスト版を追うことになります。", "follow", "chase"},
+    };
+    for (const Row& row : rows) {
+        const std::string english = Translate(row.sentence);
+        EXPECT_NE(english.find(row.holds), std::string::npos) << row.sentence << ": " << english;
+        EXPECT_EQ(english.find(row.never), std::string::npos) << row.sentence << ": " << english;
+    }
+}
+
+// A manual's 参照下さい and 参照ください leave out the して of the request: they are "please see",
+// not the verb "give" with 参照 its object.
+TEST_F(EnglishData, SankouKudasaiIsPleaseSee)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"パッケージ管理を参照下さい。", "Please see a package control."},
+        {"詳細はマニュアルを参照ください。", "Please see detailed manual."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// A rare word spelt like common ones is not read in their place: 例えば is "for example", not the
+// verb "liken"; いれば and したい are いる and する, not "false tooth", "dead body" or "yearn"; 時に
+// after a verb is 時 with に, not "by the way"; 同じ before a noun is "same", not "anyway"; それは is
+// それ with the topic は, not "very"; 及び between two names is "and", not "reach".
+TEST_F(EnglishData, ARareWordSpeltLikeCommonOnesIsNotReadInTheirPlace)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"例えば libc6 の場合", "liken"},
+        {"どちらかがインストールされていれば、依存は満たされます。", "tooth"},
+        {"デバイスにアクセスできるようにしたい場合は、ユーザを追加します。", "body"},
+        {"デバイスにアクセスできるようにしたい場合は、ユーザを追加します。", "yearn"},
+        {"他のパッケージのアップグレード時に上書きされないようにできる仕組みも提供しています。", "by the way"},
+        {"それから同じ方法でソースコードを取得します。", "anyway"},
+        {"それは非常に直感的です。", "very very"},
+        {"FreeBSD: 64 ビット PC 用と 32 ビット PC 用をそれぞれ kfreebsd-amd64 及び kfreebsd-i386 移植版で提供しています。",
+         "reach"},
+    };
+    for (const auto& [sentence, never] : rows) {
+        const std::string english = Translate(sentence);
+        EXPECT_EQ(english.find(never), std::string::npos) << sentence << ": " << english;
     }
 }
 
