@@ -517,4 +517,43 @@ TEST_F(EnglishData, AnIchiranIsAList)
     EXPECT_EQ(Translate("パッケージの一覧"), "List of the package");
 }
 
+// ある and いる with a subject of が and nothing after "be" say that something exists: "there is",
+// agreeing with the noun after it. A topic and a personal pronoun keep their place before the verb.
+TEST_F(EnglishData, ASubjectThatExistsComesAfterThereIs)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"3つのファイルがあります。", "There are three files."},
+        {"ファイルがありません。", "There is not a file."},
+        {"猫がいます。", "There is a cat."},
+        {"彼がいます。", "He is."},
+        {"このファイルは安全です。", "This file is safe."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// A sentence of "be" (ある, the copula) without a subject says what a thing is: "it", not the
+// speaker's "I"; a verb of acting glossed with "be" keeps the speaker.
+TEST_F(EnglishData, AnOmittedSubjectOfBeIsIt)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"同一のものではありません。", "It is not the identical thing."},
+        {"本ではありません。", "It is not the book."},
+        {"明日から休みます。", "I will be absent from tomorrow."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// A する noun with ください as its ending asks the reader, as the て form with ください does.
+TEST_F(EnglishData, ASuruNounWithKudasaiIsARequest)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルを確認ください。", "Please confirm a file."},
+        {"ファイルを確認してください。", "Please confirm a file."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 }  // namespace

@@ -161,6 +161,19 @@ int TeAuxiliaryKind(const PhraseNode& phrase)
     return 0;
 }
 
+// A する noun that takes ください as its own ending (参照ください, 確認下さい) asks the reader to do it,
+// as the て form with ください does.
+bool EndsInRequestForm(const PhraseNode& verb)
+{
+    if (!verb.IsVerb() || TeAuxiliaryKind(verb) != 0)
+        return false;
+    const std::string text = PhraseSourceText(verb);
+    const auto endsWith = [&text](const std::string& tail) {
+        return text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    return endsWith("\x82\xAD\x82\xBE\x82\xB3\x82\xA2") || endsWith("\x89\xBA\x82\xB3\x82\xA2");  // ください, 下さい
+}
+
 // A verb that ends in the negation's te-form ないで (使わないで).
 bool EndsInNegativeTe(const PhraseNode& verb)
 {
@@ -311,6 +324,27 @@ bool IsAssumedCopula(const PhraseNode& phrase)
 {
     constexpr std::uint8_t kCopulaCategory = 34;  // the continuation the noun + copula split makes
     return phrase.data.category == kCopulaCategory && phrase.data.end <= phrase.data.start && !phrase.IsSupplemented();
+}
+
+// ある and いる with a subject of が and nothing that "be" takes after it state that something
+// exists: the subject follows the verb and "there" takes its place (3つのファイルがあります "there
+// are three files"), agreeing with the noun. A topic (ファイルはここにあります) keeps its place, and so
+// does a personal pronoun.
+void MakeExistentialThere(Node* subject, Node* complements, PhraseNode* subjectPhrase)
+{
+    constexpr std::int32_t kCaseGa = 0x101;
+    if (!IsKind(subject, Node::kSUBJP) || IsSuppliedSubject(subject) || subjectPhrase == nullptr ||
+        subjectPhrase->caseCode != kCaseGa)
+        return;
+    Node* noun = subject->FirstChild();
+    if (!IsKind(noun, Node::kNP) || noun != subject->LastChild())
+        return;
+    const Node* head = noun->LastChild();
+    if (head != nullptr && head->IsReal() && head->kind == Node::kI)
+        return;
+    noun->Unlink();
+    complements->PrependChild(noun);
+    subject->AppendChild(new Node("there", Node::kFIX));
 }
 
 // An adverb goes before the verb phrase unless its translation asks for a place after the verb
@@ -576,7 +610,7 @@ EnglishNode* EnglishGenerator::GeneratePredicateFor(PhraseNode* phrase, std::vec
         } guard{*this, entered};
 
         Node* simple = BuildSimpleClause(phrase, connector, work, antecedent);
-        if (fold.IsRequest())
+        if (fold.IsRequest() || (IsPlainJEMode() && EndsInRequestForm(*phrase)))
             MakeRequestClause(simple);
         if (simple != nullptr) {
             connector->InsertAfter(simple);
@@ -853,6 +887,12 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
             if (subject->TestFeature(9))
                 clause->SetFeature(9);
         }
+
+        if (IsPlainJEMode() && phrase->IsVerb() && !isBe && verbWord != nullptr && verbWord->kind == Node::kBE &&
+            verbIndex + 1 == elements.size() && results.adjectivePhrase == nullptr && results.object == nullptr &&
+            !IsPassive(*phrase) && elements[0].caseNo >= 1 && static_cast<std::uint32_t>(elements[0].caseNo) <= memberCount)
+            MakeExistentialThere(subject, complements,
+                                 GetMemberPhrase(candidate->members[static_cast<std::size_t>(elements[0].caseNo - 1)]));
 
         // Extraposition: the displaced subject goes to the end of the complements.
         if (displaced != nullptr)

@@ -76,6 +76,26 @@ bool MemberHasAgent(const PhraseMember* member)
     return false;
 }
 
+// Whether a predicate's selected translation is "be" with nothing but its cases (ある, いる, the
+// copula): what it says of its subject is a state, not an act, so its subject is no agent the speaker
+// stands for. "be absent" (休む) says what someone does.
+bool TranslatesAsBe(const PhraseNode* phrase)
+{
+    const JDTrans* trans = phrase != nullptr && phrase->data.entry != nullptr ? phrase->GetSelectedTranslation() : nullptr;
+    if (trans == nullptr)
+        return false;
+    bool be = false;
+    for (const JDTransElem& element : trans->elems) {
+        const JDEWord* word = ElementWord(element);
+        if (word == nullptr || element.caseNo != 0)
+            continue;
+        if (be || word->epos != EnglishNode::kV || word->text != "be")
+            return false;
+        be = true;
+    }
+    return be;
+}
+
 // The last word of a group that is not a NONE or P word, walking down last children.
 Node* HeadWordOf(Node* group, int depth = 0)
 {
@@ -389,7 +409,8 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
     } else if (element != nullptr && element->HasAttr(0)) {
         result = MakeSubjectNP(element->GetAttr(0).c_str(), true);
     } else if (phrase != nullptr && !(phrase->data.flags & 0x800000) &&
-               ((phrase->IsVerb() && MemberHasAgent(member)) || (phrase->IsAdjective() && MemberHasHuman(member)))) {
+               ((phrase->IsVerb() && MemberHasAgent(member) && !TranslatesAsBe(phrase)) ||
+                (phrase->IsAdjective() && MemberHasHuman(member)))) {
         if (phrase->TestFeature(16)) {
             result = ChooseSubjectFromContext("we", true, phrase, member);
         } else if (phrase->TestFeature(15)) {
