@@ -545,11 +545,13 @@ TEST_F(EnglishData, AnOmittedSubjectOfBeIsIt)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
-// A する noun with ください as its ending asks the reader, as the て form with ください does.
+// A する noun with ください as its ending, in kana or in kanji, asks the reader, as the て form with
+// ください does; 下さい is not the verb "give" after the noun.
 TEST_F(EnglishData, ASuruNounWithKudasaiIsARequest)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"ファイルを確認ください。", "Please confirm a file."},
+        {"ファイルを確認下さい。", "Please confirm a file."},
         {"ファイルを確認してください。", "Please confirm a file."},
     };
     for (const auto& [sentence, english] : rows)
