@@ -558,4 +558,18 @@ TEST_F(EnglishData, ASuruNounWithKudasaiIsARequest)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A clause before 場合 or とき that the main predicate takes as a topic is its condition: "if" or
+// "when" opens it before the main clause, whose subject is chosen as for an omitted one. Without a
+// clause (この場合) the noun stays a noun.
+TEST_F(EnglishData, AClauseBeforeBaaiOrTokiIsACondition)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルを削除する場合は、管理者に確認するべきです。", "If I delete a file, I should confirm to a manager."},
+        {"ファイルを削除するときは、再起動します。", "When I delete a file, I restart."},
+        {"この場合は、再起動します。", "The in this case restarts."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 }  // namespace

@@ -326,6 +326,70 @@ bool IsAssumedCopula(const PhraseNode& phrase)
     return phrase.data.category == kCopulaCategory && phrase.data.end <= phrase.data.start && !phrase.IsSupplemented();
 }
 
+// The word that opens a clause standing before 場合 or とき (時, 際) as the condition of the
+// predicate the noun depends on (設定を変更する場合は、… "if you change the settings, …"); null for
+// any other phrase. The noun must carry the clause and stand as a topic, with に or bare: 場合が
+// (場合があります "there are cases") and 場合を stay nouns.
+const char* ConditionNounWord(const PhraseNode& phrase)
+{
+    constexpr std::int32_t kTopic = 0x100;
+    constexpr std::int32_t kCaseNi = 0x103;
+    if (!phrase.IsNounLike() || phrase.IsSupplemented() || phrase.data.subResult != nullptr ||
+        (phrase.caseCode != 0 && phrase.caseCode != kTopic && phrase.caseCode != kCaseNi))
+        return nullptr;
+    PhraseNode* last = nullptr;
+    for (PhraseNode* child = phrase.FirstChild(); IsRealPhrase(child); child = child->next)
+        last = child;
+    if (last == nullptr || !(last->IsVerb() || last->IsAdjective()) || last->data.end > phrase.data.start)
+        return nullptr;
+    // その場合 "in that case": a demonstrative carries no clause.
+    static const char* const kDemonstratives[] = {"\x82\xB1\x82\xCC", "\x82\xBB\x82\xCC", "\x82\xA0\x82\xCC", "\x82\xC7\x82\xCC"};
+    const std::string before = PhraseSourceText(*last);
+    for (const char* demonstrative : kDemonstratives)
+        if (before == demonstrative)
+            return nullptr;
+    static const std::pair<const char*, const char*> kNouns[] = {
+        {"\x8F\xEA\x8D\x87", "if"},  // 場合
+        {"\x8E\x9E", "when"},           // 時
+        {"\x82\xC6\x82\xAB", "when"},   // とき
+        {"\x8D\xDB", "when"},           // 際
+    };
+    const std::string text = PhraseSourceText(phrase);
+    for (const auto& [noun, word] : kNouns)
+        if (text.rfind(noun, 0) == 0)
+            return word;
+    return nullptr;
+}
+
+// The members of a predicate that are condition nouns, unbound while its clause is generated: the
+// clause's subject is then chosen as for an omitted one, and the noun's clause is placed as the
+// condition. The bindings come back when the clause is done.
+class ConditionNounUnbind {
+public:
+    ConditionNounUnbind() = default;
+    ConditionNounUnbind(const ConditionNounUnbind&) = delete;
+    ConditionNounUnbind& operator=(const ConditionNounUnbind&) = delete;
+    ~ConditionNounUnbind()
+    {
+        for (auto& [member, phrase] : m_unbound)
+            member->phrases.front().phrase = phrase;
+    }
+
+    void Take(PhraseCandidate* candidate)
+    {
+        if (candidate == nullptr)
+            return;
+        for (PhraseMember& member : candidate->members)
+            if (PhraseNode* phrase = GetMemberPhrase(member); IsRealPhrase(phrase) && ConditionNounWord(*phrase) != nullptr) {
+                m_unbound.emplace_back(&member, phrase);
+                member.phrases.front().phrase = nullptr;
+            }
+    }
+
+private:
+    std::vector<std::pair<PhraseMember*, PhraseNode*>> m_unbound;
+};
+
 // ある and いる with a subject of が and nothing that "be" takes after it state that something
 // exists: the subject follows the verb and "there" takes its place (3つのファイルがあります "there
 // are three files"), agreeing with the noun. A topic (ファイルはここにあります) keeps its place, and so
@@ -681,6 +745,9 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
             child->memberNumber = 0;
         PhraseCandidate* candidate = phrase->GetCurrentCandidate();
         const std::uint32_t memberCount = candidate != nullptr ? candidate->MemberCount() : 0;
+        ConditionNounUnbind conditions;
+        if (IsPlainJEMode() && m_level <= 1)
+            conditions.Take(candidate);
         for (std::uint32_t i = 0; i < memberCount; ++i)
             if (PhraseNode* member = GetMemberPhrase(candidate->members[i]); IsRealPhrase(member))
                 member->memberNumber = static_cast<std::uint16_t>(i + 1);
@@ -984,6 +1051,25 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
     }
 }
 
+EnglishNode* EnglishGenerator::GenerateConditionClause(PhraseNode* noun, const char* word)
+{
+    PhraseNode* predicate = nullptr;
+    for (PhraseNode* child = noun->FirstChild(); IsRealPhrase(child); child = child->next)
+        predicate = child;
+    GenPhraseWork work;
+    Node* sub = GenerateClause(predicate, 0, work, 0);
+    if (sub == nullptr)
+        return nullptr;
+    Node* connector = sub->FirstChild();
+    if (sub->kind != Node::kCC || !IsKind(connector, Node::kDSM) || !connector->text.empty()) {
+        delete sub;
+        return nullptr;
+    }
+    connector->text = word;
+    connector->SetRelatedPhrase(noun);
+    return sub;
+}
+
 void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, EnglishNode* verbs,
                                        EnglishNode* complements, EnglishNode*& lastComplement, EnglishNode* connector,
                                        std::vector<PhraseNode*>& deferred)
@@ -1008,6 +1094,13 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
         if (c->data.subResult != nullptr && !c->IsPredicate() && !c->IsNounLike()) {
             GenerateBracketGroups(c->data.subResult, complements);
             continue;
+        }
+        if (const char* word = IsPlainJEMode() && m_level <= 1 ? ConditionNounWord(*c) : nullptr) {
+            if (Node* condition = GenerateConditionClause(c, word)) {
+                clause->FirstChild()->InsertBefore(condition);
+                condition->InsertAfter(MakeCommaGroup(c));
+                continue;
+            }
         }
         if (IsPlainJEMode() && IsAdverbialAdjective(*c)) {
             std::vector<int> codes;
