@@ -572,4 +572,20 @@ TEST_F(EnglishData, AClauseBeforeBaaiOrTokiIsACondition)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// と after a plain verb that is not past is a condition, "when", unless the verb after it says or
+// thinks what the clause holds (来ると言った), or the clause is about to happen (削除しようと).
+TEST_F(EnglishData, ToAfterAPlainVerbIsWhenUnlessAVerbOfSayingQuotesIt)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ボタンを押すと、ウィンドウが開きます。", "When I press a button, a window opens."},
+        {"これを押すと終了します。", "I end when I press this."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+    for (const char* quoted : {"彼は来ると言った。", "雨が降ると思います。", "カーネルを削除しようとしている。"}) {
+        const std::string english = Translate(quoted);
+        EXPECT_EQ(english.find("when"), std::string::npos) << quoted << " " << english;
+    }
+}
+
 }  // namespace

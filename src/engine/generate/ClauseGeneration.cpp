@@ -390,6 +390,49 @@ private:
     std::vector<std::pair<PhraseMember*, PhraseNode*>> m_unbound;
 };
 
+// Whether a clause before と is the condition of the verb it depends on (ボタンを押すと、ウィンドウが
+// 開きます "when I press the button, the window opens") and not what a verb of saying or thinking
+// quotes (来ると言った "said that he came"): と follows a plain verb that is not past, and the verb
+// after it (its English, as the dictionary gives it) says nothing.
+bool IsConditionalTo(const PhraseNode& clause, const EnglishNode* verbs)
+{
+    constexpr std::int32_t kCaseTo = 0x106;
+    constexpr std::int32_t kPast = 0x3001;
+    constexpr std::int32_t kVolitional = 0xD000;  // 削除しようと "about to delete"
+    if (!clause.IsVerb() || clause.caseCode != kCaseTo || verbs == nullptr ||
+        std::any_of(clause.data.items.begin(), clause.data.items.end(), [](const BDataItem& item) {
+            return item.code == kPast || item.code == kVolitional || (item.code & 0xF000) == 0x4000;
+        }))
+        return false;
+    const std::string text = PhraseSourceText(clause);
+    const std::string to = "\x82\xC6";  // と
+    const std::string comma = "\x81\x41";  // 、
+    std::string_view tail(text);
+    if (tail.ends_with(comma))
+        tail.remove_suffix(comma.size());
+    if (!tail.ends_with(to))
+        return false;
+    const EnglishNode* verb = nullptr;
+    for (const EnglishNode* word = verbs->FirstChild(); word != nullptr && word->IsReal(); word = word->next)
+        if (word->kind == Node::kV || word->kind == Node::kBE) {
+            verb = word;
+            break;
+        }
+    if (verb == nullptr)
+        return false;
+    static const char* const kQuoting[] = {
+        "say", "think", "call", "write", "tell", "answer", "consider", "believe", "feel", "ask", "hear", "judge",
+        "expect", "hope", "assume", "suppose", "mean", "explain", "describe", "state", "name", "report", "show",
+        "display", "decide", "guess", "reply", "claim", "declare", "announce", "doubt", "fear", "wish", "promise",
+        "agree", "complain", "shout", "cry", "print", "read", "regard", "determine", "conclude", "insist", "speak",
+        "talk", "imagine", "recognize", "know", "understand", "remember", "forget", "notice", "predict", "estimate",
+        "do", "try", "authorize", "certify",
+    };
+    const std::string& english = verb->text;
+    const std::string head = english.substr(0, english.find(' '));
+    return std::none_of(std::begin(kQuoting), std::end(kQuoting), [&head](const char* word) { return head == word; });
+}
+
 // ある and いる with a subject of が and nothing that "be" takes after it state that something
 // exists: the subject follows the verb and "there" takes its place (3つのファイルがあります "there
 // are three files"), agreeing with the noun. A topic (ファイルはここにあります) keeps its place, and so
@@ -1074,7 +1117,6 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
                                        EnglishNode* complements, EnglishNode*& lastComplement, EnglishNode* connector,
                                        std::vector<PhraseNode*>& deferred)
 {
-    (void)verbs;
     (void)connector;
     std::vector<Node*> times;
     std::vector<Node*> places;
@@ -1115,6 +1157,9 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
             Node* sub = GenerateClause(c, 0, work, 0);
             if (sub == nullptr)
                 continue;
+            if (IsPlainJEMode() && sub->kind == Node::kCC && IsKind(sub->FirstChild(), Node::kDSM) &&
+                sub->FirstChild()->text.empty() && IsConditionalTo(*c, verbs))
+                sub->FirstChild()->text = "when";
             const bool fronted = m_level <= 1 && (sub->code == kOriginFrontedClause ||
                                                   (c->tailCodes[2] == kCommaLink && deferredCount <= 1 &&
                                                    deferredCount == looked - 1));
