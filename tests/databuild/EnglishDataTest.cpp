@@ -58,13 +58,14 @@ protected:
     static inline int initResult = 0;
 };
 
-// こと and できる after a verb are the auxiliary "can", not "thing" and "be ready".
+// こと and できる after a verb are the auxiliary "can", not "thing" and "be ready"; what one can do
+// is said to the reader, "you".
 TEST_F(EnglishData, KotogaDekiruAfterAVerbIsCan)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"このプログラムを使うことができます。", "I can use this program."},
-        {"このプログラムを使うことができません。", "I cannot use this program."},
-        {"ファイルを削除することができる。", "I can delete a file."},
+        {"このプログラムを使うことができます。", "You can use this program."},
+        {"このプログラムを使うことができません。", "You cannot use this program."},
+        {"ファイルを削除することができる。", "You can delete a file."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -83,7 +84,7 @@ TEST_F(EnglishData, APotentialFormIsCan)
         {"プログラムを書けます。", "I can write a program."},
         {"このファイルは読めません。", "I cannot read this file."},
         {"ファイルを利用できた。", "I was able to use a file."},
-        {"ファイルを削除することはできません。", "I cannot delete a file."},
+        {"ファイルを削除することはできません。", "You cannot delete a file."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -206,13 +207,14 @@ TEST_F(EnglishData, TheConditionalOfAnAdjectiveOrOfNaiIsIf)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
-// べき after a verb is "should", before です and before the copula だ (not the past だ).
+// べき after a verb is "should", before です and before the copula だ (not the past だ), said to the
+// reader: "you".
 TEST_F(EnglishData, BekiAfterAVerbIsShould)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"これを使うべきです。", "I should use this."},
-        {"ファイルを削除すべきです。", "I should delete a file."},
-        {"行くべきだ。", "I should go."},
+        {"これを使うべきです。", "You should use this."},
+        {"ファイルを削除すべきです。", "You should delete a file."},
+        {"行くべきだ。", "You should go."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -345,7 +347,7 @@ TEST_F(EnglishData, AContractsDutyIsShallAndItsBanMustNot)
         {"甲は乙に代金を支払うものとする。", "Party A shall pay a price to Party B."},
         {"甲は乙に代金を支払うものとします。", "Party A shall pay a price to Party B."},
         {"彼は本を読んではならない。", "He must not read a book."},
-        {"ここで遊んではいけない。", "I must not play in here."},
+        {"ここで遊んではいけない。", "You must not play in here."},
     };
     ASSERT_EQ(UseFieldDictionary("law"), 0);
     for (const auto& [sentence, english] : rows)
@@ -564,7 +566,7 @@ TEST_F(EnglishData, ASuruNounWithKudasaiIsARequest)
 TEST_F(EnglishData, AClauseBeforeBaaiOrTokiIsACondition)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"ファイルを削除する場合は、管理者に確認するべきです。", "If I delete a file, I should confirm to a manager."},
+        {"ファイルを削除する場合は、管理者に確認するべきです。", "If you delete a file, you should confirm to a manager."},
         {"ファイルを削除するときは、再起動します。", "When I delete a file, I restart."},
         {"この場合は、再起動します。", "The in this case restarts."},
     };
