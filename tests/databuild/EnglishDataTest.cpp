@@ -73,17 +73,17 @@ TEST_F(EnglishData, KotogaDekiruAfterAVerbIsCan)
 
 // A verb in its potential form is "can": a noun that takes する with できる (変更できる), a verb's own
 // potential form (書ける), also before ない and ます, and ことはできる after a verb; none is the first
-// sense "be ready".
+// sense "be ready". What one can do is said to the reader: "you".
 TEST_F(EnglishData, APotentialFormIsCan)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"ファイルを削除できません。", "I cannot delete a file."},
-        {"このプログラムは利用できます。", "I can use this program."},
-        {"プログラムを書ける。", "I can write a program."},
-        {"プログラムを書けない。", "I cannot write a program."},
-        {"プログラムを書けます。", "I can write a program."},
-        {"このファイルは読めません。", "I cannot read this file."},
-        {"ファイルを利用できた。", "I was able to use a file."},
+        {"ファイルを削除できません。", "You cannot delete a file."},
+        {"このプログラムは利用できます。", "You can use this program."},
+        {"プログラムを書ける。", "You can write a program."},
+        {"プログラムを書けない。", "You cannot write a program."},
+        {"プログラムを書けます。", "You can write a program."},
+        {"このファイルは読めません。", "You cannot read this file."},
+        {"ファイルを利用できた。", "You were able to use a file."},
         {"ファイルを削除することはできません。", "You cannot delete a file."},
     };
     for (const auto& [sentence, english] : rows)

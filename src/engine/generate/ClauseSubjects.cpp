@@ -96,6 +96,18 @@ bool TranslatesAsBe(const PhraseNode* phrase)
     return be;
 }
 
+// Whether a verb is in its potential form (利用できます, 書ける) or read as a potential: what one can
+// do is said to the reader, as the auxiliary ことができる says it.
+bool IsPotentialVerb(const PhraseNode* phrase)
+{
+    constexpr std::uint32_t kPotentialForm = 0x1;
+    constexpr std::uint16_t kPotentialReading = 0x7003;
+    if (phrase == nullptr || !phrase->IsVerb())
+        return false;
+    const PhraseCandidate* reading = phrase->GetCurrentCandidate();
+    return (phrase->data.flags & kPotentialForm) != 0 || (reading != nullptr && reading->code == kPotentialReading);
+}
+
 // The last word of a group that is not a NONE or P word, walking down last children.
 Node* HeadWordOf(Node* group, int depth = 0)
 {
@@ -415,7 +427,7 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
             result = ChooseSubjectFromContext("we", true, phrase, member);
         } else if (phrase->TestFeature(15)) {
             result = MakeSubjectNP(settings.subject == "we" ? "we" : "I", true);
-        } else if (phrase->TestFeature(14) && !IsPatentAnalysis()) {
+        } else if ((phrase->TestFeature(14) || IsPotentialVerb(phrase)) && !IsPatentAnalysis()) {
             result = ChooseSubjectFromContext("you", true, phrase, member);
         } else if (phrase->TestFeature(17)) {
             result = ChooseSubjectFromContext(m_pronounText.empty() ? "he/she" : m_pronounText.c_str(), true, phrase,
