@@ -590,4 +590,10 @@ TEST_F(EnglishData, ToAfterAPlainVerbIsWhenUnlessAVerbOfSayingQuotesIt)
     }
 }
 
+// ましょう after a verb's stem proposes to do it together: "let's", with no subject of its own.
+TEST_F(EnglishData, MashouIsLets)
+{
+    EXPECT_EQ(Translate("通知を待ちましょう。"), "Let's wait a notice.");
+}
+
 }  // namespace

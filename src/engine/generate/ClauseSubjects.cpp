@@ -356,7 +356,7 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
         return gap;
     }
     if (!suppress && phrase != nullptr && (m_level == 1 || phrase->TestFeature9Group())) {
-        const std::uint32_t flags = phrase->data.flags;
+        const std::uint32_t flags = phrase->marks;
         if (!(flags & 0x800) && (flags & (0x10000 | 0x1000000)))
             suppressFirstPerson = true;
         else if (IsNoSubjectMode(phrase))
@@ -378,7 +378,7 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
                 result->SetFeature(31);
                 if (clause != nullptr)
                     clause->SetFeature(31);
-                if (phrase != nullptr && (phrase->data.flags & 0x1000000)) {
+                if (phrase != nullptr && (phrase->marks & 0x1000000)) {
                     result->SetFeature(32);
                     if (clause != nullptr)
                         clause->SetFeature(32);
@@ -401,9 +401,9 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
     } else if (HasAny(codes, {44, 45, 46, 47})) {
         // A causative's causer: the speaker the analysis marked on the governing phrase, else "you".
         PhraseNode* parent = phrase != nullptr ? phrase->parent : nullptr;
-        if (IsRealPhrase(parent) && (parent->data.flags & 0x10000))
+        if (IsRealPhrase(parent) && (parent->marks & 0x10000))
             result = MakeSubjectNP("I", true);
-        else if (IsRealPhrase(parent) && (parent->data.flags & 0x1000000))
+        else if (IsRealPhrase(parent) && (parent->marks & 0x1000000))
             result = MakeSubjectNP("We", true);
         else
             result = MakeSubjectNP(work.HasCode(45) || IsPatentAnalysis() ? "it" : "you", true);
@@ -420,7 +420,7 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
         }
     } else if (element != nullptr && element->HasAttr(0)) {
         result = MakeSubjectNP(element->GetAttr(0).c_str(), true);
-    } else if (phrase != nullptr && !(phrase->data.flags & 0x800000) &&
+    } else if (phrase != nullptr && !(phrase->marks & 0x800000) &&
                ((phrase->IsVerb() && MemberHasAgent(member) && !TranslatesAsBe(phrase)) ||
                 (phrase->IsAdjective() && MemberHasHuman(member)))) {
         if (phrase->TestFeature(16)) {
