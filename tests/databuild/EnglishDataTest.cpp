@@ -596,4 +596,18 @@ TEST_F(EnglishData, MashouIsLets)
     EXPECT_EQ(Translate("通知を待ちましょう。"), "Let's wait a notice.");
 }
 
+// A plain verb before には states a purpose: a to-infinitive, as a manual's heading and before the
+// step that serves it; には after a noun stays a place.
+TEST_F(EnglishData, AVerbBeforeNiwaIsAPurpose)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルを削除するには", "To delete a file"},
+        {"ファイルを削除するには: rm file", "To delete a file: rm file"},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+    const std::string place = Translate("ここには何もない。");
+    EXPECT_EQ(place.find("To "), std::string::npos) << place;
+}
+
 }  // namespace

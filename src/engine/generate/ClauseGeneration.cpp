@@ -433,6 +433,19 @@ bool IsConditionalTo(const PhraseNode& clause, const EnglishNode* verbs)
     return std::none_of(std::begin(kQuoting), std::end(kQuoting), [&head](const char* word) { return head == word; });
 }
 
+// A plain verb before には states a purpose (確認するには "to check"): its clause is a to-infinitive.
+bool IsPurposeNiwa(const PhraseNode& clause)
+{
+    constexpr std::int32_t kCaseNi = 0x103;
+    constexpr std::int32_t kBindingWa = 0x201;
+    if (!clause.IsVerb() || clause.caseCode != kCaseNi)
+        return false;
+    const auto& items = clause.data.items;
+    // The items after the head's own: に and は and nothing else (no tense, negation or auxiliary).
+    std::size_t first = !items.empty() && items[0].code < 0x100 ? 1 : 0;
+    return items.size() == first + 2 && items[first].code == kCaseNi && items[first + 1].code == kBindingWa;
+}
+
 // ある and いる with a subject of が and nothing that "be" takes after it state that something
 // exists: the subject follows the verb and "there" takes its place (3つのファイルがあります "there
 // are three files"), agreeing with the noun. A topic (ファイルはここにあります) keeps its place, and so
@@ -660,6 +673,8 @@ EnglishNode* EnglishGenerator::GeneratePredicateFor(PhraseNode* phrase, std::vec
             if (!keep)
                 c = 2;
         }
+    if (IsPlainJEMode() && filtered.empty() && IsPurposeNiwa(*phrase))
+        filtered.push_back(19);
     TeAuxiliaryFold fold;
     PhraseNode* const auxiliary = phrase;
     phrase = fold.Fold(phrase);
