@@ -597,7 +597,7 @@ TEST_F(EnglishData, MashouIsLets)
 }
 
 // A plain verb before には states a purpose: a to-infinitive, as a manual's heading and before the
-// step that serves it; には after a noun stays a place.
+// step that serves it; には after a noun stays a place, and a verb with a subject of its own keeps it.
 TEST_F(EnglishData, AVerbBeforeNiwaIsAPurpose)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -608,6 +608,8 @@ TEST_F(EnglishData, AVerbBeforeNiwaIsAPurpose)
         EXPECT_EQ(Translate(sentence), english) << sentence;
     const std::string place = Translate("ここには何もない。");
     EXPECT_EQ(place.find("To "), std::string::npos) << place;
+    const std::string own = Translate("彼が行くには遠い。");
+    EXPECT_NE(own.find("he goes"), std::string::npos) << own;
 }
 
 }  // namespace

@@ -433,13 +433,18 @@ bool IsConditionalTo(const PhraseNode& clause, const EnglishNode* verbs)
     return std::none_of(std::begin(kQuoting), std::end(kQuoting), [&head](const char* word) { return head == word; });
 }
 
-// A plain verb before には states a purpose (確認するには "to check"): its clause is a to-infinitive.
+// A plain verb before には states a purpose (確認するには "to check"): its clause is a to-infinitive,
+// which has no subject of its own, so a verb whose subject the sentence gives is left as it is.
 bool IsPurposeNiwa(const PhraseNode& clause)
 {
     constexpr std::int32_t kCaseNi = 0x103;
     constexpr std::int32_t kBindingWa = 0x201;
     if (!clause.IsVerb() || clause.caseCode != kCaseNi)
         return false;
+    if (const PhraseCandidate* candidate = clause.GetCurrentCandidate(); candidate != nullptr && !candidate->members.empty())
+        if (const PhraseNode* subject = GetMemberPhrase(candidate->members.front());
+            IsRealPhrase(subject) && !subject->IsSupplemented())
+            return false;
     const auto& items = clause.data.items;
     // The items after the head's own: に and は and nothing else (no tense, negation or auxiliary).
     std::size_t first = !items.empty() && items[0].code < 0x100 ? 1 : 0;
