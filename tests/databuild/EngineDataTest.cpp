@@ -620,9 +620,9 @@ TEST_F(EngineData, SuffixChainsBecomeAuxiliariesBeforeTheVerb)
         // かない after the kanji of a verb goes on with the verb: not 家内 "wife" read by its kana.
         {"行かない。", "I do not go."},
         // なければならない is one auxiliary, not the conditional of 泣ける "shed tears" and ならない.
-        {"行かなければならない。", "I must go."},
-        {"行かなければならなかった。", "I had to go."},
-        {"行かなくてはならない。", "I must go."},
+        {"行かなければならない。", "You must go."},
+        {"行かなければならなかった。", "You had to go."},
+        {"行かなくてはならない。", "You must go."},
         {"食べたい。", "I want to eat."},
         // A time word implies the tense of a plain verb and goes to the end of the clause.
         {"明日行く。", "I will go tomorrow."},

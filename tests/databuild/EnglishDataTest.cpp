@@ -58,13 +58,14 @@ protected:
     static inline int initResult = 0;
 };
 
-// こと and できる after a verb are the auxiliary "can", not "thing" and "be ready".
+// こと and できる after a verb are the auxiliary "can", not "thing" and "be ready"; what one can do
+// is said to the reader, "you".
 TEST_F(EnglishData, KotogaDekiruAfterAVerbIsCan)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"このプログラムを使うことができます。", "I can use this program."},
-        {"このプログラムを使うことができません。", "I cannot use this program."},
-        {"ファイルを削除することができる。", "I can delete a file."},
+        {"このプログラムを使うことができます。", "You can use this program."},
+        {"このプログラムを使うことができません。", "You cannot use this program."},
+        {"ファイルを削除することができる。", "You can delete a file."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -72,18 +73,18 @@ TEST_F(EnglishData, KotogaDekiruAfterAVerbIsCan)
 
 // A verb in its potential form is "can": a noun that takes する with できる (変更できる), a verb's own
 // potential form (書ける), also before ない and ます, and ことはできる after a verb; none is the first
-// sense "be ready".
+// sense "be ready". What one can do is said to the reader: "you".
 TEST_F(EnglishData, APotentialFormIsCan)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"ファイルを削除できません。", "I cannot delete a file."},
-        {"このプログラムは利用できます。", "I can use this program."},
-        {"プログラムを書ける。", "I can write a program."},
-        {"プログラムを書けない。", "I cannot write a program."},
-        {"プログラムを書けます。", "I can write a program."},
-        {"このファイルは読めません。", "I cannot read this file."},
-        {"ファイルを利用できた。", "I was able to use a file."},
-        {"ファイルを削除することはできません。", "I cannot delete a file."},
+        {"ファイルを削除できません。", "You cannot delete a file."},
+        {"このプログラムは利用できます。", "You can use this program."},
+        {"プログラムを書ける。", "You can write a program."},
+        {"プログラムを書けない。", "You cannot write a program."},
+        {"プログラムを書けます。", "You can write a program."},
+        {"このファイルは読めません。", "You cannot read this file."},
+        {"ファイルを利用できた。", "You were able to use a file."},
+        {"ファイルを削除することはできません。", "You cannot delete a file."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -206,13 +207,14 @@ TEST_F(EnglishData, TheConditionalOfAnAdjectiveOrOfNaiIsIf)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
-// べき after a verb is "should", before です and before the copula だ (not the past だ).
+// べき after a verb is "should", before です and before the copula だ (not the past だ), said to the
+// reader: "you".
 TEST_F(EnglishData, BekiAfterAVerbIsShould)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"これを使うべきです。", "I should use this."},
-        {"ファイルを削除すべきです。", "I should delete a file."},
-        {"行くべきだ。", "I should go."},
+        {"これを使うべきです。", "You should use this."},
+        {"ファイルを削除すべきです。", "You should delete a file."},
+        {"行くべきだ。", "You should go."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -425,7 +427,7 @@ TEST_F(EnglishData, AContractsDutyIsShallAndItsBanMustNot)
         {"甲は乙に代金を支払うものとする。", "Party A shall pay a price to Party B."},
         {"甲は乙に代金を支払うものとします。", "Party A shall pay a price to Party B."},
         {"彼は本を読んではならない。", "He must not read a book."},
-        {"ここで遊んではいけない。", "I must not play in here."},
+        {"ここで遊んではいけない。", "You must not play in here."},
     };
     ASSERT_EQ(UseFieldDictionary("law"), 0);
     for (const auto& [sentence, english] : rows)
@@ -621,6 +623,99 @@ TEST_F(EnglishData, AContractsArticleIsArticleAndItsNumber)
 TEST_F(EnglishData, AnIchiranIsAList)
 {
     EXPECT_EQ(Translate("パッケージの一覧"), "List of the package");
+}
+
+// ある and いる with a subject of が and nothing after "be" say that something exists: "there is",
+// agreeing with the noun after it. A topic and a personal pronoun keep their place before the verb.
+TEST_F(EnglishData, ASubjectThatExistsComesAfterThereIs)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"3つのファイルがあります。", "There are three files."},
+        {"ファイルがありません。", "There is not a file."},
+        {"猫がいます。", "There is a cat."},
+        {"彼がいます。", "He is."},
+        {"このファイルは安全です。", "This file is safe."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// A sentence of "be" (ある, the copula) without a subject says what a thing is: "it", not the
+// speaker's "I"; a verb of acting glossed with "be" keeps the speaker.
+TEST_F(EnglishData, AnOmittedSubjectOfBeIsIt)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"同一のものではありません。", "It is not the identical thing."},
+        {"本ではありません。", "It is not the book."},
+        {"明日から休みます。", "I will be absent from tomorrow."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// A する noun with ください as its ending, in kana or in kanji, asks the reader, as the て form with
+// ください does; 下さい is not the verb "give" after the noun.
+TEST_F(EnglishData, ASuruNounWithKudasaiIsARequest)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルを確認ください。", "Please confirm a file."},
+        {"ファイルを確認下さい。", "Please confirm a file."},
+        {"ファイルを確認してください。", "Please confirm a file."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// A clause before 場合 or とき that the main predicate takes as a topic is its condition: "if" or
+// "when" opens it before the main clause, whose subject is chosen as for an omitted one. Without a
+// clause (この場合) the noun stays a noun.
+TEST_F(EnglishData, AClauseBeforeBaaiOrTokiIsACondition)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルを削除する場合は、管理者に確認するべきです。", "If you delete a file, you should confirm to a manager."},
+        {"ファイルを削除するときは、再起動します。", "When I delete a file, I restart."},
+        {"この場合は、再起動します。", "The in this case restarts."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// と after a plain verb that is not past is a condition, "when", unless the verb after it says or
+// thinks what the clause holds (来ると言った), or the clause is about to happen (削除しようと).
+TEST_F(EnglishData, ToAfterAPlainVerbIsWhenUnlessAVerbOfSayingQuotesIt)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ボタンを押すと、ウィンドウが開きます。", "When I press a button, a window opens."},
+        {"これを押すと終了します。", "I end when I press this."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+    for (const char* quoted : {"彼は来ると言った。", "雨が降ると思います。", "カーネルを削除しようとしている。"}) {
+        const std::string english = Translate(quoted);
+        EXPECT_EQ(english.find("when"), std::string::npos) << quoted << " " << english;
+    }
+}
+
+// ましょう after a verb's stem proposes to do it together: "let's", with no subject of its own.
+TEST_F(EnglishData, MashouIsLets)
+{
+    EXPECT_EQ(Translate("通知を待ちましょう。"), "Let's wait a notice.");
+}
+
+// A plain verb before には states a purpose: a to-infinitive, as a manual's heading and before the
+// step that serves it; には after a noun stays a place, and a verb with a subject of its own keeps it.
+TEST_F(EnglishData, AVerbBeforeNiwaIsAPurpose)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルを削除するには", "To delete a file"},
+        {"ファイルを削除するには: rm file", "To delete a file: rm file"},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+    const std::string place = Translate("ここには何もない。");
+    EXPECT_EQ(place.find("To "), std::string::npos) << place;
+    const std::string own = Translate("彼が行くには遠い。");
+    EXPECT_NE(own.find("he goes"), std::string::npos) << own;
 }
 
 }  // namespace

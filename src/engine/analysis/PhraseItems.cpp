@@ -266,6 +266,14 @@ void MergeAuxiliaryPairs(PhraseNode& node)
             MergeItems(node, i, i + 1, 0xE049);
         }
     }
+    // ましょう read as ます and the volitional う, closing the phrase: the one auxiliary mashou.
+    constexpr std::int32_t kMasu = 0xC001;
+    constexpr std::int32_t kVolitional = 0xD000;
+    constexpr std::int32_t kMashou = 0x4002;
+    for (std::size_t i = 0; i + 1 < items.size(); ++i)
+        if (items[i].code == kMasu && items[i + 1].code == kVolitional &&
+            (i + 2 == items.size() || IsClosingQuoteCode(items[i + 2].code)))
+            MergeItems(node, i, i + 1, kMashou);
     RewriteMasenQuestion(node);
 }
 
@@ -395,7 +403,9 @@ void ClassifyAuxiliary(PhraseNode& node, std::size_t i, bool& requestFlag)
         break;
     case 0xE04D: node.SetFeature(17); break;
     case 0x4002: {
-        const bool placed = i == 0 || (i == 1 && CodeAt(node, 0) == 0xE039);
+        // The head's own item (its class, below 0x100) does not count.
+        const std::size_t first = !node.data.items.empty() && CodeAt(node, 0) < 0x100 ? 1 : 0;
+        const bool placed = i == first || (i == first + 1 && CodeAt(node, first) == 0xE039);
         if (!placed)
             break;
         const bool atEnd = i + 1 >= node.data.items.size() || IsClosingQuoteCode(CodeAt(node, i + 1));

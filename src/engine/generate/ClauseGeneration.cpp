@@ -161,6 +161,19 @@ int TeAuxiliaryKind(const PhraseNode& phrase)
     return 0;
 }
 
+// A する noun that takes ください as its own ending (参照ください, 確認下さい) asks the reader to do it,
+// as the て form with ください does.
+bool EndsInRequestForm(const PhraseNode& verb)
+{
+    if (!verb.IsVerb() || TeAuxiliaryKind(verb) != 0)
+        return false;
+    const std::string text = PhraseSourceText(verb);
+    const auto endsWith = [&text](const std::string& tail) {
+        return text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    return endsWith("\x82\xAD\x82\xBE\x82\xB3\x82\xA2") || endsWith("\x89\xBA\x82\xB3\x82\xA2");  // ください, 下さい
+}
+
 // A verb that ends in the negation's te-form ないで (使わないで).
 bool EndsInNegativeTe(const PhraseNode& verb)
 {
@@ -311,6 +324,152 @@ bool IsAssumedCopula(const PhraseNode& phrase)
 {
     constexpr std::uint8_t kCopulaCategory = 34;  // the continuation the noun + copula split makes
     return phrase.data.category == kCopulaCategory && phrase.data.end <= phrase.data.start && !phrase.IsSupplemented();
+}
+
+// The word that opens a clause standing before 場合 or とき (時, 際) as the condition of the
+// predicate the noun depends on (設定を変更する場合は、… "if you change the settings, …"); null for
+// any other phrase. The noun must carry the clause and stand as a topic, with に or bare: 場合が
+// (場合があります "there are cases") and 場合を stay nouns.
+const char* ConditionNounWord(const PhraseNode& phrase)
+{
+    constexpr std::int32_t kTopic = 0x100;
+    constexpr std::int32_t kCaseNi = 0x103;
+    if (!phrase.IsNounLike() || phrase.IsSupplemented() || phrase.data.subResult != nullptr ||
+        (phrase.caseCode != 0 && phrase.caseCode != kTopic && phrase.caseCode != kCaseNi))
+        return nullptr;
+    PhraseNode* last = nullptr;
+    for (PhraseNode* child = phrase.FirstChild(); IsRealPhrase(child); child = child->next)
+        last = child;
+    if (last == nullptr || !(last->IsVerb() || last->IsAdjective()) || last->data.end > phrase.data.start)
+        return nullptr;
+    // その場合 "in that case": a demonstrative carries no clause.
+    static const char* const kDemonstratives[] = {"\x82\xB1\x82\xCC", "\x82\xBB\x82\xCC", "\x82\xA0\x82\xCC", "\x82\xC7\x82\xCC"};
+    const std::string before = PhraseSourceText(*last);
+    for (const char* demonstrative : kDemonstratives)
+        if (before == demonstrative)
+            return nullptr;
+    static const std::pair<const char*, const char*> kNouns[] = {
+        {"\x8F\xEA\x8D\x87", "if"},  // 場合
+        {"\x8E\x9E", "when"},           // 時
+        {"\x82\xC6\x82\xAB", "when"},   // とき
+        {"\x8D\xDB", "when"},           // 際
+    };
+    const std::string text = PhraseSourceText(phrase);
+    for (const auto& [noun, word] : kNouns)
+        if (text.rfind(noun, 0) == 0)
+            return word;
+    return nullptr;
+}
+
+// The members of a predicate that are condition nouns, unbound while its clause is generated: the
+// clause's subject is then chosen as for an omitted one, and the noun's clause is placed as the
+// condition. The bindings come back when the clause is done.
+class ConditionNounUnbind {
+public:
+    ConditionNounUnbind() = default;
+    ConditionNounUnbind(const ConditionNounUnbind&) = delete;
+    ConditionNounUnbind& operator=(const ConditionNounUnbind&) = delete;
+    ~ConditionNounUnbind()
+    {
+        for (auto& [member, phrase] : m_unbound)
+            member->phrases.front().phrase = phrase;
+    }
+
+    void Take(PhraseCandidate* candidate)
+    {
+        if (candidate == nullptr)
+            return;
+        for (PhraseMember& member : candidate->members)
+            if (PhraseNode* phrase = GetMemberPhrase(member); IsRealPhrase(phrase) && ConditionNounWord(*phrase) != nullptr) {
+                m_unbound.emplace_back(&member, phrase);
+                member.phrases.front().phrase = nullptr;
+            }
+    }
+
+private:
+    std::vector<std::pair<PhraseMember*, PhraseNode*>> m_unbound;
+};
+
+// Whether a clause before と is the condition of the verb it depends on (ボタンを押すと、ウィンドウが
+// 開きます "when I press the button, the window opens") and not what a verb of saying or thinking
+// quotes (来ると言った "said that he came"): と follows a plain verb that is not past, and the verb
+// after it (its English, as the dictionary gives it) says nothing.
+bool IsConditionalTo(const PhraseNode& clause, const EnglishNode* verbs)
+{
+    constexpr std::int32_t kCaseTo = 0x106;
+    constexpr std::int32_t kPast = 0x3001;
+    constexpr std::int32_t kVolitional = 0xD000;  // 削除しようと "about to delete"
+    if (!clause.IsVerb() || clause.caseCode != kCaseTo || verbs == nullptr ||
+        std::any_of(clause.data.items.begin(), clause.data.items.end(), [](const BDataItem& item) {
+            return item.code == kPast || item.code == kVolitional || (item.code & 0xF000) == 0x4000;
+        }))
+        return false;
+    const std::string text = PhraseSourceText(clause);
+    const std::string to = "\x82\xC6";  // と
+    const std::string comma = "\x81\x41";  // 、
+    std::string_view tail(text);
+    if (tail.ends_with(comma))
+        tail.remove_suffix(comma.size());
+    if (!tail.ends_with(to))
+        return false;
+    const EnglishNode* verb = nullptr;
+    for (const EnglishNode* word = verbs->FirstChild(); word != nullptr && word->IsReal(); word = word->next)
+        if (word->kind == Node::kV || word->kind == Node::kBE) {
+            verb = word;
+            break;
+        }
+    if (verb == nullptr)
+        return false;
+    static const char* const kQuoting[] = {
+        "say", "think", "call", "write", "tell", "answer", "consider", "believe", "feel", "ask", "hear", "judge",
+        "expect", "hope", "assume", "suppose", "mean", "explain", "describe", "state", "name", "report", "show",
+        "display", "decide", "guess", "reply", "claim", "declare", "announce", "doubt", "fear", "wish", "promise",
+        "agree", "complain", "shout", "cry", "print", "read", "regard", "determine", "conclude", "insist", "speak",
+        "talk", "imagine", "recognize", "know", "understand", "remember", "forget", "notice", "predict", "estimate",
+        "do", "try", "authorize", "certify",
+    };
+    const std::string& english = verb->text;
+    const std::string head = english.substr(0, english.find(' '));
+    return std::none_of(std::begin(kQuoting), std::end(kQuoting), [&head](const char* word) { return head == word; });
+}
+
+// A plain verb before には states a purpose (確認するには "to check"): its clause is a to-infinitive,
+// which has no subject of its own, so a verb whose subject the sentence gives is left as it is.
+bool IsPurposeNiwa(const PhraseNode& clause)
+{
+    constexpr std::int32_t kCaseNi = 0x103;
+    constexpr std::int32_t kBindingWa = 0x201;
+    if (!clause.IsVerb() || clause.caseCode != kCaseNi)
+        return false;
+    if (const PhraseCandidate* candidate = clause.GetCurrentCandidate(); candidate != nullptr && !candidate->members.empty())
+        if (const PhraseNode* subject = GetMemberPhrase(candidate->members.front());
+            IsRealPhrase(subject) && !subject->IsSupplemented())
+            return false;
+    const auto& items = clause.data.items;
+    // The items after the head's own: に and は and nothing else (no tense, negation or auxiliary).
+    std::size_t first = !items.empty() && items[0].code < 0x100 ? 1 : 0;
+    return items.size() == first + 2 && items[first].code == kCaseNi && items[first + 1].code == kBindingWa;
+}
+
+// ある and いる with a subject of が and nothing that "be" takes after it state that something
+// exists: the subject follows the verb and "there" takes its place (3つのファイルがあります "there
+// are three files"), agreeing with the noun. A topic (ファイルはここにあります) keeps its place, and so
+// does a personal pronoun.
+void MakeExistentialThere(Node* subject, Node* complements, PhraseNode* subjectPhrase)
+{
+    constexpr std::int32_t kCaseGa = 0x101;
+    if (!IsKind(subject, Node::kSUBJP) || IsSuppliedSubject(subject) || subjectPhrase == nullptr ||
+        subjectPhrase->caseCode != kCaseGa)
+        return;
+    Node* noun = subject->FirstChild();
+    if (!IsKind(noun, Node::kNP) || noun != subject->LastChild())
+        return;
+    const Node* head = noun->LastChild();
+    if (head != nullptr && head->IsReal() && head->kind == Node::kI)
+        return;
+    noun->Unlink();
+    complements->PrependChild(noun);
+    subject->AppendChild(new Node("there", Node::kFIX));
 }
 
 // An adverb goes before the verb phrase unless its translation asks for a place after the verb
@@ -519,6 +678,8 @@ EnglishNode* EnglishGenerator::GeneratePredicateFor(PhraseNode* phrase, std::vec
             if (!keep)
                 c = 2;
         }
+    if (IsPlainJEMode() && filtered.empty() && IsPurposeNiwa(*phrase))
+        filtered.push_back(19);
     TeAuxiliaryFold fold;
     PhraseNode* const auxiliary = phrase;
     phrase = fold.Fold(phrase);
@@ -576,7 +737,7 @@ EnglishNode* EnglishGenerator::GeneratePredicateFor(PhraseNode* phrase, std::vec
         } guard{*this, entered};
 
         Node* simple = BuildSimpleClause(phrase, connector, work, antecedent);
-        if (fold.IsRequest())
+        if (fold.IsRequest() || (IsPlainJEMode() && EndsInRequestForm(*phrase)))
             MakeRequestClause(simple);
         if (simple != nullptr) {
             connector->InsertAfter(simple);
@@ -647,6 +808,9 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
             child->memberNumber = 0;
         PhraseCandidate* candidate = phrase->GetCurrentCandidate();
         const std::uint32_t memberCount = candidate != nullptr ? candidate->MemberCount() : 0;
+        ConditionNounUnbind conditions;
+        if (IsPlainJEMode() && m_level <= 1)
+            conditions.Take(candidate);
         for (std::uint32_t i = 0; i < memberCount; ++i)
             if (PhraseNode* member = GetMemberPhrase(candidate->members[i]); IsRealPhrase(member))
                 member->memberNumber = static_cast<std::uint16_t>(i + 1);
@@ -854,6 +1018,12 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
                 clause->SetFeature(9);
         }
 
+        if (IsPlainJEMode() && phrase->IsVerb() && !isBe && verbWord != nullptr && verbWord->kind == Node::kBE &&
+            verbIndex + 1 == elements.size() && results.adjectivePhrase == nullptr && results.object == nullptr &&
+            !IsPassive(*phrase) && elements[0].caseNo >= 1 && static_cast<std::uint32_t>(elements[0].caseNo) <= memberCount)
+            MakeExistentialThere(subject, complements,
+                                 GetMemberPhrase(candidate->members[static_cast<std::size_t>(elements[0].caseNo - 1)]));
+
         // Extraposition: the displaced subject goes to the end of the complements.
         if (displaced != nullptr)
             complements->AppendChild(displaced);
@@ -944,11 +1114,29 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
     }
 }
 
+EnglishNode* EnglishGenerator::GenerateConditionClause(PhraseNode* noun, const char* word)
+{
+    PhraseNode* predicate = nullptr;
+    for (PhraseNode* child = noun->FirstChild(); IsRealPhrase(child); child = child->next)
+        predicate = child;
+    GenPhraseWork work;
+    Node* sub = GenerateClause(predicate, 0, work, 0);
+    if (sub == nullptr)
+        return nullptr;
+    Node* connector = sub->FirstChild();
+    if (sub->kind != Node::kCC || !IsKind(connector, Node::kDSM) || !connector->text.empty()) {
+        delete sub;
+        return nullptr;
+    }
+    connector->text = word;
+    connector->SetRelatedPhrase(noun);
+    return sub;
+}
+
 void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, EnglishNode* verbs,
                                        EnglishNode* complements, EnglishNode*& lastComplement, EnglishNode* connector,
                                        std::vector<PhraseNode*>& deferred)
 {
-    (void)verbs;
     (void)connector;
     std::vector<Node*> times;
     std::vector<Node*> places;
@@ -969,6 +1157,13 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
             GenerateBracketGroups(c->data.subResult, complements);
             continue;
         }
+        if (const char* word = IsPlainJEMode() && m_level <= 1 ? ConditionNounWord(*c) : nullptr) {
+            if (Node* condition = GenerateConditionClause(c, word)) {
+                clause->FirstChild()->InsertBefore(condition);
+                condition->InsertAfter(MakeCommaGroup(c));
+                continue;
+            }
+        }
         if (IsPlainJEMode() && IsAdverbialAdjective(*c)) {
             std::vector<int> codes;
             if (Node* adjective = BuildAdjectivePhrase(*this, c, nullptr, codes)) {
@@ -982,6 +1177,9 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
             Node* sub = GenerateClause(c, 0, work, 0);
             if (sub == nullptr)
                 continue;
+            if (IsPlainJEMode() && sub->kind == Node::kCC && IsKind(sub->FirstChild(), Node::kDSM) &&
+                sub->FirstChild()->text.empty() && IsConditionalTo(*c, verbs))
+                sub->FirstChild()->text = "when";
             const bool fronted = m_level <= 1 && (sub->code == kOriginFrontedClause ||
                                                   (c->tailCodes[2] == kCommaLink && deferredCount <= 1 &&
                                                    deferredCount == looked - 1));

@@ -76,6 +76,38 @@ bool MemberHasAgent(const PhraseMember* member)
     return false;
 }
 
+// Whether a predicate's selected translation is "be" with nothing but its cases (ある, いる, the
+// copula): what it says of its subject is a state, not an act, so its subject is no agent the speaker
+// stands for. "be absent" (休む) says what someone does.
+bool TranslatesAsBe(const PhraseNode* phrase)
+{
+    const JDTrans* trans = phrase != nullptr && phrase->data.entry != nullptr ? phrase->GetSelectedTranslation() : nullptr;
+    if (trans == nullptr)
+        return false;
+    bool be = false;
+    for (const JDTransElem& element : trans->elems) {
+        const JDEWord* word = ElementWord(element);
+        if (word == nullptr || element.caseNo != 0)
+            continue;
+        if (be || word->epos != EnglishNode::kV || word->text != "be")
+            return false;
+        be = true;
+    }
+    return be;
+}
+
+// Whether a verb is in its potential form (利用できます, 書ける) or read as a potential: what one can
+// do is said to the reader, as the auxiliary ことができる says it.
+bool IsPotentialVerb(const PhraseNode* phrase)
+{
+    constexpr std::uint32_t kPotentialForm = 0x1;
+    constexpr std::uint16_t kPotentialReading = 0x7003;
+    if (phrase == nullptr || !phrase->IsVerb())
+        return false;
+    const PhraseCandidate* reading = phrase->GetCurrentCandidate();
+    return (phrase->data.flags & kPotentialForm) != 0 || (reading != nullptr && reading->code == kPotentialReading);
+}
+
 // The last word of a group that is not a NONE or P word, walking down last children.
 Node* HeadWordOf(Node* group, int depth = 0)
 {
@@ -324,7 +356,7 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
         return gap;
     }
     if (!suppress && phrase != nullptr && (m_level == 1 || phrase->TestFeature9Group())) {
-        const std::uint32_t flags = phrase->data.flags;
+        const std::uint32_t flags = phrase->marks;
         if (!(flags & 0x800) && (flags & (0x10000 | 0x1000000)))
             suppressFirstPerson = true;
         else if (IsNoSubjectMode(phrase))
@@ -346,7 +378,7 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
                 result->SetFeature(31);
                 if (clause != nullptr)
                     clause->SetFeature(31);
-                if (phrase != nullptr && (phrase->data.flags & 0x1000000)) {
+                if (phrase != nullptr && (phrase->marks & 0x1000000)) {
                     result->SetFeature(32);
                     if (clause != nullptr)
                         clause->SetFeature(32);
@@ -369,9 +401,9 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
     } else if (HasAny(codes, {44, 45, 46, 47})) {
         // A causative's causer: the speaker the analysis marked on the governing phrase, else "you".
         PhraseNode* parent = phrase != nullptr ? phrase->parent : nullptr;
-        if (IsRealPhrase(parent) && (parent->data.flags & 0x10000))
+        if (IsRealPhrase(parent) && (parent->marks & 0x10000))
             result = MakeSubjectNP("I", true);
-        else if (IsRealPhrase(parent) && (parent->data.flags & 0x1000000))
+        else if (IsRealPhrase(parent) && (parent->marks & 0x1000000))
             result = MakeSubjectNP("We", true);
         else
             result = MakeSubjectNP(work.HasCode(45) || IsPatentAnalysis() ? "it" : "you", true);
@@ -388,13 +420,14 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
         }
     } else if (element != nullptr && element->HasAttr(0)) {
         result = MakeSubjectNP(element->GetAttr(0).c_str(), true);
-    } else if (phrase != nullptr && !(phrase->data.flags & 0x800000) &&
-               ((phrase->IsVerb() && MemberHasAgent(member)) || (phrase->IsAdjective() && MemberHasHuman(member)))) {
+    } else if (phrase != nullptr && !(phrase->marks & 0x800000) &&
+               ((phrase->IsVerb() && MemberHasAgent(member) && !TranslatesAsBe(phrase)) ||
+                (phrase->IsAdjective() && MemberHasHuman(member)))) {
         if (phrase->TestFeature(16)) {
             result = ChooseSubjectFromContext("we", true, phrase, member);
         } else if (phrase->TestFeature(15)) {
             result = MakeSubjectNP(settings.subject == "we" ? "we" : "I", true);
-        } else if (phrase->TestFeature(14) && !IsPatentAnalysis()) {
+        } else if ((phrase->TestFeature(14) || IsPotentialVerb(phrase)) && !IsPatentAnalysis()) {
             result = ChooseSubjectFromContext("you", true, phrase, member);
         } else if (phrase->TestFeature(17)) {
             result = ChooseSubjectFromContext(m_pronounText.empty() ? "he/she" : m_pronounText.c_str(), true, phrase,

@@ -260,6 +260,9 @@ private:
     void PlaceDependents(PhraseNode* phrase, EnglishNode* clause, EnglishNode* verbs, EnglishNode* complements,
                          EnglishNode*& lastComplement, EnglishNode* connector,
                          std::vector<PhraseNode*>& deferred);
+    // The clause a condition noun (場合, とき) carries, opened by word ("if", "when"); null when
+    // it makes no clause with an empty connector.
+    EnglishNode* GenerateConditionClause(PhraseNode* noun, const char* word);
 
     int m_level = 0;
     std::vector<EnglishNode*> m_levelSlots;

@@ -167,7 +167,7 @@ TEST_F(Clauses, OmittedSubjectsAreSuppliedByTheirBranch)
     const Case cases[] = {
         {"nothing known: it", [](PhraseNode&, PhraseMember&) {}, {}, "it", 0},
         {"S: an infinitive has none", [](PhraseNode&, PhraseMember&) {}, {19}, "", 9},
-        {"S1: the analysis' first person", [](PhraseNode& v, PhraseMember&) { v.data.flags = 0x10000; }, {}, "", 31},
+        {"S1: the analysis' first person", [](PhraseNode& v, PhraseMember&) { v.marks = 0x10000; }, {}, "", 31},
         {"M: a no-subject mode", [](PhraseNode&, PhraseMember&) {
              SetSubjectMode(4);
          }, {}, "", 9},
@@ -187,6 +187,10 @@ TEST_F(Clauses, OmittedSubjectsAreSuppliedByTheirBranch)
          }, {}, "we", 0},
         {"feature 14: you", [](PhraseNode& v, PhraseMember& m) {
              v.SetFeature(14);
+             m.slotFeatures.Add(6);
+         }, {}, "you", 0},
+        {"a potential form: you", [](PhraseNode& v, PhraseMember& m) {
+             v.data.flags |= 0x1;
              m.slotFeatures.Add(6);
          }, {}, "you", 0},
         {"feature 17: he/she", [](PhraseNode& v, PhraseMember& m) {
