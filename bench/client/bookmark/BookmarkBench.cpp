@@ -3,7 +3,7 @@
 // and over rows already there, and a one-sentence refresh; against a plain loop over the same
 // bookmark bits (and, for the refresh, one sentence's bit and text) in the same run. Goals: rebuild
 // under 200 ms, refresh under 1 ms.
-#include "modules/bookmark/CbookmarkEditDocument.h"
+#include "modules/edit/CbookmarkEditDocument.h"
 #include "modules/bookmark/CbookmarkMarkList.h"
 #include "modules/bookmark/CbookmarkScheduler.h"
 #include "modules/bookmark/IbookmarkRows.h"

@@ -60,6 +60,7 @@ class BenchFrame : public IdocFrame
 {
 public:
     std::string GetWindowTitle() override { return "bench"; }
+    void SetWindowTitle(const std::string&) override {}
     std::string GetPathName() override { return path; }
     void SetPathName(const std::string& p, bool) override { path = p; }
     bool IsModifiedFlag() override { return false; }

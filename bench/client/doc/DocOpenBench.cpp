@@ -57,6 +57,7 @@ double Median(std::vector<double> v)
 class CbenchFrame : public IdocFrame {
 public:
     std::string GetWindowTitle() override { return "bench"; }
+    void SetWindowTitle(const std::string&) override {}
     std::string GetPathName() override { return path; }
     void SetPathName(const std::string& p, bool) override { path = p; }
     bool IsModifiedFlag() override { return false; }
@@ -95,7 +96,7 @@ public:
     }
     CdocCore* GetActiveDocument() override { return window ? window->core.get() : nullptr; }
     int GetChildFrameCount(int) override { return 0; }
-    int RunScript(int, const DcmdScriptRequest&) override { return 0; }
+    int RunScript(int, const CtoolScriptData&) override { return 0; }
     int32_t ConvertTextFile(const std::string&, const std::string&, std::string&) override { return -1; }
 
     CdataAppParam& settings;
