@@ -47,7 +47,8 @@ endfunction()
 # engine over the built data folder takes seconds to start): run case by case, every case would pay
 # for it again. A failing case fails its suite's test; the output names the case. Listed, like
 # gtest_discover_tests in PRE_TEST mode, when ctest runs after the program changed. For programs
-# that open no window (no own-display in front).
+# that open no window (no own-display in front). As with gtest_discover_tests, a test runs in the
+# program's build folder.
 function(brennic_test_suites target)
   cmake_parse_arguments(ARG "" "" "PROPERTIES" ${ARGN})
   set(_base ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites)
@@ -57,7 +58,7 @@ function(brennic_test_suites target)
     "     NOT [==[${_base}.cmake]==] IS_NEWER_THAN [==[$<TARGET_FILE:${target}>]==] OR\n"
     "     NOT [==[${_base}.cmake]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")\n"
     "    set(TEST_EXECUTABLE [==[$<TARGET_FILE:${target}>]==])\n"
-    "    set(TEST_PROPERTIES [==[${ARG_PROPERTIES}]==])\n"
+    "    set(TEST_PROPERTIES [==[WORKING_DIRECTORY;${CMAKE_CURRENT_BINARY_DIR};${ARG_PROPERTIES}]==])\n"
     "    set(CTEST_FILE [==[${_base}.cmake]==])\n"
     "    include([==[${PROJECT_SOURCE_DIR}/cmake/DiscoverTestSuites.cmake]==])\n"
     "  endif()\n"
