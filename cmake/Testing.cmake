@@ -19,7 +19,6 @@ function(brennic_test name)
   cmake_parse_arguments(ARG "GUI;SERIAL" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main brennic_warnings)
-  target_compile_definitions(${name} PRIVATE BRENNIC_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
   # Helpers every test area shares, such as TestFolder.h.
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   set(_properties TIMEOUT 300)
