@@ -19,7 +19,6 @@ function(brennic_test name)
   cmake_parse_arguments(ARG "GUI;SERIAL" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main brennic_warnings)
-  target_compile_definitions(${name} PRIVATE BRENNIC_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
   # Helpers every test area shares, such as TestFolder.h.
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   set(_properties TIMEOUT 300)
@@ -39,4 +38,33 @@ function(brennic_test name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ${_properties})
+endfunction()
+
+# brennic_test_suites(<target> [PROPERTIES <name> <value>...])
+# One CTest test for each GoogleTest suite of a test program, named after the suite, rather than one
+# for each case. For programs whose suites set up something costly once for all their cases (the
+# engine over the built data folder takes seconds to start): run case by case, every case would pay
+# for it again. A failing case fails its suite's test; the output names the case. Listed, like
+# gtest_discover_tests in PRE_TEST mode, when ctest runs after the program changed. For programs
+# that open no window (no own-display in front). As with gtest_discover_tests, a test runs in the
+# program's build folder.
+function(brennic_test_suites target)
+  cmake_parse_arguments(ARG "" "" "PROPERTIES" ${ARGN})
+  set(_base ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites)
+  string(CONCAT _include
+    "if(EXISTS [==[$<TARGET_FILE:${target}>]==])\n"
+    "  if(NOT EXISTS [==[${_base}.cmake]==] OR\n"
+    "     NOT [==[${_base}.cmake]==] IS_NEWER_THAN [==[$<TARGET_FILE:${target}>]==] OR\n"
+    "     NOT [==[${_base}.cmake]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")\n"
+    "    set(TEST_EXECUTABLE [==[$<TARGET_FILE:${target}>]==])\n"
+    "    set(TEST_PROPERTIES [==[WORKING_DIRECTORY;${CMAKE_CURRENT_BINARY_DIR};${ARG_PROPERTIES}]==])\n"
+    "    set(CTEST_FILE [==[${_base}.cmake]==])\n"
+    "    include([==[${PROJECT_SOURCE_DIR}/cmake/DiscoverTestSuites.cmake]==])\n"
+    "  endif()\n"
+    "  include([==[${_base}.cmake]==])\n"
+    "else()\n"
+    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+    "endif()\n")
+  file(GENERATE OUTPUT ${_base}_include.cmake CONTENT "${_include}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_base}_include.cmake)
 endfunction()

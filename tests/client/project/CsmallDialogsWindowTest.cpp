@@ -216,7 +216,7 @@ TEST_F(CsmallDialogsWindow, AboutTextsComeFromTheProgramFolderAndNameAMissingAli
     std::filesystem::current_path(before);
     EXPECT_EQ(none.title + none.version + none.copyright, " プロフェッショナル");
 
-    in.programFolder = BRENNIC_SHIPPED_TREE "/bin";
+    in.programFolder = std::string(BRENNIC_SHIPPED_TREE) + "/bin";
     in.professional = false;
     CtaMiroAboutDlg dialog(nullptr, CtaMiroAboutInfo::Make(in));
     dialog.Show();
@@ -240,7 +240,7 @@ TEST_F(CsmallDialogsWindow, SplashShowsTheProgramsPictureAndGoesOnAClick)
     missing->HideSplash();
 
     wxWeakRef<CsplashWnd> splash = new CsplashWnd(nullptr, 0, 0x0F | CsplashWnd::kHideOnInput);
-    ASSERT_TRUE(splash->LoadFromFile(BRENNIC_SHIPPED_TREE "/bin/Splash.bmp", 255, 0, 255));
+    ASSERT_TRUE(splash->LoadFromFile(std::string(BRENNIC_SHIPPED_TREE) + "/bin/Splash.bmp", 255, 0, 255));
     EXPECT_EQ(splash->GetClientSize(), splash->GetPicture().GetSize());
     splash->ShowSplash();
     EXPECT_TRUE(splash->IsSplashShown());

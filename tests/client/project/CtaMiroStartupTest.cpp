@@ -109,7 +109,7 @@ TEST_F(CtaMiroStartup, CleanStartRunsTheServicesInOrderShowsTheWindowAndEndsInOr
         memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
         memory.SelectObject(wxNullBitmap);
         wxImage::AddHandler(new wxPNGHandler);
-        shot.SaveFile(BRENNIC_SCREENSHOT_DIR "/brennic-main-window.png", wxBITMAP_TYPE_PNG);
+        shot.SaveFile(wxString(BRENNIC_SCREENSHOT_DIR) + "/brennic-main-window.png", wxBITMAP_TYPE_PNG);
     });
     // The exit command travels through the command queue to the main frame.
     m_app->CallAfter([this] { m_app->PostMainCommand(CtaMiroMainFrame::kAppExit); });

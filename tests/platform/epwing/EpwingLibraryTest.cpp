@@ -63,7 +63,7 @@ protected:
         char* argv[] = {arg0, nullptr};
         ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display: run under xvfb-run";
         wxInitAllImageHandlers();
-        fs::create_directories(BRENNIC_BUILD_ROOT "/screenshots");
+        fs::create_directories(fs::path(BRENNIC_BUILD_ROOT) / "screenshots");
         ASSERT_NE(lib().handle, nullptr) << ::dlerror();
         ASSERT_TRUE(lib().setBookFolder && lib().createDlg && lib().setKeyword && lib().getKeyword
                     && lib().getKeyword2 && lib().lookupKeyword);
@@ -108,7 +108,7 @@ protected:
             = ReadScreenRgb(wxGetX11Display(), rect.x, rect.y, rect.width, rect.height);
         if (rgb.size() == static_cast<size_t>(rect.width) * static_cast<size_t>(rect.height) * 3)
             std::copy(rgb.begin(), rgb.end(), shot.GetData());
-        EXPECT_TRUE(shot.SaveFile(wxString(BRENNIC_BUILD_ROOT "/screenshots/") + name, wxBITMAP_TYPE_PNG));
+        EXPECT_TRUE(shot.SaveFile(wxString(BRENNIC_BUILD_ROOT) + "/screenshots/" + name, wxBITMAP_TYPE_PNG));
     }
 
     TestFolder m_user{"epwing-user"};

@@ -185,7 +185,7 @@ TEST_F(PairEditorWx, TheBookmarkCategoryDialog)
     wxMemoryDC mem(shot);
     mem.Blit(0, 0, size.x, size.y, &dc, 0, 0);
     mem.SelectObject(wxNullBitmap);
-    EXPECT_TRUE(shot.SaveFile(BRENNIC_BUILD_DIR "/bookmark_category_dialog.png", wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(shot.SaveFile(wxString(BRENNIC_BUILD_DIR) + "/bookmark_category_dialog.png", wxBITMAP_TYPE_PNG));
     dlg.Hide();
     // The document takes the list on OK; the menu of categories follows it.
     model.Apply();

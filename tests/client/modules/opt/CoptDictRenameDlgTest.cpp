@@ -43,7 +43,7 @@ protected:
         wxWindowDC dc(window);
         memory.Blit(0, 0, size.x, size.y, &dc, 0, 0);
         memory.SelectObject(wxNullBitmap);
-        EXPECT_TRUE(bitmap.SaveFile(wxString(BRENNIC_SCREENSHOT_DIR "/") + name, wxBITMAP_TYPE_PNG));
+        EXPECT_TRUE(bitmap.SaveFile(wxString(BRENNIC_SCREENSHOT_DIR) + "/" + name, wxBITMAP_TYPE_PNG));
     }
 };
 

@@ -84,7 +84,7 @@ protected:
         wxInitAllImageHandlers();
         m_dir = fs::path(::testing::TempDir()) / ("dictwin-" + std::to_string(::getpid()));
         fs::create_directories(m_dir);
-        fs::create_directories(BRENNIC_BUILD_ROOT "/screenshots");
+        fs::create_directories(fs::path(BRENNIC_BUILD_ROOT) / "screenshots");
         CoptPageHooks::Get() = CoptPageHooks();
     }
     void TearDown() override
@@ -111,7 +111,7 @@ protected:
             = ReadScreenRgb(wxGetX11Display(), rect.x, rect.y, rect.width, rect.height);
         if (rgb.size() == static_cast<size_t>(rect.width) * static_cast<size_t>(rect.height) * 3)
             std::copy(rgb.begin(), rgb.end(), shot.GetData());
-        EXPECT_TRUE(shot.SaveFile(wxString(BRENNIC_BUILD_ROOT "/screenshots/") + name, wxBITMAP_TYPE_PNG));
+        EXPECT_TRUE(shot.SaveFile(wxString(BRENNIC_BUILD_ROOT) + "/screenshots/" + name, wxBITMAP_TYPE_PNG));
     }
     std::string folder() const { return m_dir.string() + "/"; }
 

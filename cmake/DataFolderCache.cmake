@@ -1,0 +1,205 @@
+# Builds the engine's data folder, or takes it from a cache shared by all build trees of the user.
+# The folder takes a minute or two to build and comes out the same for the same inputs, so a fresh
+# clone, or a second tree, whose compiler cache already holds the programs need not build it again.
+#
+#   cmake -D FOLDER=<data folder> -D SOURCE_DIR=<source tree> -D BUILD_DIR=<build tree>
+#         -P DataFolderCache.cmake -- INPUTS <file or folder>... [RUN <command> <argument>...]...
+#
+# The RUN commands build FOLDER from the INPUTS. An entry of the cache is keyed by the SHA-256 of
+# the commands' words (the source and build trees' own paths left out) and of the content of every
+# input: each file of each folder, by its name below the folder, and each program with the shared
+# libraries it loads. A change to any of them is a new key, so a stale folder is never taken.
+#
+# The cache is the folder brennic-data beside ccache's own cache (${XDG_CACHE_HOME:-~/.cache}), or
+# the folder named by the environment variable BRENNIC_DATA_CACHE; BRENNIC_DATA_CACHE=off builds
+# without it. It keeps the folders of the last few keys used.
+cmake_minimum_required(VERSION 3.25)
+
+set(_kept_entries 4)
+
+# The arguments after "--".
+set(_words)
+set(_seen_separator FALSE)
+math(EXPR _last "${CMAKE_ARGC} - 1")
+foreach(_i RANGE ${_last})
+  if(_seen_separator)
+    if(CMAKE_ARGV${_i} MATCHES ";")
+      message(FATAL_ERROR "DataFolderCache: an argument holds a semicolon: ${CMAKE_ARGV${_i}}")
+    endif()
+    list(APPEND _words "${CMAKE_ARGV${_i}}")
+  elseif(CMAKE_ARGV${_i} STREQUAL "--")
+    set(_seen_separator TRUE)
+  endif()
+endforeach()
+
+set(_inputs)
+set(_commands 0)
+set(_mode "")
+foreach(_word IN LISTS _words)
+  if(_word STREQUAL "INPUTS")
+    set(_mode inputs)
+  elseif(_word STREQUAL "RUN")
+    math(EXPR _commands "${_commands} + 1")
+    set(_command_${_commands})
+    set(_mode run)
+  elseif(_mode STREQUAL "inputs")
+    list(APPEND _inputs "${_word}")
+  elseif(_mode STREQUAL "run")
+    list(APPEND _command_${_commands} "${_word}")
+  else()
+    message(FATAL_ERROR "DataFolderCache: ${_word} stands before INPUTS or RUN")
+  endif()
+endforeach()
+foreach(_variable FOLDER SOURCE_DIR BUILD_DIR)
+  if(NOT ${_variable})
+    message(FATAL_ERROR "DataFolderCache: ${_variable} is not set")
+  endif()
+endforeach()
+
+function(run_commands)
+  foreach(_n RANGE 1 ${_commands})
+    execute_process(COMMAND ${_command_${_n}} COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()
+endfunction()
+
+if(DEFINED ENV{BRENNIC_DATA_CACHE} AND NOT "$ENV{BRENNIC_DATA_CACHE}" STREQUAL "")
+  set(_cache "$ENV{BRENNIC_DATA_CACHE}")
+elseif(DEFINED ENV{XDG_CACHE_HOME} AND NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
+  set(_cache "$ENV{XDG_CACHE_HOME}/brennic-data")
+else()
+  set(_cache "$ENV{HOME}/.cache/brennic-data")
+endif()
+if(_cache STREQUAL "off")
+  run_commands()
+  return()
+endif()
+
+# A path as the key sees it: the same in every clone and build tree.
+function(tree_neutral out path)
+  string(REPLACE "${BUILD_DIR}" "<build>" path "${path}")
+  string(REPLACE "${SOURCE_DIR}" "<source>" path "${path}")
+  set(${out} "${path}" PARENT_SCOPE)
+endfunction()
+
+set(_manifest "data folder cache 1\n")
+foreach(_n RANGE 1 ${_commands})
+  set(_line "run")
+  foreach(_word IN LISTS _command_${_n})
+    tree_neutral(_word "${_word}")
+    string(APPEND _line " [${_word}]")
+  endforeach()
+  string(APPEND _manifest "${_line}\n")
+endforeach()
+
+function(hash_file out file)
+  if(EXISTS "${file}" AND NOT IS_DIRECTORY "${file}")
+    file(SHA256 "${file}" _sum)
+  else()
+    set(_sum "missing")
+  endif()
+  set(${out} "${_sum}" PARENT_SCOPE)
+endfunction()
+
+foreach(_input IN LISTS _inputs)
+  tree_neutral(_name "${_input}")
+  if(IS_DIRECTORY "${_input}")
+    file(GLOB_RECURSE _files LIST_DIRECTORIES false RELATIVE "${_input}" "${_input}/*")
+    list(SORT _files)
+    foreach(_file IN LISTS _files)
+      hash_file(_sum "${_input}/${_file}")
+      string(APPEND _manifest "input ${_name}/${_file} ${_sum}\n")
+    endforeach()
+  else()
+    hash_file(_sum "${_input}")
+    string(APPEND _manifest "input ${_name} ${_sum}\n")
+    # A program (ELF): the libraries it loads take part in what it writes (ICU's tables, the C++ library).
+    set(_magic "")
+    if(EXISTS "${_input}")
+      file(READ "${_input}" _magic LIMIT 4 HEX)
+    endif()
+    if(_magic STREQUAL "7f454c46")
+      execute_process(COMMAND ldd "${_input}" OUTPUT_VARIABLE _ldd RESULT_VARIABLE _ldd_result)
+      if(_ldd_result EQUAL 0)
+        string(REGEX MATCHALL "(=> |\t)/[^ \n]+" _libraries "${_ldd}")
+        foreach(_library IN LISTS _libraries)
+          string(REGEX REPLACE "^(=> |\t)" "" _library "${_library}")
+          hash_file(_sum "${_library}")
+          string(APPEND _manifest "library ${_library} ${_sum}\n")
+        endforeach()
+      endif()
+    endif()
+  endif()
+endforeach()
+string(SHA256 _key "${_manifest}")
+
+set(_entry "${_cache}/${_key}")
+file(MAKE_DIRECTORY "${_cache}")
+# One tree at a time builds or reads a key's entry: a second one waits and then finds it.
+file(LOCK "${_entry}.lock" GUARD PROCESS TIMEOUT 1800 RESULT_VARIABLE _lock)
+if(NOT _lock STREQUAL "0")
+  message(WARNING "DataFolderCache: ${_entry}.lock: ${_lock}; building without the cache")
+  run_commands()
+  return()
+endif()
+
+get_filename_component(_folder_name "${FOLDER}" NAME)
+get_filename_component(_parent "${FOLDER}" DIRECTORY)
+string(RANDOM LENGTH 8 _tag)
+# What a copy killed half way left behind.
+file(GLOB _leftovers LIST_DIRECTORIES true "${_parent}/.${_folder_name}.cached-*" "${_parent}/.${_folder_name}.old-*"
+     "${_cache}/.partial-${_key}-*")
+if(_leftovers)
+  file(REMOVE_RECURSE ${_leftovers})
+endif()
+
+if(EXISTS "${_entry}/complete")
+  message(STATUS "Taking the data folder from the cache ${_entry}")
+  # Copied beside the folder and put in its place whole, as the data build does.
+  set(_copy "${_parent}/.${_folder_name}.cached-${_tag}")
+  file(REMOVE_RECURSE "${_copy}")
+  file(MAKE_DIRECTORY "${_copy}")
+  file(COPY "${_entry}/${_folder_name}" DESTINATION "${_copy}")
+  set(_old "${_parent}/.${_folder_name}.old-${_tag}")
+  if(EXISTS "${FOLDER}")
+    file(RENAME "${FOLDER}" "${_old}")
+  endif()
+  file(RENAME "${_copy}/${_folder_name}" "${FOLDER}")
+  file(REMOVE_RECURSE "${_old}" "${_copy}")
+  file(TOUCH "${_entry}/complete")
+  return()
+endif()
+
+run_commands()
+# Written under another name and renamed when whole: a build killed meanwhile leaves no entry
+# that looks complete.
+set(_partial "${_cache}/.partial-${_key}-${_tag}")
+file(REMOVE_RECURSE "${_entry}")
+file(MAKE_DIRECTORY "${_partial}")
+file(COPY "${FOLDER}" DESTINATION "${_partial}")
+file(WRITE "${_partial}/manifest" "${_manifest}")
+file(WRITE "${_partial}/complete" "")
+file(RENAME "${_partial}" "${_entry}")
+
+# The entries least recently used go beyond the last few.
+file(GLOB _markers "${_cache}/*/complete")
+set(_dated)
+foreach(_marker IN LISTS _markers)
+  file(TIMESTAMP "${_marker}" _time "%Y%m%d%H%M%S" UTC)
+  get_filename_component(_dir "${_marker}" DIRECTORY)
+  list(APPEND _dated "${_time} ${_dir}")
+endforeach()
+list(SORT _dated ORDER DESCENDING)
+list(LENGTH _dated _count)
+if(_count GREATER _kept_entries)
+  list(SUBLIST _dated ${_kept_entries} -1 _stale)
+  foreach(_item IN LISTS _stale)
+    string(REGEX REPLACE "^[0-9]+ " "" _dir "${_item}")
+    # An entry another tree is reading just now stays.
+    file(LOCK "${_dir}.lock" GUARD PROCESS TIMEOUT 0 RESULT_VARIABLE _stale_lock)
+    if(_stale_lock STREQUAL "0")
+      file(REMOVE_RECURSE "${_dir}")
+      file(LOCK "${_dir}.lock" RELEASE)
+      file(REMOVE "${_dir}.lock")
+    endif()
+  endforeach()
+endif()
