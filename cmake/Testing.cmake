@@ -14,9 +14,8 @@ endif()
 # virtual X server of its own (tests/support/own-display), so they run side by side like the others
 # and need no display around ctest. CMake up to 3.27 runs a test through the target's
 # CROSSCOMPILING_EMULATOR, from 3.29 through its TEST_LAUNCHER.
-# SERIAL: the program's tests run while no other test runs.
 function(brennic_test name)
-  cmake_parse_arguments(ARG "GUI;SERIAL" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main brennic_warnings)
   # Helpers every test area shares, such as TestFolder.h.
@@ -30,9 +29,6 @@ function(brennic_test name)
       TEST_LAUNCHER ${PROJECT_SOURCE_DIR}/tests/support/own-display)
     # GTK and fontconfig keep caches alive until exit; those are not our leaks.
     list(APPEND _properties LABELS gui ENVIRONMENT ASAN_OPTIONS=detect_leaks=0)
-  endif()
-  if(ARG_SERIAL)
-    list(APPEND _properties RUN_SERIAL TRUE)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
