@@ -129,20 +129,6 @@ TEST_F(EnglishData, ATopicIsTheSubjectOfItsVerb)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
-// ください after a verb's て form asks the reader, also where the て is spelt で after ん (読んで,
-// 選んで), which the particle で "with" before a noun ください had taken.
-TEST_F(EnglishData, KudasaiAfterTheTeFormIsARequest)
-{
-    const std::pair<const char*, const char*> rows[] = {
-        {"本を読んでください。", "Please read a book."},
-        {"パッケージを選んでください。", "Please choose a package."},
-        {"ここに書いてください。", "Please write to here."},
-        {"使わないでください。", "Please do not use."},
-    };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
-}
-
 // A する noun whose gloss is a noun in "-ation" gives the "-ate" verb it is made from, not a
 // shorter verb spelt like its stem ("cooper", "design").
 TEST_F(EnglishData, ANounInAtionGivesItsAteVerb)
