@@ -379,7 +379,8 @@ TEST_F(EnglishData, SankouKudasaiIsPleaseSee)
 // A rare word spelt like common ones is not read in their place: 例えば is "for example", not the
 // verb "liken"; いれば and したい are いる and する, not "false tooth", "dead body" or "yearn"; 時に
 // after a verb is 時 with に, not "by the way"; 同じ before a noun is "same", not "anyway"; それは is
-// それ with the topic は, not "very"; 及び between two names is "and", not "reach".
+// それ with the topic は, not "very"; 及び between two names is "and", not "reach"; 円 after an
+// amount is the yen, not the stem of 円い "round".
 TEST_F(EnglishData, ARareWordSpeltLikeCommonOnesIsNotReadInTheirPlace)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -392,6 +393,8 @@ TEST_F(EnglishData, ARareWordSpeltLikeCommonOnesIsNotReadInTheirPlace)
         {"それは非常に直感的です。", "very very"},
         {"FreeBSD: 64 ビット PC 用と 32 ビット PC 用をそれぞれ kfreebsd-amd64 及び kfreebsd-i386 移植版で提供しています。",
          "reach"},
+        {"甲は乙に100万円以下の金額を支払う。", "round"},
+        {"費用は1万円未満です。", "round"},
     };
     for (const auto& [sentence, never] : rows) {
         const std::string english = Translate(sentence);
