@@ -452,7 +452,7 @@ TEST_F(EnglishData, AContractsDutyIsShallAndItsBanMustNot)
 }
 
 // A contract's words in the law field: 以下 before the name a party goes by is "hereinafter", 金
-// before an amount "sum of", a 委託料 the "commission fee", information is disclosed (not
+// before an amount "sum of" (in digits or in kanji, 金一百万円, where no name takes 金一), a 委託料 the "commission fee", information is disclosed (not
 // released), work is accepted (not "being entrusted with") and 本契約 is "this Agreement".
 TEST_F(EnglishData, AContractsWordsTakeTheirLawSenses)
 {
@@ -463,6 +463,7 @@ TEST_F(EnglishData, AContractsWordsTakeTheirLawSenses)
         {"乙はこれを受託する。", "Party B accepts this."},
         {"本契約は本を含む。", "This Agreement contains a book."},
         {"甲は乙に金100万円を支払う。", "Party A pays a sum of one million yen to Party B."},
+        {"甲は乙に金一百万円を支払う。", "Party A pays a sum of 1 million yen to Party B."},
     };
     ASSERT_EQ(UseFieldDictionary("law"), 0);
     for (const auto& [sentence, english] : rows)
