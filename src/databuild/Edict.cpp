@@ -769,8 +769,12 @@ bool ParseEnamdictLine(const std::string& line, LossReport& report, std::vector<
         report.Add("name written in hiragana, left out");
         return true;
     }
-    // A name spelt as an amount (百万円 Hyakuman'en) would read every such amount as the name.
-    if (IsKanjiAmount(headword)) {
+    // A name spelt as an amount (百万円 Hyakuman'en) would read every such amount as the name; so
+    // would one spelt 金 and numerals (金一 Kaneichi, 金五 Kingo), the way a contract writes a sum
+    // (金一百万円 "the sum of one million yen").
+    static const std::string kSumOf = "\x8B\xE0";  // 金
+    if (IsKanjiAmount(headword) ||
+        (headword.compare(0, kSumOf.size(), kSumOf) == 0 && IsKanjiAmount(headword.substr(kSumOf.size())))) {
         report.Add("name written as an amount in kanji numerals, left out");
         return true;
     }

@@ -365,7 +365,8 @@ TEST_F(EnglishData, SankouKudasaiIsPleaseSee)
 // A rare word spelt like common ones is not read in their place: 例えば is "for example", not the
 // verb "liken"; いれば and したい are いる and する, not "false tooth", "dead body" or "yearn"; 時に
 // after a verb is 時 with に, not "by the way"; 同じ before a noun is "same", not "anyway"; それは is
-// それ with the topic は, not "very"; 及び between two names is "and", not "reach".
+// それ with the topic は, not "very"; 及び between two names is "and", not "reach"; 円 after an
+// amount is the yen, not the stem of 円い "round".
 TEST_F(EnglishData, ARareWordSpeltLikeCommonOnesIsNotReadInTheirPlace)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -378,6 +379,8 @@ TEST_F(EnglishData, ARareWordSpeltLikeCommonOnesIsNotReadInTheirPlace)
         {"それは非常に直感的です。", "very very"},
         {"FreeBSD: 64 ビット PC 用と 32 ビット PC 用をそれぞれ kfreebsd-amd64 及び kfreebsd-i386 移植版で提供しています。",
          "reach"},
+        {"甲は乙に100万円以下の金額を支払う。", "round"},
+        {"費用は1万円未満です。", "round"},
     };
     for (const auto& [sentence, never] : rows) {
         const std::string english = Translate(sentence);
@@ -435,7 +438,7 @@ TEST_F(EnglishData, AContractsDutyIsShallAndItsBanMustNot)
 }
 
 // A contract's words in the law field: 以下 before the name a party goes by is "hereinafter", 金
-// before an amount "sum of", a 委託料 the "commission fee", information is disclosed (not
+// before an amount "sum of" (in digits or in kanji, 金一百万円, where no name takes 金一), a 委託料 the "commission fee", information is disclosed (not
 // released), work is accepted (not "being entrusted with") and 本契約 is "this Agreement".
 TEST_F(EnglishData, AContractsWordsTakeTheirLawSenses)
 {
@@ -446,6 +449,7 @@ TEST_F(EnglishData, AContractsWordsTakeTheirLawSenses)
         {"乙はこれを受託する。", "Party B accepts this."},
         {"本契約は本を含む。", "This Agreement contains a book."},
         {"甲は乙に金100万円を支払う。", "Party A pays a sum of one million yen to Party B."},
+        {"甲は乙に金一百万円を支払う。", "Party A pays a sum of 1 million yen to Party B."},
     };
     ASSERT_EQ(UseFieldDictionary("law"), 0);
     for (const auto& [sentence, english] : rows)

@@ -240,16 +240,17 @@ TEST(Lexicon, EnamdictNamesBecomeNameCategoriesAndPlaceNouns)
     const std::vector<std::string> sources =
         Sources("田中 [たなか] /(s) Tanaka/\n花子 [はなこ] /(f) Hanako/\n大阪 [おおさか] /(p) Osaka/\n"
                 "ＡＢＣ /(c) ABC Company/\nこの /(s) Kono/\n上の [うえの] /(s) Ueno/\n"
-                "百万円 [ひゃくまんえん] /(g) Hyakuman'en/\n",
+                "百万円 [ひゃくまんえん] /(g) Hyakuman'en/\n金一 [かねいち] /(s,g) Kaneichi/\n金 [きん] /(s) Kin/\n",
                 true, report);
     // A name with hiragana is no headword: この must stay the word "this", 上の "above" and の.
-    // Nor is a name written as an amount: 百万円 is "one million yen".
-    EXPECT_EQ(sources, (std::vector<std::string>{"*花子(LOCT) = Hanako/CAT_MEI/\n", "*大阪(N) = Osaka(PN)\n",
-                                                 "*田中(LOCT) = Tanaka/CAT_SEI/\n"}))
+    // Nor is a name written as an amount: 百万円 is "one million yen", 金一百万円 "the sum of one
+    // million yen"; the name 金 alone stays.
+    EXPECT_EQ(sources, (std::vector<std::string>{"*花子(LOCT) = Hanako/CAT_MEI/\n", "*金(LOCT) = Kin/CAT_SEI/\n",
+                                                 "*大阪(N) = Osaka(PN)\n", "*田中(LOCT) = Tanaka/CAT_SEI/\n"}))
         << "sorted by Shift-JIS headword";
     EXPECT_EQ(report.Count("ENAMDICT name of another kind (c), left out"), 1);
     EXPECT_EQ(report.Count("name written in hiragana, left out"), 2);
-    EXPECT_EQ(report.Count("name written as an amount in kanji numerals, left out"), 1);
+    EXPECT_EQ(report.Count("name written as an amount in kanji numerals, left out"), 2);
 }
 
 TEST(Lexicon, WordCostsFollowCommonnessAndKanaLength)

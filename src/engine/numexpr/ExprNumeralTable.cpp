@@ -87,6 +87,10 @@ int HundredRest(ExprRuleContext* ctx, ExprItem*, char*)  // 百二十
 {
     return PadAfter(ctx, "1", 2, 2);
 }
+int OneHundredRest(ExprRuleContext* ctx, ExprItem*, char*)  // 一百二十
+{
+    return PadAfter(ctx, "1", 3, 2);
+}
 int HundredSomeRest(ExprRuleContext* ctx, ExprItem*, char*)  // 百数十
 {
     return PadAfter(ctx, "1", 2, 2);
@@ -331,6 +335,10 @@ const ExprRuleRow kRules[] = {
     {HundredRest, N(10001), {190, 10006}},
     {HundredSomeRest, N(202), {190, 201}},
     {nullptr, N(10001, "100"), {190}},
+    // A sum as a deed writes it spells the one of a hundred out (金一百万円 "one million yen"): without
+    // it the 一 stood apart ("one one million yen") or a name took it (金一 Kaneichi).
+    {nullptr, N(10001, "100"), {186, 190}},
+    {OneHundredRest, N(10001), {186, 190, 10006}},
     {nullptr, N(10001), {10000}},
     {nullptr, N(202), {201}},
     {nullptr, N(10007), {10001}},

@@ -48,6 +48,8 @@ TEST_F(ExprNumeralTest, KanjiAndDigitNumeralsBecomeDigitTexts)
         {"十", true, 0, {"10"}},
         {"十三", true, 0, {"13"}},
         {"百", true, 0, {"100"}},
+        {"一百", true, 0, {"100"}},
+        {"一百二十", true, 0, {"120"}},
         {"千二百", true, 0, {"1200"}},
         {"二〇二〇", true, 0, {"2020"}},
         {"壱萬", true, 0, {}},
