@@ -800,6 +800,19 @@ bool IsIrregularFormOf(const std::string& output, const std::string& word)
     return found != kForms.end() && found->second.count(output) != 0;
 }
 
+// The English words of every translation of entry, appended to words; with frameWords false,
+// words such as "be" and "to" that say nothing of the entry's content are left out.
+void AppendTranslationWords(const JDEntry& entry, bool frameWords, std::vector<std::string>& words)
+{
+    for (const JDPattern& pattern : entry.patterns)
+        for (const JDTrans& trans : pattern.trans)
+            for (const JDTransElem& elem : trans.elems)
+                if (elem.word != nullptr)
+                    for (const std::string& word : Words(ToUtf8(elem.word->text)))
+                        if (frameWords || !IsFrameWord(word))
+                            words.push_back(word);
+}
+
 // Whether the English words the engine wrote for a morpheme (its own target words in the job's
 // word list, joined by "/") hold a translation of the morpheme's word in any of its classes, the
 // frame words included: あります written "is" is ある's "be", 必要が written "necessary" is the
@@ -811,14 +824,7 @@ bool RendersItself(const JDEntry* entry, const std::string& rendered)
     if (entry == nullptr || set == nullptr)
         return false;
     std::vector<std::string> translations;
-    const auto add = [&translations](const JDEntry& e) {
-        for (const JDPattern& pattern : e.patterns)
-            for (const JDTrans& trans : pattern.trans)
-                for (const JDTransElem& elem : trans.elems)
-                    if (elem.word != nullptr)
-                        for (const std::string& word : Words(ToUtf8(elem.word->text)))
-                            translations.push_back(word);
-    };
+    const auto add = [&translations](const JDEntry& e) { AppendTranslationWords(e, true, translations); };
     std::set<std::string> headwords;
     for (const JDEntry* e = entry; e != nullptr; e = e->next) {
         headwords.insert(e->headword);
@@ -894,15 +900,7 @@ void CountContent(const std::string& sjis, const std::string& englishText, Conte
             ++count.losses[{ClassName(node->category, script), cause}][ToUtf8(text) + (rendered.empty() ? "" : ">" + rendered)];
             continue;
         } else {
-            const auto add = [&english](const JDEntry& entry) {
-                for (const JDPattern& pattern : entry.patterns)
-                    for (const JDTrans& trans : pattern.trans)
-                        for (const JDTransElem& elem : trans.elems)
-                            if (elem.word != nullptr)
-                                for (const std::string& word : Words(ToUtf8(elem.word->text)))
-                                    if (!IsFrameWord(word))
-                                        english.push_back(word);
-            };
+            const auto add = [&english](const JDEntry& entry) { AppendTranslationWords(entry, false, english); };
             for (const JDEntry* entry : WordEntries(*node)) {
                 add(*entry);
                 // The morphology hands on one dictionary's entries; the translation may have read
