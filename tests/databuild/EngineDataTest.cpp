@@ -694,8 +694,8 @@ TEST_F(EngineData, RelativeWordsFollowTheAntecedentAndTheCase)
         const char* word;
     };
     const Case cases[] = {
-        {6, 129, "who"}, {6, 131, "whom"}, {6, 130, "whose"}, {6, 0, "which"},
-        {112, 131, "where"}, {104, 129, "when"}, {43, 129, "where"}, {49, 129, "which"},
+        {6, 129, "who"}, {6, 131, "whom"}, {6, 130, "whose"}, {6, 0, "that"},
+        {112, 131, "where"}, {104, 129, "when"}, {43, 129, "where"}, {49, 129, "that"},
     };
     for (const Case& c : cases) {
         PhraseNode antecedent;

@@ -722,4 +722,24 @@ TEST_F(EnglishData, AVerbBeforeNiwaIsAPurpose)
     EXPECT_NE(own.find("he goes"), std::string::npos) << own;
 }
 
+// A clause that modifies a noun and leaves its subject out has the noun for its subject: "that"
+// opens it, the verb agrees with the noun and a passive says what was done to the noun, where the
+// speaker's "I" or "it" stood. A clause with its own subject, or one before a noun of circumstance
+// (場合), leaves the noun its object or its setting.
+TEST_F(EnglishData, ANounIsTheSubjectOfAClauseThatLeavesItsSubjectOut)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルを削除したユーザ", "The user that deleted a file"},
+        {"インストールされたパッケージ", "The package that was installed"},
+        {"彼に書かれた本", "The book that was written by him"},
+        {"インストールされたパッケージを削除します。", "I delete an installed package."},
+        {"彼が書いた本", "The book he wrote"},
+        {"GPL により指定される条件", "The condition that is designated by GPL"},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+    const std::string condition = Translate("カーネルをコンパイルした場合、ステップをスキップできます。");
+    EXPECT_EQ(condition.find("that compiled"), std::string::npos) << condition;
+}
+
 }  // namespace

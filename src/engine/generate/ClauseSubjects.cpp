@@ -10,6 +10,7 @@
 #include "generate/EnglishGenerator.h"
 #include "generate/EnglishNode.h"
 #include "generate/EnglishPronouns.h"
+#include "generate/EnglishSeams.h"
 #include "generate/EnglishTreeOps.h"
 #include "text/SJISText.h"
 
@@ -74,6 +75,71 @@ bool MemberHasAgent(const PhraseMember* member)
         if (EnglishGenerator::IsAgentCategory(SemanticFeature(n)))
             return true;
     return false;
+}
+
+// Nouns that name when, where or why something happens: a clause before them never has them for
+// its subject (コンパイルした場合 "the case you compiled", 書いた時 "the time he wrote"). The dictionary
+// gives nouns no category that would say so.
+bool NamesCircumstance(const PhraseNode& noun)
+{
+    static const char* const kNouns[] = {
+        "\x8F\xEA\x8D\x87", "\x8E\x9E", "\x82\xC6\x82\xAB", "\x8D\xDB",  // 場合 時 とき 際
+        "\x91\x4F", "\x8C\xE3", "\x8A\xD4", "\x82\xBD\x82\xDF",        // 前 後 間 ため
+        "\x97\x9D\x97\x52", "\x8F\xEA\x8F\x8A", "\x82\xC6\x82\xB1\x82\xEB",  // 理由 場所 ところ
+    };
+    const std::string text = PhraseSourceText(noun);
+    for (const char* word : kNouns) {
+        const std::size_t n = std::strlen(word);
+        if (text.compare(0, n, word) != 0)
+            continue;
+        // The noun itself, or the noun and its particle or comma (場合は, 場合、), not a longer
+        // noun (時間): hiragana and punctuation have the lead bytes 0x82 and 0x81.
+        const unsigned char after = text.size() > n ? static_cast<unsigned char>(text[n]) : 0;
+        if (after == 0 || after == 0x81 || (after == 0x82 && text.size() > n + 1 &&
+                                            static_cast<unsigned char>(text[n + 1]) >= 0x9F))
+            return true;
+    }
+    return false;
+}
+
+// Whether the noun a clause modifies is what the clause leaves unsaid as its subject: "the user who
+// deleted the file" (ファイルを削除したユーザ). It is when the clause says its object, or when the noun
+// is a person; a place or a time is where or when the act happens, and a thing with the object
+// left out is the object ("the file I created").
+bool HeadNounIsRelativeSubject(const PhraseNode* phrase, const std::vector<std::int32_t>& codes)
+{
+    if (phrase == nullptr || !phrase->IsVerb() || (phrase->data.flags & (0x4 | 0x8)) != 0 ||
+        std::find(codes.begin(), codes.end(), 69) == codes.end())
+        return false;
+    const PhraseNode* head = phrase->parent;
+    if (!IsRealPhrase(head) || !head->IsNounLike() || IsPunctuationPhrase(*head))
+        return false;
+    if (NamesCircumstance(*head))
+        return false;
+    const PhraseCandidate* headCandidate = head->GetCurrentCandidate();
+    if (headCandidate != nullptr &&
+        (headCandidate->features.AnyOf(&SemanticFeature::IsLOC) || headCandidate->features.AnyOf(&SemanticFeature::IsTIM)))
+        return false;
+    const PhraseCandidate* candidate = phrase->GetCurrentCandidate();
+    if (candidate == nullptr)
+        return false;
+    bool objectSaid = false;
+    for (const PhraseMember& member : candidate->members) {
+        if (member.GetCaseCode(0) != 0x102)  // を
+            continue;
+        for (const BoundPhrase& bound : member.phrases) {
+            // The analysis put a stand-in for the noun there: the noun is the object.
+            if (IsRealPhrase(bound.phrase) && bound.phrase->IsSupplemented())
+                return false;
+            if (IsRealPhrase(bound.phrase))
+                objectSaid = true;
+        }
+    }
+    if (objectSaid)
+        return true;
+    // Without its object said the noun may be the object, or the verb's frame may lack one
+    // (知り得た秘密情報 "the secret information one came to know"): only a person is taken as subject.
+    return headCandidate != nullptr && headCandidate->features.AnyOf(&SemanticFeature::IsHUM);
 }
 
 // Whether a predicate's selected translation is "be" with nothing but its cases (ある, いる, the
@@ -371,7 +437,10 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
         }
     }
     Node* result = nullptr;
-    if (!HasAny(codes, {3, 91}) && (suppress || suppressFirstPerson || modeGap || unusedGap)) {
+    if (!suppress && !unusedGap && !noSubjectNeeded && HeadNounIsRelativeSubject(phrase, codes)) {
+        // The relative word stands for the subject: the clause keeps its voice.
+        result = MakeGapSubject();
+    } else if (!HasAny(codes, {3, 91}) && (suppress || suppressFirstPerson || modeGap || unusedGap)) {
         if (suppress || suppressFirstPerson || modeGap) {
             result = MakeModeGapSubject(modeGap ? GetSubjectModeFor(phrase) : 0);
             if (suppressFirstPerson) {

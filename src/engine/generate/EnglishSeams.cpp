@@ -7,6 +7,7 @@
 #include "generate/EnglishNode.h"
 
 #include <algorithm>
+#include <cctype>
 
 const JDTransElem* PhraseWordElement(const PhraseNode& phrase)
 {
@@ -55,6 +56,16 @@ SourceTextScope::SourceTextScope(const std::string& text) : m_previous(t_sourceT
 SourceTextScope::~SourceTextScope()
 {
     t_sourceText = m_previous;
+}
+
+bool IsPunctuationPhrase(const PhraseNode& phrase)
+{
+    const std::string text = PhraseSourceText(phrase);
+    if (text.empty())
+        return true;
+    // Shift-JIS puts the full-width punctuation under the lead byte 0x81.
+    const unsigned char lead = static_cast<unsigned char>(text[0]);
+    return lead == 0x81 || (lead < 0x80 && std::ispunct(lead));
 }
 
 std::string PhraseSourceText(const PhraseNode& phrase)

@@ -19,6 +19,8 @@ std::string PhraseWordText(const PhraseNode& phrase);
 // none (one the analysis inserted), or one generated outside a sentence, gives its first text. The
 // search fills the first text with word lists, so the source is read from the sentence.
 std::string PhraseSourceText(const PhraseNode& phrase);
+// Whether the phrase's text is punctuation (」, :), which the analysis may make the head of a clause.
+bool IsPunctuationPhrase(const PhraseNode& phrase);
 // The working text PhraseSourceText reads while it lives (one sentence is generated at a time per
 // thread).
 class SourceTextScope {

@@ -4,6 +4,7 @@
 #include "analysis/PhraseNode.h"
 #include "entry/JDEntry.h"
 #include "generate/EnglishNode.h"
+#include "generate/EnglishRelativeTable.h"
 #include "generate/EnglishSeams.h"
 #include "generate/NounArticles.h"
 #include "generate/NounModifiers.h"
@@ -21,7 +22,9 @@ namespace {
 using K = EnglishNode::Kind;
 
 constexpr std::int32_t kRolePossessive = 0x82;
+constexpr std::int32_t kRoleSubject = 0x81;
 constexpr std::int32_t kRoleObject = 0x83;
+constexpr std::int32_t kMissingSubjectGap = 252;
 constexpr std::int32_t kRolePossessivePronoun = 0x8A;
 constexpr std::int32_t kDefiniteWanted = 0x80;
 constexpr std::int32_t kCoordinationOrigin = 248;
@@ -178,6 +181,42 @@ std::int32_t ChooseModifierClauseForm(const PhraseNode& head, const PhraseNode& 
             return kRelativeClause;
     }
     return kToInfinitive;
+}
+
+// The relative word opening a clause that modifies a noun when the noun is the clause's subject
+// (the clause left its subject place empty): the relative table picks the word by the noun's
+// category, "that" when none fits. The word takes over the empty marker.
+void MakeRelativeWord(const PhraseNode& head, PhraseNode& member, EnglishNode& marker, const EnglishNode* headWord)
+{
+    std::int32_t role = kRoleObject;
+    EnglishNode* sc = marker.next;
+    while (sc != nullptr && sc->IsReal() && sc->kind != K::kSC)
+        sc = nullptr;
+    if (sc != nullptr && sc->IsReal()) {
+        EnglishNode* subject = sc->FirstChild();
+        if (subject != nullptr && subject->IsReal() && subject->kind == K::kSUBJP) {
+            const EnglishNode* first = subject->FirstChild();
+            // Only the gap left for a missing subject: a subject the options or a heading
+            // suppress leaves the verb without one, and the noun may be its object.
+            if (first != nullptr && first->IsReal() && first->kind == K::kNULLP && first->code == kMissingSubjectGap) {
+                role = kRoleSubject;
+                // The verb agrees with the noun the relative word stands for ("a file that grows").
+                subject->person = 3;
+                subject->number = headWord != nullptr && headWord->number == 2 ? 2 : 1;
+            }
+        }
+    }
+    // An object relative reads as plain English without its word ("the book he wrote").
+    if (role != kRoleSubject)
+        return;
+    const RelativeInfo& row = FindRelativeInfo(&head, role, 0);
+    if (row.word.empty() || !marker.text.empty() || IsPunctuationPhrase(head))
+        return;
+    marker.kind = K::kR;
+    marker.text = row.word;
+    marker.wordClass = row.wordClass;
+    marker.caseCode = role;
+    marker.SetRelatedPhrase(&member);
 }
 
 }  // namespace
@@ -449,12 +488,20 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                         clause->Clear();
                         delete clause;
                         member->stateHigh |= 0x2u;
-                        slots.Adjective()->InsertAfter(reduced);
+                        // A participle with words of its own follows the noun ("the condition
+                        // specified by the GPL"); a bare one goes before it ("an installed package").
+                        if ((reduced->code == 2 || headKind == K::kPN) && position != kBefore)
+                            InsertPost(slots, reduced, true);
+                        else
+                            slots.Adjective()->InsertAfter(reduced);
                         if (extra != nullptr)
                             InsertPost(slots, extra, true);
                     } else {
-                        if (work.HasCode(kRelativeClause))
+                        if (work.HasCode(kRelativeClause)) {
                             clause->kind = K::kRC;
+                            if (IsPlainJEMode())
+                                MakeRelativeWord(*phrase, *member, *dsm, head);
+                        }
                         if (head != nullptr) {
                             dsm->person = head->person;
                             dsm->number = head->number;

@@ -2,6 +2,7 @@
 
 #include "analysis/PhraseNode.h"
 #include "generate/EnglishNode.h"
+#include "generate/EnglishSeams.h"
 #include "generate/EnglishTreeOps.h"
 #include "text/SJISText.h"
 
@@ -15,6 +16,7 @@ using K = EnglishNode::Kind;
 constexpr int kSuppliedSubjectFeature = 9;
 constexpr int kGapFeature = 34;
 constexpr std::uint32_t kFlagSuppliedGap = 0x10000;
+constexpr std::int32_t kMissingSubjectGap = 252;
 constexpr std::uint32_t kFlagKeepsSubject = 0x800;
 constexpr int kMaxDepth = 1000;
 
@@ -102,6 +104,16 @@ EnglishNode* NewSubject(const PassiveClause& clause, const SubjectMakers& makers
         governedGap) {
         group->SetFeature(kSuppliedSubjectFeature);
         return MakeGap(makers, 0);
+    }
+    // A passive clause that modifies a noun with nothing to promote says what was done to that
+    // noun: the noun is the subject ("the package that was installed"), not "it".
+    if (HoldsAny(clause.clauseCodes, {69}) && IsRealPhrase(governor) && !IsPunctuationPhrase(*governor)) {
+        group->SetFeature(kSuppliedSubjectFeature);
+        EnglishNode* gap = MakeGap(makers, 0);
+        gap->code = kMissingSubjectGap;
+        if (EnglishNode* word = gap->FirstChild(); IsRealNode(word))
+            word->code = kMissingSubjectGap;
+        return gap;
     }
     const bool noSubjectMode = makers.isNoSubjectMode && makers.isNoSubjectMode();
     if ((predicate.marks & kFlagKeepsSubject) || !noSubjectMode) {
