@@ -381,6 +381,8 @@ TEST_F(EnglishData, ARareWordSpeltLikeCommonOnesIsNotReadInTheirPlace)
          "reach"},
         {"甲は乙に100万円以下の金額を支払う。", "round"},
         {"費用は1万円未満です。", "round"},
+        {"cut(1) は行の一部を選択し出力します。", "perform"},
+        {"sort(1) は行を順番に並び替えます。", "perform"},
     };
     for (const auto& [sentence, never] : rows) {
         const std::string english = Translate(sentence);
