@@ -557,6 +557,10 @@ TEST_F(EnglishData, ACountingNounBeforeANounCountsItInThePlural)
         {"各ファイルを削除します。", "I delete each file."},
         {"それぞれのファイルを削除します。", "I delete each file."},
         {"全部のファイルを削除します。", "I delete all files."},
+        // A noun the dictionary gives in the plural stays as it is.
+        {"3つの物事", "Three things"},
+        {"5 日間", "Five days"},
+        {"3つのクラス", "Three classes"},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

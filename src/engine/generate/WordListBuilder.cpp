@@ -17,6 +17,22 @@
 
 namespace {
 
+// Whether an English noun the word-form dictionary does not know is already plural: a dictionary
+// gives some nouns in the plural (物事 "things", 日間 "days"), whose plural is the word itself, not
+// "thingses". A final s after s, u, i, a or o ends a singular (class, bus, analysis, alias, chaos);
+// an acronym in capitals (DNS) is no plural either.
+bool LooksPlural(const std::string& word)
+{
+    const std::size_t space = word.rfind(' ');
+    const std::string last = space == std::string::npos ? word : word.substr(space + 1);
+    if (last.size() < 3 || last.back() != 's')
+        return false;
+    if (std::isupper(static_cast<unsigned char>(last[last.size() - 2])))
+        return false;
+    const char before = static_cast<char>(std::tolower(static_cast<unsigned char>(last[last.size() - 2])));
+    return std::string_view("suiao").find(before) == std::string_view::npos;
+}
+
 using K = EnglishNode::Kind;
 
 constexpr int kMaxDepth = 1000;
@@ -539,8 +555,8 @@ void WordListBuilder::EmitNoun(EnglishNode* node)
                 form = irregular.empty() ? node->text : irregular;
             } else {
                 EWordFormDict::Forms record{};
-                Lookup(node->text, kClassN, record);
-                PluralOf(node->text, &record, 2, form);
+                if (Lookup(node->text, kClassN, record) || !LooksPlural(node->text))
+                    PluralOf(node->text, &record, 2, form);
             }
         }
     }
