@@ -367,6 +367,11 @@ std::int32_t JEKakari::StructureCost(PhraseNode* first, std::int32_t bound)
 {
     m_costDepth = 0;
     m_pendingGroup = false;
+    // A phrase's member number says whether it fills a slot of its head; each head sets it for its
+    // dependents before costing them. The root has no slots: its phrases fill none, whatever an
+    // earlier structure left in them, so that a structure costs the same whichever was tried before.
+    for (PhraseNode* phrase = first; IsRealPhrase(phrase); phrase = phrase->next)
+        phrase->memberNumber = 0;
     std::int32_t total = 0;
     for (PhraseNode* phrase = first; IsRealPhrase(phrase); phrase = phrase->next) {
         PhraseNode* costed = phrase;

@@ -206,4 +206,15 @@ TEST_F(StructureCostTest, AGroupOpenedByAConjunctiveParticleChargesTopicDependen
     DeletePhraseTree(topic);
 }
 
+TEST_F(StructureCostTest, ATopPhraseFillsNoSlotWhateverAnEarlierStructureLeftInIt)
+{
+    // A noun closed by a comma that fills no slot costs 20 more than one that fills a slot.
+    auto noun = Phrase(0x10, 0);
+    noun->tailCodes[2] = 0xC01;
+    const std::int32_t alone = m_analyzer.StructureCost(noun.get(), INT32_MAX);
+    noun->memberNumber = 1;  // left by an earlier structure in which the noun filled a slot of its head
+    EXPECT_EQ(m_analyzer.StructureCost(noun.get(), INT32_MAX), alone);
+    EXPECT_EQ(noun->memberNumber, 0);
+}
+
 }  // namespace
