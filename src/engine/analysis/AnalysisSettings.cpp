@@ -8,7 +8,6 @@ std::int32_t EvalLimit = 300000;
 namespace {
 
 std::string g_nameLister;
-bool g_patent = false;
 int g_subjectMode = 1;
 int g_shiteiruMode = 1;
 
@@ -31,14 +30,11 @@ const std::string& GetNameListerText()
     return g_nameLister;
 }
 
+bool analysis_settings_detail::g_patent = false;
+
 void SetPatentAnalysis(bool on)
 {
-    g_patent = on;
-}
-
-bool IsPatentAnalysis()
-{
-    return g_patent;
+    analysis_settings_detail::g_patent = on;
 }
 
 int GetSubjectMode()

@@ -13,8 +13,15 @@ void SetEvalLimit(std::int32_t value);
 
 // The patent mode of the property "Patent": clauses under patent patterns are costed as such. Off
 // until set.
+namespace analysis_settings_detail {
+extern bool g_patent;
+}  // namespace analysis_settings_detail
 void SetPatentAnalysis(bool on);
-bool IsPatentAnalysis();
+// Inline: the structure cost asks it for every phrase.
+inline bool IsPatentAnalysis()
+{
+    return analysis_settings_detail::g_patent;
+}
 
 // The subject mode of the property "Subj" (1 a listed subject, 2 and 7 passive forms ...): result
 // finishing adds the request auxiliary in modes 2 and 7. 1 until set.

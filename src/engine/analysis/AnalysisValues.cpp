@@ -3,9 +3,10 @@
 namespace {
 
 int g_charForm = 0;
-AnalysisValues g_values;
 
 }  // namespace
+
+AnalysisValues analysis_values_detail::g_values;
 
 int GetCharForm()
 {
@@ -16,9 +17,4 @@ void SetCharForm(int form)
 {
     if (form == 0 || form == 101 || form == 102 || form == 103)
         g_charForm = form;
-}
-
-AnalysisValues& Analysis()
-{
-    return g_values;
 }

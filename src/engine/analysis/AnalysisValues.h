@@ -26,4 +26,11 @@ struct AnalysisValues {
     bool evalLimitReached = false;
 };
 
-AnalysisValues& Analysis();
+// Inline: the search reads and counts these for every structure it costs.
+namespace analysis_values_detail {
+extern AnalysisValues g_values;
+}  // namespace analysis_values_detail
+inline AnalysisValues& Analysis()
+{
+    return analysis_values_detail::g_values;
+}

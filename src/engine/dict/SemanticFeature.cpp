@@ -36,7 +36,7 @@ constexpr std::array<int, 7> kPlacesUnderDiv = {1, 19, 40, 43, 44, 45, 46};
 
 using Matrix = std::array<std::array<std::int16_t, kCount + 1>, kCount + 1>;
 
-bool IsAncestor(int a, int b)
+constexpr bool IsAncestor(int a, int b)
 {
     for (int p = kParent[static_cast<std::size_t>(b)]; p != 0; p = kParent[static_cast<std::size_t>(p)]) {
         if (p == a)
@@ -45,7 +45,7 @@ bool IsAncestor(int a, int b)
     return false;
 }
 
-Matrix BuildMatrix()
+constexpr Matrix BuildMatrix()
 {
     Matrix m{};
     for (int a = 1; a <= kCount; ++a) {
@@ -59,25 +59,31 @@ Matrix BuildMatrix()
     return m;
 }
 
+constexpr Matrix kMatrix = BuildMatrix();
+
 const Matrix& M()
 {
-    static const Matrix matrix = BuildMatrix();
-    return matrix;
+    return kMatrix;
 }
 
-int EquAsDiv(int n)
+constexpr semantic_feature_detail::AboveBits BuildAbove()
 {
-    return n == SemanticFeature::kEqu ? kDIV : n;
+    semantic_feature_detail::AboveBits above{};
+    for (int n = 1; n <= kCount; ++n)
+        for (int c = 1; c <= kCount; ++c)
+            if (kMatrix[static_cast<std::size_t>(c)][static_cast<std::size_t>(n)] == 4)
+                above[static_cast<std::size_t>(n)][static_cast<std::size_t>(c) >> 6] |= std::uint64_t{1} << (c & 63);
+    return above;
 }
 
-bool IsBuiltin(int n)
-{
-    return n >= 1 && n <= kCount;
-}
+using semantic_feature_detail::EquAsDiv;
+using semantic_feature_detail::IsBuiltin;
 
 int g_nextAdded = kFirstAdded;
 
 }  // namespace
+
+constinit const semantic_feature_detail::AboveBits semantic_feature_detail::kAbove = BuildAbove();
 
 std::string SemanticFeature::GetName(const std::string& defaultText, bool preferJapanese) const
 {
@@ -128,23 +134,6 @@ int SemanticFeature::FirstCommonRow(int a, int b)
     return 0;
 }
 
-bool SemanticFeature::IsUnder(int a, int b)
-{
-    a = EquAsDiv(a);
-    b = EquAsDiv(b);
-    return IsBuiltin(a) && IsBuiltin(b) && M()[a][b] == 4;
-}
-
-bool SemanticFeature::IsAbove(int a, int b)
-{
-    return IsUnder(b, a);
-}
-
-bool SemanticFeature::IsSameOrUnder(int a, int b)
-{
-    return a == b || IsAbove(a, b);
-}
-
 int SemanticFeature::ClassifyList(int count, const std::int16_t* list)
 {
     for (int i = 0; i < count; ++i) {
@@ -159,23 +148,6 @@ int SemanticFeature::ClassifyList(int count, const std::int16_t* list)
     return 0;
 }
 
-bool SemanticFeature::IsAtOrUnder(int c) const
-{
-    if (m_number == c)
-        return true;
-    const int n = EquAsDiv(m_number);
-    return IsBuiltin(n) && M()[c][n] == 4;
-}
-
-bool SemanticFeatureList::AnyOf(Member predicate) const
-{
-    for (std::int16_t n : m_numbers) {
-        if ((SemanticFeature(n).*predicate)())
-            return true;
-    }
-    return false;
-}
-
 bool SemanticFeatureList::AnyOfFn(Predicate predicate) const
 {
     for (std::int16_t n : m_numbers) {
@@ -183,15 +155,6 @@ bool SemanticFeatureList::AnyOfFn(Predicate predicate) const
             return true;
     }
     return false;
-}
-
-bool SemanticFeatureList::AllOf(Member predicate) const
-{
-    for (std::int16_t n : m_numbers) {
-        if (!(SemanticFeature(n).*predicate)())
-            return false;
-    }
-    return true;
 }
 
 bool SemanticFeatureList::AllOfFn(Predicate predicate) const

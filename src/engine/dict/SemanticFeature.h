@@ -1,10 +1,25 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class MtbFile;
+
+namespace semantic_feature_detail {
+// For each built-in category n (and 0, which lies under none), the categories c it lies under
+// (Relation(c, n) == 4) as bits c of two words. The structure cost asks these relations for every
+// phrase of every structure it costs: a bit read, inline, with no guard of a first use.
+using AboveBits = std::array<std::array<std::uint64_t, 2>, 120>;
+extern const AboveBits kAbove;
+inline bool LiesUnder(int n, int c)
+{
+    return (kAbove[static_cast<std::size_t>(n)][static_cast<std::size_t>(c) >> 6] >> (c & 63)) & 1u;
+}
+inline bool IsBuiltin(int n) { return n >= 1 && n < 120; }
+inline int EquAsDiv(int n) { return n == -1 ? 1 : n; }
+}  // namespace semantic_feature_detail
 
 // A semantic category of a dictionary word: 0 none; 1 to 119 the built-in categories, a tree
 // rooted at DIV (1), TIM (104), LOC (112), MOD (118) and SUF (119) numbered depth-first; -1 "EQU",
@@ -38,11 +53,17 @@ public:
     // is below 1); for added categories a when a = b, else 0.
     static int FirstCommonRow(int a, int b);
     // b lies under a.
-    static bool IsUnder(int a, int b);
+    static bool IsUnder(int a, int b)
+    {
+        using namespace semantic_feature_detail;
+        a = EquAsDiv(a);
+        b = EquAsDiv(b);
+        return IsBuiltin(a) && IsBuiltin(b) && LiesUnder(b, a);
+    }
     // a lies under b.
-    static bool IsAbove(int a, int b);
+    static bool IsAbove(int a, int b) { return IsUnder(b, a); }
     // a = b, or a lies under b.
-    static bool IsSameOrUnder(int a, int b);
+    static bool IsSameOrUnder(int a, int b) { return a == b || IsAbove(a, b); }
     // 104 (TIM) or 112 (LOC) for the first of the first count numbers (skipping 1) that lies at or
     // under TIM, respectively under LOC by RelationOf; 0 when none does.
     static int ClassifyList(int count, const std::int16_t* list);
@@ -69,7 +90,15 @@ public:
     bool IsSUF() const { return IsAtOrUnder(119); }
 
 private:
-    bool IsAtOrUnder(int c) const;
+    // c is a built-in category.
+    bool IsAtOrUnder(int c) const
+    {
+        using namespace semantic_feature_detail;
+        if (m_number == c)
+            return true;
+        const int n = EquAsDiv(m_number);
+        return IsBuiltin(n) && LiesUnder(n, c);
+    }
 
     std::int32_t m_number = 0;
 };
@@ -88,11 +117,24 @@ public:
     void Add(int number) { m_numbers.push_back(static_cast<std::int16_t>(number)); }
     const std::vector<std::int16_t>& Numbers() const { return m_numbers; }
 
-    // True when the predicate holds for some element (false for an empty list).
-    bool AnyOf(Member predicate) const;
+    // True when the predicate holds for some element (false for an empty list). Inline, so that a
+    // named predicate (&SemanticFeature::IsHUM) is inlined into the loop.
+    bool AnyOf(Member predicate) const
+    {
+        for (std::int16_t n : m_numbers)
+            if ((SemanticFeature(n).*predicate)())
+                return true;
+        return false;
+    }
     bool AnyOfFn(Predicate predicate) const;
     // True when the predicate holds for every element (true for an empty list).
-    bool AllOf(Member predicate) const;
+    bool AllOf(Member predicate) const
+    {
+        for (std::int16_t n : m_numbers)
+            if (!(SemanticFeature(n).*predicate)())
+                return false;
+        return true;
+    }
     bool AllOfFn(Predicate predicate) const;
 
 private:

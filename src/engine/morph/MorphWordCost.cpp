@@ -2,7 +2,11 @@
 
 #include "morph/MorphCandidate.h"
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -10,6 +14,35 @@ constexpr const char* kRuleTableName = "MorphWordCostRule";
 constexpr std::int32_t kUnusable = 100000;
 
 std::unique_ptr<WordCostRuleTable> g_rules;
+// What the keys of g_rules allow, worked out at load: the path search asks a cost of every word and
+// every pair it tries, and nearly every answer is "no rule". A key that a look-up builds ends with a
+// blank and a tag without blanks, so it can only be found when the text before its last blank is
+// that of some rule's key (g_keyHeads, sorted); a pair's key holds three blanks or more, which only
+// a rule on a sequence of words does (g_sequenceRules).
+std::vector<std::string> g_keyHeads;
+bool g_sequenceRules = false;
+
+void NoteRuleKeys()
+{
+    g_keyHeads.clear();
+    g_sequenceRules = false;
+    if (!g_rules)
+        return;
+    for (const auto& [head, body] : g_rules->table) {
+        const std::size_t blank = head.key.rfind(' ');
+        if (blank != std::string::npos)
+            g_keyHeads.push_back(head.key.substr(0, blank));
+        if (std::count(head.key.begin(), head.key.end(), ' ') >= 3)
+            g_sequenceRules = true;
+    }
+    std::sort(g_keyHeads.begin(), g_keyHeads.end());
+}
+
+// Whether some rule's key is text, a blank and a tag.
+bool MayHaveRule(std::string_view text)
+{
+    return std::binary_search(g_keyHeads.begin(), g_keyHeads.end(), text, std::less<>());
+}
 
 std::string DescribingKey(const MorphCandidate& candidate)
 {
@@ -67,12 +100,14 @@ bool LoadWordCostRules(const MtbFile& tables)
     if (!rules->Load(tables, kRuleTableName))
         return false;
     g_rules = std::move(rules);
+    NoteRuleKeys();
     return true;
 }
 
 void FreeWordCostRules()
 {
     g_rules.reset();
+    NoteRuleKeys();
 }
 
 namespace WordCostRules {
@@ -121,7 +156,7 @@ std::int32_t SingleCost(const MorphCandidate& candidate)
 
 std::int32_t SingleCost(std::string_view surface, std::int32_t category, bool numeral)
 {
-    if (!g_rules || g_rules->table.empty())
+    if (!g_rules || g_rules->table.empty() || !MayHaveRule(surface))
         return 0;
     bool found = false;
     std::string key(surface);
@@ -138,7 +173,7 @@ std::int32_t SingleCost(std::string_view surface, std::int32_t category, bool nu
 std::int32_t PairCost(const MorphCandidate& prev, const MorphCandidate& next)
 {
     // Called for every pair the path search tries: no rules, no keys to build.
-    if (!g_rules || g_rules->table.empty())
+    if (!g_rules || g_rules->table.empty() || !g_sequenceRules)
         return 0;
     bool found = false;
     return Lookup(DescribingKey(prev) + " " + DescribingKey(next), found);

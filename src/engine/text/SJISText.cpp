@@ -313,16 +313,10 @@ const char* PunctForCode(int code)
     return kUnknownPunct;
 }
 
-namespace {
-int g_jtMode = 0;
-int g_jcMode = 0;
-int g_jkMode = 0;
-}  // namespace
+int sjis_mode_detail::g_jtMode = 0;
+int sjis_mode_detail::g_jcMode = 0;
+int sjis_mode_detail::g_jkMode = 0;
 
-void SetJTMode(int value) { g_jtMode = value; }
-void SetJCMode(int value) { g_jcMode = value; }
-void SetJKMode(int value) { g_jkMode = value; }
-bool IsJTMode() { return g_jtMode != 0; }
-bool IsJCMode() { return g_jcMode != 0; }
-bool IsJKMode() { return g_jkMode != 0; }
-bool IsPlainJEMode() { return g_jtMode == 0 && g_jcMode == 0 && g_jkMode == 0; }
+void SetJTMode(int value) { sjis_mode_detail::g_jtMode = value; }
+void SetJCMode(int value) { sjis_mode_detail::g_jcMode = value; }
+void SetJKMode(int value) { sjis_mode_detail::g_jkMode = value; }

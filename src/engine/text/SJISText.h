@@ -119,11 +119,17 @@ const char* PunctForCode(int code);
 
 // Target-language mode flags, process-wide, 0 at load. The engine is single-threaded by contract:
 // callers serialise these with every other engine call.
+// The tests are inline: the analysis asks them for every phrase of every structure it costs.
+namespace sjis_mode_detail {
+extern int g_jtMode;
+extern int g_jcMode;
+extern int g_jkMode;
+}  // namespace sjis_mode_detail
 void SetJTMode(int value);
 void SetJCMode(int value);
 void SetJKMode(int value);
-bool IsJTMode();
-bool IsJCMode();
-bool IsJKMode();
+inline bool IsJTMode() { return sjis_mode_detail::g_jtMode != 0; }
+inline bool IsJCMode() { return sjis_mode_detail::g_jcMode != 0; }
+inline bool IsJKMode() { return sjis_mode_detail::g_jkMode != 0; }
 // True when no target-language flag is set: Japanese into English.
-bool IsPlainJEMode();
+inline bool IsPlainJEMode() { return !IsJTMode() && !IsJCMode() && !IsJKMode(); }
