@@ -670,6 +670,18 @@ TEST_F(EnglishData, ASuruNounWithKudasaiIsARequest)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// The sound-changed stem of a verb (読ん, 選ん) takes で as its te form, never the case particle: with
+// ください it asks the reader, as 見てください does.
+TEST_F(EnglishData, ASoundChangedStemWithDeKudasaiIsARequest)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"読んでください。", "Please read."},
+        {"選んでください。", "Please choose."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A clause before 場合 or とき that the main predicate takes as a topic is its condition: "if" or
 // "when" opens it before the main clause, whose subject is chosen as for an omitted one. Without a
 // clause (この場合) the noun stays a noun.
