@@ -122,7 +122,7 @@ TEST_F(EnglishData, ATopicIsTheSubjectOfItsVerb)
     const std::pair<const char*, const char*> rows[] = {
         {"彼は仕事をした。", "He did work."},
         {"彼はしなかった。", "He did not do."},
-        {"しません。", "I do not do."},
+        {"しません。", "You do not do."},
         {"彼女は本を読んでいます。", "She reads a book."},
     };
     for (const auto& [sentence, english] : rows)
@@ -265,15 +265,15 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         // A loanword keeps the English word it comes from, not the field's sense after it.
         {"ブートプロセスが終わりました。", "A boot process ended.", "A boot process ended."},
         {"メンテナがバグを修正しました。", "A member Tena amended a bug.", "A maintainer fixed a bug."},
-        {"バグ修正を行います。", "I perform a bug amendment.", "I perform a bug fix."},
-        {"sendmail デーモンにシグナルを送ります。", "I send a signal to a sendmail demon.",
-         "I send a signal to a sendmail daemon."},
+        {"バグ修正を行います。", "You perform a bug amendment.", "You perform a bug fix."},
+        {"sendmail デーモンにシグナルを送ります。", "You send a signal to a sendmail demon.",
+         "You send a signal to a sendmail daemon."},
         {"ファイルを共有する。", "I joint ownership a file.", "I share a file."},
         {"システムを起動する。", "I startup a system.", "I start a system."},
         {"方法を参照してください。", "Please reference a method.", "Please see a method."},
         {"注意してください。", "Please caution.", "Please note."},
         {"スイーツからパッケージをインストールする。", "I install a package from a sweets.", "I install a package from a suite."},
-        {"追加の注意をいくらか示します。", "I some show the caution of the addition.", "I some show the note of the addition."},
+        {"追加の注意をいくらか示します。", "You some show the caution of the addition.", "You some show the note of the addition."},
         {"Java プラグインに対応しているウェブブラウザがあります。", "There is a web browser to correspond to a Java plug-in.",
          "There is a web browser to support to a Java plug-in."},
         {"設定されています。", "It is established.", "It is configured."},
@@ -293,7 +293,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
 // after a topic counts them all.
 TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
 {
-    EXPECT_EQ(Translate("Enter キーを押します。"), "I press an Enter key.");
+    EXPECT_EQ(Translate("Enter キーを押します。"), "You press an Enter key.");
     EXPECT_EQ(Translate("問題を解決する。"), "I settle a problem.");
     // Where the rest of the English is not settled: the word the sentence must hold, and the one
     // it never holds.
@@ -547,14 +547,14 @@ TEST_F(EnglishData, ALongSentenceKeepsEveryContentWord)
 TEST_F(EnglishData, ACountingNounBeforeANounCountsItInThePlural)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"三つのファイルを削除します。", "I delete three files."},
-        {"3つのファイルを削除します。", "I delete three files."},
-        {"複数のファイルを削除します。", "I delete multiple files."},
-        {"両方のファイルを削除します。", "I delete both files."},
-        {"いくつかのファイルを削除します。", "I delete several files."},
-        {"各ファイルを削除します。", "I delete each file."},
-        {"それぞれのファイルを削除します。", "I delete each file."},
-        {"全部のファイルを削除します。", "I delete all files."},
+        {"三つのファイルを削除します。", "You delete three files."},
+        {"3つのファイルを削除します。", "You delete three files."},
+        {"複数のファイルを削除します。", "You delete multiple files."},
+        {"両方のファイルを削除します。", "You delete both files."},
+        {"いくつかのファイルを削除します。", "You delete several files."},
+        {"各ファイルを削除します。", "You delete each file."},
+        {"それぞれのファイルを削除します。", "You delete each file."},
+        {"全部のファイルを削除します。", "You delete all files."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -568,8 +568,8 @@ TEST_F(EnglishData, ACountingAdjectiveMakesItsNounPluralWithoutAnArticle)
         {"多くのファイル", "Many files"},
         {"多くのファイルは大きい。", "Many files are big."},
         {"すべてのファイル", "All files"},
-        {"すべてのファイルを削除します。", "I delete all files."},
-        {"全てのファイルを削除します。", "I delete all files."},
+        {"すべてのファイルを削除します。", "You delete all files."},
+        {"全てのファイルを削除します。", "You delete all files."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -594,7 +594,7 @@ TEST_F(EnglishData, ANumberBeforeABracketHeadKeepsItsPlaceAndAddsNoS)
 // in its place and the noun stays as it is ("32 hurd-i386 bits" and "eight Debian Jessie" before).
 TEST_F(EnglishData, ANumberAfterANounOfItsCompoundIsNoCount)
 {
-    EXPECT_EQ(Translate("Debian 8 Jessie をインストールします。"), "I install Debian eight Jessie.");
+    EXPECT_EQ(Translate("Debian 8 Jessie をインストールします。"), "You install Debian eight Jessie.");
     const std::string width = Translate("hurd-i386 32 ビット PC 用移植版");
     EXPECT_EQ(width.rfind("Hurd-i386 32 bit PC ", 0), 0u) << width;
 }
@@ -604,8 +604,8 @@ TEST_F(EnglishData, ANumberAfterANounOfItsCompoundIsNoCount)
 TEST_F(EnglishData, APrefixJoinsTheNounAfterIt)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"非特権ユーザーを削除します。", "I delete a non-privilege user."},
-        {"各ファイルを削除します。", "I delete each file."},
+        {"非特権ユーザーを削除します。", "You delete a non-privilege user."},
+        {"各ファイルを削除します。", "You delete each file."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -657,6 +657,21 @@ TEST_F(EnglishData, AnOmittedSubjectOfBeIsIt)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A statement in the polite present without a subject tells what the reader does ("you"), or what a
+// thing is ("it"), also in a clause it governs; the past and what is to come stay the speaker's.
+TEST_F(EnglishData, APolitePresentStatementSpeaksOfTheReader)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルを削除します。", "You delete a file."},
+        {"使えます。", "It is usable."},
+        {"ボタンを押すと、ウィンドウが開きます。", "When you press a button, a window opens."},
+        {"ファイルを削除しました。", "I deleted a file."},
+        {"明日から休みます。", "I will be absent from tomorrow."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A する noun with ください as its ending, in kana or in kanji, asks the reader, as the て form with
 // ください does; 下さい is not the verb "give" after the noun.
 TEST_F(EnglishData, ASuruNounWithKudasaiIsARequest)
@@ -689,7 +704,7 @@ TEST_F(EnglishData, AClauseBeforeBaaiOrTokiIsACondition)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"ファイルを削除する場合は、管理者に確認するべきです。", "If you delete a file, you should confirm to a manager."},
-        {"ファイルを削除するときは、再起動します。", "When I delete a file, I restart."},
+        {"ファイルを削除するときは、再起動します。", "When you delete a file, you restart."},
         {"この場合は、再起動します。", "The in this case restarts."},
     };
     for (const auto& [sentence, english] : rows)
@@ -701,8 +716,8 @@ TEST_F(EnglishData, AClauseBeforeBaaiOrTokiIsACondition)
 TEST_F(EnglishData, ToAfterAPlainVerbIsWhenUnlessAVerbOfSayingQuotesIt)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"ボタンを押すと、ウィンドウが開きます。", "When I press a button, a window opens."},
-        {"これを押すと終了します。", "I end when I press this."},
+        {"ボタンを押すと、ウィンドウが開きます。", "When you press a button, a window opens."},
+        {"これを押すと終了します。", "You end when you press this."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

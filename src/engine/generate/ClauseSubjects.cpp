@@ -26,6 +26,7 @@ constexpr std::int32_t kOriginFixedPronoun = 250;
 constexpr std::int32_t kOriginModeGap = 251;
 constexpr std::int32_t kOriginGap = 252;
 constexpr int kMaxDepth = 1000;
+constexpr int kImpliedFuture = 2;
 
 bool HasAny(const std::vector<std::int32_t>& codes, std::initializer_list<std::int32_t> set)
 {
@@ -94,6 +95,41 @@ bool TranslatesAsBe(const PhraseNode* phrase)
         be = true;
     }
     return be;
+}
+
+// Whether a predicate's selected translation starts with the verb "be" (使える "be usable", 可能だ "be
+// possible"): it says what its subject is, not what someone does.
+bool TranslatesAsBeState(const PhraseNode* phrase)
+{
+    const JDTrans* trans = phrase != nullptr && phrase->data.entry != nullptr ? phrase->GetSelectedTranslation() : nullptr;
+    if (trans == nullptr)
+        return false;
+    for (const JDTransElem& element : trans->elems)
+        if (const JDEWord* word = ElementWord(element); word != nullptr && element.caseNo == 0)
+            return word->epos == EnglishNode::kV && word->text == "be";
+    return false;
+}
+
+// Whether a predicate closes in the polite present (削除します, 使えません): a manual's plain
+// statement, which mostly tells what the reader does or what a thing is; the writer speaks of his own
+// acts far less often, and mostly in the past (しました) or as an offer (説明しましょう).
+bool IsPolitePresent(const PhraseNode* phrase)
+{
+    constexpr std::int32_t kMasu = 0xC001;
+    constexpr std::uint32_t kMarkPast = 0x800;
+    return IsRealPhrase(phrase) && phrase->data.FindItem(kMasu) >= 0 && !(phrase->marks & kMarkPast);
+}
+
+// A clause within such a statement is of the same reader (ボタンを押すと、ウィンドウが開きます "when you
+// press a button, a window opens"): the predicate the clause depends on decides.
+bool InPolitePresent(const PhraseNode* phrase)
+{
+    if (IsPolitePresent(phrase))
+        return true;
+    for (const PhraseNode* up = phrase != nullptr ? phrase->parent : nullptr; IsRealPhrase(up); up = up->parent)
+        if (up->IsPredicate())
+            return IsPolitePresent(up);
+    return false;
 }
 
 // Whether a verb is in its potential form (利用できます, 書ける) or read as a potential: what one can
@@ -432,6 +468,11 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
         } else if (phrase->TestFeature(17)) {
             result = ChooseSubjectFromContext(m_pronounText.empty() ? "he/she" : m_pronounText.c_str(), true, phrase,
                                               member);
+        } else if (InPolitePresent(phrase) && !IsPatentAnalysis() && GetImpliedTense(phrase) != kImpliedFuture) {
+            // A subject the user chose in the subject list still stands (no keep). What is to come
+            // (明日から休みます "I will be absent from tomorrow") is the speaker's plan.
+            result = ChooseSubjectFromContext(phrase->IsVerb() && !TranslatesAsBeState(phrase) ? "you" : "it", false,
+                                              phrase, member);
         } else {
             result = ChooseSubjectFromContext(nullptr, true, phrase, member);
         }
