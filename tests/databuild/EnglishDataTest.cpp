@@ -631,11 +631,16 @@ TEST_F(EnglishData, AnIchiranIsAList)
 
 // ある and いる with a subject of が and nothing after "be" say that something exists: "there is",
 // agreeing with the noun after it. A topic and a personal pronoun keep their place before the verb.
+// What does not exist is "no" noun, without an article: "there is no file", not "there is not a file"
+// nor "there is no a file".
 TEST_F(EnglishData, ASubjectThatExistsComesAfterThereIs)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"3つのファイルがあります。", "There are three files."},
-        {"ファイルがありません。", "There is not a file."},
+        {"ファイルがありません。", "There is no file."},
+        {"ファイルがありませんでした。", "There was no file."},
+        {"ファイルがない。", "There is no file."},
+        {"時間がない。", "There is no time."},
         {"猫がいます。", "There is a cat."},
         {"彼がいます。", "He is."},
         {"このファイルは安全です。", "This file is safe."},
