@@ -677,6 +677,21 @@ TEST_F(EnglishData, APolitePresentStatementSpeaksOfTheReader)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A sentence closing with か asks: the auxiliary, "do" or "be" goes before the subject and the
+// sentence ends in "?", also after a full stop.
+TEST_F(EnglishData, ASentenceClosingWithKaIsAQuestion)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルがありますか。", "Is there a file?"},
+        {"ファイルを削除しますか。", "Do you delete a file?"},
+        {"ファイルを削除しましたか。", "Did you delete a file?"},
+        {"これは本ですか。", "Is this a book?"},
+        {"ファイルは安全ですか。", "Is the file safe?"},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A する noun with ください as its ending, in kana or in kanji, asks the reader, as the て form with
 // ください does; 下さい is not the verb "give" after the noun.
 TEST_F(EnglishData, ASuruNounWithKudasaiIsARequest)
