@@ -677,6 +677,20 @@ TEST_F(EnglishData, APolitePresentStatementSpeaksOfTheReader)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A line without an end mark whose last verb is in the plain present is an item or a step, an
+// imperative to the reader; with a full stop it is a sentence of the speaker.
+TEST_F(EnglishData, AnItemWithoutAnEndMarkIsAnImperative)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルを削除する", "Delete a file"},
+        {"ファイルを削除しない", "Do not delete a file"},
+        {"パッケージを探す", "Search for a package"},
+        {"ファイルを削除する。", "I delete a file."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A sentence closing with か asks: the auxiliary, "do" or "be" goes before the subject and the
 // sentence ends in "?", also after a full stop.
 TEST_F(EnglishData, ASentenceClosingWithKaIsAQuestion)

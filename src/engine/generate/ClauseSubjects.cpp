@@ -27,6 +27,7 @@ constexpr std::int32_t kOriginModeGap = 251;
 constexpr std::int32_t kOriginGap = 252;
 constexpr int kMaxDepth = 1000;
 constexpr int kImpliedFuture = 2;
+constexpr int kSubjectModeImperative = 3;
 
 bool HasAny(const std::vector<std::int32_t>& codes, std::initializer_list<std::int32_t> set)
 {
@@ -130,6 +131,28 @@ bool InPolitePresent(const PhraseNode* phrase)
         if (up->IsPredicate())
             return IsPolitePresent(up);
     return false;
+}
+
+// Whether a verb is the last predicate of a line without an end mark, in the plain present
+// (/bin/login を login-local で上書きする, マッチするパッケージを探す、"/"): a list item, a table
+// cell or a step that tells the reader what to do, "overwrite /bin/login", never what the speaker
+// does. A sentence ends in a full stop or another mark, which then stands above its predicate.
+bool IsListItemVerb(const PhraseNode* phrase)
+{
+    constexpr std::uint32_t kMarkPast = 0x800;
+    if (!IsRealPhrase(phrase) || !phrase->IsVerb() || phrase->parent == nullptr ||
+        phrase->parent->kind != PhraseNode::kRoot || phrase->HasSubtype2())
+        return false;
+    if (IsPolitePresent(phrase) || (phrase->marks & kMarkPast) || TranslatesAsBe(phrase))
+        return false;
+    // A passive says what is done to its subject: that subject is found as for any passive.
+    constexpr std::uint32_t kPassiveFlags = 0x4 | 0x8;
+    if ((phrase->data.flags & kPassiveFlags) || phrase->data.FindItem(0x1001) >= 0 || phrase->data.FindItem(0x1002) >= 0)
+        return false;
+    for (const PhraseNode* later = phrase->next; IsRealPhrase(later); later = later->next)
+        if (later->IsPredicate())
+            return false;
+    return true;
 }
 
 // Whether a verb is in its potential form (利用できます, 書ける) or read as a potential: what one can
@@ -468,6 +491,11 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
         } else if (phrase->TestFeature(17)) {
             result = ChooseSubjectFromContext(m_pronounText.empty() ? "he/she" : m_pronounText.c_str(), true, phrase,
                                               member);
+        } else if (m_level == 1 && IsListItemVerb(phrase) && !settings.subjectOverridesDefault) {
+            // The imperative's empty subject, as the subject mode "*imperative" makes it.
+            result = MakeModeGapSubject(kSubjectModeImperative);
+            if (clause != nullptr)
+                clause->SetFeature(9);
         } else if (InPolitePresent(phrase) && !IsPatentAnalysis() && GetImpliedTense(phrase) != kImpliedFuture) {
             // A subject the user chose in the subject list still stands (no keep). What is to come
             // (明日から休みます "I will be absent from tomorrow") is the speaker's plan.
