@@ -675,6 +675,9 @@ TEST_F(EnglishData, APolitePresentStatementSpeaksOfTheReader)
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
+    // A clause the analysis hangs on a noun (する必要) is still of the statement's reader.
+    const std::string needed = Translate("ファイルを削除する必要があります。");
+    EXPECT_NE(needed.find("you delete a file"), std::string::npos) << needed;
 }
 
 // A line without an end mark whose last verb is in the plain present is an item or a step, an

@@ -121,16 +121,28 @@ bool IsPolitePresent(const PhraseNode* phrase)
     return IsRealPhrase(phrase) && phrase->data.FindItem(kMasu) >= 0 && !(phrase->marks & kMarkPast);
 }
 
+// The main predicate of the sentence a phrase stands in: the top phrase above it when that is a
+// predicate, else (the top is the full stop, or a noun the analysis hung clauses on) the last
+// predicate under the top. Null when there is none.
+const PhraseNode* MainPredicateOf(const PhraseNode* phrase)
+{
+    const PhraseNode* top = phrase;
+    for (int steps = 0; IsRealPhrase(top) && IsRealPhrase(top->parent) && steps < kMaxDepth; ++steps)
+        top = top->parent;
+    if (!IsRealPhrase(top) || top->IsPredicate())
+        return IsRealPhrase(top) ? top : nullptr;
+    const PhraseNode* main = nullptr;
+    for (const PhraseNode* child = top->FirstChild(); IsRealPhrase(child); child = child->next)
+        if (child->IsPredicate())
+            main = child;
+    return main;
+}
+
 // A clause within such a statement is of the same reader (ボタンを押すと、ウィンドウが開きます "when you
-// press a button, a window opens"): the predicate the clause depends on decides.
+// press a button, a window opens"): the sentence's main predicate decides.
 bool InPolitePresent(const PhraseNode* phrase)
 {
-    if (IsPolitePresent(phrase))
-        return true;
-    for (const PhraseNode* up = phrase != nullptr ? phrase->parent : nullptr; IsRealPhrase(up); up = up->parent)
-        if (up->IsPredicate())
-            return IsPolitePresent(up);
-    return false;
+    return IsPolitePresent(phrase) || IsPolitePresent(MainPredicateOf(phrase));
 }
 
 // Whether a verb is the last predicate of a line without an end mark, in the plain present
