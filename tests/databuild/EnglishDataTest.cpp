@@ -663,7 +663,8 @@ TEST_F(EnglishData, AnOmittedSubjectOfBeIsIt)
 }
 
 // A statement in the polite present without a subject tells what the reader does ("you"), or what a
-// thing is ("it"), also in a clause it governs; the past and what is to come stay the speaker's.
+// thing is ("it"), also in a clause it governs, as a request's clause does; the past and what is to
+// come stay the speaker's.
 TEST_F(EnglishData, APolitePresentStatementSpeaksOfTheReader)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -678,6 +679,9 @@ TEST_F(EnglishData, APolitePresentStatementSpeaksOfTheReader)
     // A clause the analysis hangs on a noun (する必要) is still of the statement's reader.
     const std::string needed = Translate("ファイルを削除する必要があります。");
     EXPECT_NE(needed.find("you delete a file"), std::string::npos) << needed;
+    // A clause of a request is the reader's too.
+    const std::string asked = Translate("テスト版を使いたいなら、フィールドを変更してください。");
+    EXPECT_EQ(asked.rfind("You use ", 0), 0u) << asked;
 }
 
 // A line without an end mark whose last verb is in the plain present is an item or a step, an

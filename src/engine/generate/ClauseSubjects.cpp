@@ -138,11 +138,15 @@ const PhraseNode* MainPredicateOf(const PhraseNode* phrase)
     return main;
 }
 
-// A clause within such a statement is of the same reader (ボタンを押すと、ウィンドウが開きます "when you
-// press a button, a window opens"): the sentence's main predicate decides.
+// A clause within such a statement, or within a request (使いたいなら変更してください "if you want to
+// use it, please change"), is of the same reader (ボタンを押すと、ウィンドウが開きます "when you press a
+// button, a window opens"): the sentence's main predicate decides.
 bool InPolitePresent(const PhraseNode* phrase)
 {
-    return IsPolitePresent(phrase) || IsPolitePresent(MainPredicateOf(phrase));
+    constexpr std::uint32_t kMarkRequest = 0x10000;
+    const PhraseNode* main = MainPredicateOf(phrase);
+    return IsPolitePresent(phrase) || IsPolitePresent(main) ||
+           (main != nullptr && main != phrase && (main->marks & kMarkRequest));
 }
 
 // Whether a verb is the last predicate of a line without an end mark, in the plain present
