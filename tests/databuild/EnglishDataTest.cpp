@@ -684,6 +684,18 @@ TEST_F(EnglishData, APolitePresentStatementSpeaksOfTheReader)
     EXPECT_EQ(asked.find("I "), std::string::npos) << asked;
 }
 
+// The topic of a request that has its own object is what the request is about, "for" it: the reader,
+// whom English leaves out, does what is asked (正確な説明は bash(1) を参照下さい).
+TEST_F(EnglishData, TheTopicOfARequestIsWhatItIsAbout)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"正確な説明は bash(1) を参照下さい。", "For the accurate explanation, see bash(1)."},
+        {"アーカイブの定義はポリシーマニュアルを見てください。", "For the definition of the archive, see a policy manual."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A line without an end mark whose last verb is in the plain present is an item or a step, an
 // imperative to the reader; with a full stop it is a sentence of the speaker.
 TEST_F(EnglishData, AnItemWithoutAnEndMarkIsAnImperative)

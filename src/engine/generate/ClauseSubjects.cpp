@@ -171,6 +171,25 @@ bool IsListItemVerb(const PhraseNode* phrase)
     return true;
 }
 
+// Whether a noun phrase is the topic (は) of a request (てください): not the one asked, whom English
+// leaves out, but what the request is about.
+bool IsTopicOfRequest(const PhraseNode& noun, const PhraseNode* predicate)
+{
+    constexpr std::int32_t kTopicCase = 0x100;
+    constexpr std::int32_t kTopicWa = 0x201;
+    constexpr std::uint32_t kMarkRequest = 0x10000;
+    constexpr std::int32_t kObjectWo = 0x102;
+    if (!IsRealPhrase(predicate) || !(predicate->marks & kMarkRequest) || !noun.IsNoun() ||
+        noun.caseCode != kTopicCase || noun.data.FindItem(kTopicWa) < 0)
+        return false;
+    // Without an object of its own the topic is mostly what is to be done something to (このファイルは
+    // 削除してください "please delete this file"): that is the analysis' to bind.
+    for (const PhraseNode* child = predicate->FirstChild(); IsRealPhrase(child); child = child->next)
+        if (child != &noun && child->caseCode == kObjectWo)
+            return true;
+    return false;
+}
+
 // Whether a verb is in its potential form (利用できます, 書ける) or read as a potential: what one can
 // do is said to the reader, as the auxiliary ことができる says it.
 bool IsPotentialVerb(const PhraseNode* phrase)
@@ -376,6 +395,17 @@ EnglishNode* EnglishGenerator::BuildSubject(std::size_t verbIndex, const std::ve
                 made = MakeModeGapSubject(0);
                 made->SetFeature(26);
                 made->SetFeature(34);
+            } else if (IsTopicOfRequest(*q, phrase) && role == 0) {
+                // The reader does what a request asks; its topic is what the request is about
+                // (正確な説明は bash(1) を参照下さい "for the exact explanation, please see bash(1)").
+                if (Node* topic = GenerateSubjectPhrase(q, member, &element, role)) {
+                    auto* about = new Node(Node::kPP);
+                    about->AppendChild(new Node("for", Node::kP, q, 0));
+                    about->AppendChild(topic);
+                    subject->AppendChild(about);
+                    subject->AppendChild(MakeCommaGroup(nullptr));
+                }
+                made = ChooseOmittedSubject(subject, member, &element, phrase, false, work, role, false);
             } else {
                 made = GenerateSubjectPhrase(q, member, &element, role);
             }
