@@ -42,6 +42,33 @@ bool FieldMatches(const std::string& value, const std::string& pattern)
     }
 }
 
+bool Named(const std::vector<ContextGroup>& list, const std::string& name)
+{
+    return std::any_of(list.begin(), list.end(), [&](const ContextGroup& g) { return g.name == name; });
+}
+
+// "NEVER kou zen...": the rest of the line after the word NEVER.
+bool ReadNeverLine(std::istream& fields, ConnectionGroups& groups, std::string& error)
+{
+    std::string kou, zen;
+    if (!(fields >> kou) || !Named(groups.kou, kou)) {
+        error = "NEVER needs a KOU group given above";
+        return false;
+    }
+    bool any = false;
+    while (fields >> zen) {
+        if (!Named(groups.zen, zen)) {
+            error = "NEVER names no ZEN group " + zen;
+            return false;
+        }
+        groups.never.emplace_back(kou, zen);
+        any = true;
+    }
+    if (!any)
+        error = "NEVER " + kou + " names no ZEN group";
+    return any;
+}
+
 }  // namespace
 
 bool MatchesPattern(const std::vector<std::string>& features, const std::vector<std::string>& pattern)
@@ -66,6 +93,13 @@ bool ReadConnectionGroups(std::istream& in, ConnectionGroups& groups, std::strin
         std::string side, name, pattern;
         if (!(fields >> side))
             continue;
+        if (side == "NEVER") {
+            if (!ReadNeverLine(fields, groups, error)) {
+                error = "line " + std::to_string(number) + ": " + error;
+                return false;
+            }
+            continue;
+        }
         if ((side != "ZEN" && side != "KOU") || !(fields >> name)) {
             error = "line " + std::to_string(number) + ": expected ZEN or KOU, a name and patterns";
             return false;
@@ -239,7 +273,9 @@ ConnectionTables BuildConnectionTables(const ConnectionGroups& groups,
             if (medians[k][z] == kNone)
                 continue;
             const int extra = std::max(0, medians[k][z] - cheapest[z]);
-            const std::int32_t flags = FlagOfCost(extra);
+            const bool never = std::find(groups.never.begin(), groups.never.end(),
+                                         std::pair{groups.kou[k].name, groups.zen[z].name}) != groups.never.end();
+            const std::int32_t flags = never ? 0 : FlagOfCost(extra);
             tables.review.push_back(groups.kou[k].name + " " + groups.zen[z].name + " " +
                                     std::to_string(medians[k][z]) + " +" + std::to_string(extra) + " " +
                                     counts[k][z] + " " + std::to_string(flags));

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <istream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One context group: the code's name (without "ZEN_"/"KOU_") and its feature patterns. A pattern
@@ -22,10 +23,15 @@ struct ContextGroup {
 struct ConnectionGroups {
     std::vector<ContextGroup> zen;
     std::vector<ContextGroup> kou;
+    // KOU/ZEN name pairs that never connect whatever MeCab's costs say: MeCab leaves such a pair
+    // merely dear and lets its word costs keep it out, but the engine's analysis chooses among
+    // every reading the connections allow.
+    std::vector<std::pair<std::string, std::string>> never;
 };
 
-// Reads "ZEN name pattern..." and "KOU name pattern..." lines (UTF-8, "#" comments); false with a
-// message at the first bad line.
+// Reads "ZEN name pattern...", "KOU name pattern..." and "NEVER kou zen..." lines (UTF-8, "#"
+// comments); false with a message at the first bad line (a NEVER line may name only groups given
+// above it).
 bool ReadConnectionGroups(std::istream& in, ConnectionGroups& groups, std::string& error);
 
 // The features of each context id of a MeCab id file ("id feature,feature,..."), converted to

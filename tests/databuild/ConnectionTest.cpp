@@ -52,7 +52,10 @@ TEST(Connection, GroupFileErrorsNameTheLine)
     };
     const Case cases[] = {{"ZEN NN\n", "line 1: NN has no pattern"},
                           {"\nFOO NN x\n", "line 2: expected ZEN or KOU, a name and patterns"},
-                          {"KOU N a\nKOU N b\n", "line 2: KOU N given twice"}};
+                          {"KOU N a\nKOU N b\n", "line 2: KOU N given twice"},
+                          {"ZEN NN x\nNEVER N NN\n", "line 2: NEVER needs a KOU group given above"},
+                          {"ZEN NN x\nKOU N y\nNEVER N NN JO\n", "line 3: NEVER names no ZEN group JO"},
+                          {"KOU N y\nNEVER N\n", "line 2: NEVER N names no ZEN group"}};
     for (const Case& c : cases) {
         std::istringstream in(c.text);
         ConnectionGroups groups;
@@ -111,6 +114,23 @@ TEST(Connection, TableRowsFromGroupedCosts)
         "4,2 64", "4,3 64",                    // after が: noun, verb
         "5,1 64"};                             // after ます: end
     EXPECT_EQ(tables.connect, expected);
+}
+
+// A NEVER line keeps a pair out of the table however cheap MeCab makes it; the pairs around it stay.
+TEST(Connection, ANeverPairGetsNoRow)
+{
+    LossReport report;
+    ConnectionGroups groups;
+    std::string error;
+    std::istringstream groupText("ZEN KUTEN BOS/EOS\nZEN NN 名詞\nKOU KUTEN BOS/EOS\nKOU N 名詞\nNEVER N NN\n");
+    ASSERT_TRUE(ReadConnectionGroups(groupText, groups, error)) << error;
+    std::istringstream idText(Euc("0 BOS/EOS,*,*,*,*,*,BOS/EOS\n1 名詞,一般,*,*,*,*,*\n"));
+    const std::vector<std::vector<std::string>> ids = ReadContextIds(idText, report);
+    std::istringstream matrixText("2 2\n0 1 -500\n1 0 -200\n1 1 -900\n");
+    CostMatrix matrix;
+    ASSERT_TRUE(ReadCostMatrix(matrixText, matrix, report));
+    const ConnectionTables tables = BuildConnectionTables(groups, ids, ids, matrix, report);
+    EXPECT_EQ(tables.connect, (std::vector<std::string>{"1,2 64", "2,1 64"}));
 }
 
 // A prefix binds to the noun after it far tighter than any word: its own flags still come from that

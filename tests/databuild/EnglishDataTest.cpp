@@ -122,7 +122,7 @@ TEST_F(EnglishData, ATopicIsTheSubjectOfItsVerb)
     const std::pair<const char*, const char*> rows[] = {
         {"彼は仕事をした。", "He did work."},
         {"彼はしなかった。", "He did not do."},
-        {"しません。", "I do not do."},
+        {"しません。", "You do not do."},
         {"彼女は本を読んでいます。", "She reads a book."},
     };
     for (const auto& [sentence, english] : rows)
@@ -265,15 +265,15 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         // A loanword keeps the English word it comes from, not the field's sense after it.
         {"ブートプロセスが終わりました。", "A boot process ended.", "A boot process ended."},
         {"メンテナがバグを修正しました。", "A member Tena amended a bug.", "A maintainer fixed a bug."},
-        {"バグ修正を行います。", "I perform a bug amendment.", "I perform a bug fix."},
-        {"sendmail デーモンにシグナルを送ります。", "I send a signal to a sendmail demon.",
-         "I send a signal to a sendmail daemon."},
+        {"バグ修正を行います。", "You perform a bug amendment.", "You perform a bug fix."},
+        {"sendmail デーモンにシグナルを送ります。", "You send a signal to a sendmail demon.",
+         "You send a signal to a sendmail daemon."},
         {"ファイルを共有する。", "I joint ownership a file.", "I share a file."},
         {"システムを起動する。", "I startup a system.", "I start a system."},
         {"方法を参照してください。", "Please reference a method.", "Please see a method."},
         {"注意してください。", "Please caution.", "Please note."},
         {"スイーツからパッケージをインストールする。", "I install a package from a sweets.", "I install a package from a suite."},
-        {"追加の注意をいくらか示します。", "I some show the caution of the addition.", "I some show the note of the addition."},
+        {"追加の注意をいくらか示します。", "You some show the caution of the addition.", "You some show the note of the addition."},
         {"Java プラグインに対応しているウェブブラウザがあります。", "There is a web browser to correspond to a Java plug-in.",
          "There is a web browser to support to a Java plug-in."},
         {"設定されています。", "It is established.", "It is configured."},
@@ -293,7 +293,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
 // after a topic counts them all.
 TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
 {
-    EXPECT_EQ(Translate("Enter キーを押します。"), "I press an Enter key.");
+    EXPECT_EQ(Translate("Enter キーを押します。"), "You press an Enter key.");
     EXPECT_EQ(Translate("問題を解決する。"), "I settle a problem.");
     // Where the rest of the English is not settled: the word the sentence must hold, and the one
     // it never holds.
@@ -549,14 +549,14 @@ TEST_F(EnglishData, ALongSentenceKeepsEveryContentWord)
 TEST_F(EnglishData, ACountingNounBeforeANounCountsItInThePlural)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"三つのファイルを削除します。", "I delete three files."},
-        {"3つのファイルを削除します。", "I delete three files."},
-        {"複数のファイルを削除します。", "I delete multiple files."},
-        {"両方のファイルを削除します。", "I delete both files."},
-        {"いくつかのファイルを削除します。", "I delete several files."},
-        {"各ファイルを削除します。", "I delete each file."},
-        {"それぞれのファイルを削除します。", "I delete each file."},
-        {"全部のファイルを削除します。", "I delete all files."},
+        {"三つのファイルを削除します。", "You delete three files."},
+        {"3つのファイルを削除します。", "You delete three files."},
+        {"複数のファイルを削除します。", "You delete multiple files."},
+        {"両方のファイルを削除します。", "You delete both files."},
+        {"いくつかのファイルを削除します。", "You delete several files."},
+        {"各ファイルを削除します。", "You delete each file."},
+        {"それぞれのファイルを削除します。", "You delete each file."},
+        {"全部のファイルを削除します。", "You delete all files."},
         // A noun the dictionary gives in the plural stays as it is.
         {"3つの物事", "Three things"},
         {"5 日間", "Five days"},
@@ -574,8 +574,8 @@ TEST_F(EnglishData, ACountingAdjectiveMakesItsNounPluralWithoutAnArticle)
         {"多くのファイル", "Many files"},
         {"多くのファイルは大きい。", "Many files are big."},
         {"すべてのファイル", "All files"},
-        {"すべてのファイルを削除します。", "I delete all files."},
-        {"全てのファイルを削除します。", "I delete all files."},
+        {"すべてのファイルを削除します。", "You delete all files."},
+        {"全てのファイルを削除します。", "You delete all files."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -600,7 +600,7 @@ TEST_F(EnglishData, ANumberBeforeABracketHeadKeepsItsPlaceAndAddsNoS)
 // in its place and the noun stays as it is ("32 hurd-i386 bits" and "eight Debian Jessie" before).
 TEST_F(EnglishData, ANumberAfterANounOfItsCompoundIsNoCount)
 {
-    EXPECT_EQ(Translate("Debian 8 Jessie をインストールします。"), "I install Debian eight Jessie.");
+    EXPECT_EQ(Translate("Debian 8 Jessie をインストールします。"), "You install Debian eight Jessie.");
     const std::string width = Translate("hurd-i386 32 ビット PC 用移植版");
     EXPECT_EQ(width.rfind("Hurd-i386 32 bit PC ", 0), 0u) << width;
 }
@@ -610,8 +610,8 @@ TEST_F(EnglishData, ANumberAfterANounOfItsCompoundIsNoCount)
 TEST_F(EnglishData, APrefixJoinsTheNounAfterIt)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"非特権ユーザーを削除します。", "I delete a non-privilege user."},
-        {"各ファイルを削除します。", "I delete each file."},
+        {"非特権ユーザーを削除します。", "You delete a non-privilege user."},
+        {"各ファイルを削除します。", "You delete each file."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -637,11 +637,16 @@ TEST_F(EnglishData, AnIchiranIsAList)
 
 // ある and いる with a subject of が and nothing after "be" say that something exists: "there is",
 // agreeing with the noun after it. A topic and a personal pronoun keep their place before the verb.
+// What does not exist is "no" noun, without an article: "there is no file", not "there is not a file"
+// nor "there is no a file".
 TEST_F(EnglishData, ASubjectThatExistsComesAfterThereIs)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"3つのファイルがあります。", "There are three files."},
-        {"ファイルがありません。", "There is not a file."},
+        {"ファイルがありません。", "There is no file."},
+        {"ファイルがありませんでした。", "There was no file."},
+        {"ファイルがない。", "There is no file."},
+        {"時間がない。", "There is no time."},
         {"猫がいます。", "There is a cat."},
         {"彼がいます。", "He is."},
         {"このファイルは安全です。", "This file is safe."},
@@ -663,6 +668,69 @@ TEST_F(EnglishData, AnOmittedSubjectOfBeIsIt)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A statement in the polite present without a subject tells what the reader does ("you"), or what a
+// thing is ("it"), also in a clause it governs, as a request's clause does; the past and what is to
+// come stay the speaker's.
+TEST_F(EnglishData, APolitePresentStatementSpeaksOfTheReader)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルを削除します。", "You delete a file."},
+        {"使えます。", "It is usable."},
+        {"ボタンを押すと、ウィンドウが開きます。", "When you press a button, a window opens."},
+        {"ファイルを削除しました。", "I deleted a file."},
+        {"明日から休みます。", "I will be absent from tomorrow."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+    // A clause the analysis hangs on a noun (する必要) is still of the statement's reader.
+    const std::string needed = Translate("ファイルを削除する必要があります。");
+    EXPECT_NE(needed.find("you delete a file"), std::string::npos) << needed;
+    // A clause of a request is the reader's too.
+    const std::string asked = Translate("テスト版を使いたいなら、フィールドを変更してください。");
+    EXPECT_EQ(asked.find("I "), std::string::npos) << asked;
+}
+
+// The topic of a request that has its own object is what the request is about, "for" it: the reader,
+// whom English leaves out, does what is asked (正確な説明は bash(1) を参照下さい).
+TEST_F(EnglishData, TheTopicOfARequestIsWhatItIsAbout)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"正確な説明は bash(1) を参照下さい。", "For the accurate explanation, see bash(1)."},
+        {"アーカイブの定義はポリシーマニュアルを見てください。", "For the definition of the archive, see a policy manual."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// A line without an end mark whose last verb is in the plain present is an item or a step, an
+// imperative to the reader; with a full stop it is a sentence of the speaker.
+TEST_F(EnglishData, AnItemWithoutAnEndMarkIsAnImperative)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルを削除する", "Delete a file"},
+        {"ファイルを削除しない", "Do not delete a file"},
+        {"パッケージを探す", "Search for a package"},
+        {"ファイルを削除する。", "I delete a file."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// A sentence closing with か asks: the auxiliary, "do" or "be" goes before the subject and the
+// sentence ends in "?", also after a full stop.
+TEST_F(EnglishData, ASentenceClosingWithKaIsAQuestion)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルがありますか。", "Is there a file?"},
+        {"ファイルを削除しますか。", "Do you delete a file?"},
+        {"ファイルを削除しましたか。", "Did you delete a file?"},
+        {"これは本ですか。", "Is this a book?"},
+        {"ファイルは安全ですか。", "Is the file safe?"},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A する noun with ください as its ending, in kana or in kanji, asks the reader, as the て form with
 // ください does; 下さい is not the verb "give" after the noun.
 TEST_F(EnglishData, ASuruNounWithKudasaiIsARequest)
@@ -676,6 +744,18 @@ TEST_F(EnglishData, ASuruNounWithKudasaiIsARequest)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// The sound-changed stem of a verb (読ん, 選ん) takes で as its te form, never the case particle: with
+// ください it asks the reader, as 見てください does.
+TEST_F(EnglishData, ASoundChangedStemWithDeKudasaiIsARequest)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"読んでください。", "Please read."},
+        {"選んでください。", "Please choose."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A clause before 場合 or とき that the main predicate takes as a topic is its condition: "if" or
 // "when" opens it before the main clause, whose subject is chosen as for an omitted one. Without a
 // clause (この場合) the noun stays a noun.
@@ -683,7 +763,7 @@ TEST_F(EnglishData, AClauseBeforeBaaiOrTokiIsACondition)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"ファイルを削除する場合は、管理者に確認するべきです。", "If you delete a file, you should confirm to a manager."},
-        {"ファイルを削除するときは、再起動します。", "When I delete a file, I restart."},
+        {"ファイルを削除するときは、再起動します。", "When you delete a file, you restart."},
         {"この場合は、再起動します。", "The in this case restarts."},
     };
     for (const auto& [sentence, english] : rows)
@@ -695,8 +775,8 @@ TEST_F(EnglishData, AClauseBeforeBaaiOrTokiIsACondition)
 TEST_F(EnglishData, ToAfterAPlainVerbIsWhenUnlessAVerbOfSayingQuotesIt)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"ボタンを押すと、ウィンドウが開きます。", "When I press a button, a window opens."},
-        {"これを押すと終了します。", "I end when I press this."},
+        {"ボタンを押すと、ウィンドウが開きます。", "When you press a button, a window opens."},
+        {"これを押すと終了します。", "You end when you press this."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

@@ -66,7 +66,7 @@ TEST_F(KanaReading, PlainSentencesReadTheirCommonWords)
         {"バックアップのためのディスク", nullptr, {"for", "backup", "isk"}, {"good", "benefit"}},
         {"バックアップのためにディスクを使う。", nullptr, {"for", "backup", "disk"}, {"good", "benefit"}},
         // The particle after a closing quotation mark and a blank is the quoted phrase's.
-        {"「ファイル」 を開きます。", "I open \"file\".", {}, {}},
+        {"「ファイル」 を開きます。", "You open \"file\".", {}, {}},
     };
     for (const Case& c : cases) {
         const std::string english = Translate(c.sentence);

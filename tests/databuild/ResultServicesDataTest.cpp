@@ -166,7 +166,7 @@ TEST_F(ResultServices, AVerbOffersItsFormsAndOneReplacesIt)
 TEST_F(ResultServices, ASuppliedSubjectOffersTheSubjectList)
 {
     ASSERT_EQ(eg_setproperty("SubjList", "I,we,you"), 0);
-    ASSERT_EQ(Translate("本を読みます。"), "I read a book.");
+    ASSERT_EQ(Translate("本を読みました。"), "I read a book.");
     std::vector<std::string> list;
     ASSERT_EQ(GetWordEquivalents(Target("I"), nullptr, list, 0, 0), 3);
     EXPECT_EQ(Texts(list), (std::vector<std::string>{"I", "we", "you"}));

@@ -27,6 +27,8 @@ constexpr std::int32_t kOriginFixedPronoun = 250;
 constexpr std::int32_t kOriginModeGap = 251;
 constexpr std::int32_t kOriginGap = 252;
 constexpr int kMaxDepth = 1000;
+constexpr int kImpliedFuture = 2;
+constexpr int kSubjectModeImperative = 3;
 
 bool HasAny(const std::vector<std::int32_t>& codes, std::initializer_list<std::int32_t> set)
 {
@@ -160,6 +162,98 @@ bool TranslatesAsBe(const PhraseNode* phrase)
         be = true;
     }
     return be;
+}
+
+// Whether a predicate's selected translation starts with the verb "be" (使える "be usable", 可能だ "be
+// possible"): it says what its subject is, not what someone does.
+bool TranslatesAsBeState(const PhraseNode* phrase)
+{
+    const JDTrans* trans = phrase != nullptr && phrase->data.entry != nullptr ? phrase->GetSelectedTranslation() : nullptr;
+    if (trans == nullptr)
+        return false;
+    for (const JDTransElem& element : trans->elems)
+        if (const JDEWord* word = ElementWord(element); word != nullptr && element.caseNo == 0)
+            return word->epos == EnglishNode::kV && word->text == "be";
+    return false;
+}
+
+// Whether a predicate closes in the polite present (削除します, 使えません): a manual's plain
+// statement, which mostly tells what the reader does or what a thing is; the writer speaks of his own
+// acts far less often, and mostly in the past (しました) or as an offer (説明しましょう).
+bool IsPolitePresent(const PhraseNode* phrase)
+{
+    constexpr std::int32_t kMasu = 0xC001;
+    constexpr std::uint32_t kMarkPast = 0x800;
+    return IsRealPhrase(phrase) && phrase->data.FindItem(kMasu) >= 0 && !(phrase->marks & kMarkPast);
+}
+
+// The main predicate of the sentence a phrase stands in: the top phrase above it when that is a
+// predicate, else (the top is the full stop, or a noun the analysis hung clauses on) the last
+// predicate under the top. Null when there is none.
+const PhraseNode* MainPredicateOf(const PhraseNode* phrase)
+{
+    const PhraseNode* top = phrase;
+    for (int steps = 0; IsRealPhrase(top) && IsRealPhrase(top->parent) && steps < kMaxDepth; ++steps)
+        top = top->parent;
+    if (!IsRealPhrase(top) || top->IsPredicate())
+        return IsRealPhrase(top) ? top : nullptr;
+    const PhraseNode* main = nullptr;
+    for (const PhraseNode* child = top->FirstChild(); IsRealPhrase(child); child = child->next)
+        if (child->IsPredicate())
+            main = child;
+    return main;
+}
+
+// A clause within such a statement, or within a request (使いたいなら変更してください "if you want to
+// use it, please change"), is of the same reader (ボタンを押すと、ウィンドウが開きます "when you press a
+// button, a window opens"): the sentence's main predicate decides.
+bool InPolitePresent(const PhraseNode* phrase)
+{
+    constexpr std::uint32_t kMarkRequest = 0x10000;
+    const PhraseNode* main = MainPredicateOf(phrase);
+    return IsPolitePresent(phrase) || IsPolitePresent(main) ||
+           (main != nullptr && main != phrase && (main->marks & kMarkRequest));
+}
+
+// Whether a verb is the last predicate of a line without an end mark, in the plain present
+// (/bin/login を login-local で上書きする, マッチするパッケージを探す、"/"): a list item, a table
+// cell or a step that tells the reader what to do, "overwrite /bin/login", never what the speaker
+// does. A sentence ends in a full stop or another mark, which then stands above its predicate.
+bool IsListItemVerb(const PhraseNode* phrase)
+{
+    constexpr std::uint32_t kMarkPast = 0x800;
+    if (!IsRealPhrase(phrase) || !phrase->IsVerb() || phrase->parent == nullptr ||
+        phrase->parent->kind != PhraseNode::kRoot || phrase->HasSubtype2())
+        return false;
+    if (IsPolitePresent(phrase) || (phrase->marks & kMarkPast) || TranslatesAsBe(phrase))
+        return false;
+    // A passive says what is done to its subject: that subject is found as for any passive.
+    constexpr std::uint32_t kPassiveFlags = 0x4 | 0x8;
+    if ((phrase->data.flags & kPassiveFlags) || phrase->data.FindItem(0x1001) >= 0 || phrase->data.FindItem(0x1002) >= 0)
+        return false;
+    for (const PhraseNode* later = phrase->next; IsRealPhrase(later); later = later->next)
+        if (later->IsPredicate())
+            return false;
+    return true;
+}
+
+// Whether a noun phrase is the topic (は) of a request (てください): not the one asked, whom English
+// leaves out, but what the request is about.
+bool IsTopicOfRequest(const PhraseNode& noun, const PhraseNode* predicate)
+{
+    constexpr std::int32_t kTopicCase = 0x100;
+    constexpr std::int32_t kTopicWa = 0x201;
+    constexpr std::uint32_t kMarkRequest = 0x10000;
+    constexpr std::int32_t kObjectWo = 0x102;
+    if (!IsRealPhrase(predicate) || !(predicate->marks & kMarkRequest) || !noun.IsNoun() ||
+        noun.caseCode != kTopicCase || noun.data.FindItem(kTopicWa) < 0)
+        return false;
+    // Without an object of its own the topic is mostly what is to be done something to (このファイルは
+    // 削除してください "please delete this file"): that is the analysis' to bind.
+    for (const PhraseNode* child = predicate->FirstChild(); IsRealPhrase(child); child = child->next)
+        if (child != &noun && child->caseCode == kObjectWo)
+            return true;
+    return false;
 }
 
 // Whether a verb is in its potential form (利用できます, 書ける) or read as a potential: what one can
@@ -367,6 +461,17 @@ EnglishNode* EnglishGenerator::BuildSubject(std::size_t verbIndex, const std::ve
                 made = MakeModeGapSubject(0);
                 made->SetFeature(26);
                 made->SetFeature(34);
+            } else if (IsTopicOfRequest(*q, phrase) && role == 0) {
+                // The reader does what a request asks; its topic is what the request is about
+                // (正確な説明は bash(1) を参照下さい "for the exact explanation, please see bash(1)").
+                if (Node* topic = GenerateSubjectPhrase(q, member, &element, role)) {
+                    auto* about = new Node(Node::kPP);
+                    about->AppendChild(new Node("for", Node::kP, q, 0));
+                    about->AppendChild(topic);
+                    subject->AppendChild(about);
+                    subject->AppendChild(MakeCommaGroup(nullptr));
+                }
+                made = ChooseOmittedSubject(subject, member, &element, phrase, false, work, role, false);
             } else {
                 made = GenerateSubjectPhrase(q, member, &element, role);
             }
@@ -501,6 +606,16 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
         } else if (phrase->TestFeature(17)) {
             result = ChooseSubjectFromContext(m_pronounText.empty() ? "he/she" : m_pronounText.c_str(), true, phrase,
                                               member);
+        } else if (m_level == 1 && IsListItemVerb(phrase) && !settings.subjectOverridesDefault) {
+            // The imperative's empty subject, as the subject mode "*imperative" makes it.
+            result = MakeModeGapSubject(kSubjectModeImperative);
+            if (clause != nullptr)
+                clause->SetFeature(9);
+        } else if (InPolitePresent(phrase) && !IsPatentAnalysis() && GetImpliedTense(phrase) != kImpliedFuture) {
+            // A subject the user chose in the subject list still stands (no keep). What is to come
+            // (明日から休みます "I will be absent from tomorrow") is the speaker's plan.
+            result = ChooseSubjectFromContext(phrase->IsVerb() && !TranslatesAsBeState(phrase) ? "you" : "it", false,
+                                              phrase, member);
         } else {
             result = ChooseSubjectFromContext(nullptr, true, phrase, member);
         }

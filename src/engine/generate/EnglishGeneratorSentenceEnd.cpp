@@ -65,7 +65,9 @@ void FrontAuxiliary(EnglishNode& subject, EnglishNode& verbs)
     EnglishNode* first = verbs.FirstChild();
     if (first != nullptr && !first->IsReal())
         first = nullptr;
-    if (IsKind(first, EnglishNode::kBE) || (first != nullptr && verbs.formFlags.test(kFlagMovesItself))) {
+    // The copula comes as the verb "be" of a translation, not only as a BE word.
+    const bool be = IsKind(first, EnglishNode::kBE) || (IsKind(first, EnglishNode::kV) && first->text == "be");
+    if (be || (first != nullptr && verbs.formFlags.test(kFlagMovesItself))) {
         fronted->PrependChild(first->Unlink());
     } else if (!verbs.formFlags.test(kFlagMovesItself)) {
         EnglishNode* word = verbs.formFlags.test(kFlagModal) ? new EnglishNode(AuxiliaryText(verbs), EnglishNode::kAUX)
@@ -92,6 +94,15 @@ void FrontAuxiliary(EnglishNode& subject, EnglishNode& verbs)
     }
     fronted->formKind = verbs.formKind;
     verbs.formKind = 9;
+}
+
+// Whether a predicate closes with the question particle か of its own (削除しますか, ありますか): a
+// question to the reader, also when the analysis found no question reading for it (a question word,
+// a verb that asks of the speaker). か after a noun (ファイルかフォルダー) joins nouns and asks nothing.
+bool ClosesWithKa(const PhraseNode* phrase)
+{
+    constexpr int kFeatureNounSplit = 13;
+    return phrase != nullptr && phrase->complementCode == kQuestionParticle && !phrase->TestFeature(kFeatureNounSplit);
 }
 
 }  // namespace
@@ -127,7 +138,8 @@ EnglishNode* EnglishGenerator::ApplyRequestForm(PhraseNode* finalSymbol, English
             break;
         }
     }
-    const bool question = subject != nullptr && verbs != nullptr && verbs->formFlags.test(kFlagQuestion);
+    const bool question = subject != nullptr && verbs != nullptr &&
+                          (verbs->formFlags.test(kFlagQuestion) || ClosesWithKa(verbs->sourcePhrase));
     if (question) {
         EnglishNode* subjectWord = subject->FirstChild();
         if (!IsJTMode() && !IsJCMode() && !IsJKMode() && subjectWord != nullptr && subjectWord->IsReal())

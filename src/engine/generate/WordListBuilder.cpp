@@ -43,6 +43,32 @@ bool IsKind(const EnglishNode* node, int kind)
     return node != nullptr && node->kind == kind;
 }
 
+// The first word under node (node itself when it is a word), walking down first children.
+EnglishNode* FirstWordOf(EnglishNode* node, int depth = 0)
+{
+    while (node != nullptr && node->IsReal() && !node->IsWord() && depth++ < kMaxDepth)
+        node = node->FirstChild();
+    return node != nullptr && node->IsReal() ? node : nullptr;
+}
+
+// "there be not" before a noun without a definite determiner says that none exists: "there is no
+// file", "there are no files", not "there is not a file". The verb group must be "be" and "not" alone
+// and the noun group must follow it; the "not" becomes "no" and the noun's "a" is then left out.
+void NegateExistenceByNo(EnglishNode* verbs)
+{
+    EnglishNode* be = verbs->FirstChild();
+    if (!IsKind(be, K::kBE))
+        return;
+    EnglishNode* negation = be->next;
+    if (negation == nullptr || !negation->IsReal() || !IsNotWord(negation) ||
+        (negation->next != nullptr && negation->next->IsReal()))
+        return;
+    EnglishNode* first = FirstWordOf(verbs->next);
+    if (first == nullptr || !(first->kind == K::kINDEF || first->kind == K::kN))
+        return;
+    negation->text = "no";
+}
+
 bool IsHiddenArticle(const EnglishNode* node)
 {
     return node != nullptr && (node->kind == K::kDEF || node->kind == K::kINDEF) && !node->TestFeature(36);
@@ -108,6 +134,7 @@ SentenceWordList* WordListBuilder::BuildWordList(PhraseNode* phraseRoot, English
     m_pendingArticle = nullptr;
     m_pendingDegree = nullptr;
     m_afterWhereWhen = false;
+    m_afterNo = false;
     if (englishRoot != nullptr && englishRoot->IsReal())
         WalkChildren(englishRoot);
     if (m_pendingComma != nullptr)
@@ -317,6 +344,9 @@ void WordListBuilder::EmitClause(EnglishNode* clause)
             ApplyThereRule(subject, firstNP);
         else if (lastCP != nullptr)
             ApplyThereRule(subject, lastCP);
+        EnglishNode* there = FirstWordOf(subject);
+        if (there != nullptr && there->text == "there" && IsKind(subject->next, K::kVP))
+            NegateExistenceByNo(subject->next);
     }
     bool verbDone = false;
     if (child->kind == K::kVP && child->next != nullptr && child->next->IsReal()) {
@@ -475,7 +505,10 @@ void WordListBuilder::EmitWord(EnglishNode* node)
         }
         break;
     case K::kDEF:
-    case K::kINDEF: m_pendingArticle = node; break;
+    case K::kINDEF:
+        if (!m_afterNo)
+            m_pendingArticle = node;
+        break;
     case K::kDM:
     case K::kDSM:
     case K::kQ:
@@ -772,6 +805,8 @@ void WordListBuilder::EmitText(const std::string& text, EnglishNode* node)
 
 TargetWord* WordListBuilder::AddTarget(const std::string& text, EnglishNode* node)
 {
+    if (!text.empty())
+        m_afterNo = text == "no" || (text.size() > 3 && text.compare(text.size() - 3, 3, " no") == 0);
     const bool isComma = node != nullptr && ((text == "," && node->kind != K::kPERIOD) || node->kind == K::kCOMMA);
     if (isComma) {
         if (m_commaBlocked)

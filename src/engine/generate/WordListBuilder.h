@@ -77,5 +77,6 @@ private:
     EnglishNode* m_pendingDegree = nullptr;
     bool m_afterWhereWhen = false;
     bool m_lastNounPluralS = false;
+    bool m_afterNo = false;  // the last word written is "no": the noun after it takes no article
     std::int32_t m_counter = 0;
 };

@@ -214,7 +214,9 @@ TEST_F(Clauses, OmittedSubjectsAreSuppliedByTheirBranch)
         SCOPED_TRACE(c.name);
         TearDown();
         Tree tree;
-        PhraseNode& verb = tree.AddEntry(Tree::kVerb, "+1\x82\xAA\n=1 sleep(V)");
+        // A sentence with its full stop (a line without one is an item, an imperative).
+        PhraseNode& stop = tree.AddSymbol(1, "");
+        PhraseNode& verb = tree.AddEntry(Tree::kVerb, "+1\x82\xAA\n=1 sleep(V)", &stop);
         Bind(verb, {nullptr});
         c.setUp(verb, verb.GetCurrentCandidate()->members[0]);
         std::unique_ptr<Node> clause = Clause(verb, c.codes);
@@ -247,9 +249,10 @@ TEST_F(Clauses, APassiveTurnsASuppliedSubjectRound)
         const Node* subject = Simple(clause.get())->FirstChild();
         EXPECT_EQ(Words(subject), "it") << PrintEnglishTree(*clause);
     }
-    // An active verb keeps the supplied subject.
+    // An active verb of a sentence keeps the supplied subject.
     Tree tree;
-    PhraseNode& verb = tree.AddEntry(Tree::kVerb, "+1\x82\xAA\n=1 release(V)");
+    PhraseNode& stop = tree.AddSymbol(1, "");
+    PhraseNode& verb = tree.AddEntry(Tree::kVerb, "+1\x82\xAA\n=1 release(V)", &stop);
     Bind(verb, {nullptr});
     verb.GetCurrentCandidate()->members[0].slotFeatures.Add(6);
     EXPECT_EQ(Words(Simple(Clause(verb).get())->FirstChild()), "I");
@@ -736,7 +739,8 @@ TEST_F(Clauses, OnesStandsForThePossessiveOfItsCase)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Tree tree;
-        PhraseNode& verb = tree.AddEntry(Tree::kVerb, c.entry);
+        PhraseNode& stop = tree.AddSymbol(1, "");
+        PhraseNode& verb = tree.AddEntry(Tree::kVerb, c.entry, &stop);
         PhraseNode* subject = nullptr;
         if (c.subject != nullptr) {
             subject = &tree.Add(Tree::kNoun, c.subject, &verb);
