@@ -818,7 +818,7 @@ TEST_F(EnglishData, ANounIsTheSubjectOfAClauseThatLeavesItsSubjectOut)
         {"ファイルを削除したユーザ", "The user that deleted a file"},
         {"インストールされたパッケージ", "The package that was installed"},
         {"彼に書かれた本", "The book that was written by him"},
-        {"インストールされたパッケージを削除します。", "I delete an installed package."},
+        {"インストールされたパッケージを削除します。", "You delete an installed package."},
         {"彼が書いた本", "The book he wrote"},
         {"GPL により指定される条件", "The condition that is designated by GPL"},
     };
