@@ -21,6 +21,16 @@ using Node = EnglishNode;
 constexpr int kMaxDepth = 1000;
 constexpr std::int32_t kCoordinationOrigin = 248;
 
+// A verb that ends in its continuative form with a comma and depends on a predicate: the first of
+// two coordinated predicates.
+bool IsContinuativeBeforeComma(const PhraseNode& phrase)
+{
+    constexpr std::uint16_t kCommaLink = 0xC01;
+    const PhraseNode* parent = phrase.parent;
+    return phrase.IsVerb() && phrase.tailCodes[2] == kCommaLink && phrase.subtype == 0 && IsRealPhrase(parent) &&
+           parent->IsFinitePredicate();
+}
+
 // The connector translation of a predicate: its connective particle's stored translation, the
 // fixed translation of its clause subtype, or the translation of the particle's pattern that suits
 // the clause best (its position is stored, so the next call takes it directly).
@@ -55,8 +65,10 @@ std::unique_ptr<JDTrans> FindConnectorTranslation(PhraseNode& phrase, std::int32
             }
     }
     // A connective particle without a translation joins its clause by the connector of last resort;
-    // without the built-in entries (no dictionary loaded) that is a plain coordinating "and".
-    if (phrase.conjunctiveCode == 0)
+    // without the built-in entries (no dictionary loaded) that is a plain coordinating "and". So
+    // does a verb in its continuative form before a comma (コンパイルし、インストールします "compile
+    // and install"): the form itself joins the two predicates.
+    if (phrase.conjunctiveCode == 0 && !IsContinuativeBeforeComma(phrase))
         return nullptr;
     if (std::unique_ptr<JDTrans> builtin = BuiltinEntryTrans(0x50E))
         return builtin;
