@@ -517,6 +517,15 @@ void PlaceDeferred(EnglishGenerator& generator, const std::vector<PhraseNode*>& 
     }
 }
 
+// The construction code that a nominalised clause with こと and ある gives its head (ことがある,
+// ことはある, こともある: "can"); 0 for any other predicate.
+std::uint32_t KotoConstruction(const PhraseNode& phrase)
+{
+    constexpr std::uint32_t kKotoGaAru = 0xE01F;
+    constexpr std::uint32_t kKotoMoAru = 0xE021;
+    return phrase.constructionCode >= kKotoGaAru && phrase.constructionCode <= kKotoMoAru ? phrase.constructionCode : 0;
+}
+
 }  // namespace
 
 bool HasCopulaItem(const PhraseNode& phrase)
@@ -704,8 +713,11 @@ EnglishNode* EnglishGenerator::GeneratePredicateFor(PhraseNode* phrase, std::vec
 
         // A predicate raised over a lone finite predicate below it generates that one.
         PhraseNode* secondBrackets = nullptr;
+        const std::uint32_t construction = KotoConstruction(*phrase);
+        if (construction != 0)
+            phrase->state |= 0x10;
         if (phrase->state & 0x10) {
-            if (!(phrase->caseCode >= 0xE01F && phrase->caseCode <= 0xE021))
+            if (construction == 0)
                 phrase->state &= ~0x10u;
             PhraseNode* child = phrase->FirstChild();
             if (IsRealPhrase(child) && (child->state & 0x2)) {
@@ -718,6 +730,12 @@ EnglishNode* EnglishGenerator::GeneratePredicateFor(PhraseNode* phrase, std::vec
                     child->state |= 0x80000000u;
                     phrase->state |= 0x80000000u;
                     secondBrackets = grandchild->data.subResult;
+                    // The construction's auxiliary ("can") joins the raised verb's group.
+                    if (grandchild->extraWord == 0)
+                        grandchild->extraWord = static_cast<std::int32_t>(construction);
+                    // The clause stands for the raised-over predicate too, whose word it says as "can".
+                    if (construction != 0)
+                        clause->SetSourcePhrase(phrase);
                     phrase = grandchild;
                 }
             }
