@@ -722,4 +722,17 @@ TEST_F(EnglishData, AVerbBeforeNiwaIsAPurpose)
     EXPECT_NE(own.find("he goes"), std::string::npos) << own;
 }
 
+// A verb's continuative form before a comma joins its clause to the next predicate with "and", which
+// shares the first clause's subject; ことがある after a clause says what can happen, "can".
+TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"彼は本を読み、寝ました。", "He read a book and slept."},
+        {"ファイルを開き、編集します。", "I open a file and edit."},
+        {"エラーが起こることがあります。", "An error can occur."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 }  // namespace

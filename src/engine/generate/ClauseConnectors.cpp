@@ -22,13 +22,18 @@ constexpr int kMaxDepth = 1000;
 constexpr std::int32_t kCoordinationOrigin = 248;
 
 // A verb that ends in its continuative form with a comma and depends on a predicate: the first of
-// two coordinated predicates.
+// two coordinated predicates. A verb with a particle or an auxiliary after it (押すと、) is no bare
+// continuative.
 bool IsContinuativeBeforeComma(const PhraseNode& phrase)
 {
     constexpr std::uint16_t kCommaLink = 0xC01;
+    constexpr std::int32_t kFirstFunctionCode = 0x100;
     const PhraseNode* parent = phrase.parent;
-    return phrase.IsVerb() && phrase.tailCodes[2] == kCommaLink && phrase.subtype == 0 && IsRealPhrase(parent) &&
-           parent->IsFinitePredicate();
+    const bool bare = phrase.caseCode == 0 &&
+                      std::all_of(phrase.data.items.begin(), phrase.data.items.end(),
+                                  [](const BDataItem& item) { return item.code < kFirstFunctionCode; });
+    return phrase.IsVerb() && bare && phrase.tailCodes[2] == kCommaLink && phrase.subtype == 0 &&
+           IsRealPhrase(parent) && parent->IsFinitePredicate();
 }
 
 // The connector translation of a predicate: its connective particle's stored translation, the
