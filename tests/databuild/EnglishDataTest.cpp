@@ -723,13 +723,16 @@ TEST_F(EnglishData, AVerbBeforeNiwaIsAPurpose)
 }
 
 // A verb's continuative form before a comma joins its clause to the next predicate with "and", which
-// shares the first clause's subject; ことがある after a clause says what can happen, "can".
+// shares the first clause's subject; ことがある after a clause says what can happen, "can", with the
+// topic as the subject of that clause, and ことはない that it does not happen.
 TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"彼は本を読み、寝ました。", "He read a book and slept."},
         {"ファイルを開き、編集します。", "I open a file and edit."},
         {"エラーが起こることがあります。", "An error can occur."},
+        {"このプロセスはエラーを起こすことがあります。", "This process can raise an error."},
+        {"彼はそれを使うことはありません。", "He does not use that."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

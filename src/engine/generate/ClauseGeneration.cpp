@@ -148,6 +148,92 @@ private:
     PhraseNode* m_before = nullptr;
 };
 
+// The dependents of a こと-ある head other than the こと phrase (a topic, an adverb, a place), which
+// belong to the clause under こと once that clause is raised to be the predicate ("このプロセスは
+// エラーを起こすことがある": "this process can raise an error"). Take sets them aside, Give puts them
+// in front of the raised predicate's own dependents as unbound ones, and the destructor puts them
+// back where the analysis left them, with their member numbers.
+class DependentRelink {
+public:
+    DependentRelink() = default;
+    DependentRelink(const DependentRelink&) = delete;
+    DependentRelink& operator=(const DependentRelink&) = delete;
+    ~DependentRelink() { Restore(); }
+
+    void Take(PhraseNode& head)
+    {
+        PhraseNode* last = nullptr;
+        for (PhraseNode* child = head.FirstChild(); IsRealPhrase(child); child = child->next)
+            last = child;
+        if (last == nullptr || !(last->state & 0x2) || last == head.FirstChild())
+            return;
+        m_head = &head;
+        while (head.FirstChild() != last) {
+            PhraseNode* moved = head.FirstChild();
+            moved->Unlink();
+            m_moved.push_back({moved, moved->memberNumber});
+        }
+    }
+
+    // A topic among them fills the predicate's empty が slot: it is the subject of the raised clause.
+    void Give(PhraseNode& predicate)
+    {
+        if (m_moved.empty() || m_given != nullptr)
+            return;
+        m_given = &predicate;
+        for (auto it = m_moved.rbegin(); it != m_moved.rend(); ++it) {
+            it->phrase->memberNumber = 0;
+            predicate.AddChildFirst(it->phrase);
+        }
+        PhraseCandidate* candidate = predicate.GetCurrentCandidate();
+        if (candidate == nullptr || candidate->MemberCount() == 0)
+            return;
+        PhraseMember& first = candidate->members[0];
+        if (!first.phrases.empty() || first.GetCaseCode(0) != kCaseGa)
+            return;
+        for (const Moved& moved : m_moved)
+            if (IsTopicNoun(*moved.phrase)) {
+                first.phrases.push_back({moved.phrase, 0});
+                m_subjectSlot = &first;
+                return;
+            }
+    }
+
+    // Puts the dependents back at once when no predicate took them.
+    void RestoreUngiven()
+    {
+        if (m_given == nullptr)
+            Restore();
+    }
+
+    void Restore()
+    {
+        if (m_subjectSlot != nullptr)
+            m_subjectSlot->phrases.clear();
+        m_subjectSlot = nullptr;
+        if (m_head == nullptr)
+            return;
+        for (auto it = m_moved.rbegin(); it != m_moved.rend(); ++it) {
+            if (m_given != nullptr)
+                it->phrase->Unlink();
+            it->phrase->memberNumber = it->memberNumber;
+            m_head->AddChildFirst(it->phrase);
+        }
+        m_moved.clear();
+        m_head = m_given = nullptr;
+    }
+
+private:
+    struct Moved {
+        PhraseNode* phrase;
+        std::uint16_t memberNumber;
+    };
+    std::vector<Moved> m_moved;
+    PhraseMember* m_subjectSlot = nullptr;
+    PhraseNode* m_head = nullptr;
+    PhraseNode* m_given = nullptr;
+};
+
 // The auxiliary verb after a te-form by its text: 1 for いる, おる (aspect), 2 for ください (request),
 // 0 for any other.
 int TeAuxiliaryKind(const PhraseNode& phrase)
@@ -526,6 +612,19 @@ std::uint32_t KotoConstruction(const PhraseNode& phrase)
     return phrase.constructionCode >= kKotoGaAru && phrase.constructionCode <= kKotoMoAru ? phrase.constructionCode : 0;
 }
 
+// The built-in entry whose auxiliary a raised こと clause takes: the construction's own, or with
+// ある negated (ことはありません "never does") the construction with ない, whose word is "not".
+std::uint32_t KotoAuxiliary(const PhraseNode& head, std::uint32_t construction)
+{
+    constexpr std::int32_t kNegation = 0x5001;  // __jd_nai
+    constexpr std::uint32_t kToNegated = 3;      // ことがある 0xE01F to ことがない 0xE022, and so on
+    const bool negated = head.TestFeature(33) ||
+                         std::any_of(head.data.items.begin(), head.data.items.end(),
+                                     [](const BDataItem& item) { return item.code == kNegation; }) ||
+                         std::find(head.extraCodes.begin(), head.extraCodes.end(), kNegation) != head.extraCodes.end();
+    return negated ? construction + kToNegated : construction;
+}
+
 }  // namespace
 
 bool HasCopulaItem(const PhraseNode& phrase)
@@ -714,8 +813,11 @@ EnglishNode* EnglishGenerator::GeneratePredicateFor(PhraseNode* phrase, std::vec
         // A predicate raised over a lone finite predicate below it generates that one.
         PhraseNode* secondBrackets = nullptr;
         const std::uint32_t construction = KotoConstruction(*phrase);
-        if (construction != 0)
+        DependentRelink relink;
+        if (construction != 0) {
             phrase->state |= 0x10;
+            relink.Take(*phrase);
+        }
         if (phrase->state & 0x10) {
             if (construction == 0)
                 phrase->state &= ~0x10u;
@@ -732,14 +834,16 @@ EnglishNode* EnglishGenerator::GeneratePredicateFor(PhraseNode* phrase, std::vec
                     secondBrackets = grandchild->data.subResult;
                     // The construction's auxiliary ("can") joins the raised verb's group.
                     if (grandchild->extraWord == 0)
-                        grandchild->extraWord = static_cast<std::int32_t>(construction);
+                        grandchild->extraWord = static_cast<std::int32_t>(KotoAuxiliary(*phrase, construction));
                     // The clause stands for the raised-over predicate too, whose word it says as "can".
                     if (construction != 0)
                         clause->SetSourcePhrase(phrase);
+                    relink.Give(*grandchild);
                     phrase = grandchild;
                 }
             }
         }
+        relink.RestoreUngiven();
 
         const bool entered = m_level == 0 || !connector->TestFeature(25) || phrase->TestFeature(41);
         if (entered)
