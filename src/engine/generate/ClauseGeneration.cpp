@@ -3,6 +3,7 @@
 // complements and dependents placed, and the verb group completed last.
 
 #include "analysis/GenPhraseWork.h"
+#include "analysis/GenerationChoice.h"
 #include "analysis/PhraseNode.h"
 #include "entry/JDEntry.h"
 #include "generate/ClauseComplements.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <memory>
 
 namespace {
 
@@ -623,6 +625,34 @@ std::uint32_t KotoAuxiliary(const PhraseNode& head, std::uint32_t construction)
                                      [](const BDataItem& item) { return item.code == kNegation; }) ||
                          std::find(head.extraCodes.begin(), head.extraCodes.end(), kNegation) != head.extraCodes.end();
     return negated ? construction + kToNegated : construction;
+}
+
+// The connective particle (が, で, ので ...) of a noun that ends in the copula; 0 for any other
+// phrase.
+std::int32_t CopulaConnective(const PhraseNode& phrase)
+{
+    constexpr std::int32_t kCopulaClass = 0x7000;
+    constexpr std::int32_t kConnectiveClass = 0x500;
+    if (!phrase.IsNounLike() || phrase.IsPredicate())
+        return 0;
+    bool copula = false;
+    for (const BDataItem& item : phrase.data.items) {
+        if ((item.code & 0xFF00) == kCopulaClass)
+            copula = true;
+        else if (copula && (item.code & 0xFF00) == kConnectiveClass)
+            return item.code;
+    }
+    return 0;
+}
+
+// The topic before phrase among its siblings that the predicate above took as a member (its
+// subject); null when there is none.
+PhraseNode* BoundTopicBefore(PhraseNode& phrase)
+{
+    for (PhraseNode* before = phrase.prev; IsRealPhrase(before); before = before->prev)
+        if (before->memberNumber != 0 && IsTopicNoun(*before))
+            return before;
+    return nullptr;
 }
 
 }  // namespace
@@ -1346,6 +1376,26 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
                     firstClause = sub;
             }
             continue;
+        }
+        // A noun with the copula and a connective particle (これはペンですが、高いです) is a clause of
+        // its own, "this is a pen, but this is expensive": its subject is the topic the predicate
+        // took, said again, and the connective joins it to the clause after it.
+        if (IsPlainJEMode() && m_level <= 1 && CopulaConnective(*c) != 0) {
+            PhraseNode* topic = BoundTopicBefore(*c);
+            std::unique_ptr<JDTrans> joint = BuiltinEntryTrans(CopulaConnective(*c));
+            GenPhraseWork jointWork;
+            jointWork.FillFromTrans(joint.get(), false, 0, 0);
+            Node* sub = !jointWork.text.empty() ? GenerateCopulaClause(c, topic) : nullptr;
+            if (sub != nullptr) {
+                clause->FirstChild()->InsertBefore(sub);
+                auto* word = new Node(jointWork.text.c_str(), Node::kDSM);
+                word->SetSource(c, CopulaConnective(*c));
+                word->SetFeature(25);
+                if (jointWork.HasCode(57))
+                    word->SetFeature(19);
+                sub->InsertAfter(word);
+                continue;
+            }
         }
         if (c->IsNounLike() && IsPlainJEMode() && IsCopulaDe(*c) && IsBeVerb(verbs)) {
             // では before ある or ない is the copula's で (これは本ではありません "this is not a
