@@ -725,7 +725,8 @@ TEST_F(EnglishData, AVerbBeforeNiwaIsAPurpose)
 // A verb's continuative form before a comma joins its clause to the next predicate with "and", which
 // shares the first clause's subject; ことがある after a clause says what can happen, "can", with the
 // topic as the subject of that clause, and ことはない that it does not happen; a noun with the
-// copula and が before a predicate is a clause "topic is noun", joined by "but".
+// copula and が before a predicate is a clause "topic is noun", joined by "but"; an action before
+// ため is the purpose of the predicate, a to-infinitive before it.
 TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -735,6 +736,8 @@ TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
         {"このプロセスはエラーを起こすことがあります。", "This process can raise an error."},
         {"彼はそれを使うことはありません。", "He does not use that."},
         {"これは本ですが、重要です。", "This is a book but this is important."},
+        {"ファイルを削除するためには、このコマンドを使います。", "To delete a file, I use this command."},
+        {"ファイルを削除するためには rm を使います。", "To delete a file, I use rm."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

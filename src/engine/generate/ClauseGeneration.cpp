@@ -34,6 +34,7 @@ constexpr std::int32_t kOriginSupplied = 249;
 constexpr std::int32_t kOriginFixedPronoun = 250;
 constexpr std::int32_t kOriginGap = 252;
 constexpr std::size_t kSlotRoom = 10;
+constexpr std::int32_t kGinfoTo = 19;
 
 bool HasAny(const std::vector<std::int32_t>& codes, std::initializer_list<std::int32_t> set)
 {
@@ -418,6 +419,25 @@ bool IsAssumedCopula(const PhraseNode& phrase)
 // predicate the noun depends on (設定を変更する場合は、… "if you change the settings, …"); null for
 // any other phrase. The noun must carry the clause and stand as a topic, with に or bare: 場合が
 // (場合があります "there are cases") and 場合を stay nouns.
+// The word of a purpose clause before ため: the clause becomes a to-infinitive.
+constexpr const char* kPurposeWord = "to";
+
+// Whether a clause before ため gives its cause ("because") rather than the purpose it serves: a
+// past, a negation, a state (ある, いる, できる, ている, an adjective, the copula) is a cause;
+// a plain action is a purpose (それを避けるため "to avoid it").
+bool StatesCause(const PhraseNode& clause)
+{
+    static const std::int32_t kCauseItems[] = {0x3001, 0x3002, 0x5001, 0xE007, 0xE00D, 0xE012, 0xE013};
+    for (const BDataItem& item : clause.data.items)
+        if ((item.code & 0xFF00) == 0x7000 ||
+            std::find(std::begin(kCauseItems), std::end(kCauseItems), item.code) != std::end(kCauseItems))
+            return true;
+    if (!clause.IsVerb())
+        return clause.IsAdjective();
+    const std::string stem = clause.data.entry != nullptr ? clause.data.entry->headword : std::string();
+    return stem == "\x82\xA0" || stem == "\x82\xA2" || stem == "\x82\xC5\x82\xAB";  // あ(る), い(る), でき(る)
+}
+
 const char* ConditionNounWord(const PhraseNode& phrase)
 {
     constexpr std::int32_t kTopic = 0x100;
@@ -446,6 +466,8 @@ const char* ConditionNounWord(const PhraseNode& phrase)
     for (const auto& [noun, word] : kNouns)
         if (text.rfind(noun, 0) == 0)
             return word;
+    if (text.rfind("\x82\xBD\x82\xDF", 0) == 0)  // ため
+        return StatesCause(*last) ? "because" : kPurposeWord;
     return nullptr;
 }
 
@@ -1272,7 +1294,8 @@ EnglishNode* EnglishGenerator::GenerateConditionClause(PhraseNode* noun, const c
     for (PhraseNode* child = noun->FirstChild(); IsRealPhrase(child); child = child->next)
         predicate = child;
     GenPhraseWork work;
-    Node* sub = GenerateClause(predicate, 0, work, 0);
+    const bool purpose = std::string(word) == kPurposeWord;
+    Node* sub = GenerateClause(predicate, purpose ? kGinfoTo : 0, work, 0);
     if (sub == nullptr)
         return nullptr;
     Node* connector = sub->FirstChild();
@@ -1280,7 +1303,8 @@ EnglishNode* EnglishGenerator::GenerateConditionClause(PhraseNode* noun, const c
         delete sub;
         return nullptr;
     }
-    connector->text = word;
+    if (!purpose)
+        connector->text = word;
     connector->SetRelatedPhrase(noun);
     return sub;
 }
