@@ -726,7 +726,7 @@ TEST_F(EnglishData, AVerbBeforeNiwaIsAPurpose)
 // shares the first clause's subject; ことがある after a clause says what can happen, "can", with the
 // topic as the subject of that clause, and ことはない that it does not happen; a noun with the
 // copula and が before a predicate is a clause "topic is noun", joined by "but"; an action before
-// ため is the purpose of the predicate, a to-infinitive before it.
+// ため is the purpose of the predicate, a to-infinitive before it; an adverb follows "be".
 TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -738,6 +738,8 @@ TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
         {"これは本ですが、重要です。", "This is a book but this is important."},
         {"ファイルを削除するためには、このコマンドを使います。", "To delete a file, I use this command."},
         {"ファイルを削除するためには rm を使います。", "To delete a file, I use rm."},
+        {"この特徴はとても重要です。", "This feature is very important."},
+        {"これは常に重要です。", "This is always important."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

@@ -594,6 +594,53 @@ void PlaceAdverbByVerb(const PhraseNode& adverb, Node* group, Node* verbs, Node*
         verbs->InsertBefore(group);
 }
 
+// Where the clause's subject stands in the source: the start of the first phrase its group renders;
+// -1 for a subject the generation supplied.
+int SubjectSourceStart(const Node* verbs)
+{
+    const Node* subject = verbs->prev;
+    while (subject != nullptr && subject->IsReal() && subject->kind != Node::kSUBJP)
+        subject = subject->prev;
+    if (subject == nullptr || !subject->IsReal())
+        return -1;
+    for (const Node* node = subject->FirstChild(); node != nullptr && node->IsReal(); node = node->FirstChild())
+        if (node->sourcePhrase != nullptr)
+            return static_cast<int>(node->sourcePhrase->data.start);
+    return -1;
+}
+
+// An adverb before a verb group that "be" begins follows "be" and its "not", as English places it
+// ("is very important", "is not always simple", "is often used"). Only an adverb the source puts
+// after the subject moves: one before it (しかし, したがって) joins the sentence to the one before.
+void MoveAdverbsAfterBe(Node* verbs)
+{
+    Node* be = verbs->FirstChild();
+    if (be == nullptr || !be->IsReal() || be->kind != Node::kBE)
+        return;
+    const int subjectStart = SubjectSourceStart(verbs);
+    if (subjectStart < 0)
+        return;
+    Node* at = be;
+    if (Node* next = be->next; next != nullptr && next->IsReal() && next->kind == Node::kD && next->text == "not")
+        at = next;
+    std::vector<Node*> adverbs;
+    for (Node* before = verbs->prev; before != nullptr && before->IsReal() && before->kind == Node::kDP;
+         before = before->prev) {
+        const PhraseNode* source = before->sourcePhrase;
+        if (source == nullptr || !source->IsAdverb())
+            break;
+        const int position = GetModifierPosition(*source);
+        if (position == PositionCode::kSentenceBegin || position == PositionCode::kClassFront ||
+            source->tailCodes[2] != 0 || static_cast<int>(source->data.start) < subjectStart)
+            break;
+        adverbs.push_back(before);
+    }
+    for (Node* adverb : adverbs) {
+        adverb->Unlink();
+        at->InsertAfter(adverb);
+    }
+}
+
 // Dependents placed after the others: adverbs before the verb phrase (when the clause has a verb and
 // a subject), the rest at the end of the complements.
 void PlaceDeferred(EnglishGenerator& generator, const std::vector<PhraseNode*>& deferred, EnglishNode* verbs,
@@ -1275,6 +1322,8 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
         }
 
         AddFocusWords(verbs, clause, phrase);
+        if (IsPlainJEMode())
+            MoveAdverbsAfterBe(verbs);
         if (subject != nullptr)
             CopyPersonNumber(clause, subject);
         if (work.HasCode(91)) {
