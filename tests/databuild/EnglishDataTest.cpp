@@ -726,7 +726,8 @@ TEST_F(EnglishData, AVerbBeforeNiwaIsAPurpose)
 // shares the first clause's subject; ことがある after a clause says what can happen, "can", with the
 // topic as the subject of that clause, and ことはない that it does not happen; a noun with the
 // copula and が before a predicate is a clause "topic is noun", joined by "but"; an action before
-// ため is the purpose of the predicate, a to-infinitive before it; an adverb follows "be".
+// ため is the purpose of the predicate, a to-infinitive before it; an adverb follows "be"; 前に is
+// "before"; a clause that ends in a conjunctive particle joins the predicate, not the noun after it.
 TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -740,6 +741,9 @@ TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
         {"ファイルを削除するためには rm を使います。", "To delete a file, I use rm."},
         {"この特徴はとても重要です。", "This feature is very important."},
         {"これは常に重要です。", "This is always important."},
+        {"ファイルを削除する前に、バックアップを取ります。", "Before I delete a file, I take a backup."},
+        {"インストールする前にバックアップを取ります。", "I take a backup before I install."},
+        {"Debian はパッケージを提供して、ユーザはそれを使います。", "Debian offers a package and the user uses that."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
