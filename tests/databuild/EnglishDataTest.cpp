@@ -747,6 +747,9 @@ TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
+    // て with も concedes: "even if", not "and".
+    const std::string concession = Translate("ファイルを開いても、ウィンドウは表示されません。");
+    EXPECT_EQ(concession.rfind("Even if I open a file, ", 0), 0u) << concession;
 }
 
 }  // namespace

@@ -39,9 +39,38 @@ bool IsContinuativeBeforeComma(const PhraseNode& phrase)
 // The connector translation of a predicate: its connective particle's stored translation, the
 // fixed translation of its clause subtype, or the translation of the particle's pattern that suits
 // the clause best (its position is stored, so the next call takes it directly).
+// A clause of て with も after it (開いても "even if I open") concedes: "even if", not "and".
+bool IsConcessiveTe(const PhraseNode& phrase)
+{
+    constexpr std::int32_t kTe = 0x507;
+    constexpr std::int32_t kMo = 0x202;
+    const auto& items = phrase.data.items;
+    for (std::size_t i = 0; i + 1 < items.size(); ++i)
+        if (items[i].code == kTe && items[i + 1].code == kMo)
+            return phrase.conjunctiveCode == kTe;
+    return false;
+}
+
+// A one-word connector that opens its clause: the word, then the clause as slot 1.
+std::unique_ptr<JDTrans> MakeOpeningConnector(const char* word)
+{
+    auto trans = std::make_unique<JDTrans>();
+    JDTransElem opening;
+    opening.word = std::make_unique<JDEWord>();
+    opening.word->text = word;
+    opening.word->epos = Node::kDSM;
+    trans->elems.push_back(std::move(opening));
+    JDTransElem clause;
+    clause.caseNo = 1;
+    trans->elems.push_back(std::move(clause));
+    return trans;
+}
+
 std::unique_ptr<JDTrans> FindConnectorTranslation(PhraseNode& phrase, std::int32_t& itemCode)
 {
     itemCode = FilterKoreanItemCode(&phrase, phrase.conjunctiveCode);
+    if (IsPlainJEMode() && IsConcessiveTe(phrase))
+        return MakeOpeningConnector("even if");
     const JDEntry* entry = phrase.conjunctiveEntry.get();
     if (entry != nullptr && phrase.conjunctivePos.IsValid())
         if (const JDTrans* trans = entry->GetTransAt(phrase.conjunctivePos))
