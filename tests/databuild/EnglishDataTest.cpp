@@ -744,6 +744,7 @@ TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
         {"ファイルを削除する前に、バックアップを取ります。", "Before I delete a file, I take a backup."},
         {"インストールする前にバックアップを取ります。", "I take a backup before I install."},
         {"Debian はパッケージを提供して、ユーザはそれを使います。", "Debian offers a package and the user uses that."},
+        {"ファイルを開いて、編集して、削除します。", "I open a file and edit and delete."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

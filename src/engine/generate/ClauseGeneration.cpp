@@ -1366,6 +1366,8 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
     std::vector<Node*> times;
     std::vector<Node*> places;
     Node* firstClause = nullptr;
+    Node* lastJoined = nullptr;     // the connector after the last clause joined in front
+    Node* joinedSubject = nullptr;  // the subject of the first clause joined in front
     int looked = 0;
     int deferredCount = 0;
     const auto afterLast = [&](Node* node) {
@@ -1413,16 +1415,27 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
             Node* subConnector = sub->kind == Node::kCC ? sub->FirstChild() : nullptr;
             if (IsPlainJEMode() && IsKind(subConnector, Node::kDSM) && subConnector->TestFeature(25) &&
                 !subConnector->text.empty()) {
-                clause->FirstChild()->InsertBefore(sub);
+                // Several such clauses keep their order: each follows the one before it.
+                if (lastJoined != nullptr)
+                    lastJoined->InsertAfter(sub);
+                else
+                    clause->FirstChild()->InsertBefore(sub);
                 subConnector->Unlink();
                 sub->InsertAfter(subConnector);
+                lastJoined = subConnector;
                 // The clause after "and" leaves a supplied subject unsaid when the first one has
                 // a subject of its own.
-                const Node* subSimple = nullptr;
-                for (const Node* child = sub->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
+                Node* subSimple = nullptr;
+                for (Node* child = sub->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
                     if (child->kind == Node::kSC)
                         subSimple = child;
-                const Node* subSubject = subSimple != nullptr ? subSimple->FirstChild() : nullptr;
+                Node* subSubject = subSimple != nullptr ? subSimple->FirstChild() : nullptr;
+                // A later joined clause leaves the subject of the one before it unsaid too ("I
+                // acquire the source and compile the program").
+                if (IsKind(subSubject, Node::kSUBJP) && joinedSubject != nullptr)
+                    ShareSubject(subSubject, joinedSubject->person, joinedSubject->number, sub);
+                else if (IsKind(subSubject, Node::kSUBJP) && subSubject->FirstChild()->IsReal())
+                    joinedSubject = subSubject;
                 Node* mainSubject = nullptr;
                 for (Node* child = clause->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
                     if (child->kind == Node::kSUBJP) {
@@ -1460,13 +1473,17 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
             jointWork.FillFromTrans(joint.get(), false, 0, 0);
             Node* sub = !jointWork.text.empty() ? GenerateCopulaClause(c, topic) : nullptr;
             if (sub != nullptr) {
-                clause->FirstChild()->InsertBefore(sub);
+                if (lastJoined != nullptr)
+                    lastJoined->InsertAfter(sub);
+                else
+                    clause->FirstChild()->InsertBefore(sub);
                 auto* word = new Node(jointWork.text.c_str(), Node::kDSM);
                 word->SetSource(c, CopulaConnective(*c));
                 word->SetFeature(25);
                 if (jointWork.HasCode(57))
                     word->SetFeature(19);
                 sub->InsertAfter(word);
+                lastJoined = word;
                 continue;
             }
         }
