@@ -736,7 +736,7 @@ TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
         {"エラーが起こることがあります。", "An error can occur."},
         {"このプロセスはエラーを起こすことがあります。", "This process can raise an error."},
         {"彼はそれを使うことはありません。", "He does not use that."},
-        {"これは本ですが、重要です。", "This is a book but this is important."},
+        {"これは本ですが、重要です。", "This is a book, but this is important."},
         {"ファイルを削除するためには、このコマンドを使います。", "To delete a file, I use this command."},
         {"ファイルを削除するためには rm を使います。", "To delete a file, I use rm."},
         {"この特徴はとても重要です。", "This feature is very important."},

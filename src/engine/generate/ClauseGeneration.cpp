@@ -1421,7 +1421,11 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
                 else
                     clause->FirstChild()->InsertBefore(sub);
                 subConnector->Unlink();
-                sub->InsertAfter(subConnector);
+                // A connector that takes a comma ("but") has it before it, as at the sentence's top.
+                if (subConnector->TestFeature(19))
+                    sub->InsertAfter(MakeCommaGroup(c))->InsertAfter(subConnector);
+                else
+                    sub->InsertAfter(subConnector);
                 lastJoined = subConnector;
                 // The clause after "and" leaves a supplied subject unsaid when the first one has
                 // a subject of its own.
@@ -1480,9 +1484,12 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
                 auto* word = new Node(jointWork.text.c_str(), Node::kDSM);
                 word->SetSource(c, CopulaConnective(*c));
                 word->SetFeature(25);
-                if (jointWork.HasCode(57))
+                if (jointWork.HasCode(57)) {
                     word->SetFeature(19);
-                sub->InsertAfter(word);
+                    sub->InsertAfter(MakeCommaGroup(c))->InsertAfter(word);
+                } else {
+                    sub->InsertAfter(word);
+                }
                 lastJoined = word;
                 continue;
             }
