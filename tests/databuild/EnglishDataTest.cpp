@@ -727,7 +727,8 @@ TEST_F(EnglishData, AVerbBeforeNiwaIsAPurpose)
 // topic as the subject of that clause, and ことはない that it does not happen; a noun with the
 // copula and が before a predicate is a clause "topic is noun", joined by "but"; an action before
 // ため is the purpose of the predicate, a to-infinitive before it; an adverb follows "be"; 前に is
-// "before"; a clause that ends in a conjunctive particle joins the predicate, not the noun after it.
+// "before"; a clause that ends in a conjunctive particle joins the predicate, not the noun after it;
+// だけでなく adds the next clause, "but also".
 TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -745,6 +746,7 @@ TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
         {"インストールする前にバックアップを取ります。", "I take a backup before I install."},
         {"Debian はパッケージを提供して、ユーザはそれを使います。", "Debian offers a package and the user uses that."},
         {"ファイルを開いて、編集して、削除します。", "I open a file and edit and delete."},
+        {"ファイルを削除するだけでなく、ディレクトリも削除します。", "I delete a file but also delete the directory."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
