@@ -28,6 +28,16 @@ std::uint16_t ReadingCode(const PhraseNode& n)
     return reading != nullptr ? reading->code : 0;
 }
 
+// The verb ある (有る, 在る) of the general lexicon, which carries no identification code of its own:
+// after こと it makes the construction ことがある, as the identified ある would.
+bool IsAruVerb(const PhraseNode& n)
+{
+    if (!n.IsVerb() || n.data.entry == nullptr)
+        return false;
+    const std::string& stem = n.data.entry->headword;
+    return stem == "\x82\xA0" || stem == "\x97\x4C" || stem == "\x8D\xDD";  // あ, 有, 在
+}
+
 bool ReadingBit(const PhraseNode& n, std::uint32_t PhraseCandidate::*mask, int bit)
 {
     const PhraseCandidate* reading = n.GetCurrentCandidate();
@@ -598,7 +608,7 @@ PhraseNode* JEKakari::CopulaHead(PhraseNode& phrase, PhraseNode* h, AttachmentWo
 PhraseNode* JEKakari::KotoHead(PhraseNode& phrase, PhraseNode* h, AttachmentWork& work)
 {
     if (phrase.attached == nullptr && IsRealPhrase(h)) {
-        const std::uint16_t code = ReadingCode(*h);
+        const std::uint16_t code = IsAruVerb(*h) ? 0x301 : ReadingCode(*h);
         const std::uint16_t id = phrase.particleCode;
         std::uint32_t construction = 0;
         if (code == 0x301)

@@ -286,7 +286,7 @@ constexpr std::tuple kNodeRules{
     [](const NodeRuleContext& c) -> std::int32_t {
         if (!(c.node.conjunctiveCode > 0x500 || c.node.complementCode > 0x600))
             return 0;
-        return IsRealPhrase(c.node.parent) && c.node.parent->IsPredicate() ? 0 : 20;
+        return IsRealPhrase(c.node.parent) && c.node.parent->IsPredicate() ? 0 : 60;
     },
     // A finite predicate of form 2 without particles, attached with bit 0x100.
     [](const NodeRuleContext& c) -> std::int32_t {

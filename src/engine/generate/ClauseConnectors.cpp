@@ -21,12 +21,56 @@ using Node = EnglishNode;
 constexpr int kMaxDepth = 1000;
 constexpr std::int32_t kCoordinationOrigin = 248;
 
+// A verb that ends in its continuative form with a comma and depends on a predicate: the first of
+// two coordinated predicates. A verb with a particle or an auxiliary after it (押すと、) is no bare
+// continuative.
+bool IsContinuativeBeforeComma(const PhraseNode& phrase)
+{
+    constexpr std::uint16_t kCommaLink = 0xC01;
+    constexpr std::int32_t kFirstFunctionCode = 0x100;
+    const PhraseNode* parent = phrase.parent;
+    const bool bare = phrase.caseCode == 0 &&
+                      std::all_of(phrase.data.items.begin(), phrase.data.items.end(),
+                                  [](const BDataItem& item) { return item.code < kFirstFunctionCode; });
+    return phrase.IsVerb() && bare && phrase.tailCodes[2] == kCommaLink && phrase.subtype == 0 &&
+           IsRealPhrase(parent) && parent->IsFinitePredicate();
+}
+
 // The connector translation of a predicate: its connective particle's stored translation, the
 // fixed translation of its clause subtype, or the translation of the particle's pattern that suits
 // the clause best (its position is stored, so the next call takes it directly).
+// A clause of て with も after it (開いても "even if I open") concedes: "even if", not "and".
+bool IsConcessiveTe(const PhraseNode& phrase)
+{
+    constexpr std::int32_t kTe = 0x507;
+    constexpr std::int32_t kMo = 0x202;
+    const auto& items = phrase.data.items;
+    for (std::size_t i = 0; i + 1 < items.size(); ++i)
+        if (items[i].code == kTe && items[i + 1].code == kMo)
+            return phrase.conjunctiveCode == kTe;
+    return false;
+}
+
+// A one-word connector that opens its clause: the word, then the clause as slot 1.
+std::unique_ptr<JDTrans> MakeOpeningConnector(const char* word)
+{
+    auto trans = std::make_unique<JDTrans>();
+    JDTransElem opening;
+    opening.word = std::make_unique<JDEWord>();
+    opening.word->text = word;
+    opening.word->epos = Node::kDSM;
+    trans->elems.push_back(std::move(opening));
+    JDTransElem clause;
+    clause.caseNo = 1;
+    trans->elems.push_back(std::move(clause));
+    return trans;
+}
+
 std::unique_ptr<JDTrans> FindConnectorTranslation(PhraseNode& phrase, std::int32_t& itemCode)
 {
     itemCode = FilterKoreanItemCode(&phrase, phrase.conjunctiveCode);
+    if (IsPlainJEMode() && IsConcessiveTe(phrase))
+        return MakeOpeningConnector("even if");
     const JDEntry* entry = phrase.conjunctiveEntry.get();
     if (entry != nullptr && phrase.conjunctivePos.IsValid())
         if (const JDTrans* trans = entry->GetTransAt(phrase.conjunctivePos))
@@ -55,8 +99,10 @@ std::unique_ptr<JDTrans> FindConnectorTranslation(PhraseNode& phrase, std::int32
             }
     }
     // A connective particle without a translation joins its clause by the connector of last resort;
-    // without the built-in entries (no dictionary loaded) that is a plain coordinating "and".
-    if (phrase.conjunctiveCode == 0)
+    // without the built-in entries (no dictionary loaded) that is a plain coordinating "and". So
+    // does a verb in its continuative form before a comma (コンパイルし、インストールします "compile
+    // and install"): the form itself joins the two predicates.
+    if (phrase.conjunctiveCode == 0 && !IsContinuativeBeforeComma(phrase))
         return nullptr;
     if (std::unique_ptr<JDTrans> builtin = BuiltinEntryTrans(0x50E))
         return builtin;

@@ -3,6 +3,7 @@
 // complements and dependents placed, and the verb group completed last.
 
 #include "analysis/GenPhraseWork.h"
+#include "analysis/GenerationChoice.h"
 #include "analysis/PhraseNode.h"
 #include "entry/JDEntry.h"
 #include "generate/ClauseComplements.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <memory>
 
 namespace {
 
@@ -32,6 +34,7 @@ constexpr std::int32_t kOriginSupplied = 249;
 constexpr std::int32_t kOriginFixedPronoun = 250;
 constexpr std::int32_t kOriginGap = 252;
 constexpr std::size_t kSlotRoom = 10;
+constexpr std::int32_t kGinfoTo = 19;
 
 bool HasAny(const std::vector<std::int32_t>& codes, std::initializer_list<std::int32_t> set)
 {
@@ -146,6 +149,92 @@ private:
     PhraseNode* m_topic = nullptr;
     PhraseNode* m_parent = nullptr;
     PhraseNode* m_before = nullptr;
+};
+
+// The dependents of a こと-ある head other than the こと phrase (a topic, an adverb, a place), which
+// belong to the clause under こと once that clause is raised to be the predicate ("このプロセスは
+// エラーを起こすことがある": "this process can raise an error"). Take sets them aside, Give puts them
+// in front of the raised predicate's own dependents as unbound ones, and the destructor puts them
+// back where the analysis left them, with their member numbers.
+class DependentRelink {
+public:
+    DependentRelink() = default;
+    DependentRelink(const DependentRelink&) = delete;
+    DependentRelink& operator=(const DependentRelink&) = delete;
+    ~DependentRelink() { Restore(); }
+
+    void Take(PhraseNode& head)
+    {
+        PhraseNode* last = nullptr;
+        for (PhraseNode* child = head.FirstChild(); IsRealPhrase(child); child = child->next)
+            last = child;
+        if (last == nullptr || !(last->state & 0x2) || last == head.FirstChild())
+            return;
+        m_head = &head;
+        while (head.FirstChild() != last) {
+            PhraseNode* moved = head.FirstChild();
+            moved->Unlink();
+            m_moved.push_back({moved, moved->memberNumber});
+        }
+    }
+
+    // A topic among them fills the predicate's empty が slot: it is the subject of the raised clause.
+    void Give(PhraseNode& predicate)
+    {
+        if (m_moved.empty() || m_given != nullptr)
+            return;
+        m_given = &predicate;
+        for (auto it = m_moved.rbegin(); it != m_moved.rend(); ++it) {
+            it->phrase->memberNumber = 0;
+            predicate.AddChildFirst(it->phrase);
+        }
+        PhraseCandidate* candidate = predicate.GetCurrentCandidate();
+        if (candidate == nullptr || candidate->MemberCount() == 0)
+            return;
+        PhraseMember& first = candidate->members[0];
+        if (!first.phrases.empty() || first.GetCaseCode(0) != kCaseGa)
+            return;
+        for (const Moved& moved : m_moved)
+            if (IsTopicNoun(*moved.phrase)) {
+                first.phrases.push_back({moved.phrase, 0});
+                m_subjectSlot = &first;
+                return;
+            }
+    }
+
+    // Puts the dependents back at once when no predicate took them.
+    void RestoreUngiven()
+    {
+        if (m_given == nullptr)
+            Restore();
+    }
+
+    void Restore()
+    {
+        if (m_subjectSlot != nullptr)
+            m_subjectSlot->phrases.clear();
+        m_subjectSlot = nullptr;
+        if (m_head == nullptr)
+            return;
+        for (auto it = m_moved.rbegin(); it != m_moved.rend(); ++it) {
+            if (m_given != nullptr)
+                it->phrase->Unlink();
+            it->phrase->memberNumber = it->memberNumber;
+            m_head->AddChildFirst(it->phrase);
+        }
+        m_moved.clear();
+        m_head = m_given = nullptr;
+    }
+
+private:
+    struct Moved {
+        PhraseNode* phrase;
+        std::uint16_t memberNumber;
+    };
+    std::vector<Moved> m_moved;
+    PhraseMember* m_subjectSlot = nullptr;
+    PhraseNode* m_head = nullptr;
+    PhraseNode* m_given = nullptr;
 };
 
 // The auxiliary verb after a te-form by its text: 1 for いる, おる (aspect), 2 for ください (request),
@@ -330,6 +419,25 @@ bool IsAssumedCopula(const PhraseNode& phrase)
 // predicate the noun depends on (設定を変更する場合は、… "if you change the settings, …"); null for
 // any other phrase. The noun must carry the clause and stand as a topic, with に or bare: 場合が
 // (場合があります "there are cases") and 場合を stay nouns.
+// The word of a purpose clause before ため: the clause becomes a to-infinitive.
+constexpr const char* kPurposeWord = "to";
+
+// Whether a clause before ため gives its cause ("because") rather than the purpose it serves: a
+// past, a negation, a state (ある, いる, できる, ている, an adjective, the copula) is a cause;
+// a plain action is a purpose (それを避けるため "to avoid it").
+bool StatesCause(const PhraseNode& clause)
+{
+    static const std::int32_t kCauseItems[] = {0x3001, 0x3002, 0x5001, 0xE007, 0xE00D, 0xE012, 0xE013};
+    for (const BDataItem& item : clause.data.items)
+        if ((item.code & 0xFF00) == 0x7000 ||
+            std::find(std::begin(kCauseItems), std::end(kCauseItems), item.code) != std::end(kCauseItems))
+            return true;
+    if (!clause.IsVerb())
+        return clause.IsAdjective();
+    const std::string stem = clause.data.entry != nullptr ? clause.data.entry->headword : std::string();
+    return stem == "\x82\xA0" || stem == "\x82\xA2" || stem == "\x82\xC5\x82\xAB";  // あ(る), い(る), でき(る)
+}
+
 const char* ConditionNounWord(const PhraseNode& phrase)
 {
     constexpr std::int32_t kTopic = 0x100;
@@ -358,6 +466,8 @@ const char* ConditionNounWord(const PhraseNode& phrase)
     for (const auto& [noun, word] : kNouns)
         if (text.rfind(noun, 0) == 0)
             return word;
+    if (text.rfind("\x82\xBD\x82\xDF", 0) == 0)  // ため
+        return StatesCause(*last) ? "because" : kPurposeWord;
     return nullptr;
 }
 
@@ -484,6 +594,53 @@ void PlaceAdverbByVerb(const PhraseNode& adverb, Node* group, Node* verbs, Node*
         verbs->InsertBefore(group);
 }
 
+// Where the clause's subject stands in the source: the start of the first phrase its group renders;
+// -1 for a subject the generation supplied.
+int SubjectSourceStart(const Node* verbs)
+{
+    const Node* subject = verbs->prev;
+    while (subject != nullptr && subject->IsReal() && subject->kind != Node::kSUBJP)
+        subject = subject->prev;
+    if (subject == nullptr || !subject->IsReal())
+        return -1;
+    for (const Node* node = subject->FirstChild(); node != nullptr && node->IsReal(); node = node->FirstChild())
+        if (node->sourcePhrase != nullptr)
+            return static_cast<int>(node->sourcePhrase->data.start);
+    return -1;
+}
+
+// An adverb before a verb group that "be" begins follows "be" and its "not", as English places it
+// ("is very important", "is not always simple", "is often used"). Only an adverb the source puts
+// after the subject moves: one before it (しかし, したがって) joins the sentence to the one before.
+void MoveAdverbsAfterBe(Node* verbs)
+{
+    Node* be = verbs->FirstChild();
+    if (be == nullptr || !be->IsReal() || be->kind != Node::kBE)
+        return;
+    const int subjectStart = SubjectSourceStart(verbs);
+    if (subjectStart < 0)
+        return;
+    Node* at = be;
+    if (Node* next = be->next; next != nullptr && next->IsReal() && next->kind == Node::kD && next->text == "not")
+        at = next;
+    std::vector<Node*> adverbs;
+    for (Node* before = verbs->prev; before != nullptr && before->IsReal() && before->kind == Node::kDP;
+         before = before->prev) {
+        const PhraseNode* source = before->sourcePhrase;
+        if (source == nullptr || !source->IsAdverb())
+            break;
+        const int position = GetModifierPosition(*source);
+        if (position == PositionCode::kSentenceBegin || position == PositionCode::kClassFront ||
+            source->tailCodes[2] != 0 || static_cast<int>(source->data.start) < subjectStart)
+            break;
+        adverbs.push_back(before);
+    }
+    for (Node* adverb : adverbs) {
+        adverb->Unlink();
+        at->InsertAfter(adverb);
+    }
+}
+
 // Dependents placed after the others: adverbs before the verb phrase (when the clause has a verb and
 // a subject), the rest at the end of the complements.
 void PlaceDeferred(EnglishGenerator& generator, const std::vector<PhraseNode*>& deferred, EnglishNode* verbs,
@@ -515,6 +672,56 @@ void PlaceDeferred(EnglishGenerator& generator, const std::vector<PhraseNode*>& 
         else
             complements->AppendChild(group);
     }
+}
+
+// The construction code that a nominalised clause with こと and ある gives its head (ことがある,
+// ことはある, こともある: "can"); 0 for any other predicate.
+std::uint32_t KotoConstruction(const PhraseNode& phrase)
+{
+    constexpr std::uint32_t kKotoGaAru = 0xE01F;
+    constexpr std::uint32_t kKotoMoAru = 0xE021;
+    return phrase.constructionCode >= kKotoGaAru && phrase.constructionCode <= kKotoMoAru ? phrase.constructionCode : 0;
+}
+
+// The built-in entry whose auxiliary a raised こと clause takes: the construction's own, or with
+// ある negated (ことはありません "never does") the construction with ない, whose word is "not".
+std::uint32_t KotoAuxiliary(const PhraseNode& head, std::uint32_t construction)
+{
+    constexpr std::int32_t kNegation = 0x5001;  // __jd_nai
+    constexpr std::uint32_t kToNegated = 3;      // ことがある 0xE01F to ことがない 0xE022, and so on
+    const bool negated = head.TestFeature(33) ||
+                         std::any_of(head.data.items.begin(), head.data.items.end(),
+                                     [](const BDataItem& item) { return item.code == kNegation; }) ||
+                         std::find(head.extraCodes.begin(), head.extraCodes.end(), kNegation) != head.extraCodes.end();
+    return negated ? construction + kToNegated : construction;
+}
+
+// The connective particle (が, で, ので ...) of a noun that ends in the copula; 0 for any other
+// phrase.
+std::int32_t CopulaConnective(const PhraseNode& phrase)
+{
+    constexpr std::int32_t kCopulaClass = 0x7000;
+    constexpr std::int32_t kConnectiveClass = 0x500;
+    if (!phrase.IsNounLike() || phrase.IsPredicate())
+        return 0;
+    bool copula = false;
+    for (const BDataItem& item : phrase.data.items) {
+        if ((item.code & 0xFF00) == kCopulaClass)
+            copula = true;
+        else if (copula && (item.code & 0xFF00) == kConnectiveClass)
+            return item.code;
+    }
+    return 0;
+}
+
+// The topic before phrase among its siblings that the predicate above took as a member (its
+// subject); null when there is none.
+PhraseNode* BoundTopicBefore(PhraseNode& phrase)
+{
+    for (PhraseNode* before = phrase.prev; IsRealPhrase(before); before = before->prev)
+        if (before->memberNumber != 0 && IsTopicNoun(*before))
+            return before;
+    return nullptr;
 }
 
 }  // namespace
@@ -704,8 +911,14 @@ EnglishNode* EnglishGenerator::GeneratePredicateFor(PhraseNode* phrase, std::vec
 
         // A predicate raised over a lone finite predicate below it generates that one.
         PhraseNode* secondBrackets = nullptr;
+        const std::uint32_t construction = KotoConstruction(*phrase);
+        DependentRelink relink;
+        if (construction != 0) {
+            phrase->state |= 0x10;
+            relink.Take(*phrase);
+        }
         if (phrase->state & 0x10) {
-            if (!(phrase->caseCode >= 0xE01F && phrase->caseCode <= 0xE021))
+            if (construction == 0)
                 phrase->state &= ~0x10u;
             PhraseNode* child = phrase->FirstChild();
             if (IsRealPhrase(child) && (child->state & 0x2)) {
@@ -718,10 +931,18 @@ EnglishNode* EnglishGenerator::GeneratePredicateFor(PhraseNode* phrase, std::vec
                     child->state |= 0x80000000u;
                     phrase->state |= 0x80000000u;
                     secondBrackets = grandchild->data.subResult;
+                    // The construction's auxiliary ("can") joins the raised verb's group.
+                    if (grandchild->extraWord == 0)
+                        grandchild->extraWord = static_cast<std::int32_t>(KotoAuxiliary(*phrase, construction));
+                    // The clause stands for the raised-over predicate too, whose word it says as "can".
+                    if (construction != 0)
+                        clause->SetSourcePhrase(phrase);
+                    relink.Give(*grandchild);
                     phrase = grandchild;
                 }
             }
         }
+        relink.RestoreUngiven();
 
         const bool entered = m_level == 0 || !connector->TestFeature(25) || phrase->TestFeature(41);
         if (entered)
@@ -1101,6 +1322,8 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
         }
 
         AddFocusWords(verbs, clause, phrase);
+        if (IsPlainJEMode())
+            MoveAdverbsAfterBe(verbs);
         if (subject != nullptr)
             CopyPersonNumber(clause, subject);
         if (work.HasCode(91)) {
@@ -1120,7 +1343,8 @@ EnglishNode* EnglishGenerator::GenerateConditionClause(PhraseNode* noun, const c
     for (PhraseNode* child = noun->FirstChild(); IsRealPhrase(child); child = child->next)
         predicate = child;
     GenPhraseWork work;
-    Node* sub = GenerateClause(predicate, 0, work, 0);
+    const bool purpose = std::string(word) == kPurposeWord;
+    Node* sub = GenerateClause(predicate, purpose ? kGinfoTo : 0, work, 0);
     if (sub == nullptr)
         return nullptr;
     Node* connector = sub->FirstChild();
@@ -1128,7 +1352,8 @@ EnglishNode* EnglishGenerator::GenerateConditionClause(PhraseNode* noun, const c
         delete sub;
         return nullptr;
     }
-    connector->text = word;
+    if (!purpose)
+        connector->text = word;
     connector->SetRelatedPhrase(noun);
     return sub;
 }
@@ -1141,6 +1366,8 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
     std::vector<Node*> times;
     std::vector<Node*> places;
     Node* firstClause = nullptr;
+    Node* lastJoined = nullptr;     // the connector after the last clause joined in front
+    Node* joinedSubject = nullptr;  // the subject of the first clause joined in front
     int looked = 0;
     int deferredCount = 0;
     const auto afterLast = [&](Node* node) {
@@ -1188,16 +1415,31 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
             Node* subConnector = sub->kind == Node::kCC ? sub->FirstChild() : nullptr;
             if (IsPlainJEMode() && IsKind(subConnector, Node::kDSM) && subConnector->TestFeature(25) &&
                 !subConnector->text.empty()) {
-                clause->FirstChild()->InsertBefore(sub);
+                // Several such clauses keep their order: each follows the one before it.
+                if (lastJoined != nullptr)
+                    lastJoined->InsertAfter(sub);
+                else
+                    clause->FirstChild()->InsertBefore(sub);
                 subConnector->Unlink();
-                sub->InsertAfter(subConnector);
+                // A connector that takes a comma ("but") has it before it, as at the sentence's top.
+                if (subConnector->TestFeature(19))
+                    sub->InsertAfter(MakeCommaGroup(c))->InsertAfter(subConnector);
+                else
+                    sub->InsertAfter(subConnector);
+                lastJoined = subConnector;
                 // The clause after "and" leaves a supplied subject unsaid when the first one has
                 // a subject of its own.
-                const Node* subSimple = nullptr;
-                for (const Node* child = sub->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
+                Node* subSimple = nullptr;
+                for (Node* child = sub->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
                     if (child->kind == Node::kSC)
                         subSimple = child;
-                const Node* subSubject = subSimple != nullptr ? subSimple->FirstChild() : nullptr;
+                Node* subSubject = subSimple != nullptr ? subSimple->FirstChild() : nullptr;
+                // A later joined clause leaves the subject of the one before it unsaid too ("I
+                // acquire the source and compile the program").
+                if (IsKind(subSubject, Node::kSUBJP) && joinedSubject != nullptr)
+                    ShareSubject(subSubject, joinedSubject->person, joinedSubject->number, sub);
+                else if (IsKind(subSubject, Node::kSUBJP) && subSubject->FirstChild()->IsReal())
+                    joinedSubject = subSubject;
                 Node* mainSubject = nullptr;
                 for (Node* child = clause->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
                     if (child->kind == Node::kSUBJP) {
@@ -1224,6 +1466,33 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
                     firstClause = sub;
             }
             continue;
+        }
+        // A noun with the copula and a connective particle (これはペンですが、高いです) is a clause of
+        // its own, "this is a pen, but this is expensive": its subject is the topic the predicate
+        // took, said again, and the connective joins it to the clause after it.
+        if (IsPlainJEMode() && m_level <= 1 && CopulaConnective(*c) != 0) {
+            PhraseNode* topic = BoundTopicBefore(*c);
+            std::unique_ptr<JDTrans> joint = BuiltinEntryTrans(CopulaConnective(*c));
+            GenPhraseWork jointWork;
+            jointWork.FillFromTrans(joint.get(), false, 0, 0);
+            Node* sub = !jointWork.text.empty() ? GenerateCopulaClause(c, topic) : nullptr;
+            if (sub != nullptr) {
+                if (lastJoined != nullptr)
+                    lastJoined->InsertAfter(sub);
+                else
+                    clause->FirstChild()->InsertBefore(sub);
+                auto* word = new Node(jointWork.text.c_str(), Node::kDSM);
+                word->SetSource(c, CopulaConnective(*c));
+                word->SetFeature(25);
+                if (jointWork.HasCode(57)) {
+                    word->SetFeature(19);
+                    sub->InsertAfter(MakeCommaGroup(c))->InsertAfter(word);
+                } else {
+                    sub->InsertAfter(word);
+                }
+                lastJoined = word;
+                continue;
+            }
         }
         if (c->IsNounLike() && IsPlainJEMode() && IsCopulaDe(*c) && IsBeVerb(verbs)) {
             // では before ある or ない is the copula's で (これは本ではありません "this is not a

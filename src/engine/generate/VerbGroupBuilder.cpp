@@ -209,8 +209,11 @@ void AddFunctionWordItems(VerbGroupItemList& items, PhraseNode& p, const VerbGro
         JDTransPos pos;
     };
     std::vector<Pair> pairs;
+    // ことがある has an entry of its own only in the Chinese mode; elsewhere it reads as こともある.
+    constexpr std::int32_t kKotoGaAru = 0xE01F;
+    constexpr std::int32_t kKotoMoAru = 0xE021;
     if (p.extraWord != 0)
-        if (const JDEntry* entry = GetBuiltinEntry(p.extraWord))
+        if (const JDEntry* entry = GetBuiltinEntry(p.extraWord, p.extraWord == kKotoGaAru ? kKotoMoAru : 0))
             pairs.push_back({-1, entry, JDTransPos{1, 1}});
     bool withoutLe = false;
     const std::vector<FunctionWord> words = FunctionWordsOf(p);
