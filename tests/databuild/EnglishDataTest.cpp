@@ -839,26 +839,26 @@ TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"彼は本を読み、寝ました。", "He read a book and slept."},
-        {"ファイルを開き、編集します。", "I open a file and edit."},
+        {"ファイルを開き、編集します。", "You open a file and edit."},
         {"エラーが起こることがあります。", "An error can occur."},
         {"このプロセスはエラーを起こすことがあります。", "This process can raise an error."},
         {"彼はそれを使うことはありません。", "He does not use that."},
         {"これは本ですが、重要です。", "This is a book, but this is important."},
-        {"ファイルを削除するためには、このコマンドを使います。", "To delete a file, I use this command."},
-        {"ファイルを削除するためには rm を使います。", "To delete a file, I use rm."},
+        {"ファイルを削除するためには、このコマンドを使います。", "To delete a file, you use this command."},
+        {"ファイルを削除するためには rm を使います。", "To delete a file, you use rm."},
         {"この特徴はとても重要です。", "This feature is very important."},
         {"これは常に重要です。", "This is always important."},
-        {"ファイルを削除する前に、バックアップを取ります。", "Before I delete a file, I take a backup."},
-        {"インストールする前にバックアップを取ります。", "I take a backup before I install."},
+        {"ファイルを削除する前に、バックアップを取ります。", "Before you delete a file, you take a backup."},
+        {"インストールする前にバックアップを取ります。", "You take a backup before you install."},
         {"Debian はパッケージを提供して、ユーザはそれを使います。", "Debian offers a package and the user uses that."},
-        {"ファイルを開いて、編集して、削除します。", "I open a file and edit and delete."},
-        {"ファイルを削除するだけでなく、ディレクトリも削除します。", "I delete a file but also delete the directory."},
+        {"ファイルを開いて、編集して、削除します。", "You open a file and edit and delete."},
+        {"ファイルを削除するだけでなく、ディレクトリも削除します。", "You delete a file but also delete the directory."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
     // て with も concedes: "even if", not "and".
     const std::string concession = Translate("ファイルを開いても、ウィンドウは表示されません。");
-    EXPECT_EQ(concession.rfind("Even if I open a file, ", 0), 0u) << concession;
+    EXPECT_EQ(concession.rfind("Even if you open a file, ", 0), 0u) << concession;
 }
 
 }  // namespace
