@@ -71,6 +71,22 @@ TEST_F(EnglishData, KotogaDekiruAfterAVerbIsCan)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// 必要がある after a verb is "must" and 必要はない (polite ありません) "do not need to", said to the
+// reader; read as parts, 必要 was "necessary" in an invented clause ("it is necessary I install").
+// 無い after an adjective's stem is the negation, as ない is, not "nonexistent".
+TEST_F(EnglishData, HitsuyouGaAruAfterAVerbIsMust)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"パッケージをインストールする必要があります。", "You must install a package."},
+        {"パッケージをインストールする必要がある。", "You must install a package."},
+        {"パッケージをインストールする必要はありません。", "You do not need to install a package."},
+        {"パッケージをインストールする必要はない。", "You do not need to install a package."},
+        {"権限を与えたく無い。", "I do not want to authorize."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A verb in its potential form is "can": a noun that takes する with できる (変更できる), a verb's own
 // potential form (書ける), also before ない and ます, and ことはできる after a verb; none is the first
 // sense "be ready". What one can do is said to the reader: "you".
@@ -261,7 +277,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"プログラムを移植する。", "I transplant a program.", "I port a program."},
         {"新しい版がテストされた。", "A new edition was examined.", "A new version was tested."},
         {"安定版をインストールしてください。", "Please install a stability edition.", "Please install a stable version."},
-        {"以下のファイルを削除する。", "I delete the file of the not exceeding.", "I delete the file of the following."},
+        {"以下のファイルを削除する。", "I delete the file of the not exceeding.", "I remove the file of the following."},
         // A loanword keeps the English word it comes from, not the field's sense after it.
         {"ブートプロセスが終わりました。", "A boot process ended.", "A boot process ended."},
         {"メンテナがバグを修正しました。", "A member Tena amended a bug.", "A maintainer fixed a bug."},
@@ -280,6 +296,19 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"依存関係を確認する。", "I confirm a dependence.", "I check a dependency."},
         {"ファイルを作成する。", "I draw up a file.", "I create a file."},
         {"ユーザーを認証する。", "I certify a user.", "I authenticate a user."},
+        {"ユーザはカーネルを取得します。", "The user acquires a kernel.", "The user obtains a kernel."},
+        {"バグを追跡します。", "I chase a bug.", "I track a bug."},
+        {"テスト版を追いかけます。", "I chase an examination edition.", "I track a test version."},
+        {"パッケージが機能しない。", "A package does not function.", "A package does not work."},
+        {"パッケージの削除を拒否します。", "I refuse the deletion of the package.", "I refuse the removal of the package."},
+        {"バージョンを指定します。", "I designate a version.", "I specify a version."},
+        {"同一のものではありません。", "It is not the identical thing.", "It is not the same thing."},
+        {"依存を解決します。", "I settle a dependence.", "I resolve a dependency."},
+        {"メッセージを投稿します。", "I contribute a message.", "I post a message."},
+        {"システムの復元", "Restoration of the system", "Recovery of the system"},
+        {"アーカイブを展開します。", "I develop an archive.", "I unpack an archive."},
+        {"設定ファイルを編集します。", "I edit a setup file.", "I edit a configuration file."},
+        {"バージョンを調べます。", "I examine a version.", "I check a version."},
     };
     for (const Row& row : rows)
         EXPECT_EQ(Translate(row.sentence), row.plain) << row.sentence;
@@ -289,8 +318,9 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
 }
 
 // The sense a manual or a notice means comes before the one EDICT lists first: keys are pressed,
-// a problem is solved, several files are multiple, not plural, what is needed is a need, and 全て
-// after a topic counts them all.
+// a problem is solved, several files are multiple, not plural, what is needed is a need, 全て
+// after a topic counts them all, a guess is probable, a system is learnt, a command tried, a thing
+// done later or before another, and 無い in kanji says there is none.
 TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
 {
     EXPECT_EQ(Translate("Enter キーを押します。"), "I press an Enter key.");
@@ -309,6 +339,12 @@ TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
         {"必要なのはセキュリティ更新だけです。", "need", "necessity"},
         {"ソースコードは全てコンパイルされます。", "all", "entirely"},
         {"バグやセキュリティホール等があります。", "etc.", "class"},
+        {"逆も恐らく真です。", "probably", "perhaps"},
+        {"システムを学びます。", "learn", "study"},
+        {"次を試してください。", "try", "attempt"},
+        {"後でインストールします。", "later", "afterwards"},
+        {"読む前に確認します。", "before", "ahead"},
+        {"時間が無い。", "There is no", "nonexistent"},
     };
     for (const Row& row : rows) {
         const std::string english = Translate(row.sentence);
@@ -423,7 +459,8 @@ TEST_F(EnglishData, ACommonSenseComesBeforeAnArchaicOne)
 }
 
 // A contract states duties: ものとする closing a clause is "shall", てはならない and てはいけない after
-// a verb "must not", not "thing" with "assume" and "not become".
+// a verb "must not", not "thing" with "assume" and "not become"; in their polite forms too, where
+// いけません was 生ける "arrange (flowers)" and なければなりません a noun "have to do".
 TEST_F(EnglishData, AContractsDutyIsShallAndItsBanMustNot)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -431,6 +468,9 @@ TEST_F(EnglishData, AContractsDutyIsShallAndItsBanMustNot)
         {"甲は乙に代金を支払うものとします。", "Party A shall pay a price to Party B."},
         {"彼は本を読んではならない。", "He must not read a book."},
         {"ここで遊んではいけない。", "You must not play in here."},
+        {"ここで遊んではいけません。", "You must not play in here."},
+        {"ファイルを削除しなければなりません。", "You must delete a file."},
+        {"ファイルを削除しなければいけません。", "You must delete a file."},
     };
     ASSERT_EQ(UseFieldDictionary("law"), 0);
     for (const auto& [sentence, english] : rows)
