@@ -309,6 +309,10 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"アーカイブを展開します。", "I develop an archive.", "I unpack an archive."},
         {"設定ファイルを編集します。", "I edit a setup file.", "I edit a configuration file."},
         {"バージョンを調べます。", "I examine a version.", "I check a version."},
+        {"パッケージを更新します。", "I renew a package.", "I update a package."},
+        {"バグは通常迅速に修正されます。", "It is amended the bug quick an usual.", "It usually is fixed bugs quick."},
+        {"仮想コンソールを使います。", "I use an imagination console.", "I use a virtual console."},
+        {"正確なパスを表示します。", "I indicate an accurate passing.", "I display an accurate path."},
     };
     for (const Row& row : rows)
         EXPECT_EQ(Translate(row.sentence), row.plain) << row.sentence;
@@ -345,6 +349,10 @@ TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
         {"後でインストールします。", "later", "afterwards"},
         {"読む前に確認します。", "before", "ahead"},
         {"時間が無い。", "There is no", "nonexistent"},
+        {"実際に使って学びます。", "actually", "virtually"},
+        {"スイーツとコード名の関係を示します。", "relationship", "relation "},
+        {"文字をメタ文字として扱います。", "handle", "deal"},
+        {"その疑問に答えます。", "question", "doubt"},
     };
     for (const Row& row : rows) {
         const std::string english = Translate(row.sentence);
