@@ -313,6 +313,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"バグは通常迅速に修正されます。", "It is amended the bug quick an usual.", "It usually is fixed bugs quick."},
         {"仮想コンソールを使います。", "I use an imagination console.", "I use a virtual console."},
         {"正確なパスを表示します。", "I indicate an accurate passing.", "I display an accurate path."},
+        {"プログラムが動作しません。", "A program does not action.", "A program does not work."},
     };
     for (const Row& row : rows)
         EXPECT_EQ(Translate(row.sentence), row.plain) << row.sentence;
@@ -324,7 +325,8 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
 // The sense a manual or a notice means comes before the one EDICT lists first: keys are pressed,
 // a problem is solved, several files are multiple, not plural, what is needed is a need, 全て
 // after a topic counts them all, a guess is probable, a system is learnt, a command tried, a thing
-// done later or before another, and 無い in kanji says there is none.
+// done later or before another, 無い in kanji says there is none, and a program works well and
+// certainly, not skilfully and clearly.
 TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
 {
     EXPECT_EQ(Translate("Enter キーを押します。"), "I press an Enter key.");
@@ -353,6 +355,8 @@ TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
         {"スイーツとコード名の関係を示します。", "relationship", "relation "},
         {"文字をメタ文字として扱います。", "handle", "deal"},
         {"その疑問に答えます。", "question", "doubt"},
+        {"プログラムがうまく動作しません。", "well", "skilfully"},
+        {"間違いなく動作します。", "certainly", "clearly"},
     };
     for (const Row& row : rows) {
         const std::string english = Translate(row.sentence);

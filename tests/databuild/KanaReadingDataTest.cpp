@@ -65,6 +65,8 @@ TEST_F(KanaReading, PlainSentencesReadTheirCommonWords)
         // のため after a noun is a purpose, "for", not 為 "good" or "benefit".
         {"バックアップのためのディスク", nullptr, {"for", "backup", "isk"}, {"good", "benefit"}},
         {"バックアップのためにディスクを使う。", nullptr, {"for", "backup", "disk"}, {"good", "benefit"}},
+        // あるいは after a comma is "or", not 歩く "walk" in kana with the topic は.
+        {"システム上の、あるいはシステム用の文書", nullptr, {"or"}, {"walk"}},
         // The particle after a closing quotation mark and a blank is the quoted phrase's.
         {"「ファイル」 を開きます。", "I open \"file\".", {}, {}},
     };
