@@ -236,12 +236,15 @@ TEST_F(EnglishData, BekiAfterAVerbIsShould)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
-// により and にとって are compound particles, "by" and "for": not に with より "than" or 取る "take".
+// により and にとって are compound particles, "by" and "for": not に with より "than" or 取る "take";
+// 付きの and 付きで after a noun are "with", not 付く "be attached".
 TEST_F(EnglishData, NiyoriAndNitotteAreCompoundParticles)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"スクリプトにより自動化される。", "It is automated by a script."},
         {"ユーザーにとって便利です。", "It is convenient for a user."},
+        {"オプション付きでこれを実行します。", "I execute this with an option."},
+        {"パラメーター付きの URL を使います。", "I use URL with the parameter."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
