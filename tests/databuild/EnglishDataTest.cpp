@@ -329,7 +329,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
 // a problem is solved, several files are multiple, not plural, what is needed is a need, 全て
 // after a topic counts them all, a guess is probable, a system is learnt, a command tried, a thing
 // done later or before another, 無い in kanji says there is none, and a program works well and
-// certainly, not skilfully and clearly.
+// certainly, not skilfully and clearly; a CD for installation is of its use, not its business.
 TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
 {
     EXPECT_EQ(Translate("Enter キーを押します。"), "I press an Enter key.");
@@ -360,6 +360,7 @@ TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
         {"その疑問に答えます。", "question", "doubt"},
         {"プログラムがうまく動作しません。", "well", "skilfully"},
         {"間違いなく動作します。", "certainly", "clearly"},
+        {"インストール用 CD を使います。", "use", "business"},
     };
     for (const Row& row : rows) {
         const std::string english = Translate(row.sentence);
