@@ -237,7 +237,8 @@ TEST_F(EnglishData, BekiAfterAVerbIsShould)
 }
 
 // により and にとって are compound particles, "by" and "for": not に with より "than" or 取る "take";
-// 付きの and 付きで after a noun are "with", not 付く "be attached".
+// 付きの and 付きで after a noun are "with", not 付く "be attached"; 向けの and 向けに are "for", not
+// 向ける "turn".
 TEST_F(EnglishData, NiyoriAndNitotteAreCompoundParticles)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -245,6 +246,7 @@ TEST_F(EnglishData, NiyoriAndNitotteAreCompoundParticles)
         {"ユーザーにとって便利です。", "It is convenient for a user."},
         {"オプション付きでこれを実行します。", "I execute this with an option."},
         {"パラメーター付きの URL を使います。", "I use URL with the parameter."},
+        {"初心者向けに説明します。", "I explain for a beginner."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -317,6 +319,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"仮想コンソールを使います。", "I use an imagination console.", "I use a virtual console."},
         {"正確なパスを表示します。", "I indicate an accurate passing.", "I display an accurate path."},
         {"プログラムが動作しません。", "A program does not action.", "A program does not work."},
+        {"関連するマニュアルページを読みます。", "I read a manual to relate page.", "I read a related manual page."},
     };
     for (const Row& row : rows)
         EXPECT_EQ(Translate(row.sentence), row.plain) << row.sentence;
