@@ -332,7 +332,8 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
 // a problem is solved, several files are multiple, not plural, what is needed is a need, 全て
 // after a topic counts them all, a guess is probable, a system is learnt, a command tried, a thing
 // done later or before another, 無い in kanji says there is none, and a program works well and
-// certainly, not skilfully and clearly; a CD for installation is of its use, not its business.
+// certainly, not skilfully and clearly; a CD for installation is of its use, not its business; a
+// question has an answer, not a reply.
 TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
 {
     EXPECT_EQ(Translate("Enter キーを押します。"), "I press an Enter key.");
@@ -364,6 +365,7 @@ TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
         {"プログラムがうまく動作しません。", "well", "skilfully"},
         {"間違いなく動作します。", "certainly", "clearly"},
         {"インストール用 CD を使います。", "use", "business"},
+        {"疑問への回答を集めています。", "answer", "reply"},
     };
     for (const Row& row : rows) {
         const std::string english = Translate(row.sentence);
