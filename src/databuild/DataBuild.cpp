@@ -181,7 +181,9 @@ std::set<std::string> AuxiliaryHeads(const std::vector<EntryText>& sources)
     std::set<std::string> heads;
     for (const EntryText& e : sources) {
         const std::size_t open = e.source.find('(');
-        if (!e.source.starts_with('*') || open == std::string::npos || e.source.compare(open, 4, "(JD,") != 0)
+        // (JD/ｙｏｕ主語,...): an auxiliary that makes an omitted subject "you" is one as well.
+        if (!e.source.starts_with('*') || open == std::string::npos ||
+            (e.source.compare(open, 4, "(JD,") != 0 && e.source.compare(open, 4, "(JD/") != 0))
             continue;
         heads.insert(e.source.substr(1, open - 1));
     }

@@ -528,8 +528,8 @@ std::string PlainGloss(const std::string& gloss, bool verb)
             ++depth;
         else if (c == ')')
             depth = std::max(0, depth - 1);
-        else if (depth == 0)
-            text += c;
+        else if (depth == 0 && !(c == ' ' && !text.empty() && text.back() == ' '))
+            text += c;  // a remark inside a gloss leaves one blank ("to be able (in a position) to do")
     }
     text = Trim(text);
     // "a certain ...", "item classified as ...": a pattern of use with a gap, which the English
@@ -662,6 +662,12 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
             };
             if (tag == "exp" && senseTagged({"prt", "aux", "aux-v", "aux-adj", "cop", "cop-da"})) {
                 report.Add("expression of particles or an auxiliary, left out");
+                continue;
+            }
+            // A verb in kana that EDICT also calls an auxiliary (とく "get something done", the ておく
+            // of speech; ちゃう): as a verb its stem read the とき of 使うときに and the とか of a list.
+            if (std::string(it->second.englishClass) == "V" && senseTagged({"aux-v"}) && IsKana(headword)) {
+                report.Add("auxiliary verb in kana, left out");
                 continue;
             }
             if (tag == "conj" && !common && IsTeFormSpelling(headword)) {

@@ -71,6 +71,22 @@ TEST_F(EnglishData, KotogaDekiruAfterAVerbIsCan)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// 必要がある after a verb is "must" and 必要はない (polite ありません) "do not need to", said to the
+// reader; read as parts, 必要 was "necessary" in an invented clause ("it is necessary I install").
+// 無い after an adjective's stem is the negation, as ない is, not "nonexistent".
+TEST_F(EnglishData, HitsuyouGaAruAfterAVerbIsMust)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"パッケージをインストールする必要があります。", "You must install a package."},
+        {"パッケージをインストールする必要がある。", "You must install a package."},
+        {"パッケージをインストールする必要はありません。", "You do not need to install a package."},
+        {"パッケージをインストールする必要はない。", "You do not need to install a package."},
+        {"権限を与えたく無い。", "I do not want to authorize."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A verb in its potential form is "can": a noun that takes する with できる (変更できる), a verb's own
 // potential form (書ける), also before ない and ます, and ことはできる after a verb; none is the first
 // sense "be ready". What one can do is said to the reader: "you".
@@ -220,12 +236,17 @@ TEST_F(EnglishData, BekiAfterAVerbIsShould)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
-// により and にとって are compound particles, "by" and "for": not に with より "than" or 取る "take".
+// により and にとって are compound particles, "by" and "for": not に with より "than" or 取る "take";
+// 付きの and 付きで after a noun are "with", not 付く "be attached"; 向けの and 向けに are "for", not
+// 向ける "turn".
 TEST_F(EnglishData, NiyoriAndNitotteAreCompoundParticles)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"スクリプトにより自動化される。", "It is automated by a script."},
         {"ユーザーにとって便利です。", "It is convenient for a user."},
+        {"オプション付きでこれを実行します。", "I execute this with an option."},
+        {"パラメーター付きの URL を使います。", "I use URL with the parameter."},
+        {"初心者向けに説明します。", "I explain for a beginner."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -261,7 +282,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"プログラムを移植する。", "I transplant a program.", "I port a program."},
         {"新しい版がテストされた。", "A new edition was examined.", "A new version was tested."},
         {"安定版をインストールしてください。", "Please install a stability edition.", "Please install a stable version."},
-        {"以下のファイルを削除する。", "I delete the file of the not exceeding.", "I delete the file of the following."},
+        {"以下のファイルを削除する。", "I delete the file of the not exceeding.", "I remove the file of the following."},
         // A loanword keeps the English word it comes from, not the field's sense after it.
         {"ブートプロセスが終わりました。", "A boot process ended.", "A boot process ended."},
         {"メンテナがバグを修正しました。", "A member Tena amended a bug.", "A maintainer fixed a bug."},
@@ -280,6 +301,25 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"依存関係を確認する。", "I confirm a dependence.", "I check a dependency."},
         {"ファイルを作成する。", "I draw up a file.", "I create a file."},
         {"ユーザーを認証する。", "I certify a user.", "I authenticate a user."},
+        {"ユーザはカーネルを取得します。", "The user acquires a kernel.", "The user obtains a kernel."},
+        {"バグを追跡します。", "I chase a bug.", "I track a bug."},
+        {"テスト版を追いかけます。", "I chase an examination edition.", "I track a test version."},
+        {"パッケージが機能しない。", "A package does not function.", "A package does not work."},
+        {"パッケージの削除を拒否します。", "I refuse the deletion of the package.", "I refuse the removal of the package."},
+        {"バージョンを指定します。", "I designate a version.", "I specify a version."},
+        {"同一のものではありません。", "It is not the identical thing.", "It is not the same thing."},
+        {"依存を解決します。", "I settle a dependence.", "I resolve a dependency."},
+        {"メッセージを投稿します。", "I contribute a message.", "I post a message."},
+        {"システムの復元", "Restoration of the system", "Recovery of the system"},
+        {"アーカイブを展開します。", "I develop an archive.", "I unpack an archive."},
+        {"設定ファイルを編集します。", "I edit a setup file.", "I edit a configuration file."},
+        {"バージョンを調べます。", "I examine a version.", "I check a version."},
+        {"パッケージを更新します。", "I renew a package.", "I update a package."},
+        {"バグは通常迅速に修正されます。", "It is amended the bug quick an usual.", "It usually is fixed bugs quick."},
+        {"仮想コンソールを使います。", "I use an imagination console.", "I use a virtual console."},
+        {"正確なパスを表示します。", "I indicate an accurate passing.", "I display an accurate path."},
+        {"プログラムが動作しません。", "A program does not action.", "A program does not work."},
+        {"関連するマニュアルページを読みます。", "I read a manual to relate page.", "I read a related manual page."},
     };
     for (const Row& row : rows)
         EXPECT_EQ(Translate(row.sentence), row.plain) << row.sentence;
@@ -289,8 +329,11 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
 }
 
 // The sense a manual or a notice means comes before the one EDICT lists first: keys are pressed,
-// a problem is solved, several files are multiple, not plural, what is needed is a need, and 全て
-// after a topic counts them all.
+// a problem is solved, several files are multiple, not plural, what is needed is a need, 全て
+// after a topic counts them all, a guess is probable, a system is learnt, a command tried, a thing
+// done later or before another, 無い in kanji says there is none, and a program works well and
+// certainly, not skilfully and clearly; a CD for installation is of its use, not its business; a
+// question has an answer, not a reply.
 TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
 {
     EXPECT_EQ(Translate("Enter キーを押します。"), "You press an Enter key.");
@@ -309,6 +352,20 @@ TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
         {"必要なのはセキュリティ更新だけです。", "need", "necessity"},
         {"ソースコードは全てコンパイルされます。", "all", "entirely"},
         {"バグやセキュリティホール等があります。", "etc.", "class"},
+        {"逆も恐らく真です。", "probably", "perhaps"},
+        {"システムを学びます。", "learn", "study"},
+        {"次を試してください。", "try", "attempt"},
+        {"後でインストールします。", "later", "afterwards"},
+        {"読む前に確認します。", "before", "ahead"},
+        {"時間が無い。", "There is no", "nonexistent"},
+        {"実際に使って学びます。", "actually", "virtually"},
+        {"スイーツとコード名の関係を示します。", "relationship", "relation "},
+        {"文字をメタ文字として扱います。", "handle", "deal"},
+        {"その疑問に答えます。", "question", "doubt"},
+        {"プログラムがうまく動作しません。", "well", "skilfully"},
+        {"間違いなく動作します。", "certainly", "clearly"},
+        {"インストール用 CD を使います。", "use", "business"},
+        {"疑問への回答を集めています。", "answer", "reply"},
     };
     for (const Row& row : rows) {
         const std::string english = Translate(row.sentence);
@@ -425,7 +482,8 @@ TEST_F(EnglishData, ACommonSenseComesBeforeAnArchaicOne)
 }
 
 // A contract states duties: ものとする closing a clause is "shall", てはならない and てはいけない after
-// a verb "must not", not "thing" with "assume" and "not become".
+// a verb "must not", not "thing" with "assume" and "not become"; in their polite forms too, where
+// いけません was 生ける "arrange (flowers)" and なければなりません a noun "have to do".
 TEST_F(EnglishData, AContractsDutyIsShallAndItsBanMustNot)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -433,6 +491,9 @@ TEST_F(EnglishData, AContractsDutyIsShallAndItsBanMustNot)
         {"甲は乙に代金を支払うものとします。", "Party A shall pay a price to Party B."},
         {"彼は本を読んではならない。", "He must not read a book."},
         {"ここで遊んではいけない。", "You must not play in here."},
+        {"ここで遊んではいけません。", "You must not play in here."},
+        {"ファイルを削除しなければなりません。", "You must delete a file."},
+        {"ファイルを削除しなければいけません。", "You must delete a file."},
     };
     ASSERT_EQ(UseFieldDictionary("law"), 0);
     for (const auto& [sentence, english] : rows)

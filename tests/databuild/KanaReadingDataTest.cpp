@@ -49,8 +49,8 @@ TEST_F(KanaReading, PlainSentencesReadTheirCommonWords)
         {"上の猫は白い。", nullptr, {"above", "cat", "white"}, {"Ueno"}},
         // します is する and ます, not 四 "four" or 島 "island" and a noun ます "trout".
         {"私は英語を勉強します。", "I study English.", {}, {}},
-        // できる is the verb, not で and a noun read through a kanji.
-        {"準備ができた。", nullptr, {"ready"}, {"wear"}},
+        // できる is the verb (its first sense "be able to do"), not で and a noun read through a kanji.
+        {"準備ができた。", nullptr, {"able"}, {"wear"}},
         // ことは is こと and は: not 海鼠 "sea cucumber" by its obsolete kana, nor a one-kana suffix
         // こ "doing" and とは read as a noun "with"; このことは is not 海鼠子 and とは. そのこと is
         // the dictionary's own word "that (matter)", not 祖 "ancestor" read from そ.
@@ -65,6 +65,8 @@ TEST_F(KanaReading, PlainSentencesReadTheirCommonWords)
         // のため after a noun is a purpose, "for", not 為 "good" or "benefit".
         {"バックアップのためのディスク", nullptr, {"for", "backup", "isk"}, {"good", "benefit"}},
         {"バックアップのためにディスクを使う。", nullptr, {"for", "backup", "disk"}, {"good", "benefit"}},
+        // あるいは after a comma is "or", not 歩く "walk" in kana with the topic は.
+        {"システム上の、あるいはシステム用の文書", nullptr, {"or"}, {"walk"}},
         // The particle after a closing quotation mark and a blank is the quoted phrase's.
         {"「ファイル」 を開きます。", "You open \"file\".", {}, {}},
     };

@@ -113,13 +113,15 @@ TEST(Lexicon, LossesAreCountedByKind)
         "降って [くだって] /(conj) (1) (hum) humbly/(conj) (2) after a time/\n"  // a verb's te-form in running text
         "従って [したがって] /(conj) therefore/(P)/\n"         // common: kept
         "此れは [これは] /(exp) (1) (uk) as for this/(int) (2) hey there/\n"  // the topic and its particle
-        "これ /(int) hey/oi/\n",                               // a short uncommon interjection
+        "これ /(int) hey/oi/\n"                                // a short uncommon interjection
+        "とく /(aux-v,v5k) to get something (needful) done/(P)/\n",  // an auxiliary verb in kana
         false, report);
     EXPECT_EQ(sources, (std::vector<std::string>{"*漢語(N)|かんご = \"Chinese word\"(N)\n",
                                                   "*従って(D)|したがって = therefore(D)\n"}));
     EXPECT_EQ(report.Count("uncommon conjunction spelt like a verb's te-form, left out"), 2);
     EXPECT_EQ(report.Count("topic expression (as for ...), left out"), 1);
     EXPECT_EQ(report.Count("short uncommon kana interjection, left out"), 1);
+    EXPECT_EQ(report.Count("auxiliary verb in kana, left out"), 1);
     EXPECT_EQ(report.Count("EDICT tag without an engine class (prt), sense left out"), 1);
     EXPECT_EQ(report.Count("EDICT tag without an engine class (v2a-s), sense left out"), 1);
     EXPECT_EQ(report.Count("gloss that is no plain English word or phrase, left out"), 1);
@@ -402,6 +404,8 @@ TEST(Lexicon, PlainGlosses)
     EXPECT_EQ(PlainGloss("a certain ...", false), "");
     EXPECT_EQ(PlainGloss("50%", false), "");
     EXPECT_EQ(PlainGloss("(only a remark)", false), "");
+    // A remark inside a gloss leaves the words around it, one blank apart.
+    EXPECT_EQ(PlainGloss("to be able (in a position) to do", true), "be able to do");
     // A description of the word's grammar is no translation of it.
     EXPECT_EQ(PlainGloss("emphatic suffix", false), "");
     EXPECT_EQ(PlainGloss("(pref) honorific prefix", false), "");
