@@ -244,9 +244,9 @@ TEST_F(EnglishData, NiyoriAndNitotteAreCompoundParticles)
     const std::pair<const char*, const char*> rows[] = {
         {"スクリプトにより自動化される。", "It is automated by a script."},
         {"ユーザーにとって便利です。", "It is convenient for a user."},
-        {"オプション付きでこれを実行します。", "I execute this with an option."},
-        {"パラメーター付きの URL を使います。", "I use URL with the parameter."},
-        {"初心者向けに説明します。", "I explain for a beginner."},
+        {"オプション付きでこれを実行します。", "You execute this with an option."},
+        {"パラメーター付きの URL を使います。", "You use URL with the parameter."},
+        {"初心者向けに説明します。", "You explain for a beginner."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -302,24 +302,24 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"ファイルを作成する。", "I draw up a file.", "I create a file."},
         {"ユーザーを認証する。", "I certify a user.", "I authenticate a user."},
         {"ユーザはカーネルを取得します。", "The user acquires a kernel.", "The user obtains a kernel."},
-        {"バグを追跡します。", "I chase a bug.", "I track a bug."},
-        {"テスト版を追いかけます。", "I chase an examination edition.", "I track a test version."},
+        {"バグを追跡します。", "You chase a bug.", "You track a bug."},
+        {"テスト版を追いかけます。", "You chase an examination edition.", "You track a test version."},
         {"パッケージが機能しない。", "A package does not function.", "A package does not work."},
-        {"パッケージの削除を拒否します。", "I refuse the deletion of the package.", "I refuse the removal of the package."},
-        {"バージョンを指定します。", "I designate a version.", "I specify a version."},
+        {"パッケージの削除を拒否します。", "You refuse the deletion of the package.", "You refuse the removal of the package."},
+        {"バージョンを指定します。", "You designate a version.", "You specify a version."},
         {"同一のものではありません。", "It is not the identical thing.", "It is not the same thing."},
-        {"依存を解決します。", "I settle a dependence.", "I resolve a dependency."},
-        {"メッセージを投稿します。", "I contribute a message.", "I post a message."},
+        {"依存を解決します。", "You settle a dependence.", "You resolve a dependency."},
+        {"メッセージを投稿します。", "You contribute a message.", "You post a message."},
         {"システムの復元", "Restoration of the system", "Recovery of the system"},
-        {"アーカイブを展開します。", "I develop an archive.", "I unpack an archive."},
-        {"設定ファイルを編集します。", "I edit a setup file.", "I edit a configuration file."},
-        {"バージョンを調べます。", "I examine a version.", "I check a version."},
-        {"パッケージを更新します。", "I renew a package.", "I update a package."},
+        {"アーカイブを展開します。", "You develop an archive.", "You unpack an archive."},
+        {"設定ファイルを編集します。", "You edit a setup file.", "You edit a configuration file."},
+        {"バージョンを調べます。", "You examine a version.", "You check a version."},
+        {"パッケージを更新します。", "You renew a package.", "You update a package."},
         {"バグは通常迅速に修正されます。", "It is amended the bug quick an usual.", "It usually is fixed bugs quick."},
-        {"仮想コンソールを使います。", "I use an imagination console.", "I use a virtual console."},
-        {"正確なパスを表示します。", "I indicate an accurate passing.", "I display an accurate path."},
+        {"仮想コンソールを使います。", "You use an imagination console.", "You use a virtual console."},
+        {"正確なパスを表示します。", "You indicate an accurate passing.", "You display an accurate path."},
         {"プログラムが動作しません。", "A program does not action.", "A program does not work."},
-        {"関連するマニュアルページを読みます。", "I read a manual to relate page.", "I read a related manual page."},
+        {"関連するマニュアルページを読みます。", "You read a manual to relate page.", "You read a related manual page."},
     };
     for (const Row& row : rows)
         EXPECT_EQ(Translate(row.sentence), row.plain) << row.sentence;
@@ -745,7 +745,7 @@ TEST_F(EnglishData, APolitePresentStatementSpeaksOfTheReader)
         EXPECT_EQ(Translate(sentence), english) << sentence;
     // A clause the analysis hangs on a noun (する必要) is still of the statement's reader.
     const std::string needed = Translate("ファイルを削除する必要があります。");
-    EXPECT_NE(needed.find("you delete a file"), std::string::npos) << needed;
+    EXPECT_EQ(needed, "You must delete a file.");
     // A clause of a request is the reader's too.
     const std::string asked = Translate("テスト版を使いたいなら、フィールドを変更してください。");
     EXPECT_EQ(asked.find("I "), std::string::npos) << asked;
