@@ -599,6 +599,35 @@ TEST_F(EnglishData, ANumberAfterANounOfItsCompoundIsNoCount)
     EXPECT_EQ(width.rfind("Hurd-i386 32 bit PC ", 0), 0u) << width;
 }
 
+// A noun whose English is an adjective (次 "next", 最新 "latest", 特定 "specific") stands before the
+// noun it modifies with の, not after it with "of"; a noun said of it with の follows the head.
+TEST_F(EnglishData, ANounWhoseEnglishIsAnAdjectiveStandsBeforeItsNoun)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"次のファイルを削除します。", "I delete the next file."},
+        {"最新のパッケージを使います。", "I use the latest package."},
+        {"既存のファイルを使います。", "I use the existing file."},
+        {"Linux の特定のディストリビューションを使います。", "I use the specific distribution of Linux."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// A noun of place (中, 内, 上, 下) said of the noun before it is a preposition before that noun, in a
+// word of its own translations: ディレクトリの中のファイル "the file inside the directory", not "the
+// file of the inside of the directory".
+TEST_F(EnglishData, APlaceNounIsAPrepositionBeforeTheNounItIsSaidOf)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ディレクトリの中のファイルを削除します。", "I delete the file inside the directory."},
+        {"ディレクトリ中のファイルを削除します。", "I delete the file inside the directory."},
+        {"ディレクトリ内のファイルを削除します。", "I delete the file in the directory."},
+        {"デバイス上のファイルを変更します。", "I change the file above the device."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A prefix joins the noun after it, written against its word (非 "non-", not the noun "fault"); a
 // determiner among the prefixes (各 "each") takes the noun's article's place.
 TEST_F(EnglishData, APrefixJoinsTheNounAfterIt)

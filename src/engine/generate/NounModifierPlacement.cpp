@@ -10,6 +10,7 @@
 #include "generate/RelativeClauseReduction.h"
 #include "text/SJISText.h"
 
+#include <algorithm>
 #include <array>
 
 // The modifiers of a noun group: each member phrase of the noun becomes a determiner, a number,
@@ -24,6 +25,7 @@ constexpr std::int32_t kRolePossessive = 0x82;
 constexpr std::int32_t kRoleObject = 0x83;
 constexpr std::int32_t kRolePossessivePronoun = 0x8A;
 constexpr std::int32_t kDefiniteWanted = 0x80;
+constexpr std::int32_t kTheRequired = 5;
 constexpr std::int32_t kCoordinationOrigin = 248;
 constexpr std::int32_t kParticleMo = 514;
 constexpr std::int32_t kCaseNo = 265;
@@ -71,6 +73,53 @@ bool IsDeterminerNoun(const PhraseNode& member)
 {
     const PhraseNode* last = LastMember(member);
     return member.IsPhraseClass20() && (last == nullptr || (!IsCompoundMember(*last) && !last->IsBareNoun()));
+}
+
+// An attributive adjective or a determiner as the word of a modifier, in the modes that say
+// such a word before its noun.
+bool IsAttributiveWord(const JDTransElem* elem)
+{
+    if ((!IsPlainJEMode() && !IsJTMode()) || elem == nullptr || elem->word == nullptr)
+        return false;
+    return elem->word->epos == K::kDM || (elem->word->epos == K::kA && elem->word->usage == 1);
+}
+
+// The English preposition of a noun of place said of the one noun before it (システム上の "above
+// the system", ディレクトリの中の "inside the directory", GPL の下の "under the GPL"): a noun whose word
+// is a place word takes, of its own translations, the first preposition in the order English
+// prefers; null for any other phrase.
+const char* PlacePreposition(const PhraseNode& member, const JDTransElem* elem)
+{
+    static constexpr std::array<const char*, 8> kPrepositions = {"on",     "in",    "under", "inside",
+                                                                 "within", "among", "below", "above"};
+    if (!IsPlainJEMode() || elem == nullptr || elem->word == nullptr || elem->word->epos != EnglishNode::kN)
+        return nullptr;
+    const std::string& word = elem->word->text;
+    if (word != "through" && std::find(kPrepositions.begin(), kPrepositions.end(), word) == kPrepositions.end())
+        return nullptr;
+    const PhraseNode* only = LastMember(member);
+    if (only == nullptr || IsRealPhrase(only->prev) || !only->IsNoun() || only->IsPredicate() ||
+        !(IsCompoundMember(*only) || only->IsBareNoun() || only->caseCode == kCaseNo))
+        return nullptr;
+    const JDPattern* pattern = member.GetSelectedPattern();
+    if (pattern == nullptr)
+        return nullptr;
+    for (const char* preposition : kPrepositions)
+        for (const JDTrans& trans : pattern->trans)
+            if (const JDTransElem* own = trans.GetCurrentElem(); own != nullptr && own->word != nullptr &&
+                                                                own->word->text == preposition)
+                return preposition;
+    return nullptr;
+}
+
+// Every member of the phrase is a noun marked with の.
+bool HasOnlyNounMembersWithNo(const PhraseNode& phrase)
+{
+    int steps = 0;
+    for (const PhraseNode* m = LastMember(phrase); IsRealPhrase(m); m = m->prev)
+        if (++steps > 1000 || m->caseCode != kCaseNo || !m->IsNoun() || m->IsPredicate())
+            return false;
+    return true;
 }
 
 std::int32_t AdnominalCode(const PhraseNode& member)
@@ -208,6 +257,22 @@ EnglishNode* EnglishGenerator::BuildPossessivePronoun(PhraseNode* phrase, const 
     return group;
 }
 
+EnglishNode* EnglishGenerator::BuildPlacePhrase(PhraseNode* member, const char* preposition)
+{
+    auto* phrase = new EnglishNode(K::kPP);
+    EnglishNode* word = phrase->AppendChild(new EnglishNode(preposition, K::kP, member, 0));
+    PhraseNode* place = LastMember(*member);
+    place->consumedMark = 1;
+    NounGroupRequest request;
+    request.articleRequest = kTheRequired;
+    request.leadWord = word;
+    if (EnglishNode* noun = BuildNounGroup(place, request))
+        phrase->AppendChild(noun);
+    if (member->data.subResult != nullptr)
+        GenerateBracketGroups(member->data.subResult, phrase);
+    return phrase;
+}
+
 EnglishNode* EnglishGenerator::BuildCoordination(PhraseNode* member, PhraseNode* phrase, std::int32_t role)
 {
     auto* group = new EnglishNode(K::kPARAP);
@@ -299,8 +364,18 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                     InsertPost(slots, modifier, true);
                 else
                     (chinese ? slots.Adjective() : slots.Number())->InsertAfter(modifier);
+            } else if (const char* preposition = PlacePreposition(*member, elem); preposition != nullptr) {
+                InsertPost(slots, BuildPlacePhrase(member, preposition), true);
+                nounBuilt = true;
             } else if (member->IsPredicate()) {
                 predicateBranch = true;
+            } else if (IsAttributiveWord(elem) && HasOnlyNounMembersWithNo(*member)) {
+                // A noun whose translation is an adjective (特定の "specific") modifies as one; the
+                // nouns it was said of follow the head (Linux の特定のディストリビューション "a
+                // specific distribution of Linux").
+                predicateBranch = true;
+                for (PhraseNode* of = inner; IsRealPhrase(of); of = of->prev)
+                    InsertPost(slots, GenerateNounPhrase(of), true);
             } else {
                 EnglishNode* noun = GenerateNounPhrase(member);
                 if (position == kBefore || chinese)
@@ -396,10 +471,7 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
             }
         }
         if (predicateBranch) {
-            const bool attributive =
-                (IsPlainJEMode() || IsJTMode()) && elem != nullptr &&
-                (epos == K::kDM || (epos == K::kA && elem->word->usage == 1));
-            if (attributive) {
+            if (IsAttributiveWord(elem)) {
                 EnglishNode* extra = nullptr;
                 EnglishNode* modifier = BuildAdjectivePhrase(*this, member, &extra, codes);
                 if (extra != nullptr) {
