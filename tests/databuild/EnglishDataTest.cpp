@@ -555,6 +555,9 @@ TEST_F(EnglishData, ACountingNounBeforeANounCountsItInThePlural)
         {"各ファイルを削除します。", "I delete each file."},
         {"それぞれのファイルを削除します。", "I delete each file."},
         {"全部のファイルを削除します。", "I delete all files."},
+        {"他のファイルを削除します。", "I delete other files."},
+        {"複数の Linux ディストリビューションを使います。", "I use multiple Linux distributions."},
+        {"他の Linux ディストリビューションを使います。", "I use other Linux distributions."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -570,6 +573,8 @@ TEST_F(EnglishData, ACountingAdjectiveMakesItsNounPluralWithoutAnArticle)
         {"すべてのファイル", "All files"},
         {"すべてのファイルを削除します。", "I delete all files."},
         {"全てのファイルを削除します。", "I delete all files."},
+        {"様々なファイルを削除します。", "I delete various files."},
+        {"様々な Linux 配布者がいます。", "There are various Linux distribution persons."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

@@ -190,6 +190,25 @@ bool IsPlural(const EnglishNode* node)
     return node != nullptr && node->number == 2;
 }
 
+// A counting word the analysis gave to the first noun of a compound counts the whole compound
+// (複数の Linux ディストリビューション "multiple Linux distributions", not "multiple Linuxes
+// distribution"): the adjunct stays singular and the head takes the plural.
+void PassCountToHead(EnglishNode* adjunct, EnglishNode* group, EnglishNode* head)
+{
+    if (!IsPlural(adjunct) || head == nullptr || head->kind != K::kN)
+        return;
+    // The counting word may stand in an adjunct of the adjunct (様々な Linux 配布者).
+    const EnglishNode* first = adjunct->FirstChild();
+    for (int depth = 0; first != nullptr && first->kind == K::kNP && depth < 100; ++depth)
+        first = first->FirstChild();
+    if (first == nullptr || (first->kind != K::kDMP && first->kind != K::kAP_SIMPLE))
+        return;
+    adjunct->SetNumber(1);
+    if (EnglishNode* noun = NounArticles::FindNounWord(adjunct))
+        noun->SetNumber(1);
+    MakePlural(group, head);
+}
+
 // A NONE word standing for a phrase that has no English form of its own here.
 EnglishNode* NoneWord(PhraseNode* member)
 {
@@ -337,6 +356,7 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                     NounGroupRequest request;
                     request.articleRequest = kDefiniteWanted;
                     EnglishNode* noun = BuildNounGroup(member, request);
+                    PassCountToHead(noun, group, head);
                     const JDPattern* pattern = member->GetSelectedPattern();
                     if (member->IsSymbolEntry())
                         placement.articleFlags = 0x403;
