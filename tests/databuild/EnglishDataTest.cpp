@@ -558,6 +558,7 @@ TEST_F(EnglishData, ACountingNounBeforeANounCountsItInThePlural)
         {"他のファイルを削除します。", "I delete other files."},
         {"複数の Linux ディストリビューションを使います。", "I use multiple Linux distributions."},
         {"他の Linux ディストリビューションを使います。", "I use other Linux distributions."},
+        {"多数のパッケージがあります。", "There are many packages."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
