@@ -614,6 +614,9 @@ TEST_F(EnglishData, ANounWhoseEnglishIsAnAdjectiveStandsBeforeItsNoun)
         {"最新のパッケージを使います。", "I use the latest package."},
         {"既存のファイルを使います。", "I use the existing file."},
         {"Linux の特定のディストリビューションを使います。", "I use the specific distribution of Linux."},
+        {"上記のコマンドを使います。", "I use the above-mentioned command."},
+        {"二番目の引数を使います。", "I use the second argument."},
+        {"デフォルトのエディターを使います。", "I use the default editor."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

@@ -331,6 +331,7 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
         const std::int32_t epos = elem != nullptr ? elem->word->epos : -1;
         std::vector<int> codes;
         bool predicateBranch = false;
+        bool adjectiveNoun = false;
         bool nounBuilt = false;
         if (StateBit(*member, 17)) {
             continue;
@@ -394,6 +395,7 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                 // nouns it was said of follow the head (Linux の特定のディストリビューション "a
                 // specific distribution of Linux").
                 predicateBranch = true;
+                adjectiveNoun = true;
                 for (PhraseNode* of = inner; IsRealPhrase(of); of = of->prev)
                     InsertPost(slots, GenerateNounPhrase(of), true);
             } else {
@@ -505,7 +507,10 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                     if (modifier->code == 2 || (headKind == K::kPN && modifier->kind != K::kDMP))
                         InsertPost(slots, modifier, false);
                     else
-                        (epos == K::kDM ? slots.Determiner() : slots.Adjective())->InsertAfter(modifier);
+                        // Such a noun's adjective goes before a number, as English says "the first
+                        // 35 lines" (最初の35行).
+                        (epos == K::kDM || adjectiveNoun ? slots.Determiner() : slots.Adjective())
+                            ->InsertAfter(modifier);
                 }
             } else if (member->IsPredicate()) {
                 const std::int32_t form = ChooseModifierClauseForm(*phrase, *member);
