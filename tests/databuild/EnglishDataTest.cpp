@@ -632,6 +632,21 @@ TEST_F(EnglishData, APlaceNounIsAPrepositionBeforeTheNounItIsSaidOf)
         {"ディレクトリ中のファイルを削除します。", "I delete the file inside the directory."},
         {"ディレクトリ内のファイルを削除します。", "I delete the file in the directory."},
         {"デバイス上のファイルを変更します。", "I change the file above the device."},
+        {"ユーザ用のファイルを削除します。", "I delete the file for the user."},
+        {"Debian システム用の文書を読みます。", "I read the document for the Debian system."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// What the analysis hangs on the first noun of a compound with の follows the whole compound in
+// English: QEMU 用の Debian システム "a Debian system for QEMU", not "a Debian for QEMU system".
+TEST_F(EnglishData, APhraseSaidOfACompoundsFirstNounFollowsTheCompound)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"QEMU 用の Debian システムを作ります。", "I make a Debian system for QEMU."},
+        {"apt のマニュアルページを読みます。", "I read the manual page of apt."},
+        {"FSF の GNU プロジェクトを支援します。", "I support a GNU project of FSF."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

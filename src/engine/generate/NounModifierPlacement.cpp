@@ -84,18 +84,21 @@ bool IsAttributiveWord(const JDTransElem* elem)
     return elem->word->epos == K::kDM || (elem->word->epos == K::kA && elem->word->usage == 1);
 }
 
-// The English preposition of a noun of place said of the one noun before it (システム上の "above
-// the system", ディレクトリの中の "inside the directory", GPL の下の "under the GPL"): a noun whose word
-// is a place word takes, of its own translations, the first preposition in the order English
-// prefers; null for any other phrase.
-const char* PlacePreposition(const PhraseNode& member, const JDTransElem* elem)
+// The English preposition of a noun of place or purpose said of the one noun before it
+// (システム上の "above the system", ディレクトリの中の "inside the directory", ユーザ用の "for the
+// user"): such a noun takes, of its own translations, the first that English says as a preposition,
+// in the order English prefers; null for any other phrase.
+const char* RelationPreposition(const PhraseNode& member, const JDTransElem* elem)
 {
-    static constexpr std::array<const char*, 8> kPrepositions = {"on",     "in",    "under", "inside",
-                                                                 "within", "among", "below", "above"};
+    struct Relation {
+        const char* translation;
+        const char* preposition;
+    };
+    static constexpr std::array<Relation, 9> kRelations = {{
+        {"on", "on"}, {"in", "in"}, {"under", "under"}, {"inside", "inside"}, {"within", "within"},
+        {"among", "among"}, {"below", "below"}, {"above", "above"}, {"for", "for"},
+    }};
     if (!IsPlainJEMode() || elem == nullptr || elem->word == nullptr || elem->word->epos != EnglishNode::kN)
-        return nullptr;
-    const std::string& word = elem->word->text;
-    if (word != "through" && std::find(kPrepositions.begin(), kPrepositions.end(), word) == kPrepositions.end())
         return nullptr;
     const PhraseNode* only = LastMember(member);
     if (only == nullptr || IsRealPhrase(only->prev) || !only->IsNoun() || only->IsPredicate() ||
@@ -104,11 +107,23 @@ const char* PlacePreposition(const PhraseNode& member, const JDTransElem* elem)
     const JDPattern* pattern = member.GetSelectedPattern();
     if (pattern == nullptr)
         return nullptr;
-    for (const char* preposition : kPrepositions)
-        for (const JDTrans& trans : pattern->trans)
-            if (const JDTransElem* own = trans.GetCurrentElem(); own != nullptr && own->word != nullptr &&
-                                                                own->word->text == preposition)
-                return preposition;
+    const auto hasTranslation = [pattern](const char* text) {
+        return std::any_of(pattern->trans.begin(), pattern->trans.end(), [text](const JDTrans& trans) {
+            const JDTransElem* own = trans.GetCurrentElem();
+            return own != nullptr && own->word != nullptr && own->word->text == text;
+        });
+    };
+    // A noun of place says one in its word ("above"; the suffix 中 "through"); a noun of purpose
+    // (用) has the purpose among its senses.
+    const std::string& word = elem->word->text;
+    const bool place = word == "through" || std::any_of(kRelations.begin(), kRelations.end() - 1, [&word](const Relation& r) {
+                           return word == r.translation;
+                       });
+    if (!place && !hasTranslation(kRelations.back().translation))
+        return nullptr;
+    for (const Relation& relation : kRelations)
+        if (hasTranslation(relation.translation))
+            return relation.preposition;
     return nullptr;
 }
 
@@ -176,6 +191,26 @@ void InsertPost(Slots& slots, EnglishNode* node, bool update)
     slots.post->InsertAfter(node);
     if (update)
         slots.post = node;
+}
+
+// The phrases a compound's first noun took after it (QEMU 用の Debian システム: "Debian for QEMU")
+// follow the whole compound in English: "the Debian system for QEMU".
+void MovePhrasesAfterHead(EnglishNode* adjunct, Slots& slots)
+{
+    if (adjunct == nullptr || slots.symbolHead)
+        return;
+    EnglishNode* first = nullptr;
+    for (EnglishNode* node = adjunct->LastChild(); node != nullptr && node->IsReal() && node->kind == K::kPP;
+         node = node->prev)
+        first = node;
+    if (first == nullptr || first == adjunct->FirstChild())
+        return;
+    while (first != nullptr) {
+        EnglishNode* next = first->next != nullptr && first->next->IsReal() ? first->next : nullptr;
+        first->Unlink();
+        InsertPost(slots, first, true);
+        first = next;
+    }
 }
 
 void MakePlural(EnglishNode* group, EnglishNode* head)
@@ -358,6 +393,7 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                     request.articleRequest = kDefiniteWanted;
                     EnglishNode* noun = BuildNounGroup(member, request);
                     PassCountToHead(noun, group, head);
+                    MovePhrasesAfterHead(noun, slots);
                     const JDPattern* pattern = member->GetSelectedPattern();
                     if (member->IsSymbolEntry())
                         placement.articleFlags = 0x403;
@@ -385,7 +421,7 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                     InsertPost(slots, modifier, true);
                 else
                     (chinese ? slots.Adjective() : slots.Number())->InsertAfter(modifier);
-            } else if (const char* preposition = PlacePreposition(*member, elem); preposition != nullptr) {
+            } else if (const char* preposition = RelationPreposition(*member, elem); preposition != nullptr) {
                 InsertPost(slots, BuildPlacePhrase(member, preposition), true);
                 nounBuilt = true;
             } else if (member->IsPredicate()) {
