@@ -261,7 +261,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"プログラムを移植する。", "I transplant a program.", "I port a program."},
         {"新しい版がテストされた。", "A new edition was examined.", "A new version was tested."},
         {"安定版をインストールしてください。", "Please install a stability edition.", "Please install a stable version."},
-        {"以下のファイルを削除する。", "I delete the file of the not exceeding.", "I delete the file of the following."},
+        {"以下のファイルを削除する。", "I delete the file of the not exceeding.", "I delete the following file."},
         // A loanword keeps the English word it comes from, not the field's sense after it.
         {"ブートプロセスが終わりました。", "A boot process ended.", "A boot process ended."},
         {"メンテナがバグを修正しました。", "A member Tena amended a bug.", "A maintainer fixed a bug."},
