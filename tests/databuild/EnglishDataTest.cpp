@@ -617,6 +617,8 @@ TEST_F(EnglishData, ANounWhoseEnglishIsAnAdjectiveStandsBeforeItsNoun)
         {"上記のコマンドを使います。", "I use the above-mentioned command."},
         {"二番目の引数を使います。", "I use the second argument."},
         {"デフォルトのエディターを使います。", "I use the default editor."},
+        {"最近の Linux カーネルを使います。", "I use a recent Linux kernel."},
+        {"現在のカーネルを使います。", "I use the current kernel."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
