@@ -891,6 +891,10 @@ std::string TranslationClass(const LexEntry& e, const std::string& translation, 
     // specific").
     if (found != nounCodes->end() && found->second == "ADJ")
         return "(A)/ATTR/";
+    // One that counts (ほとんど "most"): its noun is plural and takes no article beside it ("most
+    // users"), as after a counting adjective.
+    if (found != nounCodes->end() && found->second == "ADJNUM")
+        return "(A)/ATTR/plural/NODEF/NOINDEF/";
     if (found != nounCodes->end())
         return "(N)/" + found->second + "/";
     // A noun of several words whose last, its head, is a mass noun is one too ("confidential
@@ -1153,9 +1157,9 @@ bool ReadNounCodes(std::istream& in, NounCodes& codes, std::string& error)
             continue;
         const std::size_t tab = line.find('\t');
         const std::string code = tab == std::string::npos ? std::string() : line.substr(tab + 1);
-        if (code != "UC" && code != "PL" && code != "NUM" && code != "NUM1" && code != "ADJ") {
+        if (code != "UC" && code != "PL" && code != "NUM" && code != "NUM1" && code != "ADJ" && code != "ADJNUM") {
             error = "noun-codes.txt line " + std::to_string(number) +
-                    ": not a word, a tab and UC, PL, NUM, NUM1 or ADJ";
+                    ": not a word, a tab and UC, PL, NUM, NUM1, ADJ or ADJNUM";
             return false;
         }
         codes[line.substr(0, tab)] = code;

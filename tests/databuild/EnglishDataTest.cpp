@@ -576,6 +576,8 @@ TEST_F(EnglishData, ACountingAdjectiveMakesItsNounPluralWithoutAnArticle)
         {"全てのファイルを削除します。", "I delete all files."},
         {"様々なファイルを削除します。", "I delete various files."},
         {"様々な Linux 配布者がいます。", "There are various Linux distribution persons."},
+        {"ほとんどのユーザは Linux を使います。", "Most users use Linux."},
+        {"ほとんどの Linux ユーザ", "Most Linux users"},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

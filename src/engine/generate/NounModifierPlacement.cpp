@@ -227,21 +227,24 @@ bool IsPlural(const EnglishNode* node)
 
 // A counting word the analysis gave to the first noun of a compound counts the whole compound
 // (複数の Linux ディストリビューション "multiple Linux distributions", not "multiple Linuxes
-// distribution"): the adjunct stays singular and the head takes the plural.
-void PassCountToHead(EnglishNode* adjunct, EnglishNode* group, EnglishNode* head)
+// distribution"): the adjunct stays singular and the head takes the plural. True when the counting
+// word keeps the article away ("most Linux users"), as it would before the head itself.
+bool PassCountToHead(EnglishNode* adjunct, EnglishNode* group, EnglishNode* head)
 {
     if (!IsPlural(adjunct) || head == nullptr || head->kind != K::kN)
-        return;
+        return false;
     // The counting word may stand in an adjunct of the adjunct (様々な Linux 配布者).
     const EnglishNode* first = adjunct->FirstChild();
     for (int depth = 0; first != nullptr && first->kind == K::kNP && depth < 100; ++depth)
         first = first->FirstChild();
     if (first == nullptr || (first->kind != K::kDMP && first->kind != K::kAP_SIMPLE))
-        return;
+        return false;
     adjunct->SetNumber(1);
     if (EnglishNode* noun = NounArticles::FindNounWord(adjunct))
         noun->SetNumber(1);
     MakePlural(group, head);
+    const EnglishNode* word = first->FirstChild();
+    return (first->articleFlags & 3) == 3 || (word != nullptr && (word->articleFlags & 3) == 3);
 }
 
 // A NONE word standing for a phrase that has no English form of its own here.
@@ -392,11 +395,13 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                     NounGroupRequest request;
                     request.articleRequest = kDefiniteWanted;
                     EnglishNode* noun = BuildNounGroup(member, request);
-                    PassCountToHead(noun, group, head);
+                    const bool counted = PassCountToHead(noun, group, head);
                     MovePhrasesAfterHead(noun, slots);
                     const JDPattern* pattern = member->GetSelectedPattern();
                     if (member->IsSymbolEntry())
                         placement.articleFlags = 0x403;
+                    else if (counted)
+                        placement.articleFlags = NounArticles::kNoArticle;
                     else if (pattern != nullptr && pattern->nounType != 0)
                         placement.articleFlags = 0x401;
                     slots.Adjective()->InsertAfter(noun);
