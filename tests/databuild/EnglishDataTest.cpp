@@ -621,6 +621,7 @@ TEST_F(EnglishData, ANounWhoseEnglishIsAnAdjectiveStandsBeforeItsNoun)
         {"デフォルトのエディターを使います。", "I use the default editor."},
         {"最近の Linux カーネルを使います。", "I use a recent Linux kernel."},
         {"現在のカーネルを使います。", "I use the current kernel."},
+        {"次を読みます。", "I read the next."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
