@@ -627,9 +627,10 @@ TEST_F(EnglishData, ANounWhoseEnglishIsAnAdjectiveStandsBeforeItsNoun)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
-// A noun of place (中, 内, 上, 下) said of the noun before it is a preposition before that noun, in a
-// word of its own translations: ディレクトリの中のファイル "the file inside the directory", not "the
-// file of the inside of the directory".
+// A noun of place (中, 内, 上, 下) or purpose (用) said of the noun before it is a preposition before
+// that noun, in a word of its own translations: ディレクトリの中のファイル "the file inside the
+// directory", not "the file of the inside of the directory"; one whose word is a preposition (以外
+// "with the exception of") says it there.
 TEST_F(EnglishData, APlaceNounIsAPrepositionBeforeTheNounItIsSaidOf)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -639,6 +640,7 @@ TEST_F(EnglishData, APlaceNounIsAPrepositionBeforeTheNounItIsSaidOf)
         {"デバイス上のファイルを変更します。", "I change the file above the device."},
         {"ユーザ用のファイルを削除します。", "I delete the file for the user."},
         {"Debian システム用の文書を読みます。", "I read the document for the Debian system."},
+        {"設定ファイル以外のファイルを削除します。", "I delete the file with the exception of the setup file."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

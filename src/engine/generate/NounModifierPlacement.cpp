@@ -87,7 +87,8 @@ bool IsAttributiveWord(const JDTransElem* elem)
 // The English preposition of a noun of place or purpose said of the one noun before it
 // (システム上の "above the system", ディレクトリの中の "inside the directory", ユーザ用の "for the
 // user"): such a noun takes, of its own translations, the first that English says as a preposition,
-// in the order English prefers; null for any other phrase.
+// in the order English prefers; a noun whose word is a preposition (以外 "with the exception of")
+// takes its word. Null for any other phrase.
 const char* RelationPreposition(const PhraseNode& member, const JDTransElem* elem)
 {
     struct Relation {
@@ -113,9 +114,16 @@ const char* RelationPreposition(const PhraseNode& member, const JDTransElem* ele
             return own != nullptr && own->word != nullptr && own->word->text == text;
         });
     };
+    // A noun whose word is a preposition of its own (以外 "with the exception of", 際 "on the
+    // occasion of") says it as it stands.
+    const std::string& word = elem->word->text;
+    static constexpr std::array<const char*, 5> kOpenings = {"with ", "on ", "in ", "at ", "instead "};
+    if (word.ends_with(" of") && std::any_of(kOpenings.begin(), kOpenings.end(), [&word](const char* opening) {
+            return word.starts_with(opening);
+        }))
+        return word.c_str();
     // A noun of place says one in its word ("above"; the suffix 中 "through"); a noun of purpose
     // (用) has the purpose among its senses.
-    const std::string& word = elem->word->text;
     const bool place = word == "through" || std::any_of(kRelations.begin(), kRelations.end() - 1, [&word](const Relation& r) {
                            return word == r.translation;
                        });
