@@ -892,6 +892,19 @@ std::string TranslationClass(const LexEntry& e, const std::string& translation, 
         return "(N)/PL/UC/NODEF/NOINDEF/";
     if (found != nounCodes->end() && found->second == "NUM1")
         return "(N)/SL/NODEF/NOINDEF/";
+    // The adjective EDICT gives as the gloss of a noun that takes の (特定 "specific", 次 "next"):
+    // said before the noun it modifies (特定のファイル "a specific file", not "the file of the
+    // specific").
+    if (found != nounCodes->end() && found->second == "ADJ")
+        return "(A)/ATTR/";
+    // One that points at a thing (次 "next", 以下 "following") takes "the", before its noun and alone
+    // (次を試して下さい "try the following", not "a next").
+    if (found != nounCodes->end() && found->second == "ADJDEF")
+        return "(A)/ATTR/DEF/NOINDEF/";
+    // One that counts (ほとんど "most"): its noun is plural and takes no article beside it ("most
+    // users"), as after a counting adjective.
+    if (found != nounCodes->end() && found->second == "ADJNUM")
+        return "(A)/ATTR/plural/NODEF/NOINDEF/";
     if (found != nounCodes->end())
         return "(N)/" + found->second + "/";
     // A noun of several words whose last, its head, is a mass noun is one too ("confidential
@@ -1154,8 +1167,10 @@ bool ReadNounCodes(std::istream& in, NounCodes& codes, std::string& error)
             continue;
         const std::size_t tab = line.find('\t');
         const std::string code = tab == std::string::npos ? std::string() : line.substr(tab + 1);
-        if (code != "UC" && code != "PL" && code != "NUM" && code != "NUM1") {
-            error = "noun-codes.txt line " + std::to_string(number) + ": not a word, a tab and UC, PL, NUM or NUM1";
+        static const std::set<std::string> kCodes = {"UC", "PL", "NUM", "NUM1", "ADJ", "ADJNUM", "ADJDEF"};
+        if (kCodes.count(code) == 0) {
+            error = "noun-codes.txt line " + std::to_string(number) +
+                    ": not a word, a tab and UC, PL, NUM, NUM1, ADJ, ADJNUM or ADJDEF";
             return false;
         }
         codes[line.substr(0, tab)] = code;

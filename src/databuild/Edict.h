@@ -110,7 +110,7 @@ std::string VerbOfNoun(const std::string& noun, const EnglishVerbs& verbs);
 std::string AdjectiveOfNoun(const std::string& noun, const EnglishVerbs& words);
 
 // The list of nouns' codes: "word<TAB>code" lines, "#" comments and blank lines skipped; false (with
-// error) for a line without a tab or with a code other than UC and PL.
+// error) for a line without a tab or with a code other than UC, PL, NUM, NUM1, ADJ, ADJNUM and ADJDEF.
 bool ReadNounCodes(std::istream& in, NounCodes& codes, std::string& error);
 
 // A gloss as a plain English word or phrase (parenthesised remarks dropped, "to " of a verb

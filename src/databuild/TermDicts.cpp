@@ -225,7 +225,7 @@ bool WriteSelectIndex(const std::string& base, const std::vector<std::string>& d
 
 bool BuildTermDicts(const std::string& edict, const std::string& compdic, const std::string& je,
                     const std::string& odsFile, LossReport& report, std::string& error,
-                    const EnglishVerbs* verbs, const std::string& fieldTerms)
+                    const EnglishVerbs* verbs, const std::string& fieldTerms, const NounCodes* nounCodes)
 {
     std::vector<std::vector<LexEntry>> handEntries(TermFields().size());
     if (!fieldTerms.empty() && !ReadFieldTerms(fieldTerms, handEntries, report, error))
@@ -270,7 +270,7 @@ bool BuildTermDicts(const std::string& edict, const std::string& compdic, const 
             if (IsTermHeadword(entry.headword))
                 terms[entry.headword] |= uint64_t{1} << f;
         const std::string base = (fs::path(je) / kTermDictFolder / fields[f].base).string();
-        if (!CompileDictionary(EntryTexts(entries, nullptr, verbs), base, fields[f].base, report, error))
+        if (!CompileDictionary(EntryTexts(entries, nounCodes, verbs), base, fields[f].base, report, error))
             return false;
         // The third file of a registered dictionary: what it holds and where it comes from.
         std::ofstream info(base + ".inf", std::ios::trunc);

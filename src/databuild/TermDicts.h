@@ -50,12 +50,14 @@ bool WriteSelectIndex(const std::string& base, const std::vector<std::string>& d
 // dictionaries under and, per dictionary, its id, name, folder and three files. False with a message on
 // failure.
 // With verbs (English verb lemmas), the noun gloss of a noun that takes する becomes its verb, as in
-// the system dictionaries. fieldTerms (empty for none) is a hand-written file of EDICT lines in
+// the system dictionaries; with nounCodes, a noun translation carries its code from the list as there
+// (a mass noun, a counting word, an adjective said before its noun). fieldTerms (empty for none) is a hand-written file of EDICT lines in
 // UTF-8 ("#" comments and blank lines skipped), each tagged with its field: its entries replace
 // those of the same headword and class in the field's dictionary.
 bool BuildTermDicts(const std::string& edict, const std::string& compdic, const std::string& je,
                     const std::string& odsFile, LossReport& report, std::string& error,
-                    const EnglishVerbs* verbs = nullptr, const std::string& fieldTerms = {});
+                    const EnglishVerbs* verbs = nullptr, const std::string& fieldTerms = {},
+                    const NounCodes* nounCodes = nullptr);
 
 // The keyword of the registration.
 inline constexpr const char* kTermDictKeyword = "BrennicTermJE";

@@ -1,15 +1,17 @@
 // termdict_data: the terminology dictionaries of the Japanese-to-English data and their selection
 // index, and the registration file of the program folder.
-//   termdict_data --edict FILE [--compdic FILE] [--wordnet FOLDER] [--terms FILE] --je FOLDER [--ods FILE]
+//   termdict_data --edict FILE [--compdic FILE] [--wordnet FOLDER] [--terms FILE] [--noun-codes FILE]
+//                 --je FOLDER [--ods FILE]
 
 #include "TermDicts.h"
 
 #include <cstring>
+#include <fstream>
 #include <iostream>
 
 int main(int argc, char** argv)
 {
-    std::string edict, compdic, wordnet, terms, je, ods;
+    std::string edict, compdic, wordnet, terms, nounCodeFile, je, ods;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--edict")
@@ -20,6 +22,8 @@ int main(int argc, char** argv)
             wordnet = argv[i + 1];
         else if (option == "--terms")
             terms = argv[i + 1];
+        else if (option == "--noun-codes")
+            nounCodeFile = argv[i + 1];
         else if (option == "--je")
             je = argv[i + 1];
         else if (option == "--ods")
@@ -30,7 +34,8 @@ int main(int argc, char** argv)
         }
     }
     if (edict.empty() || je.empty()) {
-        std::cerr << "usage: termdict_data --edict FILE [--compdic FILE] [--wordnet FOLDER] [--terms FILE] --je FOLDER [--ods FILE]\n";
+        std::cerr << "usage: termdict_data --edict FILE [--compdic FILE] [--wordnet FOLDER] [--terms FILE] "
+                     "[--noun-codes FILE] --je FOLDER [--ods FILE]\n";
         return 2;
     }
     LossReport report;
@@ -42,7 +47,18 @@ int main(int argc, char** argv)
         std::cerr << "termdict_data: " << error << "\n";
         return 1;
     }
-    if (!BuildTermDicts(edict, compdic, je, ods, report, error, wordnet.empty() ? nullptr : &verbs, terms)) {
+    // The system dictionaries' list of noun codes, so that a field's nouns count and take articles
+    // as the same words do there.
+    NounCodes nounCodes;
+    if (!nounCodeFile.empty()) {
+        std::ifstream file(nounCodeFile);
+        if (!file || !ReadNounCodes(file, nounCodes, error)) {
+            std::cerr << "termdict_data: " << (error.empty() ? "cannot read " + nounCodeFile : error) << "\n";
+            return 1;
+        }
+    }
+    if (!BuildTermDicts(edict, compdic, je, ods, report, error, wordnet.empty() ? nullptr : &verbs, terms,
+                        nounCodeFile.empty() ? nullptr : &nounCodes)) {
         std::cerr << "termdict_data: " << error << '\n';
         return 1;
     }

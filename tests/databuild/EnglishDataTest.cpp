@@ -282,7 +282,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"プログラムを移植する。", "I transplant a program.", "I port a program."},
         {"新しい版がテストされた。", "A new edition was examined.", "A new version was tested."},
         {"安定版をインストールしてください。", "Please install a stability edition.", "Please install a stable version."},
-        {"以下のファイルを削除する。", "I delete the file of the not exceeding.", "I remove the file of the following."},
+        {"以下のファイルを削除する。", "I delete the file of the not exceeding.", "I remove the following file."},
         // A loanword keeps the English word it comes from, not the field's sense after it.
         {"ブートプロセスが終わりました。", "A boot process ended.", "A boot process ended."},
         {"メンテナがバグを修正しました。", "A member Tena amended a bug.", "A maintainer fixed a bug."},
@@ -622,6 +622,10 @@ TEST_F(EnglishData, ACountingNounBeforeANounCountsItInThePlural)
         {"3つの物事", "Three things"},
         {"5 日間", "Five days"},
         {"3つのクラス", "Three classes"},
+        {"他のファイルを削除します。", "You delete other files."},
+        {"複数の Linux ディストリビューションを使います。", "You use multiple Linux distributions."},
+        {"他の Linux ディストリビューションを使います。", "You use other Linux distributions."},
+        {"多数のパッケージがあります。", "There are many packages."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -637,6 +641,10 @@ TEST_F(EnglishData, ACountingAdjectiveMakesItsNounPluralWithoutAnArticle)
         {"すべてのファイル", "All files"},
         {"すべてのファイルを削除します。", "You delete all files."},
         {"全てのファイルを削除します。", "You delete all files."},
+        {"様々なファイルを削除します。", "You delete various files."},
+        {"様々な Linux 配布者がいます。", "There are various Linux distribution persons."},
+        {"ほとんどのユーザは Linux を使います。", "Most users use Linux."},
+        {"ほとんどの Linux ユーザ", "Most Linux users"},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -664,6 +672,58 @@ TEST_F(EnglishData, ANumberAfterANounOfItsCompoundIsNoCount)
     EXPECT_EQ(Translate("Debian 8 Jessie をインストールします。"), "You install Debian eight Jessie.");
     const std::string width = Translate("hurd-i386 32 ビット PC 用移植版");
     EXPECT_EQ(width.rfind("Hurd-i386 32 bit PC ", 0), 0u) << width;
+}
+
+// A noun whose English is an adjective (次 "next", 最新 "latest", 特定 "specific") stands before the
+// noun it modifies with の, not after it with "of"; a noun said of it with の follows the head.
+TEST_F(EnglishData, ANounWhoseEnglishIsAnAdjectiveStandsBeforeItsNoun)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"次のファイルを削除します。", "I delete the next file."},
+        {"最新のパッケージを使います。", "I use the latest package."},
+        {"既存のファイルを使います。", "I use the existing file."},
+        {"Linux の特定のディストリビューションを使います。", "I use the specific distribution of Linux."},
+        {"上記のコマンドを使います。", "I use the above-mentioned command."},
+        {"二番目の引数を使います。", "I use the second argument."},
+        {"デフォルトのエディターを使います。", "I use the default editor."},
+        {"最近の Linux カーネルを使います。", "I use a recent Linux kernel."},
+        {"現在のカーネルを使います。", "I use the current kernel."},
+        {"次を読みます。", "I read the next."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// A noun of place (中, 内, 上, 下) or purpose (用) said of the noun before it is a preposition before
+// that noun, in a word of its own translations: ディレクトリの中のファイル "the file inside the
+// directory", not "the file of the inside of the directory"; one whose word is a preposition (以外
+// "with the exception of") says it there.
+TEST_F(EnglishData, APlaceNounIsAPrepositionBeforeTheNounItIsSaidOf)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ディレクトリの中のファイルを削除します。", "I delete the file inside the directory."},
+        {"ディレクトリ中のファイルを削除します。", "I delete the file inside the directory."},
+        {"ディレクトリ内のファイルを削除します。", "I delete the file in the directory."},
+        {"デバイス上のファイルを変更します。", "I change the file above the device."},
+        {"ユーザ用のファイルを削除します。", "I delete the file for the user."},
+        {"Debian システム用の文書を読みます。", "I read the document for the Debian system."},
+        {"設定ファイル以外のファイルを削除します。", "I delete the file with the exception of the setup file."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// What the analysis hangs on the first noun of a compound with の follows the whole compound in
+// English: QEMU 用の Debian システム "a Debian system for QEMU", not "a Debian for QEMU system".
+TEST_F(EnglishData, APhraseSaidOfACompoundsFirstNounFollowsTheCompound)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"QEMU 用の Debian システムを作ります。", "I make a Debian system for QEMU."},
+        {"apt のマニュアルページを読みます。", "I read the manual page of apt."},
+        {"FSF の GNU プロジェクトを支援します。", "I support a GNU project of FSF."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
 // A prefix joins the noun after it, written against its word (非 "non-", not the noun "fault"); a

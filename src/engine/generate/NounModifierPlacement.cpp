@@ -11,6 +11,7 @@
 #include "generate/RelativeClauseReduction.h"
 #include "text/SJISText.h"
 
+#include <algorithm>
 #include <array>
 
 // The modifiers of a noun group: each member phrase of the noun becomes a determiner, a number,
@@ -27,6 +28,7 @@ constexpr std::int32_t kRoleObject = 0x83;
 constexpr std::int32_t kMissingSubjectGap = 252;
 constexpr std::int32_t kRolePossessivePronoun = 0x8A;
 constexpr std::int32_t kDefiniteWanted = 0x80;
+constexpr std::int32_t kTheRequired = 5;
 constexpr std::int32_t kCoordinationOrigin = 248;
 constexpr std::int32_t kParticleMo = 514;
 constexpr std::int32_t kCaseNo = 265;
@@ -74,6 +76,76 @@ bool IsDeterminerNoun(const PhraseNode& member)
 {
     const PhraseNode* last = LastMember(member);
     return member.IsPhraseClass20() && (last == nullptr || (!IsCompoundMember(*last) && !last->IsBareNoun()));
+}
+
+// An attributive adjective or a determiner as the word of a modifier, in the modes that say
+// such a word before its noun.
+bool IsAttributiveWord(const JDTransElem* elem)
+{
+    if ((!IsPlainJEMode() && !IsJTMode()) || elem == nullptr || elem->word == nullptr)
+        return false;
+    return elem->word->epos == K::kDM || (elem->word->epos == K::kA && elem->word->usage == 1);
+}
+
+// The English preposition of a noun of place or purpose said of the one noun before it
+// (システム上の "above the system", ディレクトリの中の "inside the directory", ユーザ用の "for the
+// user"): such a noun takes, of its own translations, the first that English says as a preposition,
+// in the order English prefers; a noun whose word is a preposition (以外 "with the exception of")
+// takes its word. Null for any other phrase.
+const char* RelationPreposition(const PhraseNode& member, const JDTransElem* elem)
+{
+    struct Relation {
+        const char* translation;
+        const char* preposition;
+    };
+    static constexpr std::array<Relation, 9> kRelations = {{
+        {"on", "on"}, {"in", "in"}, {"under", "under"}, {"inside", "inside"}, {"within", "within"},
+        {"among", "among"}, {"below", "below"}, {"above", "above"}, {"for", "for"},
+    }};
+    if (!IsPlainJEMode() || elem == nullptr || elem->word == nullptr || elem->word->epos != EnglishNode::kN)
+        return nullptr;
+    const PhraseNode* only = LastMember(member);
+    if (only == nullptr || IsRealPhrase(only->prev) || !only->IsNoun() || only->IsPredicate() ||
+        !(IsCompoundMember(*only) || only->IsBareNoun() || only->caseCode == kCaseNo))
+        return nullptr;
+    const JDPattern* pattern = member.GetSelectedPattern();
+    if (pattern == nullptr)
+        return nullptr;
+    const auto hasTranslation = [pattern](const char* text) {
+        return std::any_of(pattern->trans.begin(), pattern->trans.end(), [text](const JDTrans& trans) {
+            const JDTransElem* own = trans.GetCurrentElem();
+            return own != nullptr && own->word != nullptr && own->word->text == text;
+        });
+    };
+    // A noun whose word is a preposition of its own (以外 "with the exception of", 際 "on the
+    // occasion of") says it as it stands.
+    const std::string& word = elem->word->text;
+    static constexpr std::array<const char*, 5> kOpenings = {"with ", "on ", "in ", "at ", "instead "};
+    if (word.ends_with(" of") && std::any_of(kOpenings.begin(), kOpenings.end(), [&word](const char* opening) {
+            return word.starts_with(opening);
+        }))
+        return word.c_str();
+    // A noun of place says one in its word ("above"; the suffix 中 "through"); a noun of purpose
+    // (用) has the purpose among its senses.
+    const bool place = word == "through" || std::any_of(kRelations.begin(), kRelations.end() - 1, [&word](const Relation& r) {
+                           return word == r.translation;
+                       });
+    if (!place && !hasTranslation(kRelations.back().translation))
+        return nullptr;
+    for (const Relation& relation : kRelations)
+        if (hasTranslation(relation.translation))
+            return relation.preposition;
+    return nullptr;
+}
+
+// Every member of the phrase is a noun marked with の.
+bool HasOnlyNounMembersWithNo(const PhraseNode& phrase)
+{
+    int steps = 0;
+    for (const PhraseNode* m = LastMember(phrase); IsRealPhrase(m); m = m->prev)
+        if (++steps > 1000 || m->caseCode != kCaseNo || !m->IsNoun() || m->IsPredicate())
+            return false;
+    return true;
 }
 
 std::int32_t AdnominalCode(const PhraseNode& member)
@@ -132,6 +204,26 @@ void InsertPost(Slots& slots, EnglishNode* node, bool update)
         slots.post = node;
 }
 
+// The phrases a compound's first noun took after it (QEMU 用の Debian システム: "Debian for QEMU")
+// follow the whole compound in English: "the Debian system for QEMU".
+void MovePhrasesAfterHead(EnglishNode* adjunct, Slots& slots)
+{
+    if (adjunct == nullptr || slots.symbolHead)
+        return;
+    EnglishNode* first = nullptr;
+    for (EnglishNode* node = adjunct->LastChild(); node != nullptr && node->IsReal() && node->kind == K::kPP;
+         node = node->prev)
+        first = node;
+    if (first == nullptr || first == adjunct->FirstChild())
+        return;
+    while (first != nullptr) {
+        EnglishNode* next = first->next != nullptr && first->next->IsReal() ? first->next : nullptr;
+        first->Unlink();
+        InsertPost(slots, first, true);
+        first = next;
+    }
+}
+
 void MakePlural(EnglishNode* group, EnglishNode* head)
 {
     group->number = 2;
@@ -142,6 +234,28 @@ void MakePlural(EnglishNode* group, EnglishNode* head)
 bool IsPlural(const EnglishNode* node)
 {
     return node != nullptr && node->number == 2;
+}
+
+// A counting word the analysis gave to the first noun of a compound counts the whole compound
+// (複数の Linux ディストリビューション "multiple Linux distributions", not "multiple Linuxes
+// distribution"): the adjunct stays singular and the head takes the plural. True when the counting
+// word keeps the article away ("most Linux users"), as it would before the head itself.
+bool PassCountToHead(EnglishNode* adjunct, EnglishNode* group, EnglishNode* head)
+{
+    if (!IsPlural(adjunct) || head == nullptr || head->kind != K::kN)
+        return false;
+    // The counting word may stand in an adjunct of the adjunct (様々な Linux 配布者).
+    const EnglishNode* first = adjunct->FirstChild();
+    for (int depth = 0; first != nullptr && first->kind == K::kNP && depth < 100; ++depth)
+        first = first->FirstChild();
+    if (first == nullptr || (first->kind != K::kDMP && first->kind != K::kAP_SIMPLE))
+        return false;
+    adjunct->SetNumber(1);
+    if (EnglishNode* noun = NounArticles::FindNounWord(adjunct))
+        noun->SetNumber(1);
+    MakePlural(group, head);
+    const EnglishNode* word = first->FirstChild();
+    return (first->articleFlags & 3) == 3 || (word != nullptr && (word->articleFlags & 3) == 3);
 }
 
 // A NONE word standing for a phrase that has no English form of its own here.
@@ -247,6 +361,22 @@ EnglishNode* EnglishGenerator::BuildPossessivePronoun(PhraseNode* phrase, const 
     return group;
 }
 
+EnglishNode* EnglishGenerator::BuildPlacePhrase(PhraseNode* member, const char* preposition)
+{
+    auto* phrase = new EnglishNode(K::kPP);
+    EnglishNode* word = phrase->AppendChild(new EnglishNode(preposition, K::kP, member, 0));
+    PhraseNode* place = LastMember(*member);
+    place->consumedMark = 1;
+    NounGroupRequest request;
+    request.articleRequest = kTheRequired;
+    request.leadWord = word;
+    if (EnglishNode* noun = BuildNounGroup(place, request))
+        phrase->AppendChild(noun);
+    if (member->data.subResult != nullptr)
+        GenerateBracketGroups(member->data.subResult, phrase);
+    return phrase;
+}
+
 EnglishNode* EnglishGenerator::BuildCoordination(PhraseNode* member, PhraseNode* phrase, std::int32_t role)
 {
     auto* group = new EnglishNode(K::kPARAP);
@@ -286,6 +416,7 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
         const std::int32_t epos = elem != nullptr ? elem->word->epos : -1;
         std::vector<int> codes;
         bool predicateBranch = false;
+        bool adjectiveNoun = false;
         bool nounBuilt = false;
         if (StateBit(*member, 17)) {
             continue;
@@ -311,9 +442,13 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                     NounGroupRequest request;
                     request.articleRequest = kDefiniteWanted;
                     EnglishNode* noun = BuildNounGroup(member, request);
+                    const bool counted = PassCountToHead(noun, group, head);
+                    MovePhrasesAfterHead(noun, slots);
                     const JDPattern* pattern = member->GetSelectedPattern();
                     if (member->IsSymbolEntry())
                         placement.articleFlags = 0x403;
+                    else if (counted)
+                        placement.articleFlags = NounArticles::kNoArticle;
                     else if (pattern != nullptr && pattern->nounType != 0)
                         placement.articleFlags = 0x401;
                     slots.Adjective()->InsertAfter(noun);
@@ -338,8 +473,19 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                     InsertPost(slots, modifier, true);
                 else
                     (chinese ? slots.Adjective() : slots.Number())->InsertAfter(modifier);
+            } else if (const char* preposition = RelationPreposition(*member, elem); preposition != nullptr) {
+                InsertPost(slots, BuildPlacePhrase(member, preposition), true);
+                nounBuilt = true;
             } else if (member->IsPredicate()) {
                 predicateBranch = true;
+            } else if (IsAttributiveWord(elem) && HasOnlyNounMembersWithNo(*member)) {
+                // A noun whose translation is an adjective (特定の "specific") modifies as one; the
+                // nouns it was said of follow the head (Linux の特定のディストリビューション "a
+                // specific distribution of Linux").
+                predicateBranch = true;
+                adjectiveNoun = true;
+                for (PhraseNode* of = inner; IsRealPhrase(of); of = of->prev)
+                    InsertPost(slots, GenerateNounPhrase(of), true);
             } else {
                 EnglishNode* noun = GenerateNounPhrase(member);
                 if (position == kBefore || chinese)
@@ -435,10 +581,7 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
             }
         }
         if (predicateBranch) {
-            const bool attributive =
-                (IsPlainJEMode() || IsJTMode()) && elem != nullptr &&
-                (epos == K::kDM || (epos == K::kA && elem->word->usage == 1));
-            if (attributive) {
+            if (IsAttributiveWord(elem)) {
                 EnglishNode* extra = nullptr;
                 EnglishNode* modifier = BuildAdjectivePhrase(*this, member, &extra, codes);
                 if (extra != nullptr) {
@@ -452,7 +595,10 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                     if (modifier->code == 2 || (headKind == K::kPN && modifier->kind != K::kDMP))
                         InsertPost(slots, modifier, false);
                     else
-                        (epos == K::kDM ? slots.Determiner() : slots.Adjective())->InsertAfter(modifier);
+                        // Such a noun's adjective goes before a number, as English says "the first
+                        // 35 lines" (最初の35行).
+                        (epos == K::kDM || adjectiveNoun ? slots.Determiner() : slots.Adjective())
+                            ->InsertAfter(modifier);
                 }
             } else if (member->IsPredicate()) {
                 const std::int32_t form = ChooseModifierClauseForm(*phrase, *member);
