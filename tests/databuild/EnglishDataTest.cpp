@@ -315,7 +315,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"設定ファイルを編集します。", "You edit a setup file.", "You edit a configuration file."},
         {"バージョンを調べます。", "You examine a version.", "You check a version."},
         {"パッケージを更新します。", "You renew a package.", "You update a package."},
-        {"バグは通常迅速に修正されます。", "It is amended the bug quick an usual.", "It usually is fixed bugs quick."},
+        {"バグは通常迅速に修正されます。", "It is amended the bug quick a usual.", "It usually is fixed bugs quick."},
         {"仮想コンソールを使います。", "You use an imagination console.", "You use a virtual console."},
         {"正確なパスを表示します。", "You indicate an accurate passing.", "You display an accurate path."},
         {"プログラムが動作しません。", "A program does not action.", "A program does not work."},
@@ -679,16 +679,16 @@ TEST_F(EnglishData, ANumberAfterANounOfItsCompoundIsNoCount)
 TEST_F(EnglishData, ANounWhoseEnglishIsAnAdjectiveStandsBeforeItsNoun)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"次のファイルを削除します。", "I delete the next file."},
-        {"最新のパッケージを使います。", "I use the latest package."},
-        {"既存のファイルを使います。", "I use the existing file."},
-        {"Linux の特定のディストリビューションを使います。", "I use the specific distribution of Linux."},
-        {"上記のコマンドを使います。", "I use the above-mentioned command."},
-        {"二番目の引数を使います。", "I use the second argument."},
-        {"デフォルトのエディターを使います。", "I use the default editor."},
-        {"最近の Linux カーネルを使います。", "I use a recent Linux kernel."},
-        {"現在のカーネルを使います。", "I use the current kernel."},
-        {"次を読みます。", "I read the next."},
+        {"次のファイルを削除します。", "You delete the next file."},
+        {"最新のパッケージを使います。", "You use the latest package."},
+        {"既存のファイルを使います。", "You use the existing file."},
+        {"Linux の特定のディストリビューションを使います。", "You use the specific distribution of Linux."},
+        {"上記のコマンドを使います。", "You use the above-mentioned command."},
+        {"二番目の引数を使います。", "You use the second argument."},
+        {"デフォルトのエディターを使います。", "You use the default editor."},
+        {"最近の Linux カーネルを使います。", "You use a recent Linux kernel."},
+        {"現在のカーネルを使います。", "You use the current kernel."},
+        {"次を読みます。", "You read the next."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -701,13 +701,13 @@ TEST_F(EnglishData, ANounWhoseEnglishIsAnAdjectiveStandsBeforeItsNoun)
 TEST_F(EnglishData, APlaceNounIsAPrepositionBeforeTheNounItIsSaidOf)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"ディレクトリの中のファイルを削除します。", "I delete the file inside the directory."},
-        {"ディレクトリ中のファイルを削除します。", "I delete the file inside the directory."},
-        {"ディレクトリ内のファイルを削除します。", "I delete the file in the directory."},
-        {"デバイス上のファイルを変更します。", "I change the file above the device."},
-        {"ユーザ用のファイルを削除します。", "I delete the file for the user."},
-        {"Debian システム用の文書を読みます。", "I read the document for the Debian system."},
-        {"設定ファイル以外のファイルを削除します。", "I delete the file with the exception of the setup file."},
+        {"ディレクトリの中のファイルを削除します。", "You delete the file inside the directory."},
+        {"ディレクトリ中のファイルを削除します。", "You delete the file inside the directory."},
+        {"ディレクトリ内のファイルを削除します。", "You delete the file in the directory."},
+        {"デバイス上のファイルを変更します。", "You change the file above the device."},
+        {"ユーザ用のファイルを削除します。", "You delete the file for the user."},
+        {"Debian システム用の文書を読みます。", "You read the document for the Debian system."},
+        {"設定ファイル以外のファイルを削除します。", "You delete the file with the exception of the setup file."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -718,9 +718,9 @@ TEST_F(EnglishData, APlaceNounIsAPrepositionBeforeTheNounItIsSaidOf)
 TEST_F(EnglishData, APhraseSaidOfACompoundsFirstNounFollowsTheCompound)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"QEMU 用の Debian システムを作ります。", "I make a Debian system for QEMU."},
-        {"apt のマニュアルページを読みます。", "I read the manual page of apt."},
-        {"FSF の GNU プロジェクトを支援します。", "I support a GNU project of FSF."},
+        {"QEMU 用の Debian システムを作ります。", "You make a Debian system for QEMU."},
+        {"apt のマニュアルページを読みます。", "You read the manual page of apt."},
+        {"FSF の GNU プロジェクトを支援します。", "You support a GNU project of FSF."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
