@@ -60,7 +60,7 @@ std::int32_t ScorePattern(const PhraseNode& node, const JDPattern& p, bool adjec
             // Scored for every phrase of every structure: the words reuse one buffer.
             thread_local std::string words;
             p.passiveElem->keys.ToText(words, "\t");
-            score += 10 * TabListMatch(words, parent->text1);
+            score += 10 * TabListMatch(words, parent->SlotText1());
         }
         if (const std::uint32_t bits = CodesToFormBits(p.rinfo); bits != 0) {
             const int m = MatchBits(needs.Mask(), bits);

@@ -220,7 +220,9 @@ struct PhraseNode {
     std::int32_t reattachments = 0;
     std::uint8_t searchByte = 0;
     std::uint32_t formFlags = 0;
-    std::string text1;
+    // The search leaves the words of the slots out of text1 until a cost reads it (SlotText1): most
+    // structures' costs read no phrase's text1.
+    mutable std::string text1;
     std::string text2;
     std::string text3;
     // What BuildTexts last built the texts from: the search, the frame and its pattern. text1 begins
@@ -230,6 +232,7 @@ struct PhraseNode {
     const JDPattern* textsPattern = nullptr;
     std::size_t textsFixedLength = 0;
     bool textsSlotWords = false;  // some slot of textsFrame has words
+    mutable bool slotWordsPending = false;  // BuildFrameTexts left the slots' words out of text1
     // The pattern number of the head translation the particle choice last took, for the search,
     // frame, pattern and entry it was taken with. Not copied.
     std::uint64_t headPatternSearch = 0;
@@ -417,6 +420,11 @@ struct PhraseNode {
     // part read from the frame and the items is kept while the frame stays: the dictionary's lists
     // are not read again for every structure.
     void BuildTexts(std::uint64_t searchNumber);
+    // BuildTexts in two steps, for a structure whose phrases have all had the first: the texts
+    // from the frame and the items, then text1's slot words, added by SlotText1 when first asked
+    // for. Nothing may change a frame, a binding or a link of the structure in between.
+    void BuildFrameTexts(std::uint64_t searchNumber);
+    const std::string& SlotText1() const;
 
     // Sets phraseClass from the category, the frames and the flags.
     void Classify();

@@ -450,11 +450,12 @@ std::int32_t JEKakari::NodeCost(PhraseNode* node)
     childTexts.clear();
     if (!node->text3.empty())
         for (const PhraseNode* child = node->FirstChild(); IsRealPhrase(child); child = child->next) {
-            if (child->text1.empty())
+            const std::string& text = child->SlotText1();
+            if (text.empty())
                 continue;
             if (!childTexts.empty())
                 childTexts += '\t';
-            childTexts += child->text1;
+            childTexts += text;
         }
     const std::int32_t words = TabListMatch(node->text3, childTexts);
     if (!(words > 0 && reading != nullptr && reading->TestFlag(11)))
@@ -640,7 +641,7 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
             following->data.start == child->data.end)
             cost += 20;
     }
-    const std::int32_t words = TabListMatch(child->text2, head->text1);
+    const std::int32_t words = child->text2.empty() ? 0 : TabListMatch(child->text2, head->SlotText1());
     if (!(words > 0 && reading->self.slotFlags.test(26)))
         cost += words;
     if (child->markByte != 0)
