@@ -526,9 +526,11 @@ void JEKakari::ChooseTreeParticleTranslations(PhraseNode& root)
     // One walk, parents before their children: the choice of one phrase reads its parent's texts,
     // built before it, and building a phrase's texts reads only readings and slots, which no choice
     // changes. The search walks every structure it costs: each phrase is touched once, not twice.
+    // text1's slot words, which read the head's frame and every child, are added when a cost or a
+    // choice first reads text1: few do.
     VisitTree(root, [this](PhraseNode& node) {
         if (node.GetCurrentCandidate() != nullptr)
-            node.BuildTexts(m_searchNumber);
+            node.BuildFrameTexts(m_searchNumber);
         ChooseCostedParticleTranslations(node, m_searchNumber);
     });
 }
@@ -537,7 +539,11 @@ void JEKakari::ChooseTreeGeneratedTranslations(PhraseNode& root)
 {
     // No cost reads these choices and nothing of a structure's cost changes what they read, so
     // they are made for the structures kept, not for every structure costed.
-    VisitTree(root, [](PhraseNode& node) { ChooseGeneratedParticleTranslations(node); });
+    // The copy kept takes the texts whole.
+    VisitTree(root, [](PhraseNode& node) {
+        node.SlotText1();
+        ChooseGeneratedParticleTranslations(node);
+    });
 }
 
 void JEKakari::TakeResults(std::vector<AnalysisResult>& list)

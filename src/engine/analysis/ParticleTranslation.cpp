@@ -60,7 +60,7 @@ std::int32_t ScorePattern(const PhraseNode& node, const JDPattern& p, bool adjec
             // Scored for every phrase of every structure: the words reuse one buffer.
             thread_local std::string words;
             p.passiveElem->keys.ToText(words, "\t");
-            score += 10 * TabListMatch(words, parent->text1);
+            score += 10 * TabListMatch(words, parent->SlotText1());
         }
         if (const std::uint32_t bits = CodesToFormBits(p.rinfo); bits != 0) {
             const int m = MatchBits(needs.Mask(), bits);
@@ -199,6 +199,49 @@ void ChooseInnerTranslation(PhraseNode& node)
     ChooseParticleTranslation(&node, node.innerEntry.get(), node.innerPos, flag);
 }
 
+namespace {
+
+// Some pattern of the entry reads more of the head than its reading and period bits: the head's
+// text1 (a passive element's keys) or its needs (form codes).
+bool PatternsReadHead(const JDEntry& entry)
+{
+    return std::any_of(entry.patterns.begin(), entry.patterns.end(), [](const JDPattern& p) {
+        return (p.passiveElem != nullptr && !p.passiveElem->keys.IsEmpty()) || CodesToFormBits(p.rinfo) != 0;
+    });
+}
+
+// ChooseCaseTranslation for a structure the search costs. Between two structures most phrases
+// keep their head and reading: the choice, read from those alone unless the entry's patterns
+// read more of the head, stands while they do.
+void ChooseSearchCaseTranslation(PhraseNode& node, std::uint64_t searchNumber)
+{
+    const JDEntry* entry = node.caseEntry.get();
+    if (entry == nullptr)
+        return;
+    if (node.caseChoiceEntry != entry || node.caseChoiceSearch != searchNumber) {
+        node.caseChoiceEntry = entry;
+        node.caseChoiceReadsHead = PatternsReadHead(*entry);
+    }
+    const PhraseNode* head = node.parent;
+    const PhraseNode::CaseChoiceInputs inputs{
+        entry,
+        node.GetCurrentCandidate(),
+        head,
+        head != nullptr ? head->GetCurrentCandidate() : nullptr,
+        node.caseCode,
+        node.innerCode2,
+        node.kind,
+        (node.state & (kPeriodStart | kPeriodPair)) | (head != nullptr ? (head->state & kPeriodPair) << 1 : 0)};
+    if (searchNumber != 0 && !node.caseChoiceReadsHead && node.caseChoiceSearch == searchNumber &&
+        node.caseChoiceInputs == inputs)
+        return;
+    ChooseCaseTranslation(node);
+    node.caseChoiceSearch = searchNumber;
+    node.caseChoiceInputs = inputs;
+}
+
+}  // namespace
+
 void ChooseNodeParticleTranslations(PhraseNode& node, std::uint64_t searchNumber)
 {
     ChooseCostedParticleTranslations(node, searchNumber);
@@ -225,7 +268,7 @@ void ChooseCostedParticleTranslations(PhraseNode& node, std::uint64_t searchNumb
         }
         node.headPos = JDTransPos{node.headPattern, 1};
     }
-    ChooseCaseTranslation(node);
+    ChooseSearchCaseTranslation(node, searchNumber);
 }
 
 void ChooseGeneratedParticleTranslations(PhraseNode& node)

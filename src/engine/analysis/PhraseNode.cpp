@@ -1114,6 +1114,12 @@ bool HasSlotWords(const PhraseCandidate& frame)
 
 void PhraseNode::BuildTexts(std::uint64_t searchNumber)
 {
+    BuildFrameTexts(searchNumber);
+    SlotText1();
+}
+
+void PhraseNode::BuildFrameTexts(std::uint64_t searchNumber)
+{
     const PhraseCandidate* frame = GetCurrentCandidate();
     if (frame == nullptr)
         return;
@@ -1138,6 +1144,15 @@ void PhraseNode::BuildTexts(std::uint64_t searchNumber)
         textsFixedLength = text1.size();
         textsSlotWords = HasSlotWords(*frame);
     }
+    slotWordsPending = true;
+}
+
+const std::string& PhraseNode::SlotText1() const
+{
+    if (!slotWordsPending)
+        return text1;
+    slotWordsPending = false;
+    const std::uint64_t searchNumber = textsSearch;
     // The slot binding this phrase is one of its head's frame: a frame without slot words (most
     // frames) is not searched for it. A frame's slots and their words stay as they are during a
     // search, so the head's texts, built first, tell.
@@ -1154,7 +1169,7 @@ void PhraseNode::BuildTexts(std::uint64_t searchNumber)
     const bool slotWords = textsSlotWords;
     const auto mayAddWords = [this, slotWords](const PhraseNode* child) { return slotWords || child->parent != this; };
     bool anyMayAdd = false;
-    for (PhraseNode* child = FirstChild(); IsRealPhrase(child); child = child->next) {
+    for (const PhraseNode* child = FirstChild(); IsRealPhrase(child); child = child->next) {
         if (!mayAddWords(child))
             continue;
         anyMayAdd = true;
@@ -1164,8 +1179,8 @@ void PhraseNode::BuildTexts(std::uint64_t searchNumber)
     }
     // The second walk asks the same of the same children: when none could add words, none can.
     if (!anyMayAdd)
-        return;
-    for (PhraseNode* child = FirstChild(); IsRealPhrase(child); child = child->next) {
+        return text1;
+    for (const PhraseNode* child = FirstChild(); IsRealPhrase(child); child = child->next) {
         if (!mayAddWords(child))
             continue;
         const PhraseCandidate* c = child->GetCurrentCandidate();
@@ -1173,6 +1188,7 @@ void PhraseNode::BuildTexts(std::uint64_t searchNumber)
             if (const PhraseMember* slot = child->FindMemberRecord())
                 AppendList(text1, slot->words);
     }
+    return text1;
 }
 
 std::unique_ptr<JDTrans> PickTransWith(const JDEntry& entry, const std::vector<std::int32_t>& codes)

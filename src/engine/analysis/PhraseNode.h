@@ -220,7 +220,9 @@ struct PhraseNode {
     std::int32_t reattachments = 0;
     std::uint8_t searchByte = 0;
     std::uint32_t formFlags = 0;
-    std::string text1;
+    // The search leaves the words of the slots out of text1 until a cost reads it (SlotText1): most
+    // structures' costs read no phrase's text1.
+    mutable std::string text1;
     std::string text2;
     std::string text3;
     // What BuildTexts last built the texts from: the search, the frame and its pattern. text1 begins
@@ -230,6 +232,7 @@ struct PhraseNode {
     const JDPattern* textsPattern = nullptr;
     std::size_t textsFixedLength = 0;
     bool textsSlotWords = false;  // some slot of textsFrame has words
+    mutable bool slotWordsPending = false;  // BuildFrameTexts left the slots' words out of text1
     // The pattern number of the head translation the particle choice last took, for the search,
     // frame, pattern and entry it was taken with. Not copied.
     std::uint64_t headPatternSearch = 0;
@@ -237,6 +240,25 @@ struct PhraseNode {
     const JDPattern* headPatternPattern = nullptr;
     const JDEntry* headPatternEntry = nullptr;
     int headPattern = 0;
+    // What the case particle's translation was last chosen from, within the search numbered
+    // caseChoiceSearch: the entry, the phrase's reading and codes, its head and the head's reading,
+    // and the period bits of both. An entry some of whose patterns read the head's text1 or needs
+    // is chosen for again every time. Not copied.
+    struct CaseChoiceInputs {
+        const JDEntry* entry = nullptr;
+        const PhraseCandidate* reading = nullptr;
+        const PhraseNode* head = nullptr;
+        const PhraseCandidate* headReading = nullptr;
+        std::int32_t caseCode = 0;
+        std::int32_t innerCode2 = 0;
+        std::int32_t kind = 0;
+        std::uint32_t periodBits = 0;
+        bool operator==(const CaseChoiceInputs&) const = default;
+    };
+    std::uint64_t caseChoiceSearch = 0;
+    CaseChoiceInputs caseChoiceInputs;
+    const JDEntry* caseChoiceEntry = nullptr;  // the entry caseChoiceReadsHead was worked out for
+    bool caseChoiceReadsHead = true;
     PhraseNode* attached = nullptr;  // owned
     std::uint32_t stateExtra = 0;
     std::uint32_t state = 0;
@@ -417,6 +439,11 @@ struct PhraseNode {
     // part read from the frame and the items is kept while the frame stays: the dictionary's lists
     // are not read again for every structure.
     void BuildTexts(std::uint64_t searchNumber);
+    // BuildTexts in two steps, for a structure whose phrases have all had the first: the texts
+    // from the frame and the items, then text1's slot words, added by SlotText1 when first asked
+    // for. Nothing may change a frame, a binding or a link of the structure in between.
+    void BuildFrameTexts(std::uint64_t searchNumber);
+    const std::string& SlotText1() const;
 
     // Sets phraseClass from the category, the frames and the flags.
     void Classify();

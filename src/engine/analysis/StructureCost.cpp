@@ -32,9 +32,17 @@ bool HasLinkedNodes(const PhraseNode& node)
     return node.attached != nullptr;
 }
 
-bool ReadingUnder(const PhraseCandidate* reading, bool (SemanticFeature::*test)() const)
+// The category test is a template argument: a test passed as a member pointer is called, not
+// inlined, and the node cost asks for every phrase of every structure.
+template <bool (SemanticFeature::*Test)() const>
+bool ReadingUnder(const PhraseCandidate* reading)
 {
-    return reading != nullptr && reading->features.AnyOf(test);
+    if (reading == nullptr)
+        return false;
+    for (const std::int16_t n : reading->features.Numbers())
+        if ((SemanticFeature(n).*Test)())
+            return true;
+    return false;
 }
 
 std::uint16_t CodeOf(const PhraseNode* node)
@@ -162,7 +170,7 @@ constexpr std::tuple kNodeRules{
         if (!IsRealPhrase(c.lastChild) || !(Att(c.node, 4) || Att(c.node, 0x40)))
             return 0;
         if (Att(c.node, 4)) {
-            const bool quantity = ReadingUnder(c.reading, &SemanticFeature::IsQUA);
+            const bool quantity = ReadingUnder<&SemanticFeature::IsQUA>(c.reading);
             if (!c.node.IsAdjective() || (c.node.data.items.empty() && !quantity))
                 return MarkLastChild(c);
             return 0;
@@ -234,7 +242,7 @@ constexpr std::tuple kNodeRules{
     },
     // Identification code 0x301 on a place.
     [](const NodeRuleContext& c) -> std::int32_t {
-        return c.node.particleCode == 0x301 && ReadingUnder(c.reading, &SemanticFeature::IsLOC) ? 20 : 0;
+        return c.node.particleCode == 0x301 && ReadingUnder<&SemanticFeature::IsLOC>(c.reading) ? 20 : 0;
     },
     // Flag bit 0x40.
     [](const NodeRuleContext& c) -> std::int32_t { return (c.node.data.flags & 0x40) ? 4 : 0; },
@@ -260,7 +268,7 @@ constexpr std::tuple kNodeRules{
     },
     // A time with form bits that fills no slot.
     [](const NodeRuleContext& c) -> std::int32_t {
-        if (c.node.data.kind == 0 || c.node.memberNumber != 0 || !ReadingUnder(c.reading, &SemanticFeature::IsTIM))
+        if (c.node.data.kind == 0 || c.node.memberNumber != 0 || !ReadingUnder<&SemanticFeature::IsTIM>(c.reading))
             return 0;
         std::int32_t cost = 20;
         if (UnderRealNoun(c.node)) {
@@ -304,7 +312,7 @@ constexpr std::tuple kNodeRules{
         if (c.node.IsNounLike() && IsComma(c.node) && c.node.particleCode == 0 && !Att(c.node, 0x800) &&
             !(IsRealPhrase(parent) && parent->IsCategoryClass5()))
             cost += 20;
-        if (c.node.IsNoun() && c.node.particleCode == 0x205 && ReadingUnder(c.reading, &SemanticFeature::IsTIM))
+        if (c.node.IsNoun() && c.node.particleCode == 0x205 && ReadingUnder<&SemanticFeature::IsTIM>(c.reading))
             cost += 40;
         return cost - CaseTranslationBonus(c.node);
     },
@@ -450,11 +458,12 @@ std::int32_t JEKakari::NodeCost(PhraseNode* node)
     childTexts.clear();
     if (!node->text3.empty())
         for (const PhraseNode* child = node->FirstChild(); IsRealPhrase(child); child = child->next) {
-            if (child->text1.empty())
+            const std::string& text = child->SlotText1();
+            if (text.empty())
                 continue;
             if (!childTexts.empty())
                 childTexts += '\t';
-            childTexts += child->text1;
+            childTexts += text;
         }
     const std::int32_t words = TabListMatch(node->text3, childTexts);
     if (!(words > 0 && reading != nullptr && reading->TestFlag(11)))
@@ -640,7 +649,7 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
             following->data.start == child->data.end)
             cost += 20;
     }
-    const std::int32_t words = TabListMatch(child->text2, head->text1);
+    const std::int32_t words = child->text2.empty() ? 0 : TabListMatch(child->text2, head->SlotText1());
     if (!(words > 0 && reading->self.slotFlags.test(26)))
         cost += words;
     if (child->markByte != 0)

@@ -418,55 +418,66 @@ TEST(PhraseNode, SlotsBindRebindAndResetTheirCost)
 }
 
 // The search builds the texts for every structure and keeps what the frame gives while the frame
-// stays: each text must still read as one built afresh after every change of frame or binding.
+// stays: each text must still read as one built afresh after every change of frame or binding,
+// whether built whole or as the search builds them: the frames' texts of the whole structure
+// first, the slot words when a cost asks, in any order and as often as it likes.
 TEST(PhraseNode, TextsWithinASearchFollowTheFrameAndTheSlots)
 {
-    JDPattern run;
-    run.keys.Assign("run\x01go", 1);
-    run.reqs.Assign("ni", 1);
-    JDPattern walk;
-    walk.keys.Assign("walk", 1);
-    auto* head = new PhraseNode();
-    auto* child = new PhraseNode();
-    head->kind = PhraseNode::kChartPhrase;
-    child->kind = PhraseNode::kChartPhrase;
-    head->AddChildFirst(child);
-    head->candidates = {Frame(0), Frame(0)};
-    head->candidates[0].pattern = &run;
-    head->candidates[1].pattern = &walk;
-    head->candidates[0].members.resize(2);
-    head->candidates[0].members[1].words.Assign("ni", 1);
-    child->candidates = {Frame(0)};
-    PhraseMember& slot = head->candidates[0].members[1];
+    for (const bool twoSteps : {false, true}) {
+        JDPattern run;
+        run.keys.Assign("run\x01go", 1);
+        run.reqs.Assign("ni", 1);
+        JDPattern walk;
+        walk.keys.Assign("walk", 1);
+        auto* head = new PhraseNode();
+        auto* child = new PhraseNode();
+        head->kind = PhraseNode::kChartPhrase;
+        child->kind = PhraseNode::kChartPhrase;
+        head->AddChildFirst(child);
+        head->candidates = {Frame(0), Frame(0)};
+        head->candidates[0].pattern = &run;
+        head->candidates[1].pattern = &walk;
+        head->candidates[0].members.resize(2);
+        head->candidates[0].members[1].words.Assign("ni", 1);
+        child->candidates = {Frame(0)};
+        PhraseMember& slot = head->candidates[0].members[1];
 
-    // Each step changes the frame or a binding; the search, numbered 7 throughout, builds the texts
-    // after each: the head's text1 and text3, the child's text1.
-    struct Step {
-        const char* change;
-        std::function<void()> apply;
-        std::array<const char*, 3> texts;
-    };
-    const Step steps[] = {
-        {"bound", [&] { slot.Bind(child, 0); }, {"run\tgo\tni", "ni", "ni"}},
-        {"unbound", [&] { slot.ClearPhrases(); }, {"run\tgo", "ni", ""}},
-        {"other frame", [&] { head->selected = 1; }, {"walk", "", ""}},
-        {"first frame, bound again",
-         [&] {
-             head->selected = 0;
-             slot.Bind(child, 0);
-         },
-         {"run\tgo\tni", "ni", "ni"}},
-        {"the frame's pattern changed", [&] { head->candidates[0].pattern = &walk; }, {"walk\tni", "", "ni"}},
-    };
-    for (const Step& step : steps) {
-        step.apply();
-        head->BuildTexts(7);
-        child->BuildTexts(7);
-        EXPECT_EQ(head->text1, step.texts[0]) << step.change;
-        EXPECT_EQ(head->text3, step.texts[1]) << step.change;
-        EXPECT_EQ(child->text1, step.texts[2]) << step.change;
+        // Each step changes the frame or a binding; the search, numbered 7 throughout, builds the
+        // texts after each: the head's text1 and text3, the child's text1.
+        struct Step {
+            const char* change;
+            std::function<void()> apply;
+            std::array<const char*, 3> texts;
+        };
+        const Step steps[] = {
+            {"bound", [&] { slot.Bind(child, 0); }, {"run\tgo\tni", "ni", "ni"}},
+            {"unbound", [&] { slot.ClearPhrases(); }, {"run\tgo", "ni", ""}},
+            {"other frame", [&] { head->selected = 1; }, {"walk", "", ""}},
+            {"first frame, bound again",
+             [&] {
+                 head->selected = 0;
+                 slot.Bind(child, 0);
+             },
+             {"run\tgo\tni", "ni", "ni"}},
+            {"the frame's pattern changed", [&] { head->candidates[0].pattern = &walk; }, {"walk\tni", "", "ni"}},
+        };
+        for (const Step& step : steps) {
+            step.apply();
+            if (twoSteps) {
+                head->BuildFrameTexts(7);
+                child->BuildFrameTexts(7);
+                EXPECT_EQ(child->SlotText1(), step.texts[2]) << step.change;
+                EXPECT_EQ(head->SlotText1(), step.texts[0]) << step.change;
+            } else {
+                head->BuildTexts(7);
+                child->BuildTexts(7);
+            }
+            EXPECT_EQ(head->SlotText1(), step.texts[0]) << step.change << (twoSteps ? ", in two steps" : "");
+            EXPECT_EQ(head->text3, step.texts[1]) << step.change << (twoSteps ? ", in two steps" : "");
+            EXPECT_EQ(child->text1, step.texts[2]) << step.change << (twoSteps ? ", in two steps" : "");
+        }
+        DeletePhraseTree(head);
     }
-    DeletePhraseTree(head);
 }
 
 TEST(PhraseNode, ReplacingAPhraseInTheSlotsKeepsItInTheFirstSlotOnly)

@@ -249,6 +249,49 @@ TEST_F(TranslationChoice, WithinASearchTheHeadStillFollowsEveryChange)
     EXPECT_EQ(choose(1), (JDTransPos{1, 1}));
 }
 
+// A search keeps the case particle's translation while the phrase's reading, its head, the head's
+// reading and their period bits stay: a change of any of them chooses again.
+TEST_F(TranslationChoice, WithinASearchTheCaseParticleFollowsItsReadingAndItsHead)
+{
+    auto kara = Entry({{0, {}, {}, {Trans({"from", "_"}), Trans({"between", "_"}), Trans({"after", "_"})}}});
+    auto node = Phrase({kTim});
+    node->candidates.resize(2);
+    node->candidates[1].features.Add(kDur);
+    node->state = 0xA0000;
+    node->caseCode = 0x107;
+    node->SetCaseEntry(kara.get());
+    auto head = Phrase({kDur});
+    head->candidates.resize(2);
+    head->candidates[1].features.Add(kTim);
+    head->state = 0x80000;
+    auto other = Phrase({kDur});
+    other->state = 0x80000;
+    node->parent = head.get();
+
+    const JDTransPos after{1, 3};
+    const JDTransPos between{1, 2};
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        JDTransPos pos;
+    };
+    const Step steps[] = {
+        {"a duration's head", [] {}, after},
+        {"the head's reading changed", [&] { head->selected = 1; }, between},
+        {"the head's first reading again", [&] { head->selected = 0; }, after},
+        {"the head no longer ends a period", [&] { head->state = 0; }, between},
+        {"another head", [&] { node->parent = other.get(); }, after},
+        {"the phrase's reading changed", [&] { node->selected = 1; }, between},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        ChooseNodeParticleTranslations(*node, 7);
+        EXPECT_EQ(node->casePos, step.pos) << step.change;
+        EXPECT_EQ(node->posFlag, 1) << step.change;
+    }
+    node->parent = nullptr;
+}
+
 // The search chooses the inner particle's and the auxiliaries' translations only for the structures
 // it keeps: the kept tree carries them, chosen on the structure it copies.
 TEST_F(TranslationChoice, AKeptStructureCarriesItsInnerAndAuxiliaryTranslations)
