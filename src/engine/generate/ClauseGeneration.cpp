@@ -415,10 +415,6 @@ bool IsAssumedCopula(const PhraseNode& phrase)
     return phrase.data.category == kCopulaCategory && phrase.data.end <= phrase.data.start && !phrase.IsSupplemented();
 }
 
-// The word that opens a clause standing before 場合 or とき (時, 際) as the condition of the
-// predicate the noun depends on (設定を変更する場合は、… "if you change the settings, …"); null for
-// any other phrase. The noun must carry the clause and stand as a topic, with に or bare: 場合が
-// (場合があります "there are cases") and 場合を stay nouns.
 // The word of a purpose clause before ため: the clause becomes a to-infinitive.
 constexpr const char* kPurposeWord = "to";
 
@@ -438,6 +434,10 @@ bool StatesCause(const PhraseNode& clause)
     return stem == "\x82\xA0" || stem == "\x82\xA2" || stem == "\x82\xC5\x82\xAB";  // あ(る), い(る), でき(る)
 }
 
+// The word that opens a clause standing before 場合 or とき (時, 際) as the condition of the
+// predicate the noun depends on (設定を変更する場合は、… "if you change the settings, …"), and before
+// ため "to" or "because"; null for any other phrase. The noun must carry the clause and stand as a
+// topic, with に or bare: 場合が (場合があります "there are cases") and 場合を stay nouns.
 const char* ConditionNounWord(const PhraseNode& phrase)
 {
     constexpr std::int32_t kTopic = 0x100;
