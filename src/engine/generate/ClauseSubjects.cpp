@@ -89,19 +89,7 @@ bool NamesCircumstance(const PhraseNode& noun)
         "\x91\x4F", "\x8C\xE3", "\x8A\xD4", "\x82\xBD\x82\xDF",        // 前 後 間 ため
         "\x97\x9D\x97\x52", "\x8F\xEA\x8F\x8A", "\x82\xC6\x82\xB1\x82\xEB",  // 理由 場所 ところ
     };
-    const std::string text = PhraseSourceText(noun);
-    for (const char* word : kNouns) {
-        const std::size_t n = std::strlen(word);
-        if (text.compare(0, n, word) != 0)
-            continue;
-        // The noun itself, or the noun and its particle or comma (場合は, 場合、), not a longer
-        // noun (時間): hiragana and punctuation have the lead bytes 0x82 and 0x81.
-        const unsigned char after = text.size() > n ? static_cast<unsigned char>(text[n]) : 0;
-        if (after == 0 || after == 0x81 || (after == 0x82 && text.size() > n + 1 &&
-                                            static_cast<unsigned char>(text[n + 1]) >= 0x9F))
-            return true;
-    }
-    return false;
+    return std::any_of(std::begin(kNouns), std::end(kNouns), [&noun](const char* word) { return PhraseIsWord(noun, word); });
 }
 
 // Whether the noun a clause modifies is what the clause leaves unsaid as its subject: "the user who

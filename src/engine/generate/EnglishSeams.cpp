@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 const JDTransElem* PhraseWordElement(const PhraseNode& phrase)
 {
@@ -66,6 +67,18 @@ bool IsPunctuationPhrase(const PhraseNode& phrase)
     // Shift-JIS puts the full-width punctuation under the lead byte 0x81.
     const unsigned char lead = static_cast<unsigned char>(text[0]);
     return lead == 0x81 || (lead < 0x80 && std::ispunct(lead));
+}
+
+bool PhraseIsWord(const PhraseNode& phrase, const char* word)
+{
+    const std::string text = PhraseSourceText(phrase);
+    const std::size_t n = std::strlen(word);
+    if (text.compare(0, n, word) != 0)
+        return false;
+    // Hiragana (lead byte 0x82, second byte from 0x9F) and punctuation (lead byte 0x81) may follow.
+    const unsigned char after = text.size() > n ? static_cast<unsigned char>(text[n]) : 0;
+    return after == 0 || after == 0x81 ||
+           (after == 0x82 && text.size() > n + 1 && static_cast<unsigned char>(text[n + 1]) >= 0x9F);
 }
 
 std::string PhraseSourceText(const PhraseNode& phrase)

@@ -21,6 +21,9 @@ std::string PhraseWordText(const PhraseNode& phrase);
 std::string PhraseSourceText(const PhraseNode& phrase);
 // Whether the phrase's text is punctuation (」, :), which the analysis may make the head of a clause.
 bool IsPunctuationPhrase(const PhraseNode& phrase);
+// Whether the phrase's text is word (Shift-JIS) alone or followed by its particles or punctuation
+// (場合, 場合は, 場合、), not a longer word that begins like it (時間 for 時).
+bool PhraseIsWord(const PhraseNode& phrase, const char* word);
 // The working text PhraseSourceText reads while it lives (one sentence is generated at a time per
 // thread).
 class SourceTextScope {
