@@ -886,6 +886,8 @@ TEST_F(EnglishData, AClauseBeforeBaaiOrTokiIsACondition)
         {"ファイルを削除する場合は、管理者に確認するべきです。", "If you delete a file, you should confirm to a manager."},
         {"ファイルを削除するときは、再起動します。", "When you delete a file, you restart."},
         {"この場合は、再起動します。", "The in this case restarts."},
+        // A noun that begins like one of them (時間 "time") is no condition.
+        {"ファイルを削除する時間は短いです。", "The time to delete a file is short."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

@@ -461,12 +461,13 @@ const char* ConditionNounWord(const PhraseNode& phrase)
         {"\x8E\x9E", "when"},           // 時
         {"\x82\xC6\x82\xAB", "when"},   // とき
         {"\x8D\xDB", "when"},           // 際
+        {"\x8E\x9E\x93\x5F", "when"},   // 時点
     };
-    const std::string text = PhraseSourceText(phrase);
+    // The noun itself, not one that begins like it (時間 "time", 時期 "period").
     for (const auto& [noun, word] : kNouns)
-        if (text.rfind(noun, 0) == 0)
+        if (PhraseIsWord(phrase, noun))
             return word;
-    if (text.rfind("\x82\xBD\x82\xDF", 0) == 0)  // ため
+    if (PhraseIsWord(phrase, "\x82\xBD\x82\xDF"))  // ため
         return StatesCause(*last) ? "because" : kPurposeWord;
     return nullptr;
 }
