@@ -43,12 +43,10 @@ bool IsKind(const EnglishNode* node, int kind)
     return node != nullptr && node->kind == kind;
 }
 
-// The first word under node (node itself when it is a word), walking down first children.
-EnglishNode* FirstWordOf(EnglishNode* node, int depth = 0)
+// The first word under node (node itself when it is a word); null for no node.
+EnglishNode* FirstWordOf(EnglishNode* node)
 {
-    while (node != nullptr && node->IsReal() && !node->IsWord() && depth++ < kMaxDepth)
-        node = node->FirstChild();
-    return node != nullptr && node->IsReal() ? node : nullptr;
+    return node != nullptr && node->IsReal() ? node->FirstLeaf() : nullptr;
 }
 
 // "there be not" before a noun without a definite determiner says that none exists: "there is no
