@@ -302,35 +302,29 @@ std::int32_t ChooseModifierClauseForm(const PhraseNode& head, const PhraseNode& 
 // category, "that" when none fits. The word takes over the empty marker.
 void MakeRelativeWord(const PhraseNode& head, PhraseNode& member, EnglishNode& marker, const EnglishNode* headWord)
 {
-    std::int32_t role = kRoleObject;
-    EnglishNode* sc = marker.next;
-    while (sc != nullptr && sc->IsReal() && sc->kind != K::kSC)
-        sc = nullptr;
-    if (sc != nullptr && sc->IsReal()) {
-        EnglishNode* subject = sc->FirstChild();
-        if (subject != nullptr && subject->IsReal() && subject->kind == K::kSUBJP) {
-            const EnglishNode* first = subject->FirstChild();
-            // Only the gap left for a missing subject: a subject the options or a heading
-            // suppress leaves the verb without one, and the noun may be its object.
-            if (first != nullptr && first->IsReal() && first->kind == K::kNULLP && first->code == kMissingSubjectGap) {
-                role = kRoleSubject;
-                // The verb agrees with the noun the relative word stands for ("a file that grows").
-                subject->person = 3;
-                subject->number = headWord != nullptr && headWord->number == 2 ? 2 : 1;
-            }
-        }
-    }
-    // An object relative reads as plain English without its word ("the book he wrote").
-    if (role != kRoleSubject)
+    // Only the gap left for a missing subject: a subject the options or a heading suppress leaves
+    // the verb without one, and the noun may be its object. An object relative reads as plain
+    // English without its word ("the book he wrote").
+    const auto realChild = [](const EnglishNode* node, int kind) -> EnglishNode* {
+        EnglishNode* child = node != nullptr ? node->FirstChild() : nullptr;
+        return child != nullptr && child->IsReal() && child->kind == kind ? child : nullptr;
+    };
+    EnglishNode* sc = marker.next != nullptr && marker.next->IsReal() && marker.next->kind == K::kSC ? marker.next : nullptr;
+    EnglishNode* subject = realChild(sc, K::kSUBJP);
+    const EnglishNode* gap = realChild(subject, K::kNULLP);
+    if (gap == nullptr || gap->code != kMissingSubjectGap || !marker.text.empty() || IsPunctuationPhrase(head))
         return;
-    const RelativeInfo& row = FindRelativeInfo(&head, role, 0);
-    if (row.word.empty() || !marker.text.empty() || IsPunctuationPhrase(head))
+    const RelativeInfo& row = FindRelativeInfo(&head, kRoleSubject, 0);
+    if (row.word.empty())
         return;
     marker.kind = K::kR;
     marker.text = row.word;
     marker.wordClass = row.wordClass;
-    marker.caseCode = role;
+    marker.caseCode = kRoleSubject;
     marker.SetRelatedPhrase(&member);
+    // The verb agrees with the noun the relative word stands for ("a file that grows").
+    subject->person = 3;
+    subject->number = headWord != nullptr && headWord->number == 2 ? 2 : 1;
 }
 
 }  // namespace
