@@ -211,13 +211,17 @@ TEST_F(EnglishData, AKatakanaWordSpeltOtherwiseIsStillOneWord)
 }
 
 // The conditional of an adjective, of ない and of たい takes ば: 高ければ is "if it is high", not 高
-// and an unknown ければ.
+// and an unknown ければ. なら after a verb or an adjective is "if" too: 使いたいなら was the nouns
+// "errand" and "sea bream" before EDICT's conjunction "if that's the case".
 TEST_F(EnglishData, TheConditionalOfAnAdjectiveOrOfNaiIsIf)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"高ければ買わない。", "I do not buy if it is high."},
         {"行かなければ、来ない。", "If I do not go, I do not come."},
         {"読みたければ読む。", "I read if I want to read."},
+        {"読みたいなら読む。", "I read if I want to read."},
+        {"高いなら買わない。", "I do not buy if it is high."},
+        {"このファイルを使いたいなら、この行を変更してください。", "If you want to use this file, please change this line."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
