@@ -131,6 +131,22 @@ TEST_F(EnglishData, TeMiruIsTry)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// ておく and てしまう hold their て (no "and"): ておく says nothing in English, てしまう is the perfect;
+// たら is "if" and てから "after". Read as parts they were the adverb "at", "finish", a past
+// statement and the verb てかる "gleam"; 始めて is 始める's te-form, not the adverb "for the first time".
+TEST_F(EnglishData, TeAuxiliariesAndTheirConnectingFormsKeepTheirMeaning)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルを保存しておいてください。", "Please preserve a file."},
+        {"ファイルを削除してしまいました。", "I have deleted a file."},
+        {"雨が降ったら行かない。", "I do not go if rain falls."},
+        {"本を読んでから寝ます。", "You sleep after you read a book."},
+        {"作業を始めてください。", "Please start work."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A topic is the subject of its verb, also of する (which has a subject and an object like any verb)
 // and of a verb before ている; a negated する keeps its "not".
 TEST_F(EnglishData, ATopicIsTheSubjectOfItsVerb)
