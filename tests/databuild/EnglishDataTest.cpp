@@ -132,7 +132,7 @@ TEST_F(EnglishData, TeMiruIsTry)
 }
 
 // ておく and てしまう hold their て (no "and"): ておく says nothing in English, てしまう is the perfect;
-// たら is "if" and てから "after". Read as parts they were the adverb "at", "finish", a past
+// たら is "if", てから "after" and ずに "without" with a gerund. Read as parts they were the adverb "at", "finish", a past
 // statement and the verb てかる "gleam"; 始めて is 始める's te-form, not the adverb "for the first time".
 TEST_F(EnglishData, TeAuxiliariesAndTheirConnectingFormsKeepTheirMeaning)
 {
@@ -142,6 +142,7 @@ TEST_F(EnglishData, TeAuxiliariesAndTheirConnectingFormsKeepTheirMeaning)
         {"雨が降ったら行かない。", "I do not go if rain falls."},
         {"本を読んでから寝ます。", "You sleep after you read a book."},
         {"作業を始めてください。", "Please start work."},
+        {"何も言わずに帰った。", "I returned without saying anything."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
