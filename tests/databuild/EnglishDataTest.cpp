@@ -131,6 +131,19 @@ TEST_F(EnglishData, TeMiruIsTry)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// かもしれない is "may", after a verb and after a noun, which it makes a predicate without the copula:
+// EDICT's expression かもしれません headed the sentence ("The may a system is broken").
+TEST_F(EnglishData, KamoshirenaiIsMay)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"システムが壊れるかもしれません。", "A system may be broken."},
+        {"それはバグかもしれません。", "That may be a bug."},
+        {"それは問題かもしれない。", "That may be a problem."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // ておく and てしまう hold their て (no "and"): ておく says nothing in English, てしまう is the perfect;
 // たら is "if", てから "after" and ずに "without" with a gerund. Read as parts they were the adverb "at", "finish", a past
 // statement and the verb てかる "gleam"; 始めて is 始める's te-form, not the adverb "for the first time".

@@ -730,8 +730,11 @@ PhraseNode* BoundTopicBefore(PhraseNode& phrase)
 bool HasCopulaItem(const PhraseNode& phrase)
 {
     constexpr std::int32_t kCopulaClass = 0x7000;
+    // かもしれない joins a noun without the copula (問題かもしれない "it may be a problem"): the noun is
+    // a predicate all the same, and its verb group takes the "may".
+    constexpr std::int32_t kMay = 0xE009;
     return phrase.IsNounLike() && std::any_of(phrase.data.items.begin(), phrase.data.items.end(), [](const BDataItem& item) {
-               return (item.code & 0xFF00) == kCopulaClass;
+               return (item.code & 0xFF00) == kCopulaClass || item.code == kMay;
            });
 }
 
