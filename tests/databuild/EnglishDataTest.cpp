@@ -144,6 +144,20 @@ TEST_F(EnglishData, KamoshirenaiIsMay)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// でしょう and だろう guess, "will", after a noun, a verb and an adjective: read as the volitional う,
+// the copula's verb lost its tense ("That be a problem"). ましょう stays "let's".
+TEST_F(EnglishData, DeshouAfterACopulaIsWill)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"それは問題でしょう。", "That will be a problem."},
+        {"雨が降るでしょう。", "Rain will fall."},
+        {"これは便利でしょう。", "This will be convenient."},
+        {"一緒に行きましょう。", "Together let's go."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // ておく and てしまう hold their て (no "and"): ておく says nothing in English, てしまう is the perfect;
 // たら is "if", てから "after" and ずに "without" with a gerund. Read as parts they were the adverb "at", "finish", a past
 // statement and the verb てかる "gleam"; 始めて is 始める's te-form, not the adverb "for the first time".

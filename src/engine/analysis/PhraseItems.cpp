@@ -270,6 +270,17 @@ void MergeAuxiliaryPairs(PhraseNode& node)
     constexpr std::int32_t kMasu = 0xC001;
     constexpr std::int32_t kVolitional = 0xD000;
     constexpr std::int32_t kMashou = 0x4002;
+    // う after the copula (だろう, でしょう) guesses, "will" (問題でしょう "that will be a problem",
+    // 降るでしょう "will fall"); it has no one to intend anything, and read as the volitional the
+    // copula's verb lost its tense ("That be a problem"). An adjective's own form holds the copula
+    // (便利でしょう): its う follows the adjective's mark.
+    constexpr std::int32_t kGuess = 0x4001;
+    constexpr std::int32_t kAdjectiveMark = 0x22;
+    for (std::size_t i = 1; i < items.size(); ++i)
+        if (items[i].code == kVolitional &&
+            (items[i - 1].code == 0x7001 || items[i - 1].code == 0x7002 || items[i - 1].code == kAdjectiveMark))
+            if (const JDEntry* guess = GetBuiltinEntry(kGuess))
+                node.data.SetItemCopy(i, kGuess, guess);
     for (std::size_t i = 0; i + 1 < items.size(); ++i)
         if (items[i].code == kMasu && items[i + 1].code == kVolitional &&
             (i + 2 == items.size() || IsClosingQuoteCode(items[i + 2].code)))
