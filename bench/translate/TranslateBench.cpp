@@ -5,7 +5,8 @@
 //   bench_translate [data folder]        (BENCH_TRACE=1: each sentence, its time, English and reference on stderr)
 //   bench_translate [data folder] -      (each UTF-8 line of stdin and its English; no figure;
 //                                          BENCH_TREE=1 adds the selected tree, BENCH_TREE=all every kept
-//                                          tree with its cost, BENCH_MORPH=1 the morphemes)
+//                                          tree with its cost, BENCH_MORPH=1 the morphemes, BENCH_TRACE=1
+//                                          the content morphemes lost)
 //
 // BENCH_TRANSLATE_DUMP=<file>: each sentence's English, selected tree, result costs and whether its
 // search reached the evaluation limit, into the file. BENCH_TRANSLATE_BEFORE=<file>, a dump of an
@@ -32,9 +33,9 @@
 // English words the job's word list links to the morpheme itself, a translation of its word in any
 // class ("be" and "do" included) or the spelling of its number. A
 // morpheme whose entry has no English is not counted, nor the nominalisers こと and 事. BENCH_TRACE
-// names the morphemes lost; the figures list them by word class and by cause (BENCH_LOST=<n> texts a
-// group). Unused words: the commonest words of the engine's English that no
-// reference sentence of the corpus uses.
+// names the morphemes lost, each with the English of its source words, its class and the cause;
+// the figures list them by word class and by cause (BENCH_LOST=<n> texts a group). Unused words:
+// the commonest words of the engine's English that no reference sentence of the corpus uses.
 
 #include "analysis/AnalysisValues.h"
 #include "analysis/BData.h"
@@ -732,10 +733,19 @@ const char* CauseName(LossCause cause)
 struct ContentCount {
     int kept = 0;
     int counted = 0;
-    std::vector<std::string> lost;  // UTF-8 texts of the morphemes lost in the last sentence
+    // The morphemes lost in the last sentence, each as "text>english (class, cause)" in UTF-8.
+    std::vector<std::string> lost;
     // Losses by word class and cause: their number and their texts with counts (other English:
     // "text>english").
     std::map<std::pair<std::string, LossCause>, std::map<std::string, int>> losses;
+
+    // Records the loss of the morpheme text whose source words the English renders as rendered.
+    void Lose(const std::string& wordClass, LossCause cause, const std::string& text, const std::string& rendered)
+    {
+        const std::string shown = text + (rendered.empty() ? "" : ">" + rendered);
+        lost.push_back(shown + " (" + wordClass + ", " + CauseName(cause) + ")");
+        ++losses[{wordClass, cause}][shown];
+    }
 };
 
 const char* ClassName(std::int32_t category, Script script)
@@ -896,8 +906,7 @@ void CountContent(const std::string& sjis, const std::string& englishText, Conte
                     continue;
                 }
             }
-            count.lost.push_back(ToUtf8(text));
-            ++count.losses[{ClassName(node->category, script), cause}][ToUtf8(text) + (rendered.empty() ? "" : ">" + rendered)];
+            count.Lose(ClassName(node->category, script), cause, ToUtf8(text), rendered);
             continue;
         } else {
             const auto add = [&english](const JDEntry& entry) { AppendTranslationWords(entry, false, english); };
@@ -931,10 +940,20 @@ void CountContent(const std::string& sjis, const std::string& englishText, Conte
             ++count.kept;
             continue;
         }
-        count.lost.push_back(ToUtf8(text));
-        ++count.losses[{ClassName(node->category, script), cause}][ToUtf8(text) + (rendered.empty() ? "" : ">" + rendered)];
+        count.Lose(ClassName(node->category, script), cause, ToUtf8(text), rendered);
     }
     FreeNodeTree(nodes);
+}
+
+// One line naming the morphemes of the last sentence that count lost, when there are some.
+void PrintLost(const ContentCount& count, std::FILE* out)
+{
+    if (count.lost.empty())
+        return;
+    std::string line;
+    for (const std::string& text : count.lost)
+        line += (line.empty() ? " " : "; ") + text;
+    std::fprintf(out, "  lost:%s\n", line.c_str());
 }
 
 // The content lost by word class and cause, commonest first, each with its commonest texts
@@ -1057,12 +1076,7 @@ void RunCorpus(const std::vector<Pair>& pairs, bool dump, std::vector<DumpRecord
         if (trace) {
             std::fprintf(stderr, "  %.0f ms => %s\n  reference: %s\n", times.back().first, english.c_str(),
                          pair.english.c_str());
-            if (!content.lost.empty()) {
-                std::string lost;
-                for (const std::string& text : content.lost)
-                    lost += " " + text;
-                std::fprintf(stderr, "  lost:%s\n", lost.c_str());
-            }
+            PrintLost(content, stderr);
         } else if ((i + 1) % 100 == 0)
             std::fprintf(stderr, "%zu/%zu\n", i + 1, pairs.size());
         if (dump)
@@ -1119,7 +1133,13 @@ int main(int argc, char** argv)
         while (std::getline(std::cin, line)) {
             std::string sjis;
             codepage::Convert(codepage::kUTF8, codepage::kShiftJIS, line, sjis);
-            std::printf("%s\n  => %s\n", line.c_str(), EngineTranslation(sjis).c_str());
+            const std::string english = EngineTranslation(sjis);
+            std::printf("%s\n  => %s\n", line.c_str(), english.c_str());
+            if (std::getenv("BENCH_TRACE") != nullptr) {
+                ContentCount content;
+                CountContent(sjis, english, content);
+                PrintLost(content, stdout);
+            }
             if (const char* tree = std::getenv("BENCH_TREE"); tree != nullptr && std::string(tree) == "all") {
                 std::vector<char> output(65536);
                 int size = static_cast<int>(output.size());
