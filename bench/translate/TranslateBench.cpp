@@ -70,6 +70,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -875,6 +876,21 @@ bool RendersItself(const JDEntry* entry, const std::string& rendered)
     });
 }
 
+// Whether node is the verb いる after the て-form of the verb before it (the morpheme before).
+bool IsAspectIru(const BData* before, const BData& node)
+{
+    constexpr std::int32_t kVerb = 33;
+    constexpr std::int32_t kTeForm = 0x507;
+    const std::string i = "\x82\xA2";  // い, the stem of いる
+    if (before == nullptr || before->category != kVerb || before->items.empty() ||
+        before->items.back().code != kTeForm || node.category != kVerb)
+        return false;
+    for (const JDEntry* entry = node.entry; entry != nullptr; entry = entry->next)
+        if (entry->headword == i || entry->headword == i + "\x82\xE9")
+            return true;
+    return false;
+}
+
 // Counts the content morphemes of sjis whose English shows in english.
 void CountContent(const std::string& sjis, const std::string& englishText, ContentCount& count)
 {
@@ -888,7 +904,16 @@ void CountContent(const std::string& sjis, const std::string& englishText, Conte
     count.lost.clear();
     MorphologyStage& morphology = *g_engine->Stages().morphology;
     BData* nodes = morphology.AnalyzeMorphemes(sjis, {});
+    // Whether the morpheme before was counted, and kept: the counts as they stood before it.
+    const BData* previous = nullptr;
+    int keptBefore = 0;
+    int countedBefore = 0;
     for (const BData* node = nodes; node != nullptr; node = node->next) {
+        const bool previousCounted = count.counted > countedBefore;
+        const bool previousKept = count.kept > keptBefore;
+        keptBefore = count.kept;
+        countedBefore = count.counted;
+        const BData* before = std::exchange(previous, node);
         if (node->start >= node->end || node->end > sjis.size())
             continue;
         std::string text = sjis.substr(node->start, node->end - node->start);
@@ -906,6 +931,23 @@ void CountContent(const std::string& sjis, const std::string& englishText, Conte
                                  std::end(kContentCategories);
         if (!content)
             continue;
+        // いる after a verb's て-form is that verb's aspect (作業しています "is working", and as
+        // often "works"): it says nothing of its own and shows in the English as its verb does.
+        // Its entry's words are those of every verb whose stem reads い (入る "in", 行く "go",
+        // 言う "say"), which would find it in any sentence.
+        if (IsAspectIru(before, *node)) {
+            if (!previousCounted)
+                continue;
+            ++count.counted;
+            if (previousKept) {
+                ++count.kept;
+                continue;
+            }
+            std::string rendered;
+            const LossCause cause = CauseOfLoss(node->start, node->end, rendered);
+            count.Lose(ClassName(node->category, script), cause, ToUtf8(text), rendered);
+            continue;
+        }
         std::vector<std::string> english;
         if (script == Script::kLatin) {
             // Latin text stays as written, punctuation inside it included (non-free, apt-get,
