@@ -1362,7 +1362,9 @@ EnglishNode* EnglishGenerator::GenerateConditionClause(PhraseNode* noun, const c
     }
     if (!purpose)
         connector->text = word;
-    connector->SetRelatedPhrase(noun);
+    // The connector is the noun's own English ("if" says 場合): the word list ties it to the noun,
+    // which has no other word.
+    connector->SetSourcePhrase(noun);
     return sub;
 }
 
