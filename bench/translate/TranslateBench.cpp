@@ -30,7 +30,8 @@
 // Latin text the text itself as it stands in the English, for others any word of any translation
 // of the morpheme's entry (an inflected form counts, words such as "be" and "to" do not), or of
 // the one word that reads the text of a word and a compound particle (次のように), or of the
-// adverb a noun makes with its particles or an adjective makes (常に "always", うまく "well"), or,
+// adverb a noun makes with its particles or an adjective makes, or of the verb a verb's form is
+// in the dictionary (常に "always", うまく "well", 含まれる "be included"), or,
 // among the English words the job's word list links to the morpheme itself, a translation of its
 // word in any class ("be" and "do" included) or the spelling of its number. いる after a verb's
 // て-form is its verb's aspect and counts as its verb does. A morpheme whose entry has no English
@@ -700,20 +701,26 @@ bool EndsInCompoundParticle(const BData& node)
     return false;
 }
 
-// Whether alternative reads the text of node as the adverb of node's own word: a noun and its
+// Whether alternative reads the text of node as a word made of node's own word: a noun and its
 // particles as the adverb they make (常に "always" for 常 "normalcy" and に, 実際には for 実際 and
-// に and は), whose word goes on into the particles, or an adjective's く-form as its adverb
-// (うまく "well" for うまい). The adverb's headword begins with the word's. A word of another
-// headword that reads the same sounds (ものを "although" for 物 and を) is another word, and an
-// idiom of another class (様に "in order to", 例の "the usual") says something else.
-bool IsAdverbOfWord(const BData& node, const BData& alternative)
+// に and は), whose word goes on into the particles; an adjective's く-form as its adverb (うまく
+// "well" for うまい); a verb's form as the verb the dictionary makes of it (含まれる "be included"
+// for 含む "contain" and its passive ending). The made word's headword begins with the word's. A
+// word of another headword that reads the same sounds (ものを "although" for 物 and を) is another
+// word, and so is a word of another class (様に "in order to", 例の "the usual", the adverb 追って
+// "later on" for 追う's て-form).
+bool IsWordMadeOfWord(const BData& node, const BData& alternative)
 {
-    constexpr std::int32_t kAdverb = 48;
+    constexpr std::int32_t kVerb = 33;
     constexpr std::int32_t kAdjective = 34;
-    const bool noun = node.category >= 0x10 && node.category <= 0x1F;
-    if (alternative.category != kAdverb || alternative.start != node.start || alternative.end != node.end)
+    constexpr std::int32_t kAdverb = 48;
+    if (alternative.start != node.start || alternative.end != node.end)
         return false;
-    if (!(noun && HeadEnd(alternative) > HeadEnd(node)) && !(node.category == kAdjective && HeadEnd(alternative) >= HeadEnd(node)))
+    const bool noun = node.category >= 0x10 && node.category <= 0x1F;
+    const bool longer = HeadEnd(alternative) > HeadEnd(node);
+    const bool made = alternative.category == kAdverb ? (noun && longer) || (node.category == kAdjective && HeadEnd(alternative) >= HeadEnd(node))
+                                                     : alternative.category == kVerb && node.category == kVerb && longer;
+    if (!made)
         return false;
     for (const JDEntry* own = node.entry; own != nullptr; own = own->next)
         for (const JDEntry* entry = alternative.entry; entry != nullptr; entry = entry->next)
@@ -725,7 +732,7 @@ bool IsAdverbOfWord(const BData& node, const BData& alternative)
 
 // The dictionary entries of the morpheme at node: those of its first reading; where that reading
 // is a word and a compound particle, those of a single word of the dictionary that reads the same
-// text; and those of the adverb of its own word (常に, うまく). The particles read the end of such
+// text; and those of a word made of its own word (常に, うまく, 含まれる). The particles read the end of such
 // words as themselves (次のように "in the following manner" is also 次 "next" and のように "like"),
 // and the analysis chooses among them.
 std::vector<const JDEntry*> WordEntries(const BData& node)
@@ -733,7 +740,7 @@ std::vector<const JDEntry*> WordEntries(const BData& node)
     std::vector<const JDEntry*> entries;
     for (const BData* a = &node; a != nullptr; a = a->nextAlternative) {
         const bool word = a->start == node.start && a->end == node.end && a->items.size() < 2;
-        if (a == &node || (word && EndsInCompoundParticle(node)) || IsAdverbOfWord(node, *a))
+        if (a == &node || (word && EndsInCompoundParticle(node)) || IsWordMadeOfWord(node, *a))
             for (const JDEntry* entry = a->entry; entry != nullptr; entry = entry->next)
                 if (std::find(entries.begin(), entries.end(), entry) == entries.end())
                     entries.push_back(entry);
