@@ -31,14 +31,15 @@
 // of the morpheme's entry (an inflected form counts, words such as "be" and "to" do not), or of
 // the one word that reads the text of a word and a compound particle (次のように), or of the
 // adverb a noun makes with its particles or an adjective makes, or of the verb a verb's form is
-// in the dictionary (常に "always", うまく "well", 含まれる "be included"), or,
-// among the English words the job's word list links to the morpheme itself, a translation of its
-// word in any class ("be" and "do" included) or the spelling of its number. いる after a verb's
-// て-form is its verb's aspect and counts as its verb does. A morpheme whose entry has no English
-// is not counted, nor the nominalisers こと and 事. BENCH_TRACE names the morphemes lost, each with
-// the English of its source words, its class and the cause; the figures list them by word class
-// and by cause (BENCH_LOST=<n> texts a group). Unused words:
-// the commonest words of the engine's English that no reference sentence of the corpus uses.
+// in the dictionary (常に "always", うまく "well", 含まれる "be included"), or, among the English
+// words the job's word list links to the morpheme itself, a translation of its word in any class
+// ("be" and "do" included), the spelling of its number, or for a noun the condition or time
+// connector its clause opens with (場合 "if"). いる after a verb's て-form is its verb's aspect and
+// counts as its verb does. A morpheme whose entry has no English is not counted, nor the
+// nominalisers こと and 事. BENCH_TRACE names the morphemes lost, each with the English of its
+// source words, its class and the cause; the figures list them by word class and by cause
+// (BENCH_LOST=<n> texts a group). Unused words: the commonest words of the engine's English that
+// no reference sentence of the corpus uses.
 
 #include "analysis/AnalysisValues.h"
 #include "analysis/BData.h"
@@ -47,6 +48,7 @@
 #include "pipeline/CurrentStages.h"
 #include "api/EngineInterface.h"
 #include "api/JEEngine.h"
+#include "generate/EnglishNode.h"
 #include "generate/SentenceWordList.h"
 #include "pipeline/JEJob.h"
 #include "dict/JDDictSet.h"
@@ -800,9 +802,12 @@ const char* ClassName(std::int32_t category, Script script)
 }
 
 // The cause of the loss of the morpheme at [start, end) of the current job's source, with the
-// English words its source words have (joined by "/") when there are some.
-LossCause CauseOfLoss(std::uint32_t start, std::uint32_t end, std::string& english)
+// English words its source words have (joined by "/") when there are some; connector tells whether
+// one of them opens a clause as a condition or a time ("if", "when": the word a condition noun
+// such as 場合 or 際 becomes).
+LossCause CauseOfLoss(std::uint32_t start, std::uint32_t end, std::string& english, bool* connector = nullptr)
 {
+    static const std::set<std::string> kConnectors = {"if", "when", "while", "before", "after", "once", "until"};
     const SentenceWordList* list = g_currentJob != nullptr ? g_currentJob->wordList : nullptr;
     if (list == nullptr)
         return LossCause::kNoSourceWord;
@@ -823,7 +828,11 @@ LossCause CauseOfLoss(std::uint32_t start, std::uint32_t end, std::string& engli
                     continue;
                 if (!english.empty())
                     english += "/";
-                english += ToUtf8(g_currentJob->resultText.substr(target->offset, target->length));
+                const std::string word = ToUtf8(g_currentJob->resultText.substr(target->offset, target->length));
+                english += word;
+                if (connector != nullptr && target->node != nullptr && target->node->kind == EnglishNode::kDSM &&
+                    kConnectors.count(Lower(word)) != 0)
+                    *connector = true;
             }
         }
     if (!covered)
@@ -1010,8 +1019,15 @@ void CountContent(const std::string& sjis, const std::string& englishText, Conte
             continue;
         }
         std::string rendered;
-        const LossCause cause = CauseOfLoss(node->start, node->end, rendered);
+        bool connector = false;
+        const LossCause cause = CauseOfLoss(node->start, node->end, rendered, &connector);
         if (cause == LossCause::kOtherEnglish && RendersItself(node->entry, rendered)) {
+            ++count.kept;
+            continue;
+        }
+        // A noun whose clause the English opens with the noun's own connector (場合 "if", 際
+        // "when") says the noun by it; the dictionary gives such nouns as "case" and "occasion".
+        if (connector && node->category >= 0x10 && node->category <= 0x1F) {
             ++count.kept;
             continue;
         }
