@@ -802,10 +802,12 @@ const char* ClassName(std::int32_t category, Script script)
 }
 
 // The cause of the loss of the morpheme at [start, end) of the current job's source, with the
-// English words its source words have (joined by "/") when there are some; connector tells whether
-// one of them opens a clause as a condition or a time ("if", "when": the word a condition noun
-// such as 場合 or 際 becomes).
-LossCause CauseOfLoss(std::uint32_t start, std::uint32_t end, std::string& english, bool* connector = nullptr)
+// English words its source words have (joined by "/") when there are some; bases gets their
+// words as the generation chose them, before inflection ("hold" for "held"), and connector tells
+// whether one of them opens a clause as a condition or a time ("if", "when": the word a condition
+// noun such as 場合 or 際 becomes).
+LossCause CauseOfLoss(std::uint32_t start, std::uint32_t end, std::string& english, std::string* bases = nullptr,
+                      bool* connector = nullptr)
 {
     static const std::set<std::string> kConnectors = {"if", "when", "while", "before", "after", "once", "until"};
     const SentenceWordList* list = g_currentJob != nullptr ? g_currentJob->wordList : nullptr;
@@ -830,6 +832,8 @@ LossCause CauseOfLoss(std::uint32_t start, std::uint32_t end, std::string& engli
                     english += "/";
                 const std::string word = ToUtf8(g_currentJob->resultText.substr(target->offset, target->length));
                 english += word;
+                if (bases != nullptr && target->node != nullptr)
+                    *bases += "/" + ToUtf8(target->node->text);
                 if (connector != nullptr && target->node != nullptr && target->node->kind == EnglishNode::kDSM &&
                     kConnectors.count(Lower(word)) != 0)
                     *connector = true;
@@ -1019,9 +1023,19 @@ void CountContent(const std::string& sjis, const std::string& englishText, Conte
             continue;
         }
         std::string rendered;
+        std::string bases;
         bool connector = false;
-        const LossCause cause = CauseOfLoss(node->start, node->end, rendered, &connector);
-        if (cause == LossCause::kOtherEnglish && RendersItself(node->entry, rendered)) {
+        const LossCause cause = CauseOfLoss(node->start, node->end, rendered, &bases, &connector);
+        // The English may be an irregular form of a translation ("held" for 持つ's "hold"): the
+        // word as the generation chose it says so.
+        const std::vector<std::string> baseWords = Words(bases);
+        if (std::any_of(english.begin(), english.end(), [&baseWords](const std::string& word) {
+                return std::find(baseWords.begin(), baseWords.end(), word) != baseWords.end();
+            })) {
+            ++count.kept;
+            continue;
+        }
+        if (cause == LossCause::kOtherEnglish && RendersItself(node->entry, rendered + bases)) {
             ++count.kept;
             continue;
         }
