@@ -481,6 +481,18 @@ TEST_F(EnglishData, ACommonSenseComesBeforeAnArchaicOne)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A verb whose only irregular past in the word lists is archaic keeps its regular forms: 作業した
+// is "worked", not "wrought".
+TEST_F(EnglishData, ARegularPastComesBeforeAnArchaicOne)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"彼は作業した。", "He worked."},
+        {"彼は作業している。", "He works."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A contract states duties: ものとする closing a clause is "shall", てはならない and てはいけない after
 // a verb "must not", not "thing" with "assume" and "not become"; in their polite forms too, where
 // いけません was 生ける "arrange (flowers)" and なければなりません a noun "have to do".
