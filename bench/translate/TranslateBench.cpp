@@ -27,19 +27,20 @@
 //
 // Content kept: of the content morphemes of the engine's own analysis (nouns, verbs, adjectives,
 // adverbs, katakana and Latin words), the share whose English shows in the engine's output: for
-// Latin text the text itself as it stands in the English, for others any word of any translation
-// of the morpheme's entry (an inflected form counts, words such as "be" and "to" do not), or of
-// the one word that reads the text of a word and a compound particle (次のように), or of the
-// adverb a noun makes with its particles or an adjective makes, or of the verb a verb's form is
-// in the dictionary (常に "always", うまく "well", 含まれる "be included"), or, among the English
-// words the job's word list links to the morpheme itself, a translation of its word in any class
-// ("be" and "do" included), the spelling of its number, or for a noun the condition or time
-// connector its clause opens with (場合 "if"). いる after a verb's て-form is its verb's aspect and
-// counts as its verb does. A morpheme whose entry has no English is not counted, nor the
-// nominalisers こと and 事. BENCH_TRACE names the morphemes lost, each with the English of its
-// source words, its class and the cause; the figures list them by word class and by cause
-// (BENCH_LOST=<n> texts a group). Unused words: the commonest words of the engine's English that
-// no reference sentence of the corpus uses.
+// Latin text and numbers (8 と by its 8) the text itself as it stands in the English, or among the
+// English words the job's word list links to it the number spelt out; for others any word of any
+// translation of the morpheme's entry (an inflected form counts, words such as "be" and "to" do
+// not), or of the one word that reads the text of a word and a compound particle (次のように), or
+// of the adverb a noun makes with its particles or an adjective makes, or of the verb a verb's
+// form is in the dictionary (常に "always", うまく "well", 含まれる "be included"), or, among the
+// English words the job's word list links to the morpheme itself, a translation of its word in any
+// class ("be" and "do" included, irregular forms as the generation chose their words), or for a
+// noun the condition or time connector its clause opens with (場合 "if"). いる after a verb's
+// て-form is its verb's aspect and counts as its verb does. A morpheme whose entry has no English
+// is not counted, nor the nominalisers こと and 事. BENCH_TRACE names the morphemes lost, each with
+// the English of its source words, its class and the cause; the figures list them by word class
+// and by cause (BENCH_LOST=<n> texts a group). Unused words: the commonest words of the engine's
+// English that no reference sentence of the corpus uses.
 
 #include "analysis/AnalysisValues.h"
 #include "analysis/BData.h"
@@ -623,10 +624,22 @@ bool IsFormOf(const std::string& output, const std::string& word)
     return false;
 }
 
-// The English spelling of a number below 1,000 ("one hundred twenty-three" as its words); empty
-// for other text.
+// The English spelling of a number below 1,000,000 ("one hundred twenty-three" as its words, "one
+// thousand" for 1000); empty for other text.
 std::vector<std::string> SpelledNumber(const std::string& digits)
 {
+    if (digits.size() > 3 && digits.size() <= 6 && digits.front() != '0') {
+        std::vector<std::string> words = SpelledNumber(digits.substr(0, digits.size() - 3));
+        if (words.empty())
+            return {};
+        words.push_back("thousand");
+        const std::string rest = digits.substr(digits.size() - 3);
+        if (rest != "000") {
+            const std::vector<std::string> low = SpelledNumber(std::to_string(std::stoi(rest)));
+            words.insert(words.end(), low.begin(), low.end());
+        }
+        return words;
+    }
     static const char* const kOnes[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine",
                                         "ten", "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen",
                                         "seventeen", "eighteen", "nineteen"};
@@ -681,6 +694,28 @@ Script ScriptOf(const std::string& sjis)
         ++i;
     }
     return latin ? Script::kLatin : katakana ? Script::kKatakana : Script::kOther;
+}
+
+// The ASCII digits of a number written in ASCII or full-width digits (１０ "10"), blanks around it
+// left out; empty for any other text.
+std::string NumberDigits(const std::string& sjis)
+{
+    std::string digits;
+    for (std::size_t i = 0; i < sjis.size(); ++i) {
+        const auto b = static_cast<unsigned char>(sjis[i]);
+        if (b == ' ')
+            continue;
+        if (std::isdigit(b) != 0) {
+            digits += static_cast<char>(b);
+        } else if (b == 0x82 && i + 1 < sjis.size() && static_cast<unsigned char>(sjis[i + 1]) >= 0x4F &&
+                   static_cast<unsigned char>(sjis[i + 1]) <= 0x58) {
+            digits += static_cast<char>('0' + (static_cast<unsigned char>(sjis[i + 1]) - 0x4F));
+            ++i;
+        } else {
+            return {};
+        }
+    }
+    return digits;
 }
 
 // Where the head word of a node ends. (A node of several morphemes holds each of them as an item,
@@ -974,18 +1009,20 @@ void CountContent(const std::string& sjis, const std::string& englishText, Conte
             continue;
         }
         std::vector<std::string> english;
-        if (script == Script::kLatin) {
+        // A number with its particles (8 と, ２から) is its number, as Latin text is its text.
+        const std::string latin = script == Script::kLatin ? text : NumberDigits(head);
+        if (!latin.empty()) {
             // Latin text stays as written, punctuation inside it included (non-free, apt-get,
             // foo_VVV-RRR.deb): it is kept when it stands in the English as it is.
             ++count.counted;
-            if (Lower(englishText).find(Lower(text)) != std::string::npos) {
+            if (Lower(englishText).find(Lower(latin)) != std::string::npos) {
                 ++count.kept;
                 continue;
             }
             std::string rendered;
             const LossCause cause = CauseOfLoss(node->start, node->end, rendered);
             // A number the English spells out (3 "three") stands in its own words.
-            if (const std::vector<std::string> spelled = SpelledNumber(text); !spelled.empty()) {
+            if (const std::vector<std::string> spelled = SpelledNumber(latin); !spelled.empty()) {
                 const std::vector<std::string> words = Words(rendered);
                 if (std::all_of(spelled.begin(), spelled.end(), [&words](const std::string& w) {
                         return std::find(words.begin(), words.end(), w) != words.end();
