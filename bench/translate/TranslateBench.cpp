@@ -1049,8 +1049,9 @@ void CountContent(const std::string& sjis, const std::string& englishText, Conte
             }
         }
         // The request ください (下さい) after a verb's te-form is said by "please" (EDICT's gloss of
-        // the expression); the verb entry the morphology hands on gives only "give".
-        if (head == "\x82\xAD\x82\xBE\x82\xB3\x82\xA2" || head == "\x89\xBA\x82\xB3\x82\xA2")
+        // the expression); the verb entry the morphology hands on gives only "give". Its text may
+        // go on past the word (ください (, its stem くださ and the ending い as two items).
+        if (text.starts_with("\x82\xAD\x82\xBE\x82\xB3\x82\xA2") || text.starts_with("\x89\xBA\x82\xB3\x82\xA2"))
             english.push_back("please");
         if (english.empty())
             continue;
