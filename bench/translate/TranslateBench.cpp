@@ -5,7 +5,8 @@
 //   bench_translate [data folder]        (BENCH_TRACE=1: each sentence, its time, English and reference on stderr)
 //   bench_translate [data folder] -      (each UTF-8 line of stdin and its English; no figure;
 //                                          BENCH_TREE=1 adds the selected tree, BENCH_TREE=all every kept
-//                                          tree with its cost, BENCH_MORPH=1 the morphemes)
+//                                          tree with its cost, BENCH_MORPH=1 the morphemes, BENCH_TRACE=1
+//                                          the content morphemes lost)
 //
 // BENCH_TRANSLATE_DUMP=<file>: each sentence's English, selected tree, result costs and whether its
 // search reached the evaluation limit, into the file. BENCH_TRANSLATE_BEFORE=<file>, a dump of an
@@ -26,15 +27,20 @@
 //
 // Content kept: of the content morphemes of the engine's own analysis (nouns, verbs, adjectives,
 // adverbs, katakana and Latin words), the share whose English shows in the engine's output: for
-// Latin text the text itself as it stands in the English, for others any word of any translation
-// of the morpheme's entry (an inflected form counts, words such as "be" and "to" do not), or of
-// the one word that reads the text of a word and a compound particle (次のように), or, among the
+// Latin text and numbers (8 と by its 8) the text itself as it stands in the English, or among the
+// English words the job's word list links to it the number spelt out; for others any word of any
+// translation of the morpheme's entry (an inflected form counts, words such as "be" and "to" do
+// not), or of the one word that reads the text of a word and a compound particle (次のように), or
+// of the adverb a noun makes with its particles or an adjective makes, or of the verb a verb's
+// form is in the dictionary (常に "always", うまく "well", 含まれる "be included"), or, among the
 // English words the job's word list links to the morpheme itself, a translation of its word in any
-// class ("be" and "do" included) or the spelling of its number. A
-// morpheme whose entry has no English is not counted, nor the nominalisers こと and 事. BENCH_TRACE
-// names the morphemes lost; the figures list them by word class and by cause (BENCH_LOST=<n> texts a
-// group). Unused words: the commonest words of the engine's English that no
-// reference sentence of the corpus uses.
+// class ("be" and "do" included, irregular forms as the generation chose their words), or for a
+// noun the condition or time connector its clause opens with (場合 "if"). いる after a verb's
+// て-form is its verb's aspect and counts as its verb does. A morpheme whose entry has no English
+// is not counted, nor the nominalisers こと and 事. BENCH_TRACE names the morphemes lost, each with
+// the English of its source words, its class and the cause; the figures list them by word class
+// and by cause (BENCH_LOST=<n> texts a group). Unused words: the commonest words of the engine's
+// English that no reference sentence of the corpus uses.
 
 #include "analysis/AnalysisValues.h"
 #include "analysis/BData.h"
@@ -43,6 +49,7 @@
 #include "pipeline/CurrentStages.h"
 #include "api/EngineInterface.h"
 #include "api/JEEngine.h"
+#include "generate/EnglishNode.h"
 #include "generate/SentenceWordList.h"
 #include "pipeline/JEJob.h"
 #include "dict/JDDictSet.h"
@@ -68,6 +75,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -616,10 +624,22 @@ bool IsFormOf(const std::string& output, const std::string& word)
     return false;
 }
 
-// The English spelling of a number below 1,000 ("one hundred twenty-three" as its words); empty
-// for other text.
+// The English spelling of a number below 1,000,000 ("one hundred twenty-three" as its words, "one
+// thousand" for 1000); empty for other text.
 std::vector<std::string> SpelledNumber(const std::string& digits)
 {
+    if (digits.size() > 3 && digits.size() <= 6 && digits.front() != '0') {
+        std::vector<std::string> words = SpelledNumber(digits.substr(0, digits.size() - 3));
+        if (words.empty())
+            return {};
+        words.push_back("thousand");
+        const std::string rest = digits.substr(digits.size() - 3);
+        if (rest != "000") {
+            const std::vector<std::string> low = SpelledNumber(std::to_string(std::stoi(rest)));
+            words.insert(words.end(), low.begin(), low.end());
+        }
+        return words;
+    }
     static const char* const kOnes[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine",
                                         "ten", "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen",
                                         "seventeen", "eighteen", "nineteen"};
@@ -676,6 +696,28 @@ Script ScriptOf(const std::string& sjis)
     return latin ? Script::kLatin : katakana ? Script::kKatakana : Script::kOther;
 }
 
+// The ASCII digits of a number written in ASCII or full-width digits (１０ "10"), blanks around it
+// left out; empty for any other text.
+std::string NumberDigits(const std::string& sjis)
+{
+    std::string digits;
+    for (std::size_t i = 0; i < sjis.size(); ++i) {
+        const auto b = static_cast<unsigned char>(sjis[i]);
+        if (b == ' ')
+            continue;
+        if (std::isdigit(b) != 0) {
+            digits += static_cast<char>(b);
+        } else if (b == 0x82 && i + 1 < sjis.size() && static_cast<unsigned char>(sjis[i + 1]) >= 0x4F &&
+                   static_cast<unsigned char>(sjis[i + 1]) <= 0x58) {
+            digits += static_cast<char>('0' + (static_cast<unsigned char>(sjis[i + 1]) - 0x4F));
+            ++i;
+        } else {
+            return {};
+        }
+    }
+    return digits;
+}
+
 // Where the head word of a node ends. (A node of several morphemes holds each of them as an item,
 // its head word first.)
 std::uint32_t HeadEnd(const BData& node)
@@ -696,16 +738,46 @@ bool EndsInCompoundParticle(const BData& node)
     return false;
 }
 
-// The dictionary entries of the morpheme at node: those of its first reading, and where that
-// reading is a word and a compound particle, those of a single word of the dictionary that reads
-// the same text. The compound particles read the end of such words as themselves (次のように "in
-// the following manner" is also 次 "next" and のように "like"), and the analysis chooses among them.
+// Whether alternative reads the text of node as a word made of node's own word: a noun and its
+// particles as the adverb they make (常に "always" for 常 "normalcy" and に, 実際には for 実際 and
+// に and は), whose word goes on into the particles; an adjective's く-form as its adverb (うまく
+// "well" for うまい); a verb's form as the verb the dictionary makes of it (含まれる "be included"
+// for 含む "contain" and its passive ending). The made word's headword begins with the word's. A
+// word of another headword that reads the same sounds (ものを "although" for 物 and を) is another
+// word, and so is a word of another class (様に "in order to", 例の "the usual", the adverb 追って
+// "later on" for 追う's て-form).
+bool IsWordMadeOfWord(const BData& node, const BData& alternative)
+{
+    constexpr std::int32_t kVerb = 33;
+    constexpr std::int32_t kAdjective = 34;
+    constexpr std::int32_t kAdverb = 48;
+    if (alternative.start != node.start || alternative.end != node.end)
+        return false;
+    const bool noun = node.category >= 0x10 && node.category <= 0x1F;
+    const bool longer = HeadEnd(alternative) > HeadEnd(node);
+    const bool made = alternative.category == kAdverb ? (noun && longer) || (node.category == kAdjective && HeadEnd(alternative) >= HeadEnd(node))
+                                                     : alternative.category == kVerb && node.category == kVerb && longer;
+    if (!made)
+        return false;
+    for (const JDEntry* own = node.entry; own != nullptr; own = own->next)
+        for (const JDEntry* entry = alternative.entry; entry != nullptr; entry = entry->next)
+            if (own->headword.size() < entry->headword.size() &&
+                entry->headword.compare(0, own->headword.size(), own->headword) == 0)
+                return true;
+    return false;
+}
+
+// The dictionary entries of the morpheme at node: those of its first reading; where that reading
+// is a word and a compound particle, those of a single word of the dictionary that reads the same
+// text; and those of a word made of its own word (常に, うまく, 含まれる). The particles read the end of such
+// words as themselves (次のように "in the following manner" is also 次 "next" and のように "like"),
+// and the analysis chooses among them.
 std::vector<const JDEntry*> WordEntries(const BData& node)
 {
     std::vector<const JDEntry*> entries;
     for (const BData* a = &node; a != nullptr; a = a->nextAlternative) {
         const bool word = a->start == node.start && a->end == node.end && a->items.size() < 2;
-        if (a == &node || (word && EndsInCompoundParticle(node)))
+        if (a == &node || (word && EndsInCompoundParticle(node)) || IsWordMadeOfWord(node, *a))
             for (const JDEntry* entry = a->entry; entry != nullptr; entry = entry->next)
                 if (std::find(entries.begin(), entries.end(), entry) == entries.end())
                     entries.push_back(entry);
@@ -732,10 +804,19 @@ const char* CauseName(LossCause cause)
 struct ContentCount {
     int kept = 0;
     int counted = 0;
-    std::vector<std::string> lost;  // UTF-8 texts of the morphemes lost in the last sentence
+    // The morphemes lost in the last sentence, each as "text>english (class, cause)" in UTF-8.
+    std::vector<std::string> lost;
     // Losses by word class and cause: their number and their texts with counts (other English:
     // "text>english").
     std::map<std::pair<std::string, LossCause>, std::map<std::string, int>> losses;
+
+    // Records the loss of the morpheme text whose source words the English renders as rendered.
+    void Lose(const std::string& wordClass, LossCause cause, const std::string& text, const std::string& rendered)
+    {
+        const std::string shown = text + (rendered.empty() ? "" : ">" + rendered);
+        lost.push_back(shown + " (" + wordClass + ", " + CauseName(cause) + ")");
+        ++losses[{wordClass, cause}][shown];
+    }
 };
 
 const char* ClassName(std::int32_t category, Script script)
@@ -756,9 +837,14 @@ const char* ClassName(std::int32_t category, Script script)
 }
 
 // The cause of the loss of the morpheme at [start, end) of the current job's source, with the
-// English words its source words have (joined by "/") when there are some.
-LossCause CauseOfLoss(std::uint32_t start, std::uint32_t end, std::string& english)
+// English words its source words have (joined by "/") when there are some; bases gets their
+// words as the generation chose them, before inflection ("hold" for "held"), and connector tells
+// whether one of them opens a clause as a condition or a time ("if", "when": the word a condition
+// noun such as 場合 or 際 becomes).
+LossCause CauseOfLoss(std::uint32_t start, std::uint32_t end, std::string& english, std::string* bases = nullptr,
+                      bool* connector = nullptr)
 {
+    static const std::set<std::string> kConnectors = {"if", "when", "while", "before", "after", "once", "until"};
     const SentenceWordList* list = g_currentJob != nullptr ? g_currentJob->wordList : nullptr;
     if (list == nullptr)
         return LossCause::kNoSourceWord;
@@ -779,7 +865,13 @@ LossCause CauseOfLoss(std::uint32_t start, std::uint32_t end, std::string& engli
                     continue;
                 if (!english.empty())
                     english += "/";
-                english += ToUtf8(g_currentJob->resultText.substr(target->offset, target->length));
+                const std::string word = ToUtf8(g_currentJob->resultText.substr(target->offset, target->length));
+                english += word;
+                if (bases != nullptr && target->node != nullptr)
+                    *bases += "/" + ToUtf8(target->node->text);
+                if (connector != nullptr && target->node != nullptr && target->node->kind == EnglishNode::kDSM &&
+                    kConnectors.count(Lower(word)) != 0)
+                    *connector = true;
             }
         }
     if (!covered)
@@ -844,6 +936,21 @@ bool RendersItself(const JDEntry* entry, const std::string& rendered)
     });
 }
 
+// Whether node is the verb いる after the て-form of the verb before it (the morpheme before).
+bool IsAspectIru(const BData* before, const BData& node)
+{
+    constexpr std::int32_t kVerb = 33;
+    constexpr std::int32_t kTeForm = 0x507;
+    const std::string i = "\x82\xA2";  // い, the stem of いる
+    if (before == nullptr || before->category != kVerb || before->items.empty() ||
+        before->items.back().code != kTeForm || node.category != kVerb)
+        return false;
+    for (const JDEntry* entry = node.entry; entry != nullptr; entry = entry->next)
+        if (entry->headword == i || entry->headword == i + "\x82\xE9")
+            return true;
+    return false;
+}
+
 // Counts the content morphemes of sjis whose English shows in english.
 void CountContent(const std::string& sjis, const std::string& englishText, ContentCount& count)
 {
@@ -857,7 +964,16 @@ void CountContent(const std::string& sjis, const std::string& englishText, Conte
     count.lost.clear();
     MorphologyStage& morphology = *g_engine->Stages().morphology;
     BData* nodes = morphology.AnalyzeMorphemes(sjis, {});
+    // Whether the morpheme before was counted, and kept: the counts as they stood before it.
+    const BData* previous = nullptr;
+    int keptBefore = 0;
+    int countedBefore = 0;
     for (const BData* node = nodes; node != nullptr; node = node->next) {
+        const bool previousCounted = count.counted > countedBefore;
+        const bool previousKept = count.kept > keptBefore;
+        keptBefore = count.kept;
+        countedBefore = count.counted;
+        const BData* before = std::exchange(previous, node);
         if (node->start >= node->end || node->end > sjis.size())
             continue;
         std::string text = sjis.substr(node->start, node->end - node->start);
@@ -875,19 +991,38 @@ void CountContent(const std::string& sjis, const std::string& englishText, Conte
                                  std::end(kContentCategories);
         if (!content)
             continue;
+        // いる after a verb's て-form is that verb's aspect (作業しています "is working", and as
+        // often "works"): it says nothing of its own and shows in the English as its verb does.
+        // Its entry's words are those of every verb whose stem reads い (入る "in", 行く "go",
+        // 言う "say"), which would find it in any sentence.
+        if (IsAspectIru(before, *node)) {
+            if (!previousCounted)
+                continue;
+            ++count.counted;
+            if (previousKept) {
+                ++count.kept;
+                continue;
+            }
+            std::string rendered;
+            const LossCause cause = CauseOfLoss(node->start, node->end, rendered);
+            count.Lose(ClassName(node->category, script), cause, ToUtf8(text), rendered);
+            continue;
+        }
         std::vector<std::string> english;
-        if (script == Script::kLatin) {
+        // A number with its particles (8 と, ２から) is its number, as Latin text is its text.
+        const std::string latin = script == Script::kLatin ? text : NumberDigits(head);
+        if (!latin.empty()) {
             // Latin text stays as written, punctuation inside it included (non-free, apt-get,
             // foo_VVV-RRR.deb): it is kept when it stands in the English as it is.
             ++count.counted;
-            if (Lower(englishText).find(Lower(text)) != std::string::npos) {
+            if (Lower(englishText).find(Lower(latin)) != std::string::npos) {
                 ++count.kept;
                 continue;
             }
             std::string rendered;
             const LossCause cause = CauseOfLoss(node->start, node->end, rendered);
             // A number the English spells out (3 "three") stands in its own words.
-            if (const std::vector<std::string> spelled = SpelledNumber(text); !spelled.empty()) {
+            if (const std::vector<std::string> spelled = SpelledNumber(latin); !spelled.empty()) {
                 const std::vector<std::string> words = Words(rendered);
                 if (std::all_of(spelled.begin(), spelled.end(), [&words](const std::string& w) {
                         return std::find(words.begin(), words.end(), w) != words.end();
@@ -896,8 +1031,7 @@ void CountContent(const std::string& sjis, const std::string& englishText, Conte
                     continue;
                 }
             }
-            count.lost.push_back(ToUtf8(text));
-            ++count.losses[{ClassName(node->category, script), cause}][ToUtf8(text) + (rendered.empty() ? "" : ">" + rendered)];
+            count.Lose(ClassName(node->category, script), cause, ToUtf8(text), rendered);
             continue;
         } else {
             const auto add = [&english](const JDEntry& entry) { AppendTranslationWords(entry, false, english); };
@@ -915,8 +1049,9 @@ void CountContent(const std::string& sjis, const std::string& englishText, Conte
             }
         }
         // The request ください (下さい) after a verb's te-form is said by "please" (EDICT's gloss of
-        // the expression); the verb entry the morphology hands on gives only "give".
-        if (head == "\x82\xAD\x82\xBE\x82\xB3\x82\xA2" || head == "\x89\xBA\x82\xB3\x82\xA2")
+        // the expression); the verb entry the morphology hands on gives only "give". Its text may
+        // go on past the word (ください (, its stem くださ and the ending い as two items).
+        if (text.starts_with("\x82\xAD\x82\xBE\x82\xB3\x82\xA2") || text.starts_with("\x89\xBA\x82\xB3\x82\xA2"))
             english.push_back("please");
         if (english.empty())
             continue;
@@ -926,15 +1061,42 @@ void CountContent(const std::string& sjis, const std::string& englishText, Conte
             continue;
         }
         std::string rendered;
-        const LossCause cause = CauseOfLoss(node->start, node->end, rendered);
-        if (cause == LossCause::kOtherEnglish && RendersItself(node->entry, rendered)) {
+        std::string bases;
+        bool connector = false;
+        const LossCause cause = CauseOfLoss(node->start, node->end, rendered, &bases, &connector);
+        // The English may be an irregular form of a translation ("held" for 持つ's "hold"): the
+        // word as the generation chose it says so.
+        const std::vector<std::string> baseWords = Words(bases);
+        if (std::any_of(english.begin(), english.end(), [&baseWords](const std::string& word) {
+                return std::find(baseWords.begin(), baseWords.end(), word) != baseWords.end();
+            })) {
             ++count.kept;
             continue;
         }
-        count.lost.push_back(ToUtf8(text));
-        ++count.losses[{ClassName(node->category, script), cause}][ToUtf8(text) + (rendered.empty() ? "" : ">" + rendered)];
+        if (cause == LossCause::kOtherEnglish && RendersItself(node->entry, rendered + bases)) {
+            ++count.kept;
+            continue;
+        }
+        // A noun whose clause the English opens with the noun's own connector (場合 "if", 際
+        // "when") says the noun by it; the dictionary gives such nouns as "case" and "occasion".
+        if (connector && node->category >= 0x10 && node->category <= 0x1F) {
+            ++count.kept;
+            continue;
+        }
+        count.Lose(ClassName(node->category, script), cause, ToUtf8(text), rendered);
     }
     FreeNodeTree(nodes);
+}
+
+// One line naming the morphemes of the last sentence that count lost, when there are some.
+void PrintLost(const ContentCount& count, std::FILE* out)
+{
+    if (count.lost.empty())
+        return;
+    std::string line;
+    for (const std::string& text : count.lost)
+        line += (line.empty() ? " " : "; ") + text;
+    std::fprintf(out, "  lost:%s\n", line.c_str());
 }
 
 // The content lost by word class and cause, commonest first, each with its commonest texts
@@ -1057,12 +1219,7 @@ void RunCorpus(const std::vector<Pair>& pairs, bool dump, std::vector<DumpRecord
         if (trace) {
             std::fprintf(stderr, "  %.0f ms => %s\n  reference: %s\n", times.back().first, english.c_str(),
                          pair.english.c_str());
-            if (!content.lost.empty()) {
-                std::string lost;
-                for (const std::string& text : content.lost)
-                    lost += " " + text;
-                std::fprintf(stderr, "  lost:%s\n", lost.c_str());
-            }
+            PrintLost(content, stderr);
         } else if ((i + 1) % 100 == 0)
             std::fprintf(stderr, "%zu/%zu\n", i + 1, pairs.size());
         if (dump)
@@ -1119,7 +1276,13 @@ int main(int argc, char** argv)
         while (std::getline(std::cin, line)) {
             std::string sjis;
             codepage::Convert(codepage::kUTF8, codepage::kShiftJIS, line, sjis);
-            std::printf("%s\n  => %s\n", line.c_str(), EngineTranslation(sjis).c_str());
+            const std::string english = EngineTranslation(sjis);
+            std::printf("%s\n  => %s\n", line.c_str(), english.c_str());
+            if (std::getenv("BENCH_TRACE") != nullptr) {
+                ContentCount content;
+                CountContent(sjis, english, content);
+                PrintLost(content, stdout);
+            }
             if (const char* tree = std::getenv("BENCH_TREE"); tree != nullptr && std::string(tree) == "all") {
                 std::vector<char> output(65536);
                 int size = static_cast<int>(output.size());

@@ -529,6 +529,18 @@ TEST_F(EnglishData, ACommonSenseComesBeforeAnArchaicOne)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A verb whose only irregular past in the word lists is archaic keeps its regular forms: 作業した
+// is "worked", not "wrought".
+TEST_F(EnglishData, ARegularPastComesBeforeAnArchaicOne)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"彼は作業した。", "He worked."},
+        {"彼は作業している。", "He works."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A contract states duties: ものとする closing a clause is "shall", てはならない and てはいけない after
 // a verb "must not", not "thing" with "assume" and "not become"; in their polite forms too, where
 // いけません was 生ける "arrange (flowers)" and なければなりません a noun "have to do".
@@ -864,8 +876,20 @@ TEST_F(EnglishData, APolitePresentStatementSpeaksOfTheReader)
 TEST_F(EnglishData, TheTopicOfARequestIsWhatItIsAbout)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"正確な説明は bash(1) を参照下さい。", "For the accurate explanation, see bash(1)."},
-        {"アーカイブの定義はポリシーマニュアルを見てください。", "For the definition of the archive, see a policy manual."},
+        {"正確な説明は bash(1) を参照下さい。", "For the accurate explanation, please see bash(1)."},
+        {"アーカイブの定義はポリシーマニュアルを見てください。", "For the definition of the archive, please see a policy manual."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// A request whose verb has a subject of its own still asks: ください says "please", after the
+// subject and a comma.
+TEST_F(EnglishData, ARequestWithItsOwnSubjectStillSaysPlease)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"誰かがこのファイルを読んでください。", "Someone, please read this file."},
+        {"ユーザがこのファイルを読んでください。", "A user, please read this file."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -89,6 +90,29 @@ TEST_F(ResultServices, ACallersSourceSpanIsFoundInTheEnglish)
     EXPECT_EQ(target[4], 6);
     EXPECT_EQ(english.substr(static_cast<std::size_t>(target[5]), static_cast<std::size_t>(target[6] - target[5] + 1)), "I")
         << english;
+}
+
+// A condition noun is said by the word that opens its clause: the word list ties that word to the
+// noun, so the noun's source word has its English.
+TEST_F(ResultServices, AConditionNounsSourceWordIsItsClausesOpeningWord)
+{
+    struct Row {
+        const char* sentence;
+        std::uint32_t offset;  // the noun's first byte in Shift-JIS
+        const char* english;
+    };
+    const Row rows[] = {
+        {"ファイルを削除する場合は、確認してください。", 18, "If"},
+        {"起動する際には、注意してください。", 8, "When"},
+    };
+    for (const Row& row : rows) {
+        const std::string english = Translate(row.sentence);
+        const SourceWord* noun = Words().FindSourceWordAt(row.offset);
+        ASSERT_NE(noun, nullptr) << english;
+        ASSERT_NE(noun->firstTarget, nullptr) << english;
+        const TargetWord* word = noun->firstTarget;
+        EXPECT_EQ(english.substr(word->offset, word->length), row.english) << english;
+    }
 }
 
 TEST_F(ResultServices, AWordOffersItsEquivalentsAndAChoiceRegeneratesTheEnglish)

@@ -363,7 +363,9 @@ private:
 };
 
 // A request made of a verb and ください: a subject generation supplied goes, "please" opens the verb
-// group ("Please see ...").
+// group ("Please see ..."). A subject of the sentence's own stays, and the request still says
+// "please", after a comma (情報はページにアクセスしてください "the information, please access
+// the page"): ください is not lost for a subject the analysis bound to the verb.
 void MakeRequestClause(EnglishNode* simple)
 {
     if (simple == nullptr)
@@ -376,8 +378,13 @@ void MakeRequestClause(EnglishNode* simple)
         if (child->kind == Node::kVP && verbs == nullptr)
             verbs = child;
     }
-    if (verbs == nullptr || (subject != nullptr && !IsSuppliedSubject(subject)))
+    if (verbs == nullptr)
         return;
+    if (subject != nullptr && !IsSuppliedSubject(subject)) {
+        verbs->PrependChild(new Node("please", Node::kFIX));
+        verbs->PrependChild(MakeCommaGroup(nullptr));
+        return;
+    }
     if (subject != nullptr)
         while (Node* word = subject->FirstChild()) {
             if (!word->IsReal())
@@ -1358,7 +1365,9 @@ EnglishNode* EnglishGenerator::GenerateConditionClause(PhraseNode* noun, const c
     }
     if (!purpose)
         connector->text = word;
-    connector->SetRelatedPhrase(noun);
+    // The connector is the noun's own English ("if" says 場合): the word list ties it to the noun,
+    // which has no other word.
+    connector->SetSourcePhrase(noun);
     return sub;
 }
 
