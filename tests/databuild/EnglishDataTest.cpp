@@ -883,13 +883,15 @@ TEST_F(EnglishData, TheTopicOfARequestIsWhatItIsAbout)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
-// A request whose verb has a subject of its own still asks: ください says "please", after the
-// subject and a comma.
+// A request whose verb has a subject of its own still asks: ください says "please" after a third
+// person and a comma; the speaker undertakes it ("will"), the reader is told ("must").
 TEST_F(EnglishData, ARequestWithItsOwnSubjectStillSaysPlease)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"誰かがこのファイルを読んでください。", "Someone, please read this file."},
         {"ユーザがこのファイルを読んでください。", "A user, please read this file."},
+        {"私がこのファイルを読んでください。", "I will read this file."},
+        {"あなたがこのファイルを読んでください。", "You must read this file."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

@@ -363,9 +363,9 @@ private:
 };
 
 // A request made of a verb and ください: a subject generation supplied goes, "please" opens the verb
-// group ("Please see ..."). A subject of the sentence's own stays, and the request still says
-// "please", after a comma (情報はページにアクセスしてください "the information, please access
-// the page"): ください is not lost for a subject the analysis bound to the verb.
+// group ("Please see ..."). A subject of the sentence's own stays and the request is not lost: the
+// speaker undertakes it ("I will read"), the reader is told ("You must read"), anyone else is asked
+// after a comma ("Someone, please read").
 void MakeRequestClause(EnglishNode* simple)
 {
     if (simple == nullptr)
@@ -381,8 +381,14 @@ void MakeRequestClause(EnglishNode* simple)
     if (verbs == nullptr)
         return;
     if (subject != nullptr && !IsSuppliedSubject(subject)) {
-        verbs->PrependChild(new Node("please", Node::kFIX));
-        verbs->PrependChild(MakeCommaGroup(nullptr));
+        if (subject->person == 1) {
+            verbs->PrependChild(new Node("will", Node::kFIX));
+        } else if (subject->person == 2) {
+            verbs->PrependChild(new Node("must", Node::kFIX));
+        } else {
+            verbs->PrependChild(new Node("please", Node::kFIX));
+            verbs->PrependChild(MakeCommaGroup(nullptr));
+        }
         return;
     }
     if (subject != nullptr)
