@@ -21,9 +21,13 @@ std::unique_ptr<WordCostRuleTable> g_rules;
 // a rule on a sequence of words does (g_sequenceRules).
 std::vector<std::string> g_keyHeads;
 bool g_sequenceRules = false;
+// Counts the loads and frees of the table: words priced under one table are priced so again only
+// while it stays.
+std::uint64_t g_generation = 0;
 
 void NoteRuleKeys()
 {
+    ++g_generation;
     g_keyHeads.clear();
     g_sequenceRules = false;
     if (!g_rules)
@@ -142,6 +146,16 @@ const char* TagOf(std::int32_t category, bool numeral)
 bool Any()
 {
     return g_rules && !g_rules->table.empty();
+}
+
+bool AnyPair()
+{
+    return g_rules && !g_rules->table.empty() && g_sequenceRules;
+}
+
+std::uint64_t Generation()
+{
+    return g_generation;
 }
 
 std::string Tag(const MorphCandidate& candidate)
