@@ -357,7 +357,7 @@ void JEMorph::SearchRound(MorphPathArray& paths, std::int32_t p)
     // side is worked out once.
     std::vector<MorphConnectNext>& nexts = m_nextSides;
     MorphConnectPrev prev;
-    const bool pairRules = WordCostRules::Any();
+    const bool pairRules = WordCostRules::AnyPair();
     for (std::int32_t pos = std::max(p, 0); pos < n; ++pos) {
         if (m_lattice.IsNoStart(pos))
             continue;

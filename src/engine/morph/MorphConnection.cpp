@@ -578,7 +578,7 @@ bool MorphConnection::GetConnectCost(MorphPathEntry& entry, const MorphCandidate
                                      const MorphLattice& lattice, bool late, bool throughTransparent)
 {
     MorphConnectPrev prevSide;
-    DescribePrev(*entry.candidate, throughTransparent, WordCostRules::Any(), prevSide);
+    DescribePrev(*entry.candidate, throughTransparent, WordCostRules::AnyPair(), prevSide);
     MorphConnectNext nextSide;
     DescribeNext(next, throughTransparent, nextSide);
     return Check(entry, prevSide, nextSide, out, lattice, late, throughTransparent);

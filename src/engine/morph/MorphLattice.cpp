@@ -993,10 +993,11 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
     m_foundCell = FoundCell{};
     m_foundCell.costRules = WordCostRules::Any();
     const std::int32_t options = ignoreSpace ? JDQuery::kRemoveBlanks : 0;
-    // Where no word cost rule and no word of another step has a say, the words follow from the hits,
-    // the look-up options, whether the text starts here, the bytes of the key read for them and the
-    // blanks after them: made once, they are copied wherever the same hits come back so.
-    const bool keepable = rowEmpty && !m_foundCell.costRules && !MorphMustSplit;
+    // Where no word of another step has a say, the words follow from the hits, the look-up options,
+    // whether the text starts here, the bytes of the key read for them and the blanks after them: made
+    // once, they are copied wherever the same hits come back so. A word cost rule prices a word by its
+    // surface and class, which the copy keeps, for as long as the rules stay (BuildLattice).
+    const bool keepable = rowEmpty && !MorphMustSplit;
     // The words made here also depend on whether a kanji comes before (ReadThroughReading).
     const bool afterKanji = p > 0 && IsKanji(std::string_view(m_text).substr(ByteOffset(p - 1), from - ByteOffset(p - 1)));
     const std::uint64_t context = WordsContext(options, p == 0, afterKanji);
@@ -1449,6 +1450,11 @@ void MorphLattice::AddNumeralCandidates(std::int32_t p, std::int32_t boundary, c
 
 void MorphLattice::BuildLattice(JDDictSet& set)
 {
+    // The words kept from earlier texts carry the costs the word cost rules gave them then.
+    if (const std::uint64_t rules = WordCostRules::Generation(); rules != m_rulesGeneration) {
+        m_hitWords.Clear();
+        m_rulesGeneration = rules;
+    }
     std::vector<MorphRegexMatch> matches;
     // The next hard boundary after p (or the text's end), found once per stretch between two.
     std::int32_t boundary = 0;

@@ -349,6 +349,8 @@ private:
     // are: the words of a sentence whose epoch changed are not kept.
     std::uint64_t m_sentenceEpoch = 0;
     MorphHitWords::Words m_madeWords;  // room for KeepMadeWords
+    // The word cost rules' generation the kept words were priced under (WordCostRules::Generation).
+    std::uint64_t m_rulesGeneration = 0;
     // Engaged while the lattice holds a text: its unknown words borrow the entries the process keeps.
     UnknownEntryHold m_unknownEntries;
 };

@@ -429,14 +429,15 @@ std::int32_t JEMorph::AddUnknownCandidates(MorphLattice& lattice, JDDictSet& set
     const bool keepable = !digitFlag && !lattice.EmptyInput() && mode <= 1;
     const std::string_view runBytes = std::string_view(lattice.Text()).substr(runByte, run.size());
     const std::int32_t stall = p - start;
-    const std::vector<UnknownWordForm>* kept =
-        keepable ? m_keptUnknownWords.Find(runBytes, c, stall, wholeRun) : nullptr;
-    if (kept == nullptr) {
+    std::optional<std::span<const UnknownWordForm>> kept;
+    if (keepable)
+        kept = m_keptUnknownWords.Find(runBytes, c, stall, wholeRun);
+    if (!kept) {
         const std::uint64_t drops = KeptUnknownEntriesDrops();
         MakeUnknownWords(lattice, start, end, p, c, digitFlag, tables, mode, m_unknownWords);
         if (keepable)
             m_keptUnknownWords.Keep(runBytes, c, stall, wholeRun, m_unknownWords, drops);
-        kept = &m_unknownWords;
+        kept = m_unknownWords;
     }
     for (const UnknownWordForm& word : *kept) {
         const std::uint32_t from = lattice.ByteOffset(start + word.from);
@@ -461,23 +462,50 @@ void KeptUnknownWords::MakeKey(std::string_view run, int charClass, std::int32_t
     const std::int32_t codes[] = {charClass, stall, wholeRun ? 1 : 0};
     m_key.assign(reinterpret_cast<const char*>(codes), sizeof codes);
     m_key.append(run);
+    // 0 marks a free slot.
+    m_hash = std::max<std::size_t>(std::hash<std::string_view>{}(m_key), 1);
 }
 
 void KeptUnknownWords::Check(std::uint64_t drops)
 {
     if (drops == m_drops)
         return;
-    m_runs.clear();
+    Clear();
     m_drops = drops;
 }
 
-const std::vector<UnknownWordForm>* KeptUnknownWords::Find(std::string_view run, int charClass, std::int32_t stall,
-                                                           bool wholeRun)
+void KeptUnknownWords::Clear()
+{
+    std::fill(m_slots.begin(), m_slots.end(), Slot{});
+    m_used = 0;
+    m_keys.clear();
+    m_words.clear();
+}
+
+std::size_t KeptUnknownWords::SlotOf() const
+{
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t i = m_hash & mask;
+    for (; m_slots[i].hash != 0; i = (i + 1) & mask) {
+        const Slot& slot = m_slots[i];
+        if (slot.hash == m_hash && slot.keyBytes == m_key.size() &&
+            m_keys.compare(slot.key, slot.keyBytes, m_key) == 0)
+            break;
+    }
+    return i;
+}
+
+std::optional<std::span<const UnknownWordForm>> KeptUnknownWords::Find(std::string_view run, int charClass,
+                                                                      std::int32_t stall, bool wholeRun)
 {
     Check(KeptUnknownEntriesDrops());
+    if (m_used == 0)
+        return std::nullopt;
     MakeKey(run, charClass, stall, wholeRun);
-    const auto found = m_runs.find(m_key);
-    return found == m_runs.end() ? nullptr : &found->second;
+    const Slot& slot = m_slots[SlotOf()];
+    if (slot.hash == 0)
+        return std::nullopt;
+    return std::span<const UnknownWordForm>(m_words).subspan(slot.words, slot.wordCount);
 }
 
 void KeptUnknownWords::Keep(std::string_view run, int charClass, std::int32_t stall, bool wholeRun,
@@ -486,8 +514,21 @@ void KeptUnknownWords::Keep(std::string_view run, int charClass, std::int32_t st
     Check(KeptUnknownEntriesDrops());
     if (drops != m_drops)
         return;
-    if (m_runs.size() >= kLimit)
-        m_runs.clear();
+    if (m_used >= kLimit)
+        Clear();
+    if (m_slots.empty())
+        m_slots.resize(2 * kLimit);
     MakeKey(run, charClass, stall, wholeRun);
-    m_runs.insert_or_assign(m_key, std::vector<UnknownWordForm>(words.begin(), words.end()));
+    Slot& slot = m_slots[SlotOf()];
+    if (slot.hash == 0) {
+        ++m_used;
+        slot.hash = m_hash;
+        slot.key = static_cast<std::uint32_t>(m_keys.size());
+        slot.keyBytes = static_cast<std::uint32_t>(m_key.size());
+        m_keys.append(m_key);
+    }
+    // Words kept again for the same run take the place of the ones before, which stay unread.
+    slot.words = static_cast<std::uint32_t>(m_words.size());
+    slot.wordCount = static_cast<std::uint32_t>(words.size());
+    m_words.insert(m_words.end(), words.begin(), words.end());
 }

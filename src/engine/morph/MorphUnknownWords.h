@@ -5,10 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class JDDictSet;
@@ -83,21 +83,38 @@ struct UnknownWordForm {
 // when those entries are dropped, and when the store is full. Not thread-safe.
 class KeptUnknownWords {
 public:
-    // The words kept for the run; null when none are.
-    const std::vector<UnknownWordForm>* Find(std::string_view run, int charClass, std::int32_t stall, bool wholeRun);
+    // The words kept for the run, valid until the next call; nullopt when none are.
+    std::optional<std::span<const UnknownWordForm>> Find(std::string_view run, int charClass, std::int32_t stall,
+                                                         bool wholeRun);
     // Keeps words for the run, made while the kept entries were dropped drops times (KeptUnknownEntriesDrops):
     // words made across a drop are not kept.
     void Keep(std::string_view run, int charClass, std::int32_t stall, bool wholeRun,
               std::span<const UnknownWordForm> words, std::uint64_t drops);
 
 private:
-    // The key of a run in m_key.
+    // The key of a run in m_key, and its hash.
     void MakeKey(std::string_view run, int charClass, std::int32_t stall, bool wholeRun);
     // Forgets every run when the kept entries were dropped since the runs were kept.
     void Check(std::uint64_t drops);
+    void Clear();
+    // The slot of m_key: the one that holds it, or the free one it would take.
+    std::size_t SlotOf() const;
 
     static constexpr std::size_t kLimit = 16384;
-    std::unordered_map<std::string, std::vector<UnknownWordForm>> m_runs;
+    // A kept run in an open-addressed table (a power of two of slots, at most half of them taken):
+    // its key's hash (0 for a free slot), where its key lies in m_keys and its words in m_words.
+    struct Slot {
+        std::size_t hash = 0;
+        std::uint32_t key = 0;
+        std::uint32_t keyBytes = 0;
+        std::uint32_t words = 0;
+        std::uint32_t wordCount = 0;
+    };
+    std::vector<Slot> m_slots;
+    std::size_t m_used = 0;
+    std::string m_keys;
+    std::vector<UnknownWordForm> m_words;
     std::string m_key;
+    std::size_t m_hash = 0;
     std::uint64_t m_drops = 0;
 };

@@ -3,6 +3,7 @@
 #include "morph/MorphCandidate.h"
 
 #include <algorithm>
+#include <bitset>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -20,11 +21,27 @@ std::unique_ptr<WordCostRuleTable> g_rules;
 // that of some rule's key (g_keyHeads, sorted); a pair's key holds three blanks or more, which only
 // a rule on a sequence of words does (g_sequenceRules).
 std::vector<std::string> g_keyHeads;
+// The first two bytes of each text of g_keyHeads (the second 0 for a text of one byte), and whether
+// one is empty: most words begin otherwise than every rule's key and are told so by one bit.
+std::bitset<0x10000> g_keyStarts;
+bool g_emptyKeyHead = false;
 bool g_sequenceRules = false;
+// Counts the loads and frees of the table: words priced under one table are priced so again only
+// while it stays.
+std::uint64_t g_generation = 0;
+
+std::size_t StartOf(std::string_view text)
+{
+    return static_cast<std::size_t>(static_cast<unsigned char>(text[0])) << 8 |
+           (text.size() > 1 ? static_cast<unsigned char>(text[1]) : 0u);
+}
 
 void NoteRuleKeys()
 {
+    ++g_generation;
     g_keyHeads.clear();
+    g_keyStarts.reset();
+    g_emptyKeyHead = false;
     g_sequenceRules = false;
     if (!g_rules)
         return;
@@ -36,11 +53,19 @@ void NoteRuleKeys()
             g_sequenceRules = true;
     }
     std::sort(g_keyHeads.begin(), g_keyHeads.end());
+    for (const std::string& head : g_keyHeads) {
+        if (head.empty())
+            g_emptyKeyHead = true;
+        else
+            g_keyStarts.set(StartOf(head));
+    }
 }
 
 // Whether some rule's key is text, a blank and a tag.
 bool MayHaveRule(std::string_view text)
 {
+    if (text.empty() ? !g_emptyKeyHead : !g_keyStarts.test(StartOf(text)))
+        return false;
     return std::binary_search(g_keyHeads.begin(), g_keyHeads.end(), text, std::less<>());
 }
 
@@ -142,6 +167,16 @@ const char* TagOf(std::int32_t category, bool numeral)
 bool Any()
 {
     return g_rules && !g_rules->table.empty();
+}
+
+bool AnyPair()
+{
+    return g_rules && !g_rules->table.empty() && g_sequenceRules;
+}
+
+std::uint64_t Generation()
+{
+    return g_generation;
 }
 
 std::string Tag(const MorphCandidate& candidate)

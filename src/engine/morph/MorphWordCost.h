@@ -39,6 +39,12 @@ void FreeWordCostRules();
 namespace WordCostRules {
 // Whether a rule table with any rule is loaded.
 bool Any();
+// Whether a loaded rule table has a rule on a sequence of words: only then may PairCost answer
+// anything but 0.
+bool AnyPair();
+// Changes whenever a rule table is loaded or freed: a cost SingleCost gave stays its answer while
+// the generation stays the same.
+std::uint64_t Generation();
 // The tag of a candidate in rule keys: "L" numeral, "N", "V", "A", "D", "JO", "JD" or "X".
 std::string Tag(const MorphCandidate& candidate);
 // Cost of the rule for the surface and tag, else for the surface and "*", else 0.

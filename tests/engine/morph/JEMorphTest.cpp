@@ -15,6 +15,7 @@
 #include "morph/MorphUnknownEntries.h"
 #include "morph/MorphWordCost.h"
 #include "morph/MorphemeList.h"
+#include "table/MtbFile.h"
 #include "table/MtbWriter.h"
 
 #include "ReadOnlyDictionary.h"
@@ -251,6 +252,36 @@ TEST_F(JEMorphTest, AWordReadThroughItsReadingCostsMoreThanSpeltWords)
     ASSERT_NO_FATAL_FAILURE(AddReadOnlyWords("through", {"*北(N)|きた = north(N)", "*き(N) = tree(N)", "*た(N) = field(N)"}));
     EXPECT_EQ(Morphemes("きた", "%M "), Sjis("き た "));
     EXPECT_EQ(Morphemes("北", "%M "), Sjis("北 "));
+}
+
+// A rule on a pair of words prices that pair in the path search; rules on single words alone leave
+// the pairs at their table costs.
+TEST_F(JEMorphTest, PairRulesDecideThePathAndWordRulesLeavePairsAlone)
+{
+    ASSERT_TRUE(m_morph.LoadMorphTables(m_set));
+    const struct {
+        std::vector<std::string> rules;
+        const char* morphemes;
+    } cases[] = {
+        {{}, "本棚 "},
+        {{"本 N 1", "棚 N 1"}, "本棚 "},  // 20 cheaper each: not enough for two words and a third connection
+        {{"x *MULTI* 2 本 N 棚 N 5"}, "本 棚 "},
+        {{"x *MULTI* 2 棚 N 本 N 5"}, "本棚 "},
+    };
+    for (const auto& c : cases) {
+        FreeWordCostRules();
+        MtbWriter writer;
+        std::vector<std::string> rows;
+        for (const std::string& row : c.rules)
+            rows.push_back(Sjis(row));
+        ASSERT_TRUE(writer.AddTable("MorphWordCostRule", rows));
+        const std::string path = (m_folder.Path() / "rules.mtb").string();
+        ASSERT_TRUE(writer.WriteText(path));
+        MtbFile file;
+        ASSERT_TRUE(file.Open(path));
+        ASSERT_TRUE(LoadWordCostRules(file));
+        EXPECT_EQ(Morphemes("本棚", "%m "), Sjis(c.morphemes)) << c.morphemes;
+    }
 }
 
 // A read-only dictionary's look-ups are kept by key across sentences: a dictionary closed, changed and

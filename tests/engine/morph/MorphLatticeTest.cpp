@@ -776,8 +776,11 @@ TEST_F(LatticeTest, WordsMadeFromKeptLookUpsComeBackOnlyWhereTheTextAgrees)
     ASSERT_TRUE(file.Open(path));
     FreeWordCostRules();
     ASSERT_TRUE(LoadWordCostRules(file));
+    // Twice under each table: the second time from the words kept the first, with the rules' costs.
+    same("本書く本");
     same("本書く本");
     FreeWordCostRules();
+    same("本書く本");
     same("本書く本");
 }
 

@@ -45,11 +45,16 @@ protected:
 
 TEST_F(WordCostTest, RulesPriceWordsByTagThenByTheStarFallback)
 {
-    Load({"走る V 3", "走る * 1", "本 * 2", "が JO 0", "x *MULTI* 2 が JO 本 N 5"});
+    Load({"走る V 3", "走る * 1", "本 * 2", "が JO 0", "a * 4", "x *MULTI* 2 が JO 本 N 5"});
     EXPECT_EQ(Word("走る", 33).wordCost, -30);  // its own tag wins over " *"
     EXPECT_EQ(Word("走る", 16).wordCost, -10);  // no rule for N: the fallback
     EXPECT_EQ(Word("本", 16).wordCost, -20 + 1);  // one kanji noun costs 1 more
     EXPECT_EQ(Word("が", 0x100).wordCost, 100000);
+    // A rule's surface is the whole word: one of one byte, and words that begin like a rule's.
+    EXPECT_EQ(Word("a", 224).wordCost, -40);
+    EXPECT_EQ(Word("ab", 224).wordCost, 0);
+    EXPECT_EQ(Word("本棚", 16).wordCost, 0);
+    EXPECT_EQ(Word("走", 33).wordCost, 0);
     EXPECT_EQ(WordCostRules::PairCost(Word("が", 0x100), Word("本", 16)), -50);
     // A plain two-token row never serves a pair, and pair keys match exactly.
     EXPECT_EQ(WordCostRules::PairCost(Word("本", 16), Word("が", 0x100)), 0);
