@@ -260,6 +260,25 @@ TEST_F(EnglishData, NoYounaAfterANounIsLike)
     EXPECT_EQ(english.find("order"), std::string::npos) << english;
 }
 
+// ように after a verb opens a clause, "so that"; ようにする makes sure of it and ようになる says it has
+// come about; 次のように points to what follows, at the clause's end. Read as EDICT's noun 様に,
+// every one of them was "in order to" apart from its clause.
+TEST_F(EnglishData, YouniIsSoThatEnsureOrComeTo)
+{
+    // The verbs' senses are the dictionaries'; the rows pin what ように makes of the clause.
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルを削除しないように設定します。", " so that you do not "},
+        {"ファイルを保存するようにします。", "You ensure that you "},
+        {"このプログラムを使えるようになります。", "You come to be able to use this program."},
+        {"次のようにしてパッケージをインストールします。", " a package in the following way."},
+    };
+    for (const auto& [sentence, english] : rows) {
+        const std::string translation = Translate(sentence);
+        EXPECT_NE(translation.find(english), std::string::npos) << sentence << " => " << translation;
+        EXPECT_EQ(translation.find("order"), std::string::npos) << sentence << " => " << translation;
+    }
+}
+
 // すれば is する and ば, "if I do", not the expression "if so", and すると is する and と, not
 // "thereupon".
 TEST_F(EnglishData, SurebaAndSuruToAreSuruWithAParticle)
