@@ -66,9 +66,18 @@ TEST_F(EnglishData, KotogaDekiruAfterAVerbIsCan)
         {"このプログラムを使うことができます。", "You can use this program."},
         {"このプログラムを使うことができません。", "You cannot use this program."},
         {"ファイルを削除することができる。", "You can delete a file."},
+        {"このプログラムを使うこともできます。", "You can use this program."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// こともある after a verb says a thing happens at times, "may", not "there is a thing".
+TEST_F(EnglishData, KotomoAruAfterAVerbIsMay)
+{
+    const std::string english = Translate("ファイルが壊れることもあります。");
+    EXPECT_NE(english.find("A file may "), std::string::npos) << english;
+    EXPECT_EQ(english.find("thing"), std::string::npos) << english;
 }
 
 // 必要がある after a verb is "must" and 必要はない (polite ありません) "do not need to", said to the
