@@ -269,8 +269,8 @@ TEST_F(EnglishData, NoYounaAfterANounIsLike)
     EXPECT_EQ(english.find("order"), std::string::npos) << english;
 }
 
-// ように after a verb opens a clause, "so that"; ようにする makes sure of it and ようになる says it has
-// come about; 次のように points to what follows, at the clause's end. Read as EDICT's noun 様に,
+// ように after a verb opens a clause, "so that", after a state or a past "as"; ようにする makes sure
+// of it and ようになる says it has come about; 次のように points to what follows, at the clause's end. Read as EDICT's noun 様に,
 // every one of them was "in order to" apart from its clause.
 TEST_F(EnglishData, YouniIsSoThatEnsureOrComeTo)
 {
@@ -280,6 +280,7 @@ TEST_F(EnglishData, YouniIsSoThatEnsureOrComeTo)
         {"ファイルを保存するようにします。", "You ensure that you "},
         {"このプログラムを使えるようになります。", "You come to be able to use this program."},
         {"次のようにしてパッケージをインストールします。", " a package in the following way."},
+        {"社会契約で述べられているように、Debian は維持されます。", "As it is stated in "},
     };
     for (const auto& [sentence, english] : rows) {
         const std::string translation = Translate(sentence);
