@@ -80,6 +80,17 @@ TEST_F(EnglishData, KotomoAruAfterAVerbIsMay)
     EXPECT_EQ(english.find("thing"), std::string::npos) << english;
 }
 
+// ということ after a clause names what the clause says, as こと does: "about saving a file", not
+// "about a thing called to save a file" (the verb's sense is the dictionaries').
+TEST_F(EnglishData, ToIuKotoNamesItsClause)
+{
+    const std::string english = Translate("ファイルを保存するということについて説明します。");
+    EXPECT_EQ(english.find("You explain about "), 0u) << english;
+    EXPECT_NE(english.find("ing a file."), std::string::npos) << english;
+    EXPECT_EQ(english.find("thing"), std::string::npos) << english;
+    EXPECT_EQ(english.find("called"), std::string::npos) << english;
+}
+
 // 必要がある after a verb is "must" and 必要はない (polite ありません) "do not need to", said to the
 // reader; read as parts, 必要 was "necessary" in an invented clause ("it is necessary I install").
 // 無い after an adjective's stem is the negation, as ない is, not "nonexistent".
