@@ -291,6 +291,7 @@ TEST_F(EnglishData, YouniIsSoThatEnsureOrComeTo)
         {"ファイルを保存するようにします。", "You ensure that you "},
         {"ファイルを保存できるようにします。", "You ensure that you can "},
         {"このプログラムを使えるようになります。", "You come to be able to use this program."},
+        {"このプログラムを使えるようになっています。", "You come to be able to use this program."},
         {"次のようにしてパッケージをインストールします。", " a package in the following way."},
         {"社会契約で述べられているように、Debian は維持されます。", "As it is stated in "},
     };
