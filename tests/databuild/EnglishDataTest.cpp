@@ -293,6 +293,7 @@ TEST_F(EnglishData, YouniIsSoThatEnsureOrComeTo)
         {"このプログラムを使えるようになります。", "You come to be able to use this program."},
         {"このプログラムを使えるようになっています。", "You come to be able to use this program."},
         {"次のようにしてパッケージをインストールします。", " a package in the following way."},
+        {"このようにファイルを保存します。", " a file in this way."},
         {"社会契約で述べられているように、Debian は維持されます。", "As it is stated in "},
     };
     for (const auto& [sentence, english] : rows) {
