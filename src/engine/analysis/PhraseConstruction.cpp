@@ -17,6 +17,8 @@ namespace {
 constexpr std::int32_t kNounSuffix = 0xD003;
 constexpr std::uint32_t kFlagNoFrame = 0x80;
 constexpr std::uint32_t kFlagSegmentEnd = 0x200;
+// The first morpheme of the node was read in its potential form (扱える "can handle").
+constexpr std::uint32_t kFlagPotentialForm = 0x1;
 
 bool IsSymbolCategory(std::int32_t category)
 {
@@ -450,6 +452,9 @@ PhraseNode* SplitAtAuxiliary(JEKakari& analyzer, PhraseNode& first, std::uint32_
         next.data.items[index].entry != nullptr ? std::make_unique<JDEntry>(*next.data.items[index].entry) : nullptr;
     next.data.RemoveItems(0, index);
     next.data.start = static_cast<std::uint32_t>(std::max<std::int32_t>(splitOffset, 0));
+    // The potential form was the first node's verb: the auxiliary that now heads the continuation is
+    // no potential, or 扱えるようにする said "can" twice ("can ensure that you can handle").
+    next.data.flags &= ~kFlagPotentialForm;
     if (!next.data.items.empty() && next.data.items.front().code == 0xE019)
         next.data.RemoveItem(0);
 
