@@ -771,6 +771,24 @@ TEST_F(EnglishData, ASubjectThatExistsComesAfterThereIs)
         {"猫がいます。", "There is a cat."},
         {"彼がいます。", "He is."},
         {"このファイルは安全です。", "This file is safe."},
+        {"ファイルはありますか。", "Is there a file?"},
+        {"エラーはありますか。", "Is there an error?"},
+        {"問題はありません。", "There is no problem."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// ある with a topic of には or は beside its subject of が says what the topic has: "Unix has a
+// tradition", not "there is a tradition to Unix". An act made a noun (書くのは) keeps "there is".
+TEST_F(EnglishData, ATopicWithAnExistingThingHasIt)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"このディレクトリにはファイルがあります。", "This directory has a file."},
+        {"Unix は伝統があります。", "Unix has a tradition."},
+        {"私にはファイルがありません。", "I do not have a file."},
+        {"現代的なサウンドシステムには出力があります。", "A modern sound system has an output."},
+        {"ファイルを書くのはいくつかの方法があります。", "There are several methods writing a file."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
