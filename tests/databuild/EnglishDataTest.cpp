@@ -315,7 +315,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"設定ファイルを編集します。", "You edit a setup file.", "You edit a configuration file."},
         {"バージョンを調べます。", "You examine a version.", "You check a version."},
         {"パッケージを更新します。", "You renew a package.", "You update a package."},
-        {"バグは通常迅速に修正されます。", "It is amended the bug quick a usual.", "It usually is fixed bugs quick."},
+        {"バグは通常迅速に修正されます。", "The bug is amended quick a usual.", "Bugs are usually fixed quick."},
         {"仮想コンソールを使います。", "You use an imagination console.", "You use a virtual console."},
         {"正確なパスを表示します。", "You indicate an accurate passing.", "You display an accurate path."},
         {"プログラムが動作しません。", "A program does not action.", "A program does not work."},
@@ -789,6 +789,21 @@ TEST_F(EnglishData, ATopicWithAnExistingThingHasIt)
         {"私にはファイルがありません。", "I do not have a file."},
         {"現代的なサウンドシステムには出力があります。", "A modern sound system has an output."},
         {"ファイルを書くのはいくつかの方法があります。", "There are several methods writing a file."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// The topic of a passive that stands for its object is the English subject, with no "it" supplied
+// before the verb; に names the agent ("by") only of someone who acts, and a thing after に is where
+// the act goes.
+TEST_F(EnglishData, ATopicOfAPassiveIsItsSubject)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルは保存されます。", "The file is preserved."},
+        {"ファイルはディスクに保存されます。", "The file is preserved to a disk."},
+        {"この設定は保存されます。", "This establishment is preserved."},
+        {"ファイルは彼に削除されました。", "The file was deleted by him."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

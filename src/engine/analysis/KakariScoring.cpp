@@ -71,6 +71,29 @@ bool IsHum(int c)
     return SemanticFeature(c).IsHUM();
 }
 
+// Whether a noun is someone who can act, a person or a party: its own category or one of its
+// reading's categories is human or an organisation, or its English is a personal pronoun (彼 "he").
+bool IsActor(const PhraseNode& noun, const std::vector<std::int16_t>& categories)
+{
+    constexpr std::int32_t kPronoun = 67;
+    const PhraseCandidate* reading = noun.GetCurrentCandidate();
+    if (reading != nullptr && (reading->semantic.IsHUM() || reading->semantic.IsORG()))
+        return true;
+    // Before the translations are chosen the entry's first one stands for the word.
+    const JDTrans* trans = noun.data.entry != nullptr ? noun.GetSelectedTranslation() : nullptr;
+    if (trans == nullptr && noun.data.entry != nullptr) {
+        JDTransPos first;
+        first.Set(0, 0);
+        trans = noun.data.entry->GetTransAt(first);
+    }
+    if (trans != nullptr)
+        for (const JDTransElem& element : trans->elems)
+            if (element.word != nullptr && element.word->epos == kPronoun)
+                return element.word->text != "it" && element.word->text != "this" && element.word->text != "that";
+    return std::any_of(categories.begin(), categories.end(),
+                       [](int c) { return IsHum(c) || SemanticFeature(c).IsORG(); });
+}
+
 int FirstOf(const SemanticFeatureList& list)
 {
     return list.Numbers().empty() ? 0 : list.Numbers().front();
@@ -851,6 +874,7 @@ int JEKakari::AttachByCase(PhraseNode& filler, PhraseNode& owner, int skipSlot, 
     // through a second pass over the slots of role 4; a filler that stands for a topic may retry.
     enum class Pass { First, Second, Retry };
     Pass pass = Pass::First;
+    constexpr std::int32_t kPassiveAgent = 0x10B;
     const std::vector<std::int16_t>& fillerCats = [&]() -> const std::vector<std::int16_t>& {
         static const std::vector<std::int16_t> none;
         const PhraseCandidate* own = filler.GetCurrentCandidate();
@@ -900,6 +924,11 @@ int JEKakari::AttachByCase(PhraseNode& filler, PhraseNode& owner, int skipSlot, 
                 if (std::any_of(fillerCats.begin(), fillerCats.end(), [](int c) {
                         return SemanticFeature(c).IsTIM() || SemanticFeature(c).IsQUA();
                     }))
+                    continue;
+                // に names the agent of a passive only when it is someone who acts (ユーザに削除される
+                // "deleted by the user"); a thing or a place is where the act goes (ディスクに保存される
+                // "saved to a disk").
+                if (filler.caseCode == kNi && slot->GetCaseCode(0) == kPassiveAgent && !IsActor(filler, fillerCats))
                     continue;
                 if (filler.caseCode == kNi && fill.distance >= 9) {
                     if (relaxLevel == 0)
