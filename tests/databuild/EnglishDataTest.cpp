@@ -845,12 +845,15 @@ TEST_F(EnglishData, APolitePresentStatementSpeaksOfTheReader)
 }
 
 // The topic of a request that has its own object is what the request is about, "for" it: the reader,
-// whom English leaves out, does what is asked (正確な説明は bash(1) を参照下さい).
+// whom English leaves out, does what is asked, "please" (正確な説明は bash(1) を参照下さい). Without an
+// object of its own the topic is what is to be done something to.
 TEST_F(EnglishData, TheTopicOfARequestIsWhatItIsAbout)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"正確な説明は bash(1) を参照下さい。", "For the accurate explanation, see bash(1)."},
-        {"アーカイブの定義はポリシーマニュアルを見てください。", "For the definition of the archive, see a policy manual."},
+        {"正確な説明は bash(1) を参照下さい。", "For the accurate explanation, please see bash(1)."},
+        {"アーカイブの定義はポリシーマニュアルを見てください。", "For the definition of the archive, please see a policy manual."},
+        {"ファイルは削除してください。", "Please delete the file."},
+        {"このファイルは削除してください。", "Please delete this file."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

@@ -845,7 +845,14 @@ int JEKakari::AttachToFrame(PhraseNode& filler, PhraseNode& owner, AttachmentWor
         context.exhaustedFrame = 1;
     }
     context.exactFrame = frame->code == 0x303;
-    context.ownerMark = (owner.marks & 0x10000) != 0;
+    // A verb in the て-form that ください takes is asked of the reader, who is no topic: as for a verb
+    // with the mark itself, the topic is rather what the request is about (ファイルは削除してください
+    // "please delete the file").
+    constexpr std::uint32_t kMarkRequest = 0x10000;
+    constexpr std::int32_t kTeForm = 0x507;
+    context.ownerMark = (owner.marks & kMarkRequest) != 0 ||
+                        (IsRealPhrase(owner.parent) && (owner.parent->marks & kMarkRequest) &&
+                         owner.data.FindItem(kTeForm) >= 0);
     int skipSlot = -1;
     if (owner.IsClassGroup40() || (owner.boundSlotMatch == 126 && !frame->TestFlag(2)))
         skipSlot = 0;

@@ -72,6 +72,13 @@ bool IsPlace(const PhraseNode& phrase)
     return candidate != nullptr && candidate->semantic.IsLOC();
 }
 
+// Whether a node is a subject word or gap the generation supplied.
+bool IsSuppliedNode(const Node* node)
+{
+    return node->code == kOriginSupplied || node->code == kOriginFixedPronoun || node->code == kOriginGap ||
+           node->code == 251;
+}
+
 // A subject group whose content the generator supplied (a pronoun or a gap), not a member's.
 bool IsSuppliedSubject(const Node* subject)
 {
@@ -80,8 +87,7 @@ bool IsSuppliedSubject(const Node* subject)
     const Node* first = subject->FirstChild();
     if (first == nullptr || !first->IsReal())
         return true;
-    return first->code == kOriginSupplied || first->code == kOriginFixedPronoun || first->code == kOriginGap ||
-           first->code == 251;
+    return IsSuppliedNode(first);
 }
 
 void CopyPersonNumber(Node* to, const Node* from)
@@ -364,7 +370,8 @@ private:
 };
 
 // A request made of a verb and ください: a subject generation supplied goes, "please" opens the verb
-// group ("Please see ...").
+// group ("Please see ..."). What the request is about, said before the one asked ("for the exact
+// explanation,"), stays in front of "please".
 void MakeRequestClause(EnglishNode* simple)
 {
     if (simple == nullptr)
@@ -377,14 +384,19 @@ void MakeRequestClause(EnglishNode* simple)
         if (child->kind == Node::kVP && verbs == nullptr)
             verbs = child;
     }
-    if (verbs == nullptr || (subject != nullptr && !IsSuppliedSubject(subject)))
+    if (verbs == nullptr)
         return;
-    if (subject != nullptr)
-        while (Node* word = subject->FirstChild()) {
-            if (!word->IsReal())
-                break;
-            delete word->Unlink();
+    if (subject != nullptr) {
+        Node* last = subject->LastChild();
+        if (!IsSuppliedSubject(subject) && !(last != nullptr && last->IsReal() && IsSuppliedNode(last)))
+            return;
+        for (Node* child = subject->FirstChild(); child != nullptr && child->IsReal();) {
+            Node* next = child->next;
+            if (IsSuppliedNode(child))
+                delete child->Unlink();
+            child = next;
         }
+    }
     verbs->PrependChild(new Node("please", Node::kFIX));
 }
 
