@@ -794,6 +794,18 @@ TEST_F(EnglishData, ATopicWithAnExistingThingHasIt)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A na-adjective in the で form right before ある is the written copula である: "be" once, with the
+// adjective after it, never "there is" nor a second "it is".
+TEST_F(EnglishData, ANaAdjectiveBeforeAruIsTheCopula)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"これが重要である。", "This is important."},
+        {"この機能は重要である。", "This function is important."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // The topic of a passive that stands for its object is the English subject, with no "it" supplied
 // before the verb; に names the agent ("by") only of someone who acts, and a thing after に is where
 // the act goes.

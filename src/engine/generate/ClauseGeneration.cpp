@@ -412,6 +412,47 @@ bool IsCopulaDe(const PhraseNode& phrase)
                        [](const BDataItem& item) { return item.code == kBindingWa || item.code == kBindingMo; });
 }
 
+// Whether a predicate's selected translation has "be" for its only word (ある), not a predicate of
+// its own that begins with "be" (利用可能 "be available").
+bool TranslatesAsBareBe(const PhraseNode& predicate)
+{
+    const JDTrans* trans = predicate.data.entry != nullptr ? predicate.GetSelectedTranslation() : nullptr;
+    if (trans == nullptr)
+        return false;
+    bool be = false;
+    for (const JDTransElem& element : trans->elems) {
+        const JDEWord* word = ElementWord(element);
+        if (word == nullptr || element.caseNo != 0)
+            continue;
+        if (be || word->text != "be")
+            return false;
+        be = true;
+    }
+    return be;
+}
+
+// A na-adjective in the で form right before ある (重要である) is the written copula's: "be" with the
+// adjective after it ("this is important"), not an existence. An adjective with phrases of its own
+// keeps its clause.
+bool IsCopulaDeAru(const PhraseNode& phrase, const PhraseNode& predicate)
+{
+    static const std::string kDe = "\x82\xC5";  // で
+    if (!phrase.IsAdjective() || phrase.data.end != predicate.data.start || !TranslatesAsBareBe(predicate))
+        return false;
+    const std::string text = PhraseSourceText(phrase);
+    return text.size() >= kDe.size() && text.compare(text.size() - kDe.size(), kDe.size(), kDe) == 0 &&
+           IsAdverbialAdjective(phrase);
+}
+
+// Whether a predicate takes such a copula complement.
+bool HasCopulaDeAru(PhraseNode& predicate)
+{
+    for (const PhraseNode* c = predicate.FirstChild(); IsRealPhrase(c); c = c->next)
+        if (c->memberNumber == 0 && IsCopulaDeAru(*c, predicate))
+            return true;
+    return false;
+}
+
 // Whether the clause's verb is "be" (ある "there is", "be").
 bool IsBeVerb(const Node* verbs)
 {
@@ -1374,8 +1415,8 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
 
         if (IsPlainJEMode() && phrase->IsVerb() && !isBe && verbWord != nullptr && verbWord->kind == Node::kBE &&
             verbIndex + 1 == elements.size() && results.adjectivePhrase == nullptr && results.object == nullptr &&
-            !IsPassive(*phrase) && elements[0].caseNo >= 1 && static_cast<std::uint32_t>(elements[0].caseNo) <= memberCount)
-        {
+            !IsPassive(*phrase) && elements[0].caseNo >= 1 && static_cast<std::uint32_t>(elements[0].caseNo) <= memberCount &&
+            !HasCopulaDeAru(*phrase)) {
             PhraseNode* subjectPhrase =
                 GetMemberPhrase(candidate->members[static_cast<std::size_t>(elements[0].caseNo - 1)]);
             if (!MakeHolderHave(*this, subject, verbWord, complements, *phrase, subjectPhrase))
