@@ -806,6 +806,19 @@ TEST_F(EnglishData, ANaAdjectiveBeforeAruIsTheCopula)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// An adverb right before the adjective of a noun is said of the adjective, and a topic the analysis
+// hangs on that adjective is the subject of the copula: "this is a very convenient feature", never
+// "very" at the front of the sentence.
+TEST_F(EnglishData, AnAdverbBeforeANounsAdjectiveIsSaidOfIt)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"これは非常に便利な機能です。", "This is a very convenient function."},
+        {"これはとても大きな機能です。", "This is a very big function."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // The topic of a passive that stands for its object is the English subject, with no "it" supplied
 // before the verb; に names the agent ("by") only of someone who acts, and a thing after に is where
 // the act goes.
