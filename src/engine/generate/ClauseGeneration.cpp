@@ -412,32 +412,13 @@ bool IsCopulaDe(const PhraseNode& phrase)
                        [](const BDataItem& item) { return item.code == kBindingWa || item.code == kBindingMo; });
 }
 
-// Whether a predicate's selected translation has "be" for its only word (ある), not a predicate of
-// its own that begins with "be" (利用可能 "be available").
-bool TranslatesAsBareBe(const PhraseNode& predicate)
-{
-    const JDTrans* trans = predicate.data.entry != nullptr ? predicate.GetSelectedTranslation() : nullptr;
-    if (trans == nullptr)
-        return false;
-    bool be = false;
-    for (const JDTransElem& element : trans->elems) {
-        const JDEWord* word = ElementWord(element);
-        if (word == nullptr || element.caseNo != 0)
-            continue;
-        if (be || word->text != "be")
-            return false;
-        be = true;
-    }
-    return be;
-}
-
 // A na-adjective in the で form right before ある (重要である) is the written copula's: "be" with the
 // adjective after it ("this is important"), not an existence. An adjective with phrases of its own
 // keeps its clause.
 bool IsCopulaDeAru(const PhraseNode& phrase, const PhraseNode& predicate)
 {
     static const std::string kDe = "\x82\xC5";  // で
-    if (!phrase.IsAdjective() || phrase.data.end != predicate.data.start || !TranslatesAsBareBe(predicate))
+    if (!phrase.IsAdjective() || phrase.data.end != predicate.data.start || !TranslatesAsBe(&predicate))
         return false;
     const std::string text = PhraseSourceText(phrase);
     return text.size() >= kDe.size() && text.compare(text.size() - kDe.size(), kDe.size(), kDe) == 0 &&
