@@ -801,6 +801,7 @@ TEST_F(EnglishData, ANaAdjectiveBeforeAruIsTheCopula)
     const std::pair<const char*, const char*> rows[] = {
         {"これが重要である。", "This is important."},
         {"この機能は重要である。", "This function is important."},
+        {"ファイルが必要である。", "A file is necessary."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

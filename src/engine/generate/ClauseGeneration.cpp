@@ -418,11 +418,68 @@ bool IsCopulaDe(const PhraseNode& phrase)
 bool IsCopulaDeAru(const PhraseNode& phrase, const PhraseNode& predicate)
 {
     static const std::string kDe = "\x82\xC5";  // で
-    if (!phrase.IsAdjective() || phrase.data.end != predicate.data.start || !TranslatesAsBe(&predicate))
+    if (!phrase.IsAdjective() || phrase.data.end != predicate.data.start || !TranslatesAsBe(&predicate) ||
+        (phrase.state & 0x400000))
         return false;
     const std::string text = PhraseSourceText(phrase);
-    return text.size() >= kDe.size() && text.compare(text.size() - kDe.size(), kDe.size(), kDe) == 0 &&
-           IsAdverbialAdjective(phrase);
+    return text.size() >= kDe.size() && text.compare(text.size() - kDe.size(), kDe.size(), kDe) == 0;
+}
+
+// The clause of such an adjective that says its own subject (ファイルが必要である) is the clause of
+// ある: "be" is said once ("a file is necessary", not "it is a file is necessary"). The adjective
+// clause's subject takes the place of the subject the generation supplied for ある, and the rest of it
+// (the adjective, its adverbs) follows "be"; ある keeps its tense and negation. False, with nothing
+// changed, when ある has a subject of its own or the clause has none to give.
+bool MergeCopulaClause(Node* clause, Node* complements, Node* sub)
+{
+    Node* mainSubject = nullptr;
+    for (Node* child = clause->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
+        if (child->kind == Node::kSUBJP) {
+            mainSubject = child;
+            break;
+        }
+    Node* simple = sub;
+    if (IsKind(sub, Node::kCC))
+        for (Node* child = sub->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
+            if (child->kind == Node::kSC)
+                simple = child;
+    if (!IsKind(simple, Node::kSC) || mainSubject == nullptr || !IsSuppliedSubject(mainSubject))
+        return false;
+    Node* subSubject = IsKind(simple->FirstChild(), Node::kSUBJP) ? simple->FirstChild() : nullptr;
+    if (subSubject == nullptr || IsSuppliedSubject(subSubject))
+        return false;
+    while (Node* old = mainSubject->FirstChild()) {
+        if (!old->IsReal())
+            break;
+        delete old->Unlink();
+    }
+    while (Node* moved = subSubject->FirstChild()) {
+        if (!moved->IsReal())
+            break;
+        mainSubject->AppendChild(moved->Unlink());
+    }
+    CopyPersonNumber(mainSubject, subSubject);
+    CopyPersonNumber(clause, subSubject);
+    Node* anchor = nullptr;
+    for (Node* child = subSubject->next; child != nullptr && child->IsReal();) {
+        Node* next = child->next;
+        if (child->kind != Node::kVP) {
+            if (child->kind == Node::kCP) {
+                while (Node* part = child->FirstChild()) {
+                    if (!part->IsReal())
+                        break;
+                    part->Unlink();
+                    anchor = anchor == nullptr ? complements->PrependChild(part) : anchor->InsertAfter(part);
+                }
+            } else {
+                child->Unlink();
+                anchor = anchor == nullptr ? complements->PrependChild(child) : anchor->InsertAfter(child);
+            }
+        }
+        child = next;
+    }
+    delete sub;
+    return true;
 }
 
 // Whether a predicate takes such a copula complement.
@@ -1562,6 +1619,8 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
             GenPhraseWork work;
             Node* sub = GenerateClause(c, 0, work, 0);
             if (sub == nullptr)
+                continue;
+            if (IsPlainJEMode() && IsCopulaDeAru(*c, *phrase) && MergeCopulaClause(clause, complements, sub))
                 continue;
             if (IsPlainJEMode() && sub->kind == Node::kCC && IsKind(sub->FirstChild(), Node::kDSM) &&
                 sub->FirstChild()->text.empty() && IsConditionalTo(*c, verbs))
