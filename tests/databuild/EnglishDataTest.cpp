@@ -395,7 +395,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"設定ファイルを編集します。", "You edit a setup file.", "You edit a configuration file."},
         {"バージョンを調べます。", "You examine a version.", "You check a version."},
         {"パッケージを更新します。", "You renew a package.", "You update a package."},
-        {"バグは通常迅速に修正されます。", "It is amended the bug quick a usual.", "It usually is fixed bugs quick."},
+        {"バグは通常迅速に修正されます。", "The bug is amended quick a usual.", "Bugs are usually fixed quick."},
         {"仮想コンソールを使います。", "You use an imagination console.", "You use a virtual console."},
         {"正確なパスを表示します。", "You indicate an accurate passing.", "You display an accurate path."},
         {"プログラムが動作しません。", "A program does not action.", "A program does not work."},
@@ -863,6 +863,65 @@ TEST_F(EnglishData, ASubjectThatExistsComesAfterThereIs)
         {"猫がいます。", "There is a cat."},
         {"彼がいます。", "He is."},
         {"このファイルは安全です。", "This file is safe."},
+        {"ファイルはありますか。", "Is there a file?"},
+        {"エラーはありますか。", "Is there an error?"},
+        {"問題はありません。", "There is no problem."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// ある with a topic of には or は beside its subject of が says what the topic has: "Unix has a
+// tradition", not "there is a tradition to Unix". An act made a noun (書くのは) keeps "there is".
+TEST_F(EnglishData, ATopicWithAnExistingThingHasIt)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"このディレクトリにはファイルがあります。", "This directory has a file."},
+        {"Unix は伝統があります。", "Unix has a tradition."},
+        {"私にはファイルがありません。", "I do not have a file."},
+        {"現代的なサウンドシステムには出力があります。", "A modern sound system has an output."},
+        {"ファイルを書くのはいくつかの方法があります。", "There are several methods writing a file."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// A na-adjective in the で form right before ある is the written copula である: "be" once, with the
+// adjective after it, never "there is" nor a second "it is".
+TEST_F(EnglishData, ANaAdjectiveBeforeAruIsTheCopula)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"これが重要である。", "This is important."},
+        {"この機能は重要である。", "This function is important."},
+        {"ファイルが必要である。", "A file is necessary."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// An adverb right before the adjective of a noun is said of the adjective, and a topic the analysis
+// hangs on that adjective is the subject of the copula: "this is a very convenient feature", never
+// "very" at the front of the sentence.
+TEST_F(EnglishData, AnAdverbBeforeANounsAdjectiveIsSaidOfIt)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"これは非常に便利な機能です。", "This is a very convenient function."},
+        {"これはとても大きな機能です。", "This is a very big function."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// The topic of a passive that stands for its object is the English subject, with no "it" supplied
+// before the verb; に names the agent ("by") only of someone who acts, and a thing after に is where
+// the act goes.
+TEST_F(EnglishData, ATopicOfAPassiveIsItsSubject)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルは保存されます。", "The file is preserved."},
+        {"ファイルはディスクに保存されます。", "The file is preserved to a disk."},
+        {"この設定は保存されます。", "This establishment is preserved."},
+        {"ファイルは彼に削除されました。", "The file was deleted by him."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -904,12 +963,15 @@ TEST_F(EnglishData, APolitePresentStatementSpeaksOfTheReader)
 }
 
 // The topic of a request that has its own object is what the request is about, "for" it: the reader,
-// whom English leaves out, does what is asked (正確な説明は bash(1) を参照下さい).
+// whom English leaves out, does what is asked, "please" (正確な説明は bash(1) を参照下さい). Without an
+// object of its own the topic is what is to be done something to.
 TEST_F(EnglishData, TheTopicOfARequestIsWhatItIsAbout)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"正確な説明は bash(1) を参照下さい。", "For the accurate explanation, please see bash(1)."},
         {"アーカイブの定義はポリシーマニュアルを見てください。", "For the definition of the archive, please see a policy manual."},
+        {"ファイルは削除してください。", "Please delete the file."},
+        {"このファイルは削除してください。", "Please delete this file."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

@@ -71,6 +71,29 @@ bool IsHum(int c)
     return SemanticFeature(c).IsHUM();
 }
 
+// Whether a noun is someone who can act, a person or a party: its own category or one of its
+// reading's categories is human or an organisation, or its English is a personal pronoun (彼 "he").
+bool IsActor(const PhraseNode& noun, const std::vector<std::int16_t>& categories)
+{
+    constexpr std::int32_t kPronoun = 67;
+    const PhraseCandidate* reading = noun.GetCurrentCandidate();
+    if (reading != nullptr && (reading->semantic.IsHUM() || reading->semantic.IsORG()))
+        return true;
+    // Before the translations are chosen the entry's first one stands for the word.
+    const JDTrans* trans = noun.data.entry != nullptr ? noun.GetSelectedTranslation() : nullptr;
+    if (trans == nullptr && noun.data.entry != nullptr) {
+        JDTransPos first;
+        first.Set(0, 0);
+        trans = noun.data.entry->GetTransAt(first);
+    }
+    if (trans != nullptr)
+        for (const JDTransElem& element : trans->elems)
+            if (element.word != nullptr && element.word->epos == kPronoun)
+                return element.word->text != "it" && element.word->text != "this" && element.word->text != "that";
+    return std::any_of(categories.begin(), categories.end(),
+                       [](int c) { return IsHum(c) || SemanticFeature(c).IsORG(); });
+}
+
 int FirstOf(const SemanticFeatureList& list)
 {
     return list.Numbers().empty() ? 0 : list.Numbers().front();
@@ -822,7 +845,14 @@ int JEKakari::AttachToFrame(PhraseNode& filler, PhraseNode& owner, AttachmentWor
         context.exhaustedFrame = 1;
     }
     context.exactFrame = frame->code == 0x303;
-    context.ownerMark = (owner.marks & 0x10000) != 0;
+    // A verb in the て-form that ください takes is asked of the reader, who is no topic: as for a verb
+    // with the mark itself, the topic is rather what the request is about (ファイルは削除してください
+    // "please delete the file").
+    constexpr std::uint32_t kMarkRequest = 0x10000;
+    constexpr std::int32_t kTeForm = 0x507;
+    context.ownerMark = (owner.marks & kMarkRequest) != 0 ||
+                        (IsRealPhrase(owner.parent) && (owner.parent->marks & kMarkRequest) &&
+                         owner.data.FindItem(kTeForm) >= 0);
     int skipSlot = -1;
     if (owner.IsClassGroup40() || (owner.boundSlotMatch == 126 && !frame->TestFlag(2)))
         skipSlot = 0;
@@ -851,6 +881,7 @@ int JEKakari::AttachByCase(PhraseNode& filler, PhraseNode& owner, int skipSlot, 
     // through a second pass over the slots of role 4; a filler that stands for a topic may retry.
     enum class Pass { First, Second, Retry };
     Pass pass = Pass::First;
+    constexpr std::int32_t kPassiveAgent = 0x10B;
     const std::vector<std::int16_t>& fillerCats = [&]() -> const std::vector<std::int16_t>& {
         static const std::vector<std::int16_t> none;
         const PhraseCandidate* own = filler.GetCurrentCandidate();
@@ -900,6 +931,11 @@ int JEKakari::AttachByCase(PhraseNode& filler, PhraseNode& owner, int skipSlot, 
                 if (std::any_of(fillerCats.begin(), fillerCats.end(), [](int c) {
                         return SemanticFeature(c).IsTIM() || SemanticFeature(c).IsQUA();
                     }))
+                    continue;
+                // に names the agent of a passive only when it is someone who acts (ユーザに削除される
+                // "deleted by the user"); a thing or a place is where the act goes (ディスクに保存される
+                // "saved to a disk").
+                if (filler.caseCode == kNi && slot->GetCaseCode(0) == kPassiveAgent && !IsActor(filler, fillerCats))
                     continue;
                 if (filler.caseCode == kNi && fill.distance >= 9) {
                     if (relaxLevel == 0)

@@ -115,6 +115,10 @@ EnglishNode* ChoosePassiveCandidate(EnglishNode* node, const PhraseMember* membe
     }
     if (caseCode == kCaseObject && !IsJCMode())
         return node;
+    // A topic bound to the object's slot (ファイルは保存されます) is that object said first: the
+    // passive makes it its subject, "the file is saved", as it does the object of を.
+    if (caseCode == 0x100 && member != nullptr && member->GetCaseCode(0) == kCaseObject && !IsJCMode())
+        return node;
     if (current != nullptr)
         return current;
     return kind == 3 && memberPhrase == nullptr ? node : nullptr;

@@ -33,3 +33,7 @@ bool AttachPossessive(EnglishNode* possessor);
 const JDEWord* ElementWord(const JDTransElem& element);
 // A noun group of one personal pronoun takes that pronoun's person ("I" is the first person).
 void TakePronounPerson(EnglishNode* group);
+// Whether a predicate's selected translation is the verb "be" with nothing but its cases (ある, いる,
+// the copula), not a predicate of its own that begins with "be" (利用可能 "be available"); false for
+// a null phrase or one without a translation.
+bool TranslatesAsBe(const PhraseNode* phrase);

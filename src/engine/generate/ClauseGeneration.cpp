@@ -12,6 +12,7 @@
 #include "analysis/AnalysisSettings.h"
 #include "generate/ClauseSettings.h"
 #include "generate/EnglishSeams.h"
+#include "generate/NounArticles.h"
 #include "generate/EnglishTreeOps.h"
 #include "generate/NounModifiers.h"
 #include "generate/PassiveSubject.h"
@@ -71,6 +72,13 @@ bool IsPlace(const PhraseNode& phrase)
     return candidate != nullptr && candidate->semantic.IsLOC();
 }
 
+// Whether a node is a subject word or gap the generation supplied.
+bool IsSuppliedNode(const Node* node)
+{
+    return node->code == kOriginSupplied || node->code == kOriginFixedPronoun || node->code == kOriginGap ||
+           node->code == 251;
+}
+
 // A subject group whose content the generator supplied (a pronoun or a gap), not a member's.
 bool IsSuppliedSubject(const Node* subject)
 {
@@ -79,8 +87,7 @@ bool IsSuppliedSubject(const Node* subject)
     const Node* first = subject->FirstChild();
     if (first == nullptr || !first->IsReal())
         return true;
-    return first->code == kOriginSupplied || first->code == kOriginFixedPronoun || first->code == kOriginGap ||
-           first->code == 251;
+    return IsSuppliedNode(first);
 }
 
 void CopyPersonNumber(Node* to, const Node* from)
@@ -363,9 +370,10 @@ private:
 };
 
 // A request made of a verb and ください: a subject generation supplied goes, "please" opens the verb
-// group ("Please see ..."). A subject of the sentence's own stays and the request is not lost: the
-// speaker undertakes it ("I will read"), the reader is told ("You must read"), anyone else is asked
-// after a comma ("Someone, please read").
+// group ("Please see ..."). What the request is about, said before the one asked ("for the exact
+// explanation,"), stays in front of "please". A subject of the sentence's own stays and the request
+// is not lost: the speaker undertakes it ("I will read"), the reader is told ("You must read"),
+// anyone else is asked after a comma ("Someone, please read").
 void MakeRequestClause(EnglishNode* simple)
 {
     if (simple == nullptr)
@@ -380,23 +388,26 @@ void MakeRequestClause(EnglishNode* simple)
     }
     if (verbs == nullptr)
         return;
-    if (subject != nullptr && !IsSuppliedSubject(subject)) {
-        if (subject->person == 1) {
-            verbs->PrependChild(new Node("will", Node::kFIX));
-        } else if (subject->person == 2) {
-            verbs->PrependChild(new Node("must", Node::kFIX));
-        } else {
-            verbs->PrependChild(new Node("please", Node::kFIX));
-            verbs->PrependChild(MakeCommaGroup(nullptr));
+    if (subject != nullptr) {
+        Node* last = subject->LastChild();
+        if (!IsSuppliedSubject(subject) && !(last != nullptr && last->IsReal() && IsSuppliedNode(last))) {
+            if (subject->person == 1) {
+                verbs->PrependChild(new Node("will", Node::kFIX));
+            } else if (subject->person == 2) {
+                verbs->PrependChild(new Node("must", Node::kFIX));
+            } else {
+                verbs->PrependChild(new Node("please", Node::kFIX));
+                verbs->PrependChild(MakeCommaGroup(nullptr));
+            }
+            return;
         }
-        return;
+        for (Node* child = subject->FirstChild(); child != nullptr && child->IsReal();) {
+            Node* next = child->next;
+            if (IsSuppliedNode(child))
+                delete child->Unlink();
+            child = next;
+        }
     }
-    if (subject != nullptr)
-        while (Node* word = subject->FirstChild()) {
-            if (!word->IsReal())
-                break;
-            delete word->Unlink();
-        }
     verbs->PrependChild(new Node("please", Node::kFIX));
 }
 
@@ -410,6 +421,85 @@ bool IsCopulaDe(const PhraseNode& phrase)
     return phrase.caseCode == kCaseDe &&
            std::any_of(phrase.data.items.begin(), phrase.data.items.end(),
                        [](const BDataItem& item) { return item.code == kBindingWa || item.code == kBindingMo; });
+}
+
+// A na-adjective in the で form right before ある (重要である) is the written copula's: "be" with the
+// adjective after it ("this is important"), not an existence. An adjective with phrases of its own
+// keeps its clause.
+bool IsCopulaDeAru(const PhraseNode& phrase, const PhraseNode& predicate)
+{
+    static const std::string kDe = "\x82\xC5";  // で
+    if (!phrase.IsAdjective() || phrase.data.end != predicate.data.start || !TranslatesAsBe(&predicate) ||
+        (phrase.state & 0x400000))
+        return false;
+    const std::string text = PhraseSourceText(phrase);
+    return text.size() >= kDe.size() && text.compare(text.size() - kDe.size(), kDe.size(), kDe) == 0;
+}
+
+// The clause of such an adjective that says its own subject (ファイルが必要である) is the clause of
+// ある: "be" is said once ("a file is necessary", not "it is a file is necessary"). The adjective
+// clause's subject takes the place of the subject the generation supplied for ある, and the rest of it
+// (the adjective, its adverbs) follows "be"; ある keeps its tense and negation. False, with nothing
+// changed, when ある has a subject of its own or the clause has none to give.
+bool MergeCopulaClause(Node* clause, Node* complements, Node* sub)
+{
+    Node* mainSubject = nullptr;
+    for (Node* child = clause->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
+        if (child->kind == Node::kSUBJP) {
+            mainSubject = child;
+            break;
+        }
+    Node* simple = sub;
+    if (IsKind(sub, Node::kCC))
+        for (Node* child = sub->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
+            if (child->kind == Node::kSC)
+                simple = child;
+    if (!IsKind(simple, Node::kSC) || mainSubject == nullptr || !IsSuppliedSubject(mainSubject))
+        return false;
+    Node* subSubject = IsKind(simple->FirstChild(), Node::kSUBJP) ? simple->FirstChild() : nullptr;
+    if (subSubject == nullptr || IsSuppliedSubject(subSubject))
+        return false;
+    while (Node* old = mainSubject->FirstChild()) {
+        if (!old->IsReal())
+            break;
+        delete old->Unlink();
+    }
+    while (Node* moved = subSubject->FirstChild()) {
+        if (!moved->IsReal())
+            break;
+        mainSubject->AppendChild(moved->Unlink());
+    }
+    CopyPersonNumber(mainSubject, subSubject);
+    CopyPersonNumber(clause, subSubject);
+    Node* anchor = nullptr;
+    for (Node* child = subSubject->next; child != nullptr && child->IsReal();) {
+        Node* next = child->next;
+        if (child->kind != Node::kVP) {
+            if (child->kind == Node::kCP) {
+                while (Node* part = child->FirstChild()) {
+                    if (!part->IsReal())
+                        break;
+                    part->Unlink();
+                    anchor = anchor == nullptr ? complements->PrependChild(part) : anchor->InsertAfter(part);
+                }
+            } else {
+                child->Unlink();
+                anchor = anchor == nullptr ? complements->PrependChild(child) : anchor->InsertAfter(child);
+            }
+        }
+        child = next;
+    }
+    delete sub;
+    return true;
+}
+
+// Whether a predicate takes such a copula complement.
+bool HasCopulaDeAru(PhraseNode& predicate)
+{
+    for (const PhraseNode* c = predicate.FirstChild(); IsRealPhrase(c); c = c->next)
+        if (c->memberNumber == 0 && IsCopulaDeAru(*c, predicate))
+            return true;
+    return false;
 }
 
 // Whether the clause's verb is "be" (ある "there is", "be").
@@ -575,15 +665,36 @@ bool IsPurposeNiwa(const PhraseNode& clause)
     return items.size() == first + 2 && items[first].code == kCaseNi && items[first + 1].code == kBindingWa;
 }
 
+// A group rebuilt in place of another: the supplied pronouns of the clause that stand for the old one
+// stand for the new one.
+void RedirectReferents(Node* root, const Node* from, Node* to, int depth = 0)
+{
+    constexpr int kMaxDepth = 1000;
+    if (root == nullptr || depth > kMaxDepth)
+        return;
+    for (Node* child = root->FirstChild(); child != nullptr && child->IsReal(); child = child->next) {
+        if (child->referent == from)
+            child->referent = to;
+        RedirectReferents(child, from, to, depth + 1);
+    }
+}
+
 // ある and いる with a subject of が and nothing that "be" takes after it state that something
 // exists: the subject follows the verb and "there" takes its place (3つのファイルがあります "there
-// are three files"), agreeing with the noun. A topic (ファイルはここにあります) keeps its place, and so
-// does a personal pronoun.
-void MakeExistentialThere(Node* subject, Node* complements, PhraseNode* subjectPhrase)
+// are three files"), agreeing with the noun. A topic with a place (ファイルはここにあります) keeps its
+// place, and so does a personal pronoun. A topic with nothing after "be" (ログはありますか) asks or
+// says whether such a thing exists, "are there logs?", unless a demonstrative or a possessive
+// points at one already known (このファイルはありません "this file does not exist").
+void MakeExistentialThere(EnglishGenerator& generator, Node* subject, Node* complements, PhraseNode* subjectPhrase)
 {
     constexpr std::int32_t kCaseGa = 0x101;
-    if (!IsKind(subject, Node::kSUBJP) || IsSuppliedSubject(subject) || subjectPhrase == nullptr ||
-        subjectPhrase->caseCode != kCaseGa)
+    constexpr std::int32_t kCaseTopic = 0x100;
+    if (!IsKind(subject, Node::kSUBJP) || IsSuppliedSubject(subject) || subjectPhrase == nullptr)
+        return;
+    const bool topic = subjectPhrase->caseCode == kCaseTopic;
+    if (!topic && subjectPhrase->caseCode != kCaseGa)
+        return;
+    if (topic && complements->FirstChild()->IsReal())
         return;
     Node* noun = subject->FirstChild();
     if (!IsKind(noun, Node::kNP) || noun != subject->LastChild())
@@ -591,9 +702,107 @@ void MakeExistentialThere(Node* subject, Node* complements, PhraseNode* subjectP
     const Node* head = noun->LastChild();
     if (head != nullptr && head->IsReal() && head->kind == Node::kI)
         return;
-    noun->Unlink();
+    if (topic) {
+        // The topic's group says "the"; the thing whose being is asked about takes "a" or nothing.
+        NounGroupRequest request;
+        request.articleRequest = NounArticles::kRequired | NounArticles::kNoDefinite;
+        Node* plain = generator.BuildNounGroup(subjectPhrase, request);
+        if (plain == nullptr)
+            return;
+        for (const Node* word = plain->FirstChild(); word != nullptr && word->IsReal(); word = word->next)
+            if (word->kind == Node::kDM || word->kind == Node::kDPN || word->kind == Node::kDEF ||
+                word->kind == Node::kI || word->kind == Node::kPN ||
+                (word->kind == Node::kDMP && word->FirstChild() != nullptr && word->FirstChild()->IsReal())) {
+                delete plain;
+                return;
+            }
+        RedirectReferents(subject->GetParent(), noun, plain);
+        delete noun->Unlink();
+        noun = plain;
+    } else {
+        noun->Unlink();
+    }
     complements->PrependChild(noun);
     subject->AppendChild(new Node("there", Node::kFIX));
+}
+
+// Whether a node or one of its descendants renders the phrase.
+bool RendersPhrase(const Node* node, const PhraseNode* phrase, int depth = 0)
+{
+    constexpr int kMaxDepth = 1000;
+    if (node == nullptr || !node->IsReal() || depth > kMaxDepth)
+        return false;
+    if (node->sourcePhrase == phrase)
+        return true;
+    for (const Node* child = node->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
+        if (RendersPhrase(child, phrase, depth + 1))
+            return true;
+    return false;
+}
+
+// The topic of ある said with には or は beside a subject of が (Debian にはポリシーがあります,
+// パッケージはバグがあるかもしれません): what the topic has, not where something is. Null when
+// the predicate has none. A time (その時には) is when the thing exists, and an act made a noun (設定
+// するのは, 書く事は) is what there is something for ("there are several elements to configuring").
+PhraseNode* HolderTopic(PhraseNode& predicate)
+{
+    constexpr std::int32_t kCaseTopic = 0x100;
+    constexpr std::int32_t kCaseNi = 0x103;
+    constexpr std::int32_t kBindingWa = 0x201;
+    static const char* const kActNouns[] = {"\x82\xCC", "\x82\xB1\x82\xC6", "\x8E\x96"};  // の こと 事
+    for (PhraseNode* c = predicate.FirstChild(); IsRealPhrase(c); c = c->next)
+        if (c->memberNumber == 0 && c->IsNounLike() && !c->IsPredicate() && !c->IsSupplemented() &&
+            c->data.subResult == nullptr && (c->caseCode == kCaseTopic || c->caseCode == kCaseNi) &&
+            c->data.FindItem(kBindingWa) >= 0 && !IsTime(*c) &&
+            std::none_of(std::begin(kActNouns), std::end(kActNouns),
+                         [c](const char* word) { return PhraseIsWord(*c, word); }))
+            return c;
+    return nullptr;
+}
+
+// ある with a holder topic turns into "have": the topic becomes the subject and the noun of が its
+// object ("Debian has a policy", "the package may have a bug"), as English says what a thing
+// contains or carries. The rendering of the topic the dependents placed ("to Debian") goes.
+bool MakeHolderHave(EnglishGenerator& generator, Node* subject, Node*& verbWord, Node* complements,
+                    PhraseNode& predicate, PhraseNode* subjectPhrase)
+{
+    constexpr std::int32_t kCaseGa = 0x101;
+    constexpr std::int32_t kRoleSubject = 0x81;
+    if (!IsKind(subject, Node::kSUBJP) || IsSuppliedSubject(subject) || subjectPhrase == nullptr ||
+        subjectPhrase->caseCode != kCaseGa || verbWord == nullptr || verbWord->kind != Node::kBE)
+        return false;
+    Node* noun = subject->FirstChild();
+    if (!IsKind(noun, Node::kNP) || noun != subject->LastChild())
+        return false;
+    PhraseNode* topic = HolderTopic(predicate);
+    if (topic == nullptr)
+        return false;
+    Node* placed = nullptr;
+    for (Node* child = complements->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
+        if (RendersPhrase(child, topic))
+            placed = child;
+    if (placed == nullptr)
+        return false;
+    NounGroupRequest request;
+    request.role = kRoleSubject;
+    request.clauseContext = 2;
+    Node* holder = generator.BuildNounGroup(topic, request);
+    if (holder == nullptr)
+        return false;
+    RedirectReferents(subject->GetParent(), placed, holder);
+    delete placed->Unlink();
+    noun->Unlink();
+    SetObjectRole(noun);
+    complements->PrependChild(noun);
+    subject->AppendChild(holder);
+    TakePronounPerson(holder);
+    subject->person = holder->person != 0 ? holder->person : 3;
+    subject->number = holder->number != 0 ? holder->number : 1;
+    subject->numberKind = holder->numberKind;
+    verbWord->text = "have";
+    verbWord->kind = verbWord->wordClass = Node::kV;
+    verbWord->transElem.reset();
+    return true;
 }
 
 // An adverb goes before the verb phrase unless its translation asks for a place after the verb
@@ -1258,9 +1467,13 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
 
         if (IsPlainJEMode() && phrase->IsVerb() && !isBe && verbWord != nullptr && verbWord->kind == Node::kBE &&
             verbIndex + 1 == elements.size() && results.adjectivePhrase == nullptr && results.object == nullptr &&
-            !IsPassive(*phrase) && elements[0].caseNo >= 1 && static_cast<std::uint32_t>(elements[0].caseNo) <= memberCount)
-            MakeExistentialThere(subject, complements,
-                                 GetMemberPhrase(candidate->members[static_cast<std::size_t>(elements[0].caseNo - 1)]));
+            !IsPassive(*phrase) && elements[0].caseNo >= 1 && static_cast<std::uint32_t>(elements[0].caseNo) <= memberCount &&
+            !HasCopulaDeAru(*phrase)) {
+            PhraseNode* subjectPhrase =
+                GetMemberPhrase(candidate->members[static_cast<std::size_t>(elements[0].caseNo - 1)]);
+            if (!MakeHolderHave(*this, subject, verbWord, complements, *phrase, subjectPhrase))
+                MakeExistentialThere(*this, subject, complements, subjectPhrase);
+        }
 
         // Extraposition: the displaced subject goes to the end of the complements.
         if (displaced != nullptr)
@@ -1422,6 +1635,8 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
             GenPhraseWork work;
             Node* sub = GenerateClause(c, 0, work, 0);
             if (sub == nullptr)
+                continue;
+            if (IsPlainJEMode() && IsCopulaDeAru(*c, *phrase) && MergeCopulaClause(clause, complements, sub))
                 continue;
             if (IsPlainJEMode() && sub->kind == Node::kCC && IsKind(sub->FirstChild(), Node::kDSM) &&
                 sub->FirstChild()->text.empty() && IsConditionalTo(*c, verbs))

@@ -132,26 +132,6 @@ bool HeadNounIsRelativeSubject(const PhraseNode* phrase, const std::vector<std::
     return headCandidate != nullptr && headCandidate->features.AnyOf(&SemanticFeature::IsHUM);
 }
 
-// Whether a predicate's selected translation is "be" with nothing but its cases (ある, いる, the
-// copula): what it says of its subject is a state, not an act, so its subject is no agent the speaker
-// stands for. "be absent" (休む) says what someone does.
-bool TranslatesAsBe(const PhraseNode* phrase)
-{
-    const JDTrans* trans = phrase != nullptr && phrase->data.entry != nullptr ? phrase->GetSelectedTranslation() : nullptr;
-    if (trans == nullptr)
-        return false;
-    bool be = false;
-    for (const JDTransElem& element : trans->elems) {
-        const JDEWord* word = ElementWord(element);
-        if (word == nullptr || element.caseNo != 0)
-            continue;
-        if (be || word->epos != EnglishNode::kV || word->text != "be")
-            return false;
-        be = true;
-    }
-    return be;
-}
-
 // Whether a predicate's selected translation starts with the verb "be" (使える "be usable", 可能だ "be
 // possible"): it says what its subject is, not what someone does.
 bool TranslatesAsBeState(const PhraseNode* phrase)
@@ -280,6 +260,25 @@ void TakePronounPerson(EnglishNode* group)
     word->person = PronounPerson(word->text);
     if (group != word)
         group->person = word->person;
+}
+
+// What "be" says of its subject is a state, not an act, so its subject is no agent the speaker stands
+// for. "be absent" (休む) says what someone does.
+bool TranslatesAsBe(const PhraseNode* phrase)
+{
+    const JDTrans* trans = phrase != nullptr && phrase->data.entry != nullptr ? phrase->GetSelectedTranslation() : nullptr;
+    if (trans == nullptr)
+        return false;
+    bool be = false;
+    for (const JDTransElem& element : trans->elems) {
+        const JDEWord* word = ElementWord(element);
+        if (word == nullptr || element.caseNo != 0)
+            continue;
+        if (be || word->epos != EnglishNode::kV || word->text != "be")
+            return false;
+        be = true;
+    }
+    return be;
 }
 
 EnglishNode* EnglishGenerator::MakePronounNP(const char* text)

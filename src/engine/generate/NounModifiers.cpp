@@ -188,6 +188,16 @@ EnglishNode* BuildAdjectivePhrase(EnglishGenerator& generator, PhraseNode* phras
                 node->SetCode(2);
         }
     }
+    // An adverb right before the adjective is said of it (非常に便利な "very convenient"): it goes
+    // before the adjective, not to the front of the clause.
+    if (head != nullptr && IsPlainJEMode()) {
+        int steps = 0;
+        for (PhraseNode* child = phrase->FirstChild(); IsRealPhrase(child) && steps < kMaxSteps; child = child->next, ++steps)
+            if (child->IsAdverb() && child->memberNumber == 0 && child->consumedMark == 0 &&
+                PhraseNode::IsAdjacent(*child, *phrase))
+                if (EnglishNode* adverb = generator.GenerateAdverbPhrase(child))
+                    head->InsertBefore(adverb);
+    }
     if (head != nullptr)
         node->SetNumber(head->number);
     if (splitFrom != nullptr && splitFrom->next != nullptr && splitFrom->next->IsReal() && extra != nullptr) {
