@@ -29,8 +29,8 @@ struct ConnectionGroups {
     std::vector<std::pair<std::string, std::string>> never;
     // KOU/ZEN name pairs that connect at the plain cost whatever their median says: the median of a
     // group pair counts every form of every word in the groups, and where most of them never meet
-    // (an attributive before a verb's continuative form) it hides the one meeting that is common (an
-    // attributive before an adjective's plain form).
+    // (たい before the copula だ) it hides the one meeting that is common (たい before its
+    // conditional なら).
     std::vector<std::pair<std::string, std::string>> plain;
 };
 

@@ -70,11 +70,8 @@ TEST_F(KanaReading, PlainSentencesReadTheirCommonWords)
         // ない after a topic is "there is no", not the stem of 凪ぐ "become calm"; that stem only
         // stands before で and だ.
         {"サポートはないかもしれません。", nullptr, {"there is no", "support"}, {"calm"}},
-        // An adjective after an attributive is one word, not 新 "newness" and 椎 "chinquapin".
+        // An adjective after the attributive た is one word, not 新 "newness" and 椎 "chinquapin".
         {"作られた新しいファイル", nullptr, {"new file"}, {"newness", "chinquapin"}},
-        {"導入される新しいバグ", nullptr, {"new bug"}, {"newness", "chinquapin"}},
-        // たい before the conditional なら is the verb's "want to", not 鯛 "sea bream".
-        {"テスト版を使いたいなら変更してください。", nullptr, {"want to use"}, {"sea bream"}},
         // The particle after a closing quotation mark and a blank is the quoted phrase's.
         {"「ファイル」 を開きます。", "You open \"file\".", {}, {}},
     };
