@@ -702,7 +702,9 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
             if (translations.empty())
                 continue;
             // The kana of a word usually written in kana is a headword of its own, unless the line
-            // calls that kana obsolete or irregular (海鼠 こ "sea cucumber" would read the こ of こと).
+            // calls that kana obsolete or irregular (海鼠 こ "sea cucumber" would read the こ of こと);
+            // such a kana is no reading of the word either (湫 くて "wetland" read the くて of
+            // しなくても).
             std::vector<std::string> heads = {headword};
             if (sense.usuallyKana && !reading.empty() && !oddReading)
                 heads.push_back(reading);
@@ -712,7 +714,7 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
                 LexEntry e;
                 e.headword = head;
                 e.prefix = tag == "pref";
-                e.reading = head == headword && !IsKana(headword) && !e.prefix ? reading : std::string();
+                e.reading = head == headword && !IsKana(headword) && !e.prefix && !oddReading ? reading : std::string();
                 e.wordClass = m.wordClass;
                 e.conjType = m.conjType;
                 e.englishClass = m.englishClass;
