@@ -47,25 +47,27 @@ bool Named(const std::vector<ContextGroup>& list, const std::string& name)
     return std::any_of(list.begin(), list.end(), [&](const ContextGroup& g) { return g.name == name; });
 }
 
-// "NEVER kou zen...": the rest of the line after the word NEVER.
-bool ReadNeverLine(std::istream& fields, ConnectionGroups& groups, std::string& error)
+// "NEVER kou zen..." or "PLAIN kou zen...": the rest of the line after the word side, its pairs
+// added to pairs.
+bool ReadPairLine(std::istream& fields, const std::string& side, const ConnectionGroups& groups,
+                  std::vector<std::pair<std::string, std::string>>& pairs, std::string& error)
 {
     std::string kou, zen;
     if (!(fields >> kou) || !Named(groups.kou, kou)) {
-        error = "NEVER needs a KOU group given above";
+        error = side + " needs a KOU group given above";
         return false;
     }
     bool any = false;
     while (fields >> zen) {
         if (!Named(groups.zen, zen)) {
-            error = "NEVER names no ZEN group " + zen;
+            error = side + " names no ZEN group " + zen;
             return false;
         }
-        groups.never.emplace_back(kou, zen);
+        pairs.emplace_back(kou, zen);
         any = true;
     }
     if (!any)
-        error = "NEVER " + kou + " names no ZEN group";
+        error = side + " " + kou + " names no ZEN group";
     return any;
 }
 
@@ -93,8 +95,8 @@ bool ReadConnectionGroups(std::istream& in, ConnectionGroups& groups, std::strin
         std::string side, name, pattern;
         if (!(fields >> side))
             continue;
-        if (side == "NEVER") {
-            if (!ReadNeverLine(fields, groups, error)) {
+        if (side == "NEVER" || side == "PLAIN") {
+            if (!ReadPairLine(fields, side, groups, side == "NEVER" ? groups.never : groups.plain, error)) {
                 error = "line " + std::to_string(number) + ": " + error;
                 return false;
             }
@@ -273,9 +275,10 @@ ConnectionTables BuildConnectionTables(const ConnectionGroups& groups,
             if (medians[k][z] == kNone)
                 continue;
             const int extra = std::max(0, medians[k][z] - cheapest[z]);
-            const bool never = std::find(groups.never.begin(), groups.never.end(),
-                                         std::pair{groups.kou[k].name, groups.zen[z].name}) != groups.never.end();
-            const std::int32_t flags = never ? 0 : FlagOfCost(extra);
+            const std::pair names{groups.kou[k].name, groups.zen[z].name};
+            const bool never = std::find(groups.never.begin(), groups.never.end(), names) != groups.never.end();
+            const bool plain = std::find(groups.plain.begin(), groups.plain.end(), names) != groups.plain.end();
+            const std::int32_t flags = never ? 0 : plain ? FlagOfCost(kPlainExtra) : FlagOfCost(extra);
             tables.review.push_back(groups.kou[k].name + " " + groups.zen[z].name + " " +
                                     std::to_string(medians[k][z]) + " +" + std::to_string(extra) + " " +
                                     counts[k][z] + " " + std::to_string(flags));

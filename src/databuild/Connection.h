@@ -27,11 +27,16 @@ struct ConnectionGroups {
     // merely dear and lets its word costs keep it out, but the engine's analysis chooses among
     // every reading the connections allow.
     std::vector<std::pair<std::string, std::string>> never;
+    // KOU/ZEN name pairs that connect at the plain cost whatever their median says: the median of a
+    // group pair counts every form of every word in the groups, and where most of them never meet
+    // (たい before the copula だ) it hides the one meeting that is common (たい before its
+    // conditional なら).
+    std::vector<std::pair<std::string, std::string>> plain;
 };
 
-// Reads "ZEN name pattern...", "KOU name pattern..." and "NEVER kou zen..." lines (UTF-8, "#"
-// comments); false with a message at the first bad line (a NEVER line may name only groups given
-// above it).
+// Reads "ZEN name pattern...", "KOU name pattern...", "NEVER kou zen..." and "PLAIN kou zen..." lines
+// (UTF-8, "#" comments); false with a message at the first bad line (a NEVER or PLAIN line may name
+// only groups given above it).
 bool ReadConnectionGroups(std::istream& in, ConnectionGroups& groups, std::string& error);
 
 // The features of each context id of a MeCab id file ("id feature,feature,..."), converted to
@@ -57,6 +62,8 @@ bool ReadCostMatrix(std::istream& in, CostMatrix& matrix, LossReport& report);
 // group; 0 when it is too dear to connect at all.
 std::int32_t FlagOfCost(int extra);
 constexpr int kRefusedExtra = 4500;
+// The extra cost a PLAIN pair is given: one in the band of the plain cost.
+constexpr int kPlainExtra = 1200;
 // A context pair this dear does not connect.
 constexpr int kNeverConnects = INT16_MAX;
 

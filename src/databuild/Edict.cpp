@@ -574,15 +574,17 @@ bool IsSuruWithParticle(const std::string& sjis)
     return sjis == "\x82\xB7\x82\xE9\x82\xC6" || sjis == "\x82\xB7\x82\xEA\x82\xCE";  // すると すれば
 }
 
-// The prefixes that join any noun after them (非 "non-", 再 "re-", 各 "each"). EDICT marks many
-// more, but most of those kanji begin compounds (本来, 又は, 数が多い) or numbers (一, 三), which
-// their prefix reading cut apart; prefixes in kana (お, ご) would cut the kana of common words.
+// The prefixes that join any noun after them (非 "non-", 再 "re-", 各 "each", 新 "new"). EDICT
+// marks many more, but most of those kanji begin compounds (本来, 又は, 数が多い) or numbers (一, 三),
+// which their prefix reading cut apart; prefixes in kana (お, ご) would cut the kana of common words.
+// 新 begins many compounds too (新しい, 新聞), but they are words of their own that outbid it, and
+// as the noun "newness" it stood where text means "new" (新リリース, 新標準).
 bool IsJoiningPrefix(const std::string& sjis)
 {
     static const std::set<std::string> kPrefixes = {
         "\x94\xF1", "\x95\x73", "\x96\xA2", "\x8D\xC4", "\x8A\x65", "\x91\x53",  // 非 不 未 再 各 全
         "\x8F\x94", "\x96\x88", "\x92\xB4", "\x94\xBD", "\x94\xC4", "\x8B\x8C",  // 諸 毎 超 反 汎 旧
-        "\x95\x9B", "\x97\xBC"};                                                      // 副 両
+        "\x95\x9B", "\x97\xBC", "\x90\x56"};                                         // 副 両 新
     return kPrefixes.count(sjis) != 0;
 }
 
@@ -700,7 +702,9 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
             if (translations.empty())
                 continue;
             // The kana of a word usually written in kana is a headword of its own, unless the line
-            // calls that kana obsolete or irregular (海鼠 こ "sea cucumber" would read the こ of こと).
+            // calls that kana obsolete or irregular (海鼠 こ "sea cucumber" would read the こ of こと);
+            // such a kana is no reading of the word either (湫 くて "wetland" read the くて of
+            // しなくても).
             std::vector<std::string> heads = {headword};
             if (sense.usuallyKana && !reading.empty() && !oddReading)
                 heads.push_back(reading);
@@ -710,7 +714,7 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
                 LexEntry e;
                 e.headword = head;
                 e.prefix = tag == "pref";
-                e.reading = head == headword && !IsKana(headword) && !e.prefix ? reading : std::string();
+                e.reading = head == headword && !IsKana(headword) && !e.prefix && !oddReading ? reading : std::string();
                 e.wordClass = m.wordClass;
                 e.conjType = m.conjType;
                 e.englishClass = m.englishClass;

@@ -163,7 +163,9 @@ void ApplyIpadicCosts(std::vector<LexEntry>& entries, const IpadicCosts& costs, 
             units = conjugates ? e.costUnits : std::min(UnitsOfIpadicCost(it->second), e.costUnits + 1);
             report.Add("hiragana word costs from IPADIC");
         } else {
-            units = std::min(e.costUnits, -2);
+            // A rare word that IPADIC lacks too (椎 しい "chinquapin") is dearer still: its kana
+            // mostly belong to the word before (新しい after a verb).
+            units = std::min(e.costUnits, e.common ? -2 : -3);
             report.Add("hiragana words IPADIC lacks in their class, made dear");
         }
         if (costs.count({key.first, "F"}) != 0) {

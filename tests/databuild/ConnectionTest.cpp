@@ -55,7 +55,8 @@ TEST(Connection, GroupFileErrorsNameTheLine)
                           {"KOU N a\nKOU N b\n", "line 2: KOU N given twice"},
                           {"ZEN NN x\nNEVER N NN\n", "line 2: NEVER needs a KOU group given above"},
                           {"ZEN NN x\nKOU N y\nNEVER N NN JO\n", "line 3: NEVER names no ZEN group JO"},
-                          {"KOU N y\nNEVER N\n", "line 2: NEVER N names no ZEN group"}};
+                          {"KOU N y\nNEVER N\n", "line 2: NEVER N names no ZEN group"},
+                          {"ZEN NN x\nKOU N y\nPLAIN N JO\n", "line 3: PLAIN names no ZEN group JO"}};
     for (const Case& c : cases) {
         std::istringstream in(c.text);
         ConnectionGroups groups;
@@ -131,6 +132,26 @@ TEST(Connection, ANeverPairGetsNoRow)
     ASSERT_TRUE(ReadCostMatrix(matrixText, matrix, report));
     const ConnectionTables tables = BuildConnectionTables(groups, ids, ids, matrix, report);
     EXPECT_EQ(tables.connect, (std::vector<std::string>{"1,2 64", "2,1 64"}));
+}
+
+// A PLAIN line gives a pair the plain cost however dear its median is; the pairs around it keep theirs.
+TEST(Connection, APlainPairGetsThePlainFlag)
+{
+    LossReport report;
+    std::istringstream idText(Euc("0 BOS/EOS,*,*,*,*,*,BOS/EOS\n1 名詞,一般,*,*,*,*,*\n"));
+    const std::vector<std::vector<std::string>> ids = ReadContextIds(idText, report);
+    std::istringstream matrixText("2 2\n0 1 -500\n1 0 -200\n1 1 3000\n");
+    CostMatrix matrix;
+    ASSERT_TRUE(ReadCostMatrix(matrixText, matrix, report));
+    for (const bool plain : {false, true}) {
+        ConnectionGroups groups;
+        std::string error;
+        std::istringstream groupText(std::string("ZEN KUTEN BOS/EOS\nZEN NN 名詞\nKOU KUTEN BOS/EOS\nKOU N 名詞\n") +
+                                     (plain ? "PLAIN N NN\n" : ""));
+        ASSERT_TRUE(ReadConnectionGroups(groupText, groups, error)) << error;
+        const ConnectionTables tables = BuildConnectionTables(groups, ids, ids, matrix, report);
+        EXPECT_EQ(tables.connect, (std::vector<std::string>{"1,2 64", "2,1 64", plain ? "2,2 1" : "2,2 160"}));
+    }
 }
 
 // A prefix binds to the noun after it far tighter than any word: its own flags still come from that

@@ -818,13 +818,16 @@ TEST_F(EnglishData, APhraseSaidOfACompoundsFirstNounFollowsTheCompound)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
-// A prefix joins the noun after it, written against its word (非 "non-", not the noun "fault"); a
-// determiner among the prefixes (各 "each") takes the noun's article's place.
+// A prefix joins the noun after it, written against its word (非 "non-", not the noun "fault"; 新
+// "new", not the noun "newness", while 新しい stays the adjective); a determiner among the prefixes
+// (各 "each") takes the noun's article's place.
 TEST_F(EnglishData, APrefixJoinsTheNounAfterIt)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"非特権ユーザーを削除します。", "You delete a non-privilege user."},
         {"各ファイルを削除します。", "You delete each file."},
+        {"新リリースを削除します。", "You delete a new release."},
+        {"新しいファイルを削除します。", "You delete a new file."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

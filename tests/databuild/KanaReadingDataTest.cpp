@@ -67,6 +67,15 @@ TEST_F(KanaReading, PlainSentencesReadTheirCommonWords)
         {"バックアップのためにディスクを使う。", nullptr, {"for", "backup", "disk"}, {"good", "benefit"}},
         // あるいは after a comma is "or", not 歩く "walk" in kana with the topic は.
         {"システム上の、あるいはシステム用の文書", nullptr, {"or"}, {"walk"}},
+        // ない after a topic is "there is no", not the stem of 凪ぐ "become calm"; that stem only
+        // stands before で and だ.
+        {"サポートはないかもしれません。", nullptr, {"there is no", "support"}, {"calm"}},
+        // An adjective after the attributive た is one word, not 新 "newness" and 椎 "chinquapin".
+        {"作られた新しいファイル", nullptr, {"new file"}, {"newness", "chinquapin"}},
+        // The te-form of an adjective or of ない before て is read, not 湫 くて "wetland" by its
+        // obsolete kana, nor left in Japanese.
+        {"高くて良い。", nullptr, {"high", "good"}, {"くて", "wetland"}},
+        {"メッセージの投稿は購読しなくてもできます。", nullptr, {"even if", "message"}, {"wetland", "なく"}},
         // The particle after a closing quotation mark and a blank is the quoted phrase's.
         {"「ファイル」 を開きます。", "You open \"file\".", {}, {}},
     };

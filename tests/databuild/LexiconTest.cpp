@@ -82,11 +82,12 @@ TEST(Lexicon, EdictTagsBecomeClassesConjugationTypesAndTranslations)
         // A name of several capitalised words is a proper noun too; a capitalised phrase is not.
         {"甲 [こう] /(n) Party A/", {"*甲(N)|こう = \"Party A\"(PN)\n"}},
         // Left out: an expression of particles (the analysis reads the particles), a rare affix of
-        // one kana, and an acronym (kept as written); an obsolete kana reading is no headword.
+        // one kana, and an acronym (kept as written); an obsolete kana reading is no headword and
+        // no reading.
         {"とは /(exp,prt) (1) indicates word or phrase being defined/(exp,prt) (2) with/(P)/", {}},
         {"こ /(suf) (1) (abbr) doing/in such a state/", {}},
         {"ＵＲＬ [ユーアールエル] /(n) (comp) uniform resource locator/URL/", {}},
-        {"海鼠 [こ] /(ok) (n) (uk) sea cucumber (Holothuroidea spp.)/", {"*海鼠(N)|こ = \"sea cucumber\"(N)\n"}},
+        {"海鼠 [こ] /(ok) (n) (uk) sea cucumber (Holothuroidea spp.)/", {"*海鼠(N) = \"sea cucumber\"(N)\n"}},
         {"英語 [えいご] /(n) English language/(P)/", {"*英語(N)|えいご = \"English language\"(N)\n"}},
         // A prefix that joins any noun is a word of its own beside the noun of its spelling: it
         // binds to the noun after it and is written against it. One that mostly begins compounds

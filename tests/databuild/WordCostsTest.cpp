@@ -73,6 +73,7 @@ TEST(WordCosts, HiraganaHeadwordsTakeIpadicCostsOrBecomeDear)
         {"した", "N", "", -2, -6},       // a noun MeCab rarely takes: dear
         {"きれいな", "A", "D1", 0, 1},   // looked up without its な
         {"すこし", "N", "", 0, -2},      // IPADIC lacks it as a noun
+        {"しい", "N", "", -2, -3},       // a rare word IPADIC lacks: dearer than a common one
         {"ます", "N", "", 0, -2},        // a common word spelt like an auxiliary: dear
         {"そ", "N", "", -3, -3},         // one character stays dear whatever IPADIC says
         {"ソノ", "N", "", -2, -2},       // katakana keeps its cost
@@ -90,7 +91,7 @@ TEST(WordCosts, HiraganaHeadwordsTakeIpadicCostsOrBecomeDear)
         EXPECT_EQ(entries[i].costUnits, cases[i].after) << cases[i].headword;
     EXPECT_EQ(report.Count("rare hiragana words spelt like a particle or an auxiliary, left out"), 1);
     EXPECT_EQ(report.Count("hiragana word costs from IPADIC"), 5);
-    EXPECT_EQ(report.Count("hiragana words IPADIC lacks in their class, made dear"), 3);
+    EXPECT_EQ(report.Count("hiragana words IPADIC lacks in their class, made dear"), 4);
     EXPECT_EQ(report.Count("hiragana words spelt like a particle or an auxiliary, made dearer"), 1);
 }
 
