@@ -69,7 +69,7 @@ TEST_F(KanaReading, PlainSentencesReadTheirCommonWords)
         {"システム上の、あるいはシステム用の文書", nullptr, {"or"}, {"walk"}},
         // ない after a topic is "there is no", not the stem of 凪ぐ "become calm"; that stem only
         // stands before で and だ.
-        {"サポートはないかもしれません。", nullptr, {"there is no", "support"}, {"calm"}},
+        {"サポートはないかもしれません。", "There may be no support.", {}, {}},
         // An adjective after the attributive た is one word, not 新 "newness" and 椎 "chinquapin".
         {"作られた新しいファイル", nullptr, {"new file"}, {"newness", "chinquapin"}},
         // The te-form of an adjective or of ない before て is read, not 湫 くて "wetland" by its
