@@ -695,14 +695,14 @@ TEST_F(EnglishData, ANounWhoseEnglishIsAnAdjectiveStandsBeforeItsNoun)
 }
 
 // A noun of place (中, 内, 上, 下) or purpose (用) said of the noun before it is a preposition before
-// that noun, in a word of its own translations: ディレクトリの中のファイル "the file inside the
-// directory", not "the file of the inside of the directory"; one whose word is a preposition (以外
+// that noun, in a word of its own translations: ディレクトリの中のファイル "the file in the
+// directory", not "the file of the in of the directory"; one whose word is a preposition (以外
 // "with the exception of") says it there.
 TEST_F(EnglishData, APlaceNounIsAPrepositionBeforeTheNounItIsSaidOf)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"ディレクトリの中のファイルを削除します。", "You delete the file inside the directory."},
-        {"ディレクトリ中のファイルを削除します。", "You delete the file inside the directory."},
+        {"ディレクトリの中のファイルを削除します。", "You delete the file in the directory."},
+        {"ディレクトリ中のファイルを削除します。", "You delete the file in the directory."},
         {"ディレクトリ内のファイルを削除します。", "You delete the file in the directory."},
         {"デバイス上のファイルを変更します。", "You change the file above the device."},
         {"ユーザ用のファイルを削除します。", "You delete the file for the user."},

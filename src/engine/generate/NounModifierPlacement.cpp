@@ -88,7 +88,7 @@ bool IsAttributiveWord(const JDTransElem* elem)
 }
 
 // The English preposition of a noun of place or purpose said of the one noun before it
-// (システム上の "above the system", ディレクトリの中の "inside the directory", ユーザ用の "for the
+// (システム上の "above the system", ディレクトリの中の "in the directory", ユーザ用の "for the
 // user"): such a noun takes, of its own translations, the first that English says as a preposition,
 // in the order English prefers; a noun whose word is a preposition (以外 "with the exception of")
 // takes its word. Null for any other phrase.
