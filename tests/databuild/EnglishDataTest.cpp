@@ -119,11 +119,13 @@ TEST_F(EnglishData, ANaAdjectiveBeforeANounIsNotTheStemOfANaiAdjective)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
-// てみる after a verb is "try", with no "and" for its て: not み "three" and てく "continue".
+// てみる after a verb is "try", with no "and" for its て: not み "three" and てく "continue"; after
+// 試す, which says "try" itself, the verb is said once.
 TEST_F(EnglishData, TeMiruIsTry)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"ファイルを開いてみてください。", "Please try to open a file."},
+        {"これを試してみてください。", "Please try this."},
         {"本を読んでみた。", "I tried to read a book."},
         {"山を見る。", "I see a mountain."},
     };
