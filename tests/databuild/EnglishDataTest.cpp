@@ -357,6 +357,7 @@ TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
         {"逆も恐らく真です。", "probably", "perhaps"},
         {"システムを学びます。", "learn", "study"},
         {"次を試してください。", "try", "attempt"},
+        {"少々使った経験があります。", "a little", "minute"},
         {"後でインストールします。", "later", "afterwards"},
         {"読む前に確認します。", "before", "ahead"},
         {"時間が無い。", "There is no", "nonexistent"},
@@ -676,12 +677,12 @@ TEST_F(EnglishData, ANumberAfterANounOfItsCompoundIsNoCount)
     EXPECT_EQ(width.rfind("Hurd-i386 32 bit PC ", 0), 0u) << width;
 }
 
-// A noun whose English is an adjective (次 "next", 最新 "latest", 特定 "specific") stands before the
+// A noun whose English is an adjective (次 "following", 最新 "latest", 特定 "specific") stands before the
 // noun it modifies with の, not after it with "of"; a noun said of it with の follows the head.
 TEST_F(EnglishData, ANounWhoseEnglishIsAnAdjectiveStandsBeforeItsNoun)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"次のファイルを削除します。", "You delete the next file."},
+        {"次のファイルを削除します。", "You delete the following file."},
         {"最新のパッケージを使います。", "You use the latest package."},
         {"既存のファイルを使います。", "You use the existing file."},
         {"Linux の特定のディストリビューションを使います。", "You use the specific distribution of Linux."},
@@ -690,7 +691,7 @@ TEST_F(EnglishData, ANounWhoseEnglishIsAnAdjectiveStandsBeforeItsNoun)
         {"デフォルトのエディターを使います。", "You use the default editor."},
         {"最近の Linux カーネルを使います。", "You use a recent Linux kernel."},
         {"現在のカーネルを使います。", "You use the current kernel."},
-        {"次を読みます。", "You read the next."},
+        {"次を読みます。", "You read the following."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
