@@ -135,13 +135,16 @@ std::string FirstWordOf(const std::string& text)
 }
 
 // An auxiliary verb that says again what the verb before it says (試してみる: 試す "try" and てみる
-// "try to"): the verb is said once, so the auxiliary reads nothing.
+// "try to"): the verb is said once, so the auxiliary reads nothing. "be" is no such verb: the
+// progressive and the passive are made with it after any verb, "be" too.
 bool RepeatsHeadVerb(const PhraseNode& node, const JDEntry& entry, const JDTransPos& pos)
 {
     const JDEWord* auxiliary = CurrentWord(entry.GetTransAt(pos));
     const JDEWord* head = CurrentWord(HeadTranslation(node));
-    return auxiliary != nullptr && head != nullptr && node.IsVerb() && auxiliary->epos == head->epos &&
-           !auxiliary->text.empty() && FirstWordOf(auxiliary->text) == FirstWordOf(head->text);
+    if (auxiliary == nullptr || head == nullptr || !node.IsVerb() || auxiliary->epos != head->epos)
+        return false;
+    const std::string verb = FirstWordOf(auxiliary->text);
+    return !verb.empty() && verb != "be" && verb == FirstWordOf(head->text);
 }
 
 }  // namespace
