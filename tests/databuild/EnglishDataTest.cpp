@@ -426,7 +426,8 @@ TEST_F(EnglishData, SankouKudasaiIsPleaseSee)
 // verb "liken"; いれば and したい are いる and する, not "false tooth", "dead body" or "yearn"; 時に
 // after a verb is 時 with に, not "by the way"; 同じ before a noun is "same", not "anyway"; それは is
 // それ with the topic は, not "very"; 及び between two names is "and", not "reach"; 円 after an
-// amount is the yen, not the stem of 円い "round".
+// amount is the yen, not the stem of 円い "round"; 使うには is "to use", not 使 "messenger" and うに
+// "sea urchin".
 TEST_F(EnglishData, ARareWordSpeltLikeCommonOnesIsNotReadInTheirPlace)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -443,6 +444,8 @@ TEST_F(EnglishData, ARareWordSpeltLikeCommonOnesIsNotReadInTheirPlace)
         {"費用は1万円未満です。", "round"},
         {"cut(1) は行の一部を選択し出力します。", "perform"},
         {"sort(1) は行を順番に並び替えます。", "perform"},
+        {"root アカウントの権限を使うには注意が必要です。", "urchin"},
+        {"aptitude は /etc/apt/preferences を使わずに管理できます。", "messenger"},
     };
     for (const auto& [sentence, never] : rows) {
         const std::string english = Translate(sentence);
