@@ -430,7 +430,7 @@ TEST_F(EnglishData, SankouKudasaiIsPleaseSee)
 // after a verb is 時 with に, not "by the way"; 同じ before a noun is "same", not "anyway"; それは is
 // それ with the topic は, not "very"; 及び between two names is "and", not "reach"; 円 after an
 // amount is the yen, not the stem of 円い "round"; 使うには is "to use", not 使 "messenger" and うに
-// "sea urchin".
+// "sea urchin"; システム上では is 上 with で and は, not "from the viewpoint of".
 TEST_F(EnglishData, ARareWordSpeltLikeCommonOnesIsNotReadInTheirPlace)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -449,6 +449,7 @@ TEST_F(EnglishData, ARareWordSpeltLikeCommonOnesIsNotReadInTheirPlace)
         {"sort(1) は行を順番に並び替えます。", "perform"},
         {"root アカウントの権限を使うには注意が必要です。", "urchin"},
         {"aptitude は /etc/apt/preferences を使わずに管理できます。", "messenger"},
+        {"一部の他システム上ではフォルダと呼ばれます。", "viewpoint"},
     };
     for (const auto& [sentence, never] : rows) {
         const std::string english = Translate(sentence);
