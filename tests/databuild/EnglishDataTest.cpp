@@ -714,7 +714,7 @@ TEST_F(EnglishData, APlaceNounIsAPrepositionBeforeTheNounItIsSaidOf)
         {"ディレクトリの中のファイルを削除します。", "You delete the file in the directory."},
         {"ディレクトリ中のファイルを削除します。", "You delete the file in the directory."},
         {"ディレクトリ内のファイルを削除します。", "You delete the file in the directory."},
-        {"デバイス上のファイルを変更します。", "You change the file above the device."},
+        {"デバイス上のファイルを変更します。", "You change the file on the device."},
         {"ユーザ用のファイルを削除します。", "You delete the file for the user."},
         {"Debian システム用の文書を読みます。", "You read the document for the Debian system."},
         {"設定ファイル以外のファイルを削除します。", "You delete the file with the exception of the setup file."},

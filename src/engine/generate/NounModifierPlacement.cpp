@@ -88,7 +88,7 @@ bool IsAttributiveWord(const JDTransElem* elem)
 }
 
 // The English preposition of a noun of place or purpose said of the one noun before it
-// (システム上の "above the system", ディレクトリの中の "in the directory", ユーザ用の "for the
+// (システム上の "on the system", ディレクトリの中の "in the directory", ユーザ用の "for the
 // user"): such a noun takes, of its own translations, the first that English says as a preposition,
 // in the order English prefers; a noun whose word is a preposition (以外 "with the exception of")
 // takes its word. Null for any other phrase.
@@ -125,7 +125,7 @@ const char* RelationPreposition(const PhraseNode& member, const JDTransElem* ele
             return word.starts_with(opening);
         }))
         return word.c_str();
-    // A noun of place says one in its word ("above"; the suffix 中 "through"); a noun of purpose
+    // A noun of place says one in its word ("above", "in", "through"); a noun of purpose
     // (用) has the purpose among its senses.
     const bool place = word == "through" || std::any_of(kRelations.begin(), kRelations.end() - 1, [&word](const Relation& r) {
                            return word == r.translation;
