@@ -718,6 +718,10 @@ TEST_F(EnglishData, APlaceNounIsAPrepositionBeforeTheNounItIsSaidOf)
         {"ユーザ用のファイルを削除します。", "You delete the file for the user."},
         {"Debian システム用の文書を読みます。", "You read the document for the Debian system."},
         {"設定ファイル以外のファイルを削除します。", "You delete the file with the exception of the setup file."},
+        // With に or で the noun of place is a preposition before its noun as well.
+        {"ファイルをディレクトリ内に置きます。", "You put a file in the directory."},
+        {"Unix システム上で動作します。", "You work on the Unix system."},
+        {"ユーザ用に設定します。", "You configure for the user."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
