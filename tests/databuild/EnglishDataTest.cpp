@@ -720,8 +720,9 @@ TEST_F(EnglishData, APlaceNounIsAPrepositionBeforeTheNounItIsSaidOf)
         {"設定ファイル以外のファイルを削除します。", "You delete the file with the exception of the setup file."},
         // With に or で the noun of place is a preposition before its noun as well.
         {"ファイルをディレクトリ内に置きます。", "You put a file in the directory."},
-        {"Unix システム上で動作します。", "You work on the Unix system."},
-        {"ユーザ用に設定します。", "You configure for the user."},
+        {"ファイルをシステム上で削除します。", "You delete a file on the system."},
+        {"ユーザ用にファイルを作ります。", "You make a file for the user."},
+        {"ファイルを systemd の下で削除します。", "You delete a file under systemd."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
