@@ -698,6 +698,7 @@ TEST_F(EnglishData, ANounWhoseEnglishIsAnAdjectiveStandsBeforeItsNoun)
         {"デフォルトのエディターを使います。", "You use the default editor."},
         {"最近の Linux カーネルを使います。", "You use a recent Linux kernel."},
         {"現在のカーネルを使います。", "You use the current kernel."},
+        {"実際の init コマンドを使います。", "You use an actual init command."},
         {"次を読みます。", "You read the following."},
     };
     for (const auto& [sentence, english] : rows)
