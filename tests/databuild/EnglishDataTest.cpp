@@ -133,11 +133,13 @@ TEST_F(EnglishData, ANaAdjectiveBeforeANounIsNotTheStemOfANaiAdjective)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
-// てみる after a verb is "try", with no "and" for its て: not み "three" and てく "continue".
+// てみる after a verb is "try", with no "and" for its て: not み "three" and てく "continue"; after
+// 試す, which says "try" itself, the verb is said once.
 TEST_F(EnglishData, TeMiruIsTry)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"ファイルを開いてみてください。", "Please try to open a file."},
+        {"これを試してみてください。", "Please try this."},
         {"本を読んでみた。", "I tried to read a book."},
         {"山を見る。", "I see a mountain."},
     };
@@ -435,6 +437,10 @@ TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
         {"逆も恐らく真です。", "probably", "perhaps"},
         {"システムを学びます。", "learn", "study"},
         {"次を試してください。", "try", "attempt"},
+        {"少々使った経験があります。", "a little", "minute"},
+        {"次の事実を覚えるべきです。", "remember", "memorize"},
+        {"アドレスの範囲を示します。", "range", "extent"},
+        {"数字 \"4\" を使います。", "digit", "numeral"},
         {"後でインストールします。", "later", "afterwards"},
         {"読む前に確認します。", "before", "ahead"},
         {"時間が無い。", "There is no", "nonexistent"},
@@ -503,7 +509,8 @@ TEST_F(EnglishData, SankouKudasaiIsPleaseSee)
 // verb "liken"; いれば and したい are いる and する, not "false tooth", "dead body" or "yearn"; 時に
 // after a verb is 時 with に, not "by the way"; 同じ before a noun is "same", not "anyway"; それは is
 // それ with the topic は, not "very"; 及び between two names is "and", not "reach"; 円 after an
-// amount is the yen, not the stem of 円い "round".
+// amount is the yen, not the stem of 円い "round"; 使うには is "to use", not 使 "messenger" and うに
+// "sea urchin"; システム上では is 上 with で and は, not "from the viewpoint of".
 TEST_F(EnglishData, ARareWordSpeltLikeCommonOnesIsNotReadInTheirPlace)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -520,6 +527,9 @@ TEST_F(EnglishData, ARareWordSpeltLikeCommonOnesIsNotReadInTheirPlace)
         {"費用は1万円未満です。", "round"},
         {"cut(1) は行の一部を選択し出力します。", "perform"},
         {"sort(1) は行を順番に並び替えます。", "perform"},
+        {"root アカウントの権限を使うには注意が必要です。", "urchin"},
+        {"aptitude は /etc/apt/preferences を使わずに管理できます。", "messenger"},
+        {"一部の他システム上ではフォルダと呼ばれます。", "viewpoint"},
     };
     for (const auto& [sentence, never] : rows) {
         const std::string english = Translate(sentence);
@@ -766,12 +776,12 @@ TEST_F(EnglishData, ANumberAfterANounOfItsCompoundIsNoCount)
     EXPECT_EQ(width.rfind("Hurd-i386 32 bit PC ", 0), 0u) << width;
 }
 
-// A noun whose English is an adjective (次 "next", 最新 "latest", 特定 "specific") stands before the
+// A noun whose English is an adjective (次 "following", 最新 "latest", 特定 "specific") stands before the
 // noun it modifies with の, not after it with "of"; a noun said of it with の follows the head.
 TEST_F(EnglishData, ANounWhoseEnglishIsAnAdjectiveStandsBeforeItsNoun)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"次のファイルを削除します。", "You delete the next file."},
+        {"次のファイルを削除します。", "You delete the following file."},
         {"最新のパッケージを使います。", "You use the latest package."},
         {"既存のファイルを使います。", "You use the existing file."},
         {"Linux の特定のディストリビューションを使います。", "You use the specific distribution of Linux."},
@@ -780,26 +790,32 @@ TEST_F(EnglishData, ANounWhoseEnglishIsAnAdjectiveStandsBeforeItsNoun)
         {"デフォルトのエディターを使います。", "You use the default editor."},
         {"最近の Linux カーネルを使います。", "You use a recent Linux kernel."},
         {"現在のカーネルを使います。", "You use the current kernel."},
-        {"次を読みます。", "You read the next."},
+        {"実際の init コマンドを使います。", "You use an actual init command."},
+        {"次を読みます。", "You read the following."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
 // A noun of place (中, 内, 上, 下) or purpose (用) said of the noun before it is a preposition before
-// that noun, in a word of its own translations: ディレクトリの中のファイル "the file inside the
-// directory", not "the file of the inside of the directory"; one whose word is a preposition (以外
+// that noun, in a word of its own translations: ディレクトリの中のファイル "the file in the
+// directory", not "the file of the in of the directory"; one whose word is a preposition (以外
 // "with the exception of") says it there.
 TEST_F(EnglishData, APlaceNounIsAPrepositionBeforeTheNounItIsSaidOf)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"ディレクトリの中のファイルを削除します。", "You delete the file inside the directory."},
-        {"ディレクトリ中のファイルを削除します。", "You delete the file inside the directory."},
+        {"ディレクトリの中のファイルを削除します。", "You delete the file in the directory."},
+        {"ディレクトリ中のファイルを削除します。", "You delete the file in the directory."},
         {"ディレクトリ内のファイルを削除します。", "You delete the file in the directory."},
-        {"デバイス上のファイルを変更します。", "You change the file above the device."},
+        {"デバイス上のファイルを変更します。", "You change the file on the device."},
         {"ユーザ用のファイルを削除します。", "You delete the file for the user."},
         {"Debian システム用の文書を読みます。", "You read the document for the Debian system."},
         {"設定ファイル以外のファイルを削除します。", "You delete the file with the exception of the setup file."},
+        // With に or で the noun of place is a preposition before its noun as well.
+        {"ファイルをディレクトリ内に置きます。", "You put a file in the directory."},
+        {"ファイルをシステム上で削除します。", "You delete a file on the system."},
+        {"ユーザ用にファイルを作ります。", "You make a file for the user."},
+        {"ファイルを systemd の下で削除します。", "You delete a file under systemd."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

@@ -129,6 +129,24 @@ std::int32_t ScorePattern(const PhraseNode& node, std::size_t i, const JDPattern
     return s;
 }
 
+std::string FirstWordOf(const std::string& text)
+{
+    return text.substr(0, text.find(' '));
+}
+
+// An auxiliary verb that says again what the verb before it says (試してみる: 試す "try" and てみる
+// "try to"): the verb is said once, so the auxiliary reads nothing. "be" is no such verb: the
+// progressive and the passive are made with it after any verb, "be" too.
+bool RepeatsHeadVerb(const PhraseNode& node, const JDEntry& entry, const JDTransPos& pos)
+{
+    const JDEWord* auxiliary = CurrentWord(entry.GetTransAt(pos));
+    const JDEWord* head = CurrentWord(HeadTranslation(node));
+    if (auxiliary == nullptr || head == nullptr || !node.IsVerb() || auxiliary->epos != head->epos)
+        return false;
+    const std::string verb = FirstWordOf(auxiliary->text);
+    return !verb.empty() && verb != "be" && verb == FirstWordOf(head->text);
+}
+
 }  // namespace
 
 // The Korean endings the scoring recognises, in the engine's extension encoding: 이다 and 아니
@@ -235,4 +253,10 @@ void ChooseExtraParticleTranslation(PhraseNode& node, std::size_t i, JDTransPos&
     }
     if (reference != nullptr && entry != nullptr)
         SelectVoiceTranslation(*reference, *entry, pos);
+    if (i == 0 && entry != nullptr && RepeatsHeadVerb(node, *entry, pos)) {
+        if (const JDEntry* ignore = GetBuiltinEntry(kIgnoreEntry)) {
+            node.SetExtraParticle(i, node.extraCodes[i], ignore);
+            pos = JDTransPos{1, 1};
+        }
+    }
 }

@@ -87,57 +87,6 @@ bool IsAttributiveWord(const JDTransElem* elem)
     return elem->word->epos == K::kDM || (elem->word->epos == K::kA && elem->word->usage == 1);
 }
 
-// The English preposition of a noun of place or purpose said of the one noun before it
-// (システム上の "above the system", ディレクトリの中の "inside the directory", ユーザ用の "for the
-// user"): such a noun takes, of its own translations, the first that English says as a preposition,
-// in the order English prefers; a noun whose word is a preposition (以外 "with the exception of")
-// takes its word. Null for any other phrase.
-const char* RelationPreposition(const PhraseNode& member, const JDTransElem* elem)
-{
-    struct Relation {
-        const char* translation;
-        const char* preposition;
-    };
-    static constexpr std::array<Relation, 9> kRelations = {{
-        {"on", "on"}, {"in", "in"}, {"under", "under"}, {"inside", "inside"}, {"within", "within"},
-        {"among", "among"}, {"below", "below"}, {"above", "above"}, {"for", "for"},
-    }};
-    if (!IsPlainJEMode() || elem == nullptr || elem->word == nullptr || elem->word->epos != EnglishNode::kN)
-        return nullptr;
-    const PhraseNode* only = LastMember(member);
-    if (only == nullptr || IsRealPhrase(only->prev) || !only->IsNoun() || only->IsPredicate() ||
-        !(IsCompoundMember(*only) || only->IsBareNoun() || only->caseCode == kCaseNo))
-        return nullptr;
-    const JDPattern* pattern = member.GetSelectedPattern();
-    if (pattern == nullptr)
-        return nullptr;
-    const auto hasTranslation = [pattern](const char* text) {
-        return std::any_of(pattern->trans.begin(), pattern->trans.end(), [text](const JDTrans& trans) {
-            const JDTransElem* own = trans.GetCurrentElem();
-            return own != nullptr && own->word != nullptr && own->word->text == text;
-        });
-    };
-    // A noun whose word is a preposition of its own (以外 "with the exception of", 際 "on the
-    // occasion of") says it as it stands.
-    const std::string& word = elem->word->text;
-    static constexpr std::array<const char*, 5> kOpenings = {"with ", "on ", "in ", "at ", "instead "};
-    if (word.ends_with(" of") && std::any_of(kOpenings.begin(), kOpenings.end(), [&word](const char* opening) {
-            return word.starts_with(opening);
-        }))
-        return word.c_str();
-    // A noun of place says one in its word ("above"; the suffix 中 "through"); a noun of purpose
-    // (用) has the purpose among its senses.
-    const bool place = word == "through" || std::any_of(kRelations.begin(), kRelations.end() - 1, [&word](const Relation& r) {
-                           return word == r.translation;
-                       });
-    if (!place && !hasTranslation(kRelations.back().translation))
-        return nullptr;
-    for (const Relation& relation : kRelations)
-        if (hasTranslation(relation.translation))
-            return relation.preposition;
-    return nullptr;
-}
-
 // Every member of the phrase is a noun marked with の.
 bool HasOnlyNounMembersWithNo(const PhraseNode& phrase)
 {
@@ -328,6 +277,54 @@ void MakeRelativeWord(const PhraseNode& head, PhraseNode& member, EnglishNode& m
 }
 
 }  // namespace
+
+// Of its own translations a noun of place or purpose takes the first that English says as a
+// preposition, in the order English prefers.
+const char* RelationPreposition(const PhraseNode& member, const JDTransElem* elem)
+{
+    struct Relation {
+        const char* translation;
+        const char* preposition;
+    };
+    static constexpr std::array<Relation, 9> kRelations = {{
+        {"on", "on"}, {"in", "in"}, {"under", "under"}, {"inside", "inside"}, {"within", "within"},
+        {"among", "among"}, {"below", "below"}, {"above", "above"}, {"for", "for"},
+    }};
+    if (!IsPlainJEMode() || elem == nullptr || elem->word == nullptr || elem->word->epos != EnglishNode::kN)
+        return nullptr;
+    const PhraseNode* only = LastMember(member);
+    if (only == nullptr || IsRealPhrase(only->prev) || !only->IsNoun() || only->IsPredicate() ||
+        !(IsCompoundMember(*only) || only->IsBareNoun() || only->caseCode == kCaseNo))
+        return nullptr;
+    const JDPattern* pattern = member.GetSelectedPattern();
+    if (pattern == nullptr)
+        return nullptr;
+    const auto hasTranslation = [pattern](const char* text) {
+        return std::any_of(pattern->trans.begin(), pattern->trans.end(), [text](const JDTrans& trans) {
+            const JDTransElem* own = trans.GetCurrentElem();
+            return own != nullptr && own->word != nullptr && own->word->text == text;
+        });
+    };
+    // A noun whose word is a preposition of its own (以外 "with the exception of", 際 "on the
+    // occasion of") says it as it stands.
+    const std::string& word = elem->word->text;
+    static constexpr std::array<const char*, 5> kOpenings = {"with ", "on ", "in ", "at ", "instead "};
+    if (word.ends_with(" of") && std::any_of(kOpenings.begin(), kOpenings.end(), [&word](const char* opening) {
+            return word.starts_with(opening);
+        }))
+        return word.c_str();
+    // A noun of place says one in its word ("above", "in", "through"); a noun of purpose
+    // (用) has the purpose among its senses.
+    const bool place = word == "through" || std::any_of(kRelations.begin(), kRelations.end() - 1, [&word](const Relation& r) {
+                           return word == r.translation;
+                       });
+    if (!place && !hasTranslation(kRelations.back().translation))
+        return nullptr;
+    for (const Relation& relation : kRelations)
+        if (hasTranslation(relation.translation))
+            return relation.preposition;
+    return nullptr;
+}
 
 EnglishNode* EnglishGenerator::BuildPossessivePronoun(PhraseNode* phrase, const JDTransElem* element,
                                                       EnglishNode* head)

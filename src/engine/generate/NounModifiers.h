@@ -3,6 +3,7 @@
 #include <vector>
 
 class EnglishGenerator;
+class JDTransElem;
 struct EnglishNode;
 struct PhraseNode;
 
@@ -28,3 +29,10 @@ bool IsAdverbialAdjective(const PhraseNode& phrase);
 // a split-off AP node when the translation marks one (code 70), else null. Null for a null phrase.
 EnglishNode* BuildAdjectivePhrase(EnglishGenerator& generator, PhraseNode* phrase, EnglishNode** extra,
                                   std::vector<int>& codes);
+
+// The preposition a noun of place or purpose is said as before the one noun it is said of
+// (システム上の "on the system", ディレクトリ中に "in the directory", ユーザ用の "for the user"), from
+// elem, the word element of member; a noun whose word is a preposition of its own (以外 "with the
+// exception of") gives that word. Null for any other phrase and outside the plain
+// Japanese-to-English mode.
+const char* RelationPreposition(const PhraseNode& member, const JDTransElem* elem);

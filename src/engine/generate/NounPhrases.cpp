@@ -34,6 +34,8 @@ constexpr std::int32_t kCodeKeepsRole = 76;
 constexpr std::int32_t kAgreeClassifier = 116;
 constexpr std::int32_t kCaseNo = 265;
 constexpr std::int32_t kCaseTo = 262;
+constexpr std::int32_t kCaseNi = 259;
+constexpr std::int32_t kCaseDe = 260;
 constexpr std::int32_t kAdnominalTaisuru = 2305;
 constexpr std::int32_t kCommaParticle = 3073;
 constexpr std::int32_t kQuantityParticle = 781;
@@ -205,6 +207,11 @@ EnglishNode* EnglishGenerator::GenerateNounPhrase(PhraseNode* phrase, const Noun
 {
     if (phrase == nullptr)
         return nullptr;
+    // A noun of place with に or で (ディレクトリ中に, システム上で) is, as with の, its preposition
+    // before the noun it is said of: "in the directory", "on the system".
+    if ((phrase->caseCode == kCaseNi || phrase->caseCode == kCaseDe) && request.group == nullptr)
+        if (const char* place = RelationPreposition(*phrase, PhraseWordElement(*phrase)))
+            return BuildPlacePhrase(phrase, place);
     auto* group = new EnglishNode(K::kPP);
     if (request.member != nullptr && request.member->slotType == 1)
         group->SetFeature(kMemberKind1Feature);
