@@ -1058,4 +1058,20 @@ TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
     EXPECT_EQ(concession.rfind("Even if you open a file, ", 0), 0u) << concession;
 }
 
+// A clause closed by か or かどうか before a verb is an embedded question that the verb takes as its
+// object: "whether" opens it, or its own question word does. Before a comma か lists alternatives.
+TEST_F(EnglishData, AnEmbeddedQuestionIsTheObjectOfItsVerb)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルが存在するか確認してください。", "Please confirm whether a file exists."},
+        {"ファイルを保存するかどうか選択します。", "You select whether you preserve a file."},
+        {"ファイルを削除するか確認します。", "You confirm whether you delete a file."},
+        {"どのファイルを使うか決めてください。", "Please decide which file you use."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+    const std::string alternatives = Translate("内容を読むか、ツリーを閲覧します。");
+    EXPECT_EQ(alternatives.find("whether"), std::string::npos) << alternatives;
+}
+
 }  // namespace
