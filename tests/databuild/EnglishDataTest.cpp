@@ -159,7 +159,7 @@ TEST_F(EnglishData, DeshouAfterACopulaIsWill)
 }
 
 // ておく and てしまう hold their て (no "and"): ておく says nothing in English, てしまう is the perfect;
-// たら is "if", てから "after" and ずに "without" with a gerund. Read as parts they were the adverb "at", "finish", a past
+// たら is "if", てから "after", and ずに and ないで before a verb "without" with a gerund. Read as parts they were the adverb "at", "finish", a past
 // statement and the verb てかる "gleam"; 始めて is 始める's te-form, not the adverb "for the first time".
 TEST_F(EnglishData, TeAuxiliariesAndTheirConnectingFormsKeepTheirMeaning)
 {
@@ -170,9 +170,18 @@ TEST_F(EnglishData, TeAuxiliariesAndTheirConnectingFormsKeepTheirMeaning)
         {"本を読んでから寝ます。", "You sleep after you read a book."},
         {"作業を始めてください。", "Please start work."},
         {"何も言わずに帰った。", "I returned without saying anything."},
+        {"ファイルを保存しないで閉じてください。", "Please close without preserving a file."},
+        {"何もしないで待ちます。", "You wait without doing anything."},
+        {"このファイルを使わないでください。", "Please do not use this file."},
+        {"ファイルを削除しないで下さい。", "Please do not delete a file."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
+    // Before ほしい and おく ないで stays the negation's te-form: nothing is done "without".
+    for (const char* sentence : {"エラーを無視しないでほしい。", "変更しないでおきます。"}) {
+        const std::string english = Translate(sentence);
+        EXPECT_EQ(english.find("without"), std::string::npos) << sentence << " => " << english;
+    }
 }
 
 // A topic is the subject of its verb, also of する (which has a subject and an object like any verb)
