@@ -1083,4 +1083,16 @@ TEST_F(EnglishData, AnEmbeddedQuestionIsTheObjectOfItsVerb)
     EXPECT_EQ(alternatives.find("whether"), std::string::npos) << alternatives;
 }
 
+// The の that makes a clause a noun makes it the subject before が as before は ("using this is
+// simple"); the が after it is no conjunction "but".
+TEST_F(EnglishData, ANominalisedClauseTakesGaAsASubject)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"これを使うのが簡単です。", "Using this is simple."},
+        {"ファイルを削除するのは危険です。", "Deleting a file is dangerous."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 }  // namespace
