@@ -971,7 +971,10 @@ std::string FramePattern(const std::string& frame)
     const std::string wo = "\x82\xF0";
     // Both cases are optional: EDICT does not say that a sentence must spell either, and a frame
     // that demanded them would turn the analysis away from readings that leave one out.
-    return frame == "vt" ? "\n+(1" + ga + " 2" + wo + ")\n" : "\n+(1" + ga + ")\n";
+    // The object slot takes an embedded question as well (ファイルが存在するか確認する "check whether
+    // the file exists"): the clause before か fills it as an object would.
+    const std::string ka = "\x82\xA9";
+    return frame == "vt" ? "\n+(1" + ga + " 2" + wo + "," + ka + ")\n" : "\n+(1" + ga + ")\n";
 }
 
 }  // namespace

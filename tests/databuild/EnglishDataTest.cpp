@@ -175,7 +175,7 @@ TEST_F(EnglishData, DeshouAfterACopulaIsWill)
 }
 
 // ておく and てしまう hold their て (no "and"): ておく says nothing in English, てしまう is the perfect;
-// たら is "if", てから "after" and ずに "without" with a gerund. Read as parts they were the adverb "at", "finish", a past
+// たら is "if", てから "after", and ずに and ないで before a verb "without" with a gerund. Read as parts they were the adverb "at", "finish", a past
 // statement and the verb てかる "gleam"; 始めて is 始める's te-form, not the adverb "for the first time".
 TEST_F(EnglishData, TeAuxiliariesAndTheirConnectingFormsKeepTheirMeaning)
 {
@@ -186,9 +186,18 @@ TEST_F(EnglishData, TeAuxiliariesAndTheirConnectingFormsKeepTheirMeaning)
         {"本を読んでから寝ます。", "You sleep after you read a book."},
         {"作業を始めてください。", "Please start work."},
         {"何も言わずに帰った。", "I returned without saying anything."},
+        {"ファイルを保存しないで閉じてください。", "Please close without preserving a file."},
+        {"何もしないで待ちます。", "You wait without doing anything."},
+        {"このファイルを使わないでください。", "Please do not use this file."},
+        {"ファイルを削除しないで下さい。", "Please do not delete a file."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
+    // Before ほしい and おく ないで stays the negation's te-form: nothing is done "without".
+    for (const char* sentence : {"エラーを無視しないでほしい。", "変更しないでおきます。"}) {
+        const std::string english = Translate(sentence);
+        EXPECT_EQ(english.find("without"), std::string::npos) << sentence << " => " << english;
+    }
 }
 
 // A topic is the subject of its verb, also of する (which has a subject and an object like any verb)
@@ -1169,6 +1178,34 @@ TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
     // て with も concedes: "even if", not "and".
     const std::string concession = Translate("ファイルを開いても、ウィンドウは表示されません。");
     EXPECT_EQ(concession.rfind("Even if you open a file, ", 0), 0u) << concession;
+}
+
+// A clause closed by か or かどうか before a verb is an embedded question that the verb takes as its
+// object: "whether" opens it, or its own question word does. Before a comma か lists alternatives.
+TEST_F(EnglishData, AnEmbeddedQuestionIsTheObjectOfItsVerb)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルが存在するか確認してください。", "Please confirm whether a file exists."},
+        {"ファイルを保存するかどうか選択します。", "You select whether you preserve a file."},
+        {"ファイルを削除するか確認します。", "You confirm whether you delete a file."},
+        {"どのファイルを使うか決めてください。", "Please decide which file you use."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+    const std::string alternatives = Translate("内容を読むか、ツリーを閲覧します。");
+    EXPECT_EQ(alternatives.find("whether"), std::string::npos) << alternatives;
+}
+
+// The の that makes a clause a noun makes it the subject before が as before は ("using this is
+// simple"); the が after it is no conjunction "but".
+TEST_F(EnglishData, ANominalisedClauseTakesGaAsASubject)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"これを使うのが簡単です。", "Using this is simple."},
+        {"ファイルを削除するのは危険です。", "Deleting a file is dangerous."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
 }  // namespace

@@ -49,15 +49,15 @@ TEST(Lexicon, EdictTagsBecomeClassesConjugationTypesAndTranslations)
     };
     const Case cases[] = {
         {"本 [ほん] /(n) (1) book/volume/(pref) (2) this/(P)/", {"*本(N)|ほん = book(N)\n"}},
-        {"読む [よむ] /(v5m,vt) (1) to read/(v5m,vt) (2) to count/(P)/", {"*読む(V,M5)|よむ\n+(1が 2を)\n= 1 read(V) 2\n= 1 count(V) 2\n"}},
+        {"読む [よむ] /(v5m,vt) (1) to read/(v5m,vt) (2) to count/(P)/", {"*読む(V,M5)|よむ\n+(1が 2を,か)\n= 1 read(V) 2\n= 1 count(V) 2\n"}},
         {"食べる [たべる] /(v1,vt) (1) to eat/(v1,vt) (2) to live on (e.g. a salary)/(P)/",
-         {"*食べる(V,UL)|たべる\n+(1が 2を)\n= 1 eat(V) 2\n= 1 live(V) (on(P) 2)\n"}},
-        {"書く [かく] /(v5k,vt) to write/(P)/", {"*書く(V,K5)|かく\n+(1が 2を)\n= 1 write(V) 2\n"}},
-        {"見る [みる] /(v1,vt) to look at/(P)/", {"*見る(V,UL)|みる\n+(1が 2を)\n= 1 look(V) (at(P) 2)\n"}},
+         {"*食べる(V,UL)|たべる\n+(1が 2を,か)\n= 1 eat(V) 2\n= 1 live(V) (on(P) 2)\n"}},
+        {"書く [かく] /(v5k,vt) to write/(P)/", {"*書く(V,K5)|かく\n+(1が 2を,か)\n= 1 write(V) 2\n"}},
+        {"見る [みる] /(v1,vt) to look at/(P)/", {"*見る(V,UL)|みる\n+(1が 2を,か)\n= 1 look(V) (at(P) 2)\n"}},
         {"行く [いく] /(v5k-s,vi) to go/(P)/", {"*行く(V,K1)|いく\n+(1が)\n= 1 go(V)\n"}},
         {"役立つ [やくだつ] /(v5t,vi) to be helpful/(P)/", {"*役立つ(V,T5)|やくだつ\n+(1が)\n= 1 be(V) helpful(A)\n"}},
         {"恐れる [おそれる] /(v1,vt) to be afraid of/(P)/",
-         {"*恐れる(V,UL)|おそれる\n+(1が 2を)\n= 1 be(V) afraid(A) (of(P) 2)\n"}},
+         {"*恐れる(V,UL)|おそれる\n+(1が 2を,か)\n= 1 be(V) afraid(A) (of(P) 2)\n"}},
         {"来る [くる] /(vk,vi) to come/(P)/", {"*来る(V,K2)|くる\n+(1が)\n= 1 come(V)\n"}},
         {"挙げる [あげる] /(v1,vi) to raise one's hand/(P)/",
          {"*挙げる(V,UL)|あげる\n+(1が)\n= 1 raise(V) hand(N)/ones1/\n"}},
@@ -68,7 +68,7 @@ TEST(Lexicon, EdictTagsBecomeClassesConjugationTypesAndTranslations)
          {"*高い(A,A1)|たかい\n+(1が)\n= 1 be(V) high(A)/ATTR/\n= 1 be(V) expensive(A)/ATTR/\n"}},
         {"静か [しずか] /(adj-na) quiet/silent/(P)/", {"*静かな(A,D1)|しずかな\n+(1が)\n= 1 be(V) quiet(A)/ATTR/\n"}},
         {"勉強 [べんきょう] /(n,vs) study/(P)/",
-         {"*勉強(N)|べんきょう = study(N)\n", "*勉強する(V,S2)|べんきょうする\n+(1が 2を)\n= 1 study(V) 2\n"}},
+         {"*勉強(N)|べんきょう = study(N)\n", "*勉強する(V,S2)|べんきょうする\n+(1が 2を,か)\n= 1 study(V) 2\n"}},
         // A する noun EDICT calls intransitive keeps a frame without object.
         {"成長 [せいちょう] /(n,vs,vi) growth/(P)/",
          {"*成長(N)|せいちょう = growth(N)\n", "*成長する(V,S2)|せいちょうする\n+(1が)\n= 1 growth(V)\n"}},
@@ -226,12 +226,12 @@ TEST(Lexicon, AVerbReadTwoWaysTakesAnObjectWhenEitherReadingDoes)
     // whichever line comes first.
     const std::string intransitive = "開く [あく] /(v5k,vi) to open/(P)/\n";
     const std::string transitive = "開く [ひらく] /(v5k,vi,vt) to undo/(P)/\n";
-    const std::string merged = "*開く(V,K5)|あく|ひらく\n+(1が 2を)\n= 1 open(V) 2\n= 1 undo(V) 2\n";
+    const std::string merged = "*開く(V,K5)|あく|ひらく\n+(1が 2を,か)\n= 1 open(V) 2\n= 1 undo(V) 2\n";
     LossReport report;
     EXPECT_EQ(Sources(intransitive + transitive, false, report), std::vector<std::string>{merged});
     const std::vector<std::string> other = Sources(transitive + intransitive, false, report);
     ASSERT_EQ(other.size(), 1u);
-    EXPECT_NE(other[0].find("+(1が 2を)"), std::string::npos) << other[0];
+    EXPECT_NE(other[0].find("+(1が 2を,か)"), std::string::npos) << other[0];
     EXPECT_EQ(Sources(intransitive + intransitive, false, report),
               std::vector<std::string>{"*開く(V,K5)|あく\n+(1が)\n= 1 open(V)\n"})
         << "an intransitive verb stays without an object";

@@ -47,7 +47,10 @@ std::int32_t BoundFirstSlotPenalty(std::int32_t c, PhraseNode& n, const PhraseMe
         walkFlag = 1;
     }
     if (FirstCase(s) == 0x101 || FirstCase(s) == 0x201) {
-        const bool q = n.complementCode != 0 && (n.ComplementHas(45) || (n.parent != nullptr && n.parent->kind == PhraseNode::kRoot));
+        // An embedded question (the question form) keeps its subject as a sentence does: ファイルが
+        // 存在するか確認する asks whether the file exists, the file checks nothing.
+        const bool q = n.complementCode != 0 &&
+                       (n.ComplementHas(45) || n.subtype == 2 || (n.parent != nullptr && n.parent->kind == PhraseNode::kRoot));
         if (n.conjunctiveCode != 0 || q)
             c -= 10;
         if (n.complementCode != 0 && !q)

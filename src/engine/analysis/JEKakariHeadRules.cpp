@@ -433,9 +433,19 @@ PhraseNode* JEKakari::FeatureElevenHead(PhraseNode& phrase, PhraseNode* right, P
     return &phrase;
 }
 
-PhraseNode* JEKakari::SubtypeTwoHead(PhraseNode& phrase, PhraseNode* right, PhraseNode*, AttachmentWork&)
+PhraseNode* JEKakari::SubtypeTwoHead(PhraseNode& phrase, PhraseNode* right, PhraseNode*, AttachmentWork& work)
 {
-    return IsRealPhrase(right) && ReadingCode(*right) != 0x103 ? right : &phrase;
+    if (!IsRealPhrase(right) || ReadingCode(*right) == 0x103)
+        return &phrase;
+    // An embedded question fills the object slot of the verb that takes it where that slot accepts
+    // one (存在するか確認する "check whether it exists"); elsewhere it stays a plain dependent.
+    if (phrase.complementCode == 0x60C && phrase.IsPredicate() && right->IsVerb()) {
+        AttachmentWork trial;
+        if (AttachToFrame(phrase, *right, trial) > 0)
+            for (SlotFill& fill : trial.slotFills)
+                work.slotFills.push_back(fill);
+    }
+    return right;
 }
 
 PhraseNode* JEKakari::CommaHead(PhraseNode& phrase, PhraseNode* right, PhraseNode*, AttachmentWork& work)

@@ -103,6 +103,52 @@ std::unique_ptr<JDEntry> CopulaEntry(const PhraseNode& first, const PhraseNode& 
     return NewBuiltinCopulaDa();
 }
 
+// A predicate closed by the complement particle か asks a question. At the end of the sentence the
+// sentence is that question; with more to come (ファイルが存在するか確認する) the clause is an embedded
+// question that a later verb takes as its object ("check whether the file exists"), which the question
+// form marks.
+void MarkEmbeddedQuestion(JEKakari& analyzer, PhraseNode& phrase)
+{
+    if (phrase.complementCode != 0x60C || !phrase.IsPredicate() || phrase.subtype == 2 || !phrase.TestFeature(14))
+        return;
+    // What may close the sentence after the question: full stops, question and exclamation marks,
+    // closing brackets and blanks, full-width (Shift-JIS) or ASCII.
+    static const char* const kClosing[] = {"\x81\x42", "\x81\x44", "\x81\x48", "\x81\x49", "\x81\x76",
+                                           "\x81\x78", "\x81\x6A", "\x81\x40"};
+    const std::string& text = analyzer.InputText();
+    std::size_t at = static_cast<std::size_t>(phrase.data.end);
+    if (at > text.size())
+        return;
+    // Before a comma a bare か lists alternatives (読むか、閲覧する "read or browse"), no question;
+    // かどうか asks all the same.
+    const bool whetherOrNot = at >= 6 && text.compare(at - 6, 6, "\x82\xC7\x82\xA4\x82\xA9") == 0;
+    if (!whetherOrNot &&
+        (text.compare(at, 2, "\x81\x41") == 0 || text.compare(at, 2, "\x81\x43") == 0 || text.compare(at, 1, ",") == 0))
+        return;
+    // A question mark or a closing quote right after it makes the question a sentence of its own,
+    // quoted in a longer one (「ありますか?」を見てください).
+    if (text.compare(at, 1, "?") == 0 || text.compare(at, 2, "\x81\x48") == 0 || text.compare(at, 2, "\x81\x76") == 0 ||
+        text.compare(at, 2, "\x81\x78") == 0)
+        return;
+    while (at < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        if (c == '.' || c == '?' || c == '!' || c == ' ' || c == ')' || c == '\r' || c == '\n') {
+            ++at;
+            continue;
+        }
+        const bool closing = at + 1 < text.size() && std::any_of(std::begin(kClosing), std::end(kClosing), [&](const char* m) {
+                                 return text.compare(at, 2, m) == 0;
+                             });
+        if (!closing)
+            break;
+        at += 2;
+    }
+    if (at >= text.size())
+        return;
+    phrase.subtype = 2;
+    phrase.SetFeature(14, false);
+}
+
 void FillPhrase(JEKakari& analyzer, PhraseNode& phrase, BData& node, bool positionNode)
 {
     if (!positionNode && node.category == 224) {
@@ -118,6 +164,7 @@ void FillPhrase(JEKakari& analyzer, PhraseNode& phrase, BData& node, bool positi
     BuildNodeEntry(phrase, node);
     NormalizePhraseItems(phrase);
     ClassifyPhraseItems(phrase);
+    MarkEmbeddedQuestion(analyzer, phrase);
     SetPhraseAttributes(analyzer, phrase);
 }
 

@@ -82,6 +82,35 @@ Node* WrapByCode(Node* word)
     return group;
 }
 
+bool HoldsQuestionWord(const Node* node, int depth)
+{
+    if (node == nullptr || depth > 64)
+        return false;
+    if (node->IsWord())
+        return node->kind == Node::kQN || node->kind == Node::kQI || node->kind == Node::kQA ||
+               node->kind == Node::kQD || IsWhWord(node->text.c_str());
+    for (const Node* child = node->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
+        if (HoldsQuestionWord(child, depth + 1))
+            return true;
+    return false;
+}
+
+// An embedded question clause (CC led by its connector word) that holds a question word of its own
+// needs no "whether": the question word opens it.
+void DropWhetherBeforeQuestionWord(Node* clause)
+{
+    if (clause == nullptr || clause->kind != Node::kCC)
+        return;
+    Node* connector = clause->FirstChild();
+    if (connector == nullptr || !connector->IsReal() || connector->kind != Node::kDSM)
+        return;
+    for (const Node* child = connector->next; child != nullptr && child->IsReal(); child = child->next)
+        if (HoldsQuestionWord(child, 0)) {
+            connector->text.clear();
+            return;
+        }
+}
+
 }  // namespace
 
 const JDEWord* ElementWord(const JDTransElem& element)
@@ -515,9 +544,15 @@ EnglishNode* EnglishGenerator::BuildComplements(PhraseNode* phrase, EnglishNode*
         if (q->IsPredicate()) {
             if (const JDTransElem* p = takePending(k); p != nullptr && ElementWord(*p) != nullptr && !p->word->text.empty())
                 putWord(MakeTranslationWord(*p, phrase));
+            // An embedded question in an argument the dictionary gives no clause code opens with
+            // "whether", as it does where the code asks for a clause; one that asks with a question
+            // word opens with that word instead ("check what happened").
             GenPhraseWork work;
-            if (Node* made = GenerateClause(q, 0, work, 0))
+            if (Node* made = GenerateClause(q, q->HasSubtype2() ? 8 : 0, work, 0)) {
+                if (q->HasSubtype2())
+                    DropWhetherBeforeQuestionWord(made);
                 putWord(made);
+            }
             continue;
         }
         if (q->IsAdverb()) {
