@@ -175,8 +175,9 @@ TEST_F(EnglishData, DeshouAfterACopulaIsWill)
 }
 
 // ておく and てしまう hold their て (no "and"): ておく says nothing in English, てしまう is the perfect;
-// たら is "if", てから "after", and ずに and ないで before a verb "without" with a gerund. Read as parts they were the adverb "at", "finish", a past
-// statement and the verb てかる "gleam"; 始めて is 始める's te-form, not the adverb "for the first time".
+// たら is "if", てから "after", and ずに and ないで before a verb "without" with a gerund. Read as parts
+// they were the adverb "at", "finish", a past statement and the verb てかる "gleam"; 始めて is 始める's
+// te-form, not the adverb "for the first time".
 TEST_F(EnglishData, TeAuxiliariesAndTheirConnectingFormsKeepTheirMeaning)
 {
     const std::pair<const char*, const char*> rows[] = {
