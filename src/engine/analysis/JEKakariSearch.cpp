@@ -171,12 +171,22 @@ PhraseNode* JEKakari::SearchPool(int modeBits, const PhraseSpanList& segments)
     }
     PhraseNode* const start = CurrentNode(m_phraseCount - 1);
     std::vector<AnalysisResult> list;
+    // The search marks every phrase it changes, so the structures it costs may share the costs of
+    // their unchanged sub-trees; other callers change phrases unmarked.
+    struct KeepCosts {
+        bool& on;
+        explicit KeepCosts(bool& flag) : on(flag) { on = true; }
+        ~KeepCosts() { on = false; }
+        KeepCosts(const KeepCosts&) = delete;
+        KeepCosts& operator=(const KeepCosts&) = delete;
+    } keepCosts(m_keepCosts);
     NewRoot();
     relaxLevel = 0;
     relaxedRoot = nullptr;
     values.costEvaluationCount = 0;
     for (;;) {
         // One attempt at the current relaxation level.
+        DropKeptCosts();
         SetCurrent(start->index, -1);
         PhraseNode* node = PrepareStart(CurrentNode(start->index));
         while (IsPunctuation(node)) {
@@ -269,8 +279,12 @@ void JEKakari::ApplyAttachment(PhraseNode& phrase, AttachmentWork& work)
 {
     PhraseNode& head = *work.head;
     head.AddChildFirst(&phrase);
-    if (work.companion != nullptr)
+    if (work.companion != nullptr) {
         phrase.AddChildFirst(work.companion);
+        work.companion->MarkCostChanged();
+    }
+    phrase.MarkCostChanged();
+    head.MarkCostChanged();
     if (work.extraCost != 0)
         if (PhraseCandidate* reading = phrase.GetCurrentCandidate())
             reading->frameCost += work.extraCost;
@@ -294,6 +308,7 @@ void JEKakari::ApplyAttachment(PhraseNode& phrase, AttachmentWork& work)
             fill.member->ClearPhrases();
             continue;
         }
+        fill.filler->MarkCostChanged();
         PhraseCandidate* fillerReading = fill.filler->GetCurrentCandidate();
         if (fill.feature.IsValid() && fillerReading != nullptr)
             fillerReading->semantic = fill.feature;
@@ -312,6 +327,8 @@ void JEKakari::DetachFromHead(PhraseNode& node)
     PhraseNode* head = node.parent;
     if (head == nullptr)
         return;
+    node.MarkCostChanged();
+    head->MarkCostChanged();
     if (node.prev != nullptr && node.next != nullptr) {
         node.prev->next = node.next;
         node.next->prev = node.prev;
@@ -483,6 +500,8 @@ bool JEKakari::RecordStructure(PhraseNode& root, std::vector<AnalysisResult>& li
     if (m_spansBindStructure) {
         PhraseNode* top = root.FirstChild();
         RefreshMemberNumbers(root);
+        // The refresh rewrote member numbers that kept sub-tree costs would leave as it wrote them.
+        DropKeptCosts();
         if (!IsRealPhrase(top) || (top->data.flags & 0x400) == 0)
             return true;
         for (PhraseNode* child = top->FirstChild(); IsRealPhrase(child); child = child->next)
