@@ -360,6 +360,8 @@ private:
     std::int32_t WalkNodeCost(PhraseNode* node);
     // What the cost of node's sub-tree reads from outside it, as it stands.
     PhraseNode::CostContext CostContextOf(const PhraseNode& node) const;
+    // The particle choice of ChooseTreeParticleTranslations for node and the phrases under it.
+    void ChooseParticleTranslationsUnder(PhraseNode& node);
 
     std::int32_t m_id;
     JDDictSet* m_dictSet;

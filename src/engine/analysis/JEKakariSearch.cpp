@@ -544,14 +544,34 @@ void JEKakari::ChooseTreeParticleTranslations(PhraseNode& root)
 {
     // One walk, parents before their children: the choice of one phrase reads its parent's texts,
     // built before it, and building a phrase's texts reads only readings and slots, which no choice
-    // changes. The search walks every structure it costs: each phrase is touched once, not twice.
+    // changes. The search walks every structure it costs: each phrase is touched once, not twice,
+    // and the phrases under one that nothing changed since the last structure are not touched.
     // text1's slot words, which read the head's frame and every child, are added when a cost or a
     // choice first reads text1: few do.
-    VisitTree(root, [this](PhraseNode& node) {
-        if (node.GetCurrentCandidate() != nullptr)
-            node.BuildFrameTexts(m_searchNumber);
-        ChooseCostedParticleTranslations(node, m_searchNumber);
-    });
+    ChooseParticleTranslationsUnder(root);
+}
+
+void JEKakari::ChooseParticleTranslationsUnder(PhraseNode& node)
+{
+    if (node.GetCurrentCandidate() != nullptr)
+        node.BuildFrameTexts(m_searchNumber);
+    ChooseCostedParticleTranslations(node, m_searchNumber);
+    if (IsRealPhrase(node.attached))
+        ChooseParticleTranslationsUnder(*node.attached);
+    // The dependents' choices read the phrase's texts and the phrase itself, and their own
+    // sub-trees. When nothing under the phrase changed since the last structure costed and its
+    // text1 takes the same slot words (the words of the head's slot that binds it), they choose as
+    // they chose then.
+    const PhraseCandidate* headFrame = IsRealPhrase(node.parent) ? node.parent->GetCurrentCandidate() : nullptr;
+    const PhraseMember* record = headFrame != nullptr && node.parent->textsSlotWords ? node.FindMemberRecord() : nullptr;
+    if (IsRealPhrase(&node) && m_keepCosts && node.subtreeCost.valid && node.subtreeCost.generation == m_costGeneration &&
+        node.textsParent == node.parent && node.textsParentFrame == headFrame && node.textsRecord == record)
+        return;
+    node.textsParent = node.parent;
+    node.textsParentFrame = headFrame;
+    node.textsRecord = record;
+    for (PhraseNode* child = node.FirstChild(); IsRealPhrase(child); child = child->next)
+        ChooseParticleTranslationsUnder(*child);
 }
 
 void JEKakari::ChooseTreeGeneratedTranslations(PhraseNode& root)

@@ -321,6 +321,12 @@ struct PhraseNode {
         CostContext context;
     };
     SubtreeCost subtreeCost;
+    // What the search's particle choice last found the phrase's text1 taking from its head: the
+    // head, its frame and the slot of it that binds the phrase (null when the frame has no slot
+    // words). Not copied.
+    const PhraseNode* textsParent = nullptr;
+    const PhraseCandidate* textsParentFrame = nullptr;
+    const PhraseMember* textsRecord = nullptr;
     // The search changed this phrase (attached, detached, rebound or re-read it) or a dependent of
     // it: the costs kept for its sub-tree and for every sub-tree above it lapse.
     void MarkCostChanged()
