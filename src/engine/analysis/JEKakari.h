@@ -358,8 +358,8 @@ private:
     PhraseNode* RightContextOf(PhraseNode& node);
     // NodeCost without a kept cost: walks the sub-tree and, during a search, keeps what it found.
     std::int32_t WalkNodeCost(PhraseNode* node);
-    // What the cost of node's sub-tree reads from outside it, as it stands.
-    PhraseNode::CostContext CostContextOf(const PhraseNode& node) const;
+    // What the cost of node's sub-tree reads from outside it, as it stands, into context.
+    void ReadCostContext(const PhraseNode& node, PhraseNode::CostContext& context) const;
     // The particle choice of ChooseTreeParticleTranslations for node and the phrases under it.
     void ChooseParticleTranslationsUnder(PhraseNode& node);
 
@@ -396,6 +396,7 @@ private:
     std::uint64_t m_costGeneration = 1;  // sub-tree costs kept under another number have lapsed
     bool m_keepCosts = false;            // a search is costing structures: sub-tree costs are kept
     std::int32_t m_unkeptCosts = 0;      // node costs that read a phrase outside their sub-tree
+    PhraseNode::CostContext m_contextRead;  // a kept cost's context as it stands now
     std::uint64_t m_searchNumber = 0;  // process-wide number of the current search (what nodes keep for it)
 };
 

@@ -402,9 +402,9 @@ std::int32_t JEKakari::StructureCost(PhraseNode* first, std::int32_t bound)
     return total;
 }
 
-PhraseNode::CostContext JEKakari::CostContextOf(const PhraseNode& node) const
+void JEKakari::ReadCostContext(const PhraseNode& node, PhraseNode::CostContext& c) const
 {
-    PhraseNode::CostContext c;
+    c = PhraseNode::CostContext{};
     const PhraseNode* parent = node.parent;
     c.parent = parent;
     if (parent != nullptr) {
@@ -444,7 +444,6 @@ PhraseNode::CostContext JEKakari::CostContextOf(const PhraseNode& node) const
     c.casePos = node.casePos;
     c.headPos = node.headPos;
     c.posWord = node.posWord;
-    return c;
 }
 
 std::int32_t JEKakari::NodeCost(PhraseNode* node)
@@ -454,8 +453,11 @@ std::int32_t JEKakari::NodeCost(PhraseNode* node)
         return 0;
     PhraseNode::SubtreeCost& kept = node->subtreeCost;
     // A kept cost stands for the whole walk only when the walk would not reach the limit.
+    // The links and the reading are compared first: they tell most changed contexts apart.
     if (m_keepCosts && kept.valid && kept.generation == m_costGeneration && values.costEvaluationCount < values.evalLimit - kept.evaluations &&
-        kept.context == CostContextOf(*node)) {
+        kept.context.parent == node->parent && kept.context.prev == node->prev && kept.context.next == node->next &&
+        kept.context.selected == node->selected && kept.context.groupOpen == m_pendingGroup &&
+        kept.context == (ReadCostContext(*node, m_contextRead), m_contextRead)) {
         const std::uint32_t before = static_cast<std::uint32_t>(values.costEvaluationCount);
         values.costEvaluationCount += kept.evaluations;
         // The walk polls at every count that leaves 1 over kPollEvery.
@@ -483,7 +485,12 @@ std::int32_t JEKakari::WalkNodeCost(PhraseNode* node)
     if (static_cast<std::uint32_t>(++values.costEvaluationCount) % kPollEvery == 1)
         PollCallback();
     const PhraseCandidate* reading = node->GetCurrentCandidate();
-    const PhraseNode::CostContext context = m_keepCosts ? CostContextOf(*node) : PhraseNode::CostContext{};
+    // What the walk reads from outside the sub-tree is read before the walk changes any of it.
+    PhraseNode::SubtreeCost& kept = node->subtreeCost;
+    kept.valid = false;
+    const bool groupOpen = m_pendingGroup;
+    if (m_keepCosts)
+        ReadCostContext(*node, kept.context);
     const std::int32_t countBefore = values.costEvaluationCount - 1;
     const std::int32_t unkeptBefore = m_unkeptCosts;
     std::int32_t cost = 20 * node->basePenaltyCount + (reading != nullptr ? reading->frameCost : 0);
@@ -556,16 +563,14 @@ std::int32_t JEKakari::WalkNodeCost(PhraseNode* node)
     const std::int32_t words = TabListMatch(node->text3, childTexts);
     if (!(words > 0 && reading != nullptr && reading->TestFlag(11)))
         cost += words;
-    PhraseNode::SubtreeCost& kept = node->subtreeCost;
     kept.valid = m_keepCosts && !values.evalLimitReached && m_unkeptCosts == unkeptBefore;
     if (kept.valid) {
-        kept.opensGroup = m_pendingGroup && !context.groupOpen;
+        kept.opensGroup = m_pendingGroup && !groupOpen;
         kept.bindsParent = bindsParent;
         kept.memberNumberAfter = node->memberNumber;
         kept.cost = cost;
         kept.evaluations = values.costEvaluationCount - countBefore;
         kept.generation = m_costGeneration;
-        kept.context = context;
     }
     return cost;
 }
