@@ -16,6 +16,8 @@ constexpr int kInconsistentChart = -1003;
 constexpr int kPollEvery = 2000;
 constexpr std::int32_t kMaxReattachments = 1000;
 constexpr std::int32_t kMaxRelaxLevel = 3;
+// The fewest phrases for which the search keeps sub-tree costs between structures.
+constexpr std::int32_t kKeptCostPhrases = 16;
 
 bool IsPunctuation(const PhraseNode* node)
 {
@@ -172,14 +174,16 @@ PhraseNode* JEKakari::SearchPool(int modeBits, const PhraseSpanList& segments)
     PhraseNode* const start = CurrentNode(m_phraseCount - 1);
     std::vector<AnalysisResult> list;
     // The search marks every phrase it changes, so the structures it costs may share the costs of
-    // their unchanged sub-trees; other callers change phrases unmarked.
+    // their unchanged sub-trees; other callers change phrases unmarked. In a short sentence most
+    // phrases lie on the path that each new structure changes: reading and keeping what a cost
+    // read there takes longer than walking again.
     struct KeepCosts {
         bool& on;
-        explicit KeepCosts(bool& flag) : on(flag) { on = true; }
+        KeepCosts(bool& flag, bool keep) : on(flag) { on = keep; }
         ~KeepCosts() { on = false; }
         KeepCosts(const KeepCosts&) = delete;
         KeepCosts& operator=(const KeepCosts&) = delete;
-    } keepCosts(m_keepCosts);
+    } keepCosts(m_keepCosts, m_phraseCount >= kKeptCostPhrases);
     NewRoot();
     relaxLevel = 0;
     relaxedRoot = nullptr;
@@ -562,14 +566,16 @@ void JEKakari::ChooseParticleTranslationsUnder(PhraseNode& node)
     // sub-trees. When nothing under the phrase changed since the last structure costed and its
     // text1 takes the same slot words (the words of the head's slot that binds it), they choose as
     // they chose then.
-    const PhraseCandidate* headFrame = IsRealPhrase(node.parent) ? node.parent->GetCurrentCandidate() : nullptr;
-    const PhraseMember* record = headFrame != nullptr && node.parent->textsSlotWords ? node.FindMemberRecord() : nullptr;
-    if (IsRealPhrase(&node) && m_keepCosts && node.subtreeCost.valid && node.subtreeCost.generation == m_costGeneration &&
-        node.textsParent == node.parent && node.textsParentFrame == headFrame && node.textsRecord == record)
-        return;
-    node.textsParent = node.parent;
-    node.textsParentFrame = headFrame;
-    node.textsRecord = record;
+    if (m_keepCosts) {
+        const PhraseCandidate* headFrame = IsRealPhrase(node.parent) ? node.parent->GetCurrentCandidate() : nullptr;
+        const PhraseMember* record = headFrame != nullptr && node.parent->textsSlotWords ? node.FindMemberRecord() : nullptr;
+        if (IsRealPhrase(&node) && node.subtreeCost.valid && node.subtreeCost.generation == m_costGeneration &&
+            node.textsParent == node.parent && node.textsParentFrame == headFrame && node.textsRecord == record)
+            return;
+        node.textsParent = node.parent;
+        node.textsParentFrame = headFrame;
+        node.textsRecord = record;
+    }
     for (PhraseNode* child = node.FirstChild(); IsRealPhrase(child); child = child->next)
         ChooseParticleTranslationsUnder(*child);
 }

@@ -510,8 +510,8 @@ std::int32_t JEKakari::WalkNodeCost(PhraseNode* node)
         cost += CaseSlotPenalty(*node, patentClause, extraCost, question, walk.walkFlag);
         // The slot penalty marks the phrases the frame binds: its dependents, and the head for a
         // frame that binds its head. A frame bound to any other phrase reaches outside the sub-tree.
-        for (const PhraseMember& member : reading->members) {
-            const PhraseNode* bound = GetMemberPhrase(member);
+        for (std::size_t m = 0; m_keepCosts && m < reading->members.size(); ++m) {
+            const PhraseNode* bound = GetMemberPhrase(reading->members[m]);
             if (!IsRealPhrase(bound) || bound->parent == node)
                 continue;
             if (bound == node->parent)

@@ -155,15 +155,19 @@ TEST_F(KakariSearchTest, EqualCostsKeepTheFirstFound)
 TEST_F(KakariSearchTest, EveryResultCostsWhatItsStructureCostsWalkedWhole)
 {
     // Between two structures the search changes a few attachments and keeps the costs of the
-    // sub-trees it left alone; each result's cost must still be the cost of its own structure.
-    Add("a").caseCode = 0x101;
-    Add("b", 48).phraseClass = 0x44;
-    Add("c").caseCode = 0x102;
-    Add("d", 33, 2).tailCodes[2] = 0xC01;
-    Add("e").caseCode = 0x109;
-    Add("f").caseCode = 0x104;
-    Add("g", 33, 2);
-    Add("h");
+    // sub-trees it left alone (in a sentence long enough for that to pay); each result's cost must
+    // still be the cost of its own structure.
+    for (const char* clause : {"1", "2"}) {
+        const std::string n = clause;
+        Add("a" + n).caseCode = 0x101;
+        Add("b" + n, 48).phraseClass = 0x44;
+        Add("c" + n).caseCode = 0x102;
+        Add("d" + n, 33, 2).tailCodes[2] = 0xC01;
+        Add("e" + n).caseCode = 0x109;
+        Add("f" + n).caseCode = 0x104;
+        Add("g" + n, 33, 2);
+        Add("h" + n);
+    }
     m_analyzer.SetMaxResults(40);
     ASSERT_NE(Search(), nullptr);
     ASSERT_GT(m_analyzer.Results().size(), 20u);
