@@ -569,7 +569,7 @@ void JEKakari::ChooseParticleTranslationsUnder(PhraseNode& node)
     if (m_keepCosts) {
         const PhraseCandidate* headFrame = IsRealPhrase(node.parent) ? node.parent->GetCurrentCandidate() : nullptr;
         const PhraseMember* record = headFrame != nullptr && node.parent->textsSlotWords ? node.FindMemberRecord() : nullptr;
-        if (IsRealPhrase(&node) && node.subtreeCost.valid && node.subtreeCost.generation == m_costGeneration &&
+        if (IsRealPhrase(&node) && node.keptCostValid && node.subtreeCost->generation == m_costGeneration &&
             node.textsParent == node.parent && node.textsParentFrame == headFrame && node.textsRecord == record)
             return;
         node.textsParent = node.parent;

@@ -308,10 +308,10 @@ struct PhraseNode {
     // The cost the structure cost last found for the sub-tree under this phrase (the phrase and its
     // dependents), with the context it found it in and what the walk left behind: how many node
     // evaluations it counted, whether it opened a group, the phrase's member number and whether the
-    // phrase fills a slot of its head. Valid while costGeneration is the analyzer's and nothing of
-    // the sub-tree changed (MarkCostChanged). Not copied.
+    // phrase fills a slot of its head. Valid (keptCostValid) while generation is the analyzer's and
+    // nothing of the sub-tree changed (MarkCostChanged). Made by the first cost kept: most phrases
+    // belong to sentences too short to keep any. Not copied.
     struct SubtreeCost {
-        bool valid = false;
         bool opensGroup = false;
         bool bindsParent = false;
         std::uint16_t memberNumberAfter = 0;
@@ -320,7 +320,8 @@ struct PhraseNode {
         std::uint64_t generation = 0;
         CostContext context;
     };
-    SubtreeCost subtreeCost;
+    std::unique_ptr<SubtreeCost> subtreeCost;
+    bool keptCostValid = false;
     // What the search's particle choice last found the phrase's text1 taking from its head: the
     // head, its frame and the slot of it that binds the phrase (null when the frame has no slot
     // words). Not copied.
@@ -331,8 +332,8 @@ struct PhraseNode {
     // it: the costs kept for its sub-tree and for every sub-tree above it lapse.
     void MarkCostChanged()
     {
-        for (PhraseNode* n = this; n != nullptr && n->kind >= 0 && n->subtreeCost.valid; n = n->parent)
-            n->subtreeCost.valid = false;
+        for (PhraseNode* n = this; n != nullptr && n->kind >= 0 && n->keptCostValid; n = n->parent)
+            n->keptCostValid = false;
     }
 
     // Life cycle.

@@ -451,13 +451,15 @@ std::int32_t JEKakari::NodeCost(PhraseNode* node)
     AnalysisValues& values = Analysis();
     if (!IsRealPhrase(node))
         return 0;
-    PhraseNode::SubtreeCost& kept = node->subtreeCost;
     // A kept cost stands for the whole walk only when the walk would not reach the limit.
     // The links and the reading are compared first: they tell most changed contexts apart.
-    if (m_keepCosts && kept.valid && kept.generation == m_costGeneration && values.costEvaluationCount < values.evalLimit - kept.evaluations &&
-        kept.context.parent == node->parent && kept.context.prev == node->prev && kept.context.next == node->next &&
-        kept.context.selected == node->selected && kept.context.groupOpen == m_pendingGroup &&
-        kept.context == (ReadCostContext(*node, m_contextRead), m_contextRead)) {
+    if (m_keepCosts && node->keptCostValid) {
+        const PhraseNode::SubtreeCost& kept = *node->subtreeCost;
+        if (kept.generation != m_costGeneration || values.costEvaluationCount >= values.evalLimit - kept.evaluations ||
+            kept.context.parent != node->parent || kept.context.prev != node->prev || kept.context.next != node->next ||
+            kept.context.selected != node->selected || kept.context.groupOpen != m_pendingGroup ||
+            !(kept.context == (ReadCostContext(*node, m_contextRead), m_contextRead)))
+            return WalkNodeCost(node);
         const std::uint32_t before = static_cast<std::uint32_t>(values.costEvaluationCount);
         values.costEvaluationCount += kept.evaluations;
         // The walk polls at every count that leaves 1 over kPollEvery.
@@ -486,11 +488,15 @@ std::int32_t JEKakari::WalkNodeCost(PhraseNode* node)
         PollCallback();
     const PhraseCandidate* reading = node->GetCurrentCandidate();
     // What the walk reads from outside the sub-tree is read before the walk changes any of it.
-    PhraseNode::SubtreeCost& kept = node->subtreeCost;
-    kept.valid = false;
+    node->keptCostValid = false;
+    PhraseNode::SubtreeCost* kept = nullptr;
+    if (m_keepCosts) {
+        if (node->subtreeCost == nullptr)
+            node->subtreeCost = std::make_unique<PhraseNode::SubtreeCost>();
+        kept = node->subtreeCost.get();
+        ReadCostContext(*node, kept->context);
+    }
     const bool groupOpen = m_pendingGroup;
-    if (m_keepCosts)
-        ReadCostContext(*node, kept.context);
     const std::int32_t countBefore = values.costEvaluationCount - 1;
     const std::int32_t unkeptBefore = m_unkeptCosts;
     std::int32_t cost = 20 * node->basePenaltyCount + (reading != nullptr ? reading->frameCost : 0);
@@ -563,14 +569,14 @@ std::int32_t JEKakari::WalkNodeCost(PhraseNode* node)
     const std::int32_t words = TabListMatch(node->text3, childTexts);
     if (!(words > 0 && reading != nullptr && reading->TestFlag(11)))
         cost += words;
-    kept.valid = m_keepCosts && !values.evalLimitReached && m_unkeptCosts == unkeptBefore;
-    if (kept.valid) {
-        kept.opensGroup = m_pendingGroup && !groupOpen;
-        kept.bindsParent = bindsParent;
-        kept.memberNumberAfter = node->memberNumber;
-        kept.cost = cost;
-        kept.evaluations = values.costEvaluationCount - countBefore;
-        kept.generation = m_costGeneration;
+    if (kept != nullptr && !values.evalLimitReached && m_unkeptCosts == unkeptBefore) {
+        kept->opensGroup = m_pendingGroup && !groupOpen;
+        kept->bindsParent = bindsParent;
+        kept->memberNumberAfter = node->memberNumber;
+        kept->cost = cost;
+        kept->evaluations = values.costEvaluationCount - countBefore;
+        kept->generation = m_costGeneration;
+        node->keptCostValid = true;
     }
     return cost;
 }
