@@ -16,8 +16,6 @@ constexpr int kInconsistentChart = -1003;
 constexpr int kPollEvery = 2000;
 constexpr std::int32_t kMaxReattachments = 1000;
 constexpr std::int32_t kMaxRelaxLevel = 3;
-// The fewest phrases for which the search keeps sub-tree costs between structures.
-constexpr std::int32_t kKeptCostPhrases = 16;
 
 bool IsPunctuation(const PhraseNode* node)
 {
@@ -174,16 +172,14 @@ PhraseNode* JEKakari::SearchPool(int modeBits, const PhraseSpanList& segments)
     PhraseNode* const start = CurrentNode(m_phraseCount - 1);
     std::vector<AnalysisResult> list;
     // The search marks every phrase it changes, so the structures it costs may share the costs of
-    // their unchanged sub-trees; other callers change phrases unmarked. In a short sentence most
-    // phrases lie on the path that each new structure changes: reading and keeping what a cost
-    // read there takes longer than walking again.
+    // their unchanged sub-trees; other callers change phrases unmarked.
     struct KeepCosts {
         bool& on;
-        KeepCosts(bool& flag, bool keep) : on(flag) { on = keep; }
+        explicit KeepCosts(bool& flag) : on(flag) { on = true; }
         ~KeepCosts() { on = false; }
         KeepCosts(const KeepCosts&) = delete;
         KeepCosts& operator=(const KeepCosts&) = delete;
-    } keepCosts(m_keepCosts, m_phraseCount >= kKeptCostPhrases);
+    } keepCosts(m_keepCosts);
     NewRoot();
     relaxLevel = 0;
     relaxedRoot = nullptr;

@@ -309,8 +309,9 @@ struct PhraseNode {
     // dependents), with the context it found it in and what the walk left behind: how many node
     // evaluations it counted, whether it opened a group, the phrase's member number and whether the
     // phrase fills a slot of its head. Valid (keptCostValid) while generation is the analyzer's and
-    // nothing of the sub-tree changed (MarkCostChanged). Made by the first cost kept: most phrases
-    // belong to sentences too short to keep any. Not copied.
+    // nothing of the sub-tree changed (MarkCostChanged). Made by the first cost kept and held apart
+    // from the phrase, so that the fields every walk reads stay as close together as they were.
+    // Not copied.
     struct SubtreeCost {
         bool opensGroup = false;
         bool bindsParent = false;

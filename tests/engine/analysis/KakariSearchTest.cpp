@@ -155,8 +155,7 @@ TEST_F(KakariSearchTest, EqualCostsKeepTheFirstFound)
 TEST_F(KakariSearchTest, EveryResultCostsWhatItsStructureCostsWalkedWhole)
 {
     // Between two structures the search changes a few attachments and keeps the costs of the
-    // sub-trees it left alone (in a sentence long enough for that to pay); each result's cost must
-    // still be the cost of its own structure.
+    // sub-trees it left alone; each result's cost must still be the cost of its own structure.
     for (const char* clause : {"1", "2"}) {
         const std::string n = clause;
         Add("a" + n).caseCode = 0x101;
