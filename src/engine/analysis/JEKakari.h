@@ -185,8 +185,13 @@ public:
 
     // Structure cost: per top-level phrase 200 plus its node cost, stopping once bound is reached.
     std::int32_t StructureCost(PhraseNode* first, std::int32_t bound);
-    // The cost of the sub-tree under node; 0 once the evaluation limit is reached.
+    // The cost of the sub-tree under node; 0 once the evaluation limit is reached. During a search,
+    // which marks every phrase it changes, a sub-tree that nothing changed since its last cost, in
+    // the same context, is not walked again: its kept cost is taken and its evaluations counted as
+    // if it were.
     std::int32_t NodeCost(PhraseNode* node);
+    // The costs kept for sub-trees (PhraseNode::subtreeCost) lapse, all at once.
+    void DropKeptCosts() { ++m_costGeneration; }
     // What the walk over one node's children carries from one dependency cost to the next.
     struct DependencyWalk {
         int walkFlag = 0;           // set by the node's case-slot penalty
@@ -351,6 +356,12 @@ private:
     bool PassesTypeTest(const PhraseNode& candidate, const PhraseNode& phrase) const;
     void DetachFromHead(PhraseNode& node);
     PhraseNode* RightContextOf(PhraseNode& node);
+    // NodeCost without a kept cost: walks the sub-tree and, during a search, keeps what it found.
+    std::int32_t WalkNodeCost(PhraseNode* node);
+    // What the cost of node's sub-tree reads from outside it, as it stands, into context.
+    void ReadCostContext(const PhraseNode& node, PhraseNode::CostContext& context) const;
+    // The particle choice of ChooseTreeParticleTranslations for node and the phrases under it.
+    void ChooseParticleTranslationsUnder(PhraseNode& node);
 
     std::int32_t m_id;
     JDDictSet* m_dictSet;
@@ -382,6 +393,10 @@ private:
     std::string m_childTexts;      // the node cost's list of its children's words
     std::vector<SlotFill> m_reassignFills;  // the fills a slot reassignment scores, row after row
     bool m_pendingGroup = false;
+    std::uint64_t m_costGeneration = 1;  // sub-tree costs kept under another number have lapsed
+    bool m_keepCosts = false;            // a search is costing structures: sub-tree costs are kept
+    std::int32_t m_unkeptCosts = 0;      // node costs that read a phrase outside their sub-tree
+    PhraseNode::CostContext m_contextRead;  // a kept cost's context as it stands now
     std::uint64_t m_searchNumber = 0;  // process-wide number of the current search (what nodes keep for it)
 };
 

@@ -171,12 +171,22 @@ PhraseNode* JEKakari::SearchPool(int modeBits, const PhraseSpanList& segments)
     }
     PhraseNode* const start = CurrentNode(m_phraseCount - 1);
     std::vector<AnalysisResult> list;
+    // The search marks every phrase it changes, so the structures it costs may share the costs of
+    // their unchanged sub-trees; other callers change phrases unmarked.
+    struct KeepCosts {
+        bool& on;
+        explicit KeepCosts(bool& flag) : on(flag) { on = true; }
+        ~KeepCosts() { on = false; }
+        KeepCosts(const KeepCosts&) = delete;
+        KeepCosts& operator=(const KeepCosts&) = delete;
+    } keepCosts(m_keepCosts);
     NewRoot();
     relaxLevel = 0;
     relaxedRoot = nullptr;
     values.costEvaluationCount = 0;
     for (;;) {
         // One attempt at the current relaxation level.
+        DropKeptCosts();
         SetCurrent(start->index, -1);
         PhraseNode* node = PrepareStart(CurrentNode(start->index));
         while (IsPunctuation(node)) {
@@ -269,8 +279,12 @@ void JEKakari::ApplyAttachment(PhraseNode& phrase, AttachmentWork& work)
 {
     PhraseNode& head = *work.head;
     head.AddChildFirst(&phrase);
-    if (work.companion != nullptr)
+    if (work.companion != nullptr) {
         phrase.AddChildFirst(work.companion);
+        work.companion->MarkCostChanged();
+    }
+    phrase.MarkCostChanged();
+    head.MarkCostChanged();
     if (work.extraCost != 0)
         if (PhraseCandidate* reading = phrase.GetCurrentCandidate())
             reading->frameCost += work.extraCost;
@@ -294,6 +308,7 @@ void JEKakari::ApplyAttachment(PhraseNode& phrase, AttachmentWork& work)
             fill.member->ClearPhrases();
             continue;
         }
+        fill.filler->MarkCostChanged();
         PhraseCandidate* fillerReading = fill.filler->GetCurrentCandidate();
         if (fill.feature.IsValid() && fillerReading != nullptr)
             fillerReading->semantic = fill.feature;
@@ -312,6 +327,8 @@ void JEKakari::DetachFromHead(PhraseNode& node)
     PhraseNode* head = node.parent;
     if (head == nullptr)
         return;
+    node.MarkCostChanged();
+    head->MarkCostChanged();
     if (node.prev != nullptr && node.next != nullptr) {
         node.prev->next = node.next;
         node.next->prev = node.prev;
@@ -483,6 +500,8 @@ bool JEKakari::RecordStructure(PhraseNode& root, std::vector<AnalysisResult>& li
     if (m_spansBindStructure) {
         PhraseNode* top = root.FirstChild();
         RefreshMemberNumbers(root);
+        // The refresh rewrote member numbers that kept sub-tree costs would leave as it wrote them.
+        DropKeptCosts();
         if (!IsRealPhrase(top) || (top->data.flags & 0x400) == 0)
             return true;
         for (PhraseNode* child = top->FirstChild(); IsRealPhrase(child); child = child->next)
@@ -525,14 +544,36 @@ void JEKakari::ChooseTreeParticleTranslations(PhraseNode& root)
 {
     // One walk, parents before their children: the choice of one phrase reads its parent's texts,
     // built before it, and building a phrase's texts reads only readings and slots, which no choice
-    // changes. The search walks every structure it costs: each phrase is touched once, not twice.
+    // changes. The search walks every structure it costs: each phrase is touched once, not twice,
+    // and the phrases under one that nothing changed since the last structure are not touched.
     // text1's slot words, which read the head's frame and every child, are added when a cost or a
     // choice first reads text1: few do.
-    VisitTree(root, [this](PhraseNode& node) {
-        if (node.GetCurrentCandidate() != nullptr)
-            node.BuildFrameTexts(m_searchNumber);
-        ChooseCostedParticleTranslations(node, m_searchNumber);
-    });
+    ChooseParticleTranslationsUnder(root);
+}
+
+void JEKakari::ChooseParticleTranslationsUnder(PhraseNode& node)
+{
+    if (node.GetCurrentCandidate() != nullptr)
+        node.BuildFrameTexts(m_searchNumber);
+    ChooseCostedParticleTranslations(node, m_searchNumber);
+    if (IsRealPhrase(node.attached))
+        ChooseParticleTranslationsUnder(*node.attached);
+    // The dependents' choices read the phrase's texts and the phrase itself, and their own
+    // sub-trees. When nothing under the phrase changed since the last structure costed and its
+    // text1 takes the same slot words (the words of the head's slot that binds it), they choose as
+    // they chose then.
+    if (m_keepCosts) {
+        const PhraseCandidate* headFrame = IsRealPhrase(node.parent) ? node.parent->GetCurrentCandidate() : nullptr;
+        const PhraseMember* record = headFrame != nullptr && node.parent->textsSlotWords ? node.FindMemberRecord() : nullptr;
+        if (IsRealPhrase(&node) && node.keptCostValid && node.subtreeCost->generation == m_costGeneration &&
+            node.textsParent == node.parent && node.textsParentFrame == headFrame && node.textsRecord == record)
+            return;
+        node.textsParent = node.parent;
+        node.textsParentFrame = headFrame;
+        node.textsRecord = record;
+    }
+    for (PhraseNode* child = node.FirstChild(); IsRealPhrase(child); child = child->next)
+        ChooseParticleTranslationsUnder(*child);
 }
 
 void JEKakari::ChooseTreeGeneratedTranslations(PhraseNode& root)

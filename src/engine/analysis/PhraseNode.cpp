@@ -245,6 +245,7 @@ void PhraseNode::UnlinkChildren()
 
 void PhraseNode::DetachForSearch()
 {
+    MarkCostChanged();
     ResetSearchState();
     UnlinkChildren();
     if (!TestFeature(2))

@@ -272,6 +272,71 @@ struct PhraseNode {
     std::int32_t basePenaltyCount = 0;  // the node cost charges 20 for each
     std::int32_t extraCost = 0;         // added to the node cost as it stands
 
+    // What a structure's cost read from outside the sub-tree under a phrase, besides the sub-tree
+    // itself: the phrase's own search fields, its neighbours, its head and the head's reading, and
+    // the particle translations chosen for it. Two structures whose sub-trees are the same and
+    // whose contexts are equal give the sub-tree the same cost.
+    struct CostContext {
+        const PhraseNode* parent = nullptr;
+        const PhraseNode* grandparent = nullptr;
+        const PhraseNode* prev = nullptr;
+        const PhraseNode* next = nullptr;
+        const void* memberRecord = nullptr;  // the head's slot that binds the phrase
+        bool lastSlotBindsIt = false;
+        bool groupOpen = false;  // the structure cost's group marker
+        std::uint32_t parentSelected = 0;
+        std::uint32_t parentState = 0;
+        std::uint32_t parentStateHigh = 0;
+        std::int32_t parentBoundSlotMatch = 0;
+        std::uint32_t selected = 0;
+        std::uint32_t phraseClass = 0;
+        std::uint32_t state = 0;
+        std::uint32_t stateHigh = 0;
+        std::uint16_t memberNumber = 0;
+        std::uint16_t costMarks = 0;
+        std::uint16_t secondTryState = 0;
+        std::int32_t boundSlotMatch = 0;
+        std::int32_t boundSlotCode = 0;
+        std::int32_t boundFillerCode = 0;
+        std::int32_t caseCode = 0;
+        const void* caseEntry = nullptr;
+        JDTransPos casePos;
+        JDTransPos headPos;
+        std::uint32_t posWord = 0;
+        bool operator==(const CostContext&) const = default;
+    };
+    // The cost the structure cost last found for the sub-tree under this phrase (the phrase and its
+    // dependents), with the context it found it in and what the walk left behind: how many node
+    // evaluations it counted, whether it opened a group, the phrase's member number and whether the
+    // phrase fills a slot of its head. Valid (keptCostValid) while generation is the analyzer's and
+    // nothing of the sub-tree changed (MarkCostChanged). Made by the first cost kept and held apart
+    // from the phrase, so that the fields every walk reads stay as close together as they were.
+    // Not copied.
+    struct SubtreeCost {
+        bool opensGroup = false;
+        bool bindsParent = false;
+        std::uint16_t memberNumberAfter = 0;
+        std::int32_t cost = 0;
+        std::int32_t evaluations = 0;
+        std::uint64_t generation = 0;
+        CostContext context;
+    };
+    std::unique_ptr<SubtreeCost> subtreeCost;
+    bool keptCostValid = false;
+    // What the search's particle choice last found the phrase's text1 taking from its head: the
+    // head, its frame and the slot of it that binds the phrase (null when the frame has no slot
+    // words). Not copied.
+    const PhraseNode* textsParent = nullptr;
+    const PhraseCandidate* textsParentFrame = nullptr;
+    const PhraseMember* textsRecord = nullptr;
+    // The search changed this phrase (attached, detached, rebound or re-read it) or a dependent of
+    // it: the costs kept for its sub-tree and for every sub-tree above it lapse.
+    void MarkCostChanged()
+    {
+        for (PhraseNode* n = this; n != nullptr && n->kind >= 0 && n->keptCostValid; n = n->parent)
+            n->keptCostValid = false;
+    }
+
     // Life cycle.
     // Deletes the particle entries and clears the particle codes, counts and tail codes.
     void Reset();

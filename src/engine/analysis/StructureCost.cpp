@@ -375,6 +375,7 @@ std::int32_t JEKakari::StructureCost(PhraseNode* first, std::int32_t bound)
 {
     m_costDepth = 0;
     m_pendingGroup = false;
+    m_unkeptCosts = 0;
     // A phrase's member number says whether it fills a slot of its head; each head sets it for its
     // dependents before costing them. The root has no slots: its phrases fill none, whatever an
     // earlier structure left in them, so that a structure costs the same whichever was tried before.
@@ -394,7 +395,55 @@ std::int32_t JEKakari::StructureCost(PhraseNode* first, std::int32_t bound)
         if (total >= bound)
             break;
     }
+    // A phrase bound by a frame outside its sub-tree was marked by a walk that a kept cost would
+    // not repeat.
+    if (m_unkeptCosts != 0)
+        DropKeptCosts();
     return total;
+}
+
+void JEKakari::ReadCostContext(const PhraseNode& node, PhraseNode::CostContext& c) const
+{
+    c = PhraseNode::CostContext{};
+    const PhraseNode* parent = node.parent;
+    c.parent = parent;
+    if (parent != nullptr) {
+        c.grandparent = parent->parent;
+        c.parentSelected = parent->selected;
+        c.parentState = parent->state;
+        c.parentStateHigh = parent->stateHigh;
+        c.parentBoundSlotMatch = parent->boundSlotMatch;
+        // The head's slot that binds the phrase brings its words into the phrase's text1 when the
+        // head's frame has slot words; its last slot is read for a phrase of class 66 only.
+        if (IsRealPhrase(parent)) {
+            if (const PhraseCandidate* frame = parent->GetCurrentCandidate()) {
+                const bool textsKnown = parent->textsSearch == m_searchNumber && parent->textsFrame == frame &&
+                                        parent->textsPattern == frame->pattern;
+                if (!textsKnown || parent->textsSlotWords)
+                    c.memberRecord = node.FindMemberRecord();
+                if (node.IsPhraseClass66())
+                    c.lastSlotBindsIt = !frame->members.empty() && GetMemberPhrase(frame->members.back()) == &node;
+            }
+        }
+    }
+    c.prev = node.prev;
+    c.next = node.next;
+    c.groupOpen = m_pendingGroup;
+    c.selected = node.selected;
+    c.phraseClass = node.phraseClass;
+    c.state = node.state;
+    c.stateHigh = node.stateHigh;
+    c.memberNumber = node.memberNumber;
+    c.costMarks = node.costMarks;
+    c.secondTryState = node.secondTryState;
+    c.boundSlotMatch = node.boundSlotMatch;
+    c.boundSlotCode = node.boundSlotCode;
+    c.boundFillerCode = node.boundFillerCode;
+    c.caseCode = node.caseCode;
+    c.caseEntry = node.caseEntry.get();
+    c.casePos = node.casePos;
+    c.headPos = node.headPos;
+    c.posWord = node.posWord;
 }
 
 std::int32_t JEKakari::NodeCost(PhraseNode* node)
@@ -402,6 +451,34 @@ std::int32_t JEKakari::NodeCost(PhraseNode* node)
     AnalysisValues& values = Analysis();
     if (!IsRealPhrase(node))
         return 0;
+    // A kept cost stands for the whole walk only when the walk would not reach the limit.
+    // The links and the reading are compared first: they tell most changed contexts apart.
+    if (m_keepCosts && node->keptCostValid) {
+        const PhraseNode::SubtreeCost& kept = *node->subtreeCost;
+        if (kept.generation != m_costGeneration || values.costEvaluationCount >= values.evalLimit - kept.evaluations ||
+            kept.context.parent != node->parent || kept.context.prev != node->prev || kept.context.next != node->next ||
+            kept.context.selected != node->selected || kept.context.groupOpen != m_pendingGroup ||
+            !(kept.context == (ReadCostContext(*node, m_contextRead), m_contextRead)))
+            return WalkNodeCost(node);
+        const std::uint32_t before = static_cast<std::uint32_t>(values.costEvaluationCount);
+        values.costEvaluationCount += kept.evaluations;
+        // The walk polls at every count that leaves 1 over kPollEvery.
+        const std::uint32_t polls = (before + kPollEvery - 1) / kPollEvery;
+        for (std::uint32_t k = (static_cast<std::uint32_t>(values.costEvaluationCount) + kPollEvery - 1) / kPollEvery; k > polls; --k)
+            PollCallback();
+        if (kept.opensGroup)
+            m_pendingGroup = true;
+        node->memberNumber = kept.memberNumberAfter;
+        if (kept.bindsParent)
+            node->parent->memberNumber = 1;
+        return kept.cost;
+    }
+    return WalkNodeCost(node);
+}
+
+std::int32_t JEKakari::WalkNodeCost(PhraseNode* node)
+{
+    AnalysisValues& values = Analysis();
     if (values.costEvaluationCount >= values.evalLimit) {
         values.evalLimitReached = true;
         return 0;
@@ -410,12 +487,25 @@ std::int32_t JEKakari::NodeCost(PhraseNode* node)
     if (static_cast<std::uint32_t>(++values.costEvaluationCount) % kPollEvery == 1)
         PollCallback();
     const PhraseCandidate* reading = node->GetCurrentCandidate();
+    // What the walk reads from outside the sub-tree is read before the walk changes any of it.
+    node->keptCostValid = false;
+    PhraseNode::SubtreeCost* kept = nullptr;
+    if (m_keepCosts) {
+        if (node->subtreeCost == nullptr)
+            node->subtreeCost = std::make_unique<PhraseNode::SubtreeCost>();
+        kept = node->subtreeCost.get();
+        ReadCostContext(*node, kept->context);
+    }
+    const bool groupOpen = m_pendingGroup;
+    const std::int32_t countBefore = values.costEvaluationCount - 1;
+    const std::int32_t unkeptBefore = m_unkeptCosts;
     std::int32_t cost = 20 * node->basePenaltyCount + (reading != nullptr ? reading->frameCost : 0);
     const bool patentClause = IsPatentClause(*node);
-    const NodeRuleContext context{*node, LastChild(*node), reading, patentClause, m_pendingGroup};
-    cost += ApplyNodeRules(context);
+    const NodeRuleContext rules{*node, LastChild(*node), reading, patentClause, m_pendingGroup};
+    cost += ApplyNodeRules(rules);
     cost += node->extraCost;
     DependencyWalk walk;
+    bool bindsParent = false;
     if (reading != nullptr) {
         const bool firstItem506 = !node->data.items.empty() && node->data.items.front().code == 0x506;
         const std::int32_t extraCost = node->conjunctiveCode == 0x506 && !(node->marks & 0x800) && node->IsVerb() && firstItem506 ? 20 : 0;
@@ -424,6 +514,17 @@ std::int32_t JEKakari::NodeCost(PhraseNode* node)
         const bool question = !reading->members.empty() && reading->pattern != nullptr &&
                               std::find(reading->pattern->rinfo.begin(), reading->pattern->rinfo.end(), 17) != reading->pattern->rinfo.end();
         cost += CaseSlotPenalty(*node, patentClause, extraCost, question, walk.walkFlag);
+        // The slot penalty marks the phrases the frame binds: its dependents, and the head for a
+        // frame that binds its head. A frame bound to any other phrase reaches outside the sub-tree.
+        for (std::size_t m = 0; m_keepCosts && m < reading->members.size(); ++m) {
+            const PhraseNode* bound = GetMemberPhrase(reading->members[m]);
+            if (!IsRealPhrase(bound) || bound->parent == node)
+                continue;
+            if (bound == node->parent)
+                bindsParent = true;
+            else
+                ++m_unkeptCosts;
+        }
     }
     std::int32_t weight = 0;
     PhraseNode* previous = nullptr;
@@ -468,6 +569,15 @@ std::int32_t JEKakari::NodeCost(PhraseNode* node)
     const std::int32_t words = TabListMatch(node->text3, childTexts);
     if (!(words > 0 && reading != nullptr && reading->TestFlag(11)))
         cost += words;
+    if (kept != nullptr && !values.evalLimitReached && m_unkeptCosts == unkeptBefore) {
+        kept->opensGroup = m_pendingGroup && !groupOpen;
+        kept->bindsParent = bindsParent;
+        kept->memberNumberAfter = node->memberNumber;
+        kept->cost = cost;
+        kept->evaluations = values.costEvaluationCount - countBefore;
+        kept->generation = m_costGeneration;
+        node->keptCostValid = true;
+    }
     return cost;
 }
 

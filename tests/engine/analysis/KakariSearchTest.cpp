@@ -152,6 +152,28 @@ TEST_F(KakariSearchTest, EqualCostsKeepTheFirstFound)
     EXPECT_EQ(m_analyzer.Results()[1].tree->FirstChild()->FirstChild()->selected, 1u);
 }
 
+TEST_F(KakariSearchTest, EveryResultCostsWhatItsStructureCostsWalkedWhole)
+{
+    // Between two structures the search changes a few attachments and keeps the costs of the
+    // sub-trees it left alone; each result's cost must still be the cost of its own structure.
+    for (const char* clause : {"1", "2"}) {
+        const std::string n = clause;
+        Add("a" + n).caseCode = 0x101;
+        Add("b" + n, 48).phraseClass = 0x44;
+        Add("c" + n).caseCode = 0x102;
+        Add("d" + n, 33, 2).tailCodes[2] = 0xC01;
+        Add("e" + n).caseCode = 0x109;
+        Add("f" + n).caseCode = 0x104;
+        Add("g" + n, 33, 2);
+        Add("h" + n);
+    }
+    m_analyzer.SetMaxResults(40);
+    ASSERT_NE(Search(), nullptr);
+    ASSERT_GT(m_analyzer.Results().size(), 20u);
+    for (const AnalysisResult& result : m_analyzer.Results())
+        EXPECT_EQ(m_analyzer.StructureCost(result.tree->FirstChild(), INT32_MAX), result.cost) << Bracketed(result.tree, m_labels);
+}
+
 TEST_F(KakariSearchTest, AnEqualStructureIsRecordedOnce)
 {
     Add("a");
