@@ -536,7 +536,11 @@ std::int32_t JEKakari::WalkNodeCost(PhraseNode* node)
             --m_costDepth;
             return cost;
         }
-        cost += DependencyCost(node, child, previous, walk) + NodeCost(child);
+        // The dependency is costed before the child's own subtree: NodeCost sets the child's member
+        // number and the group marker that DependencyCost reads, and one expression would leave the
+        // order of the two calls to the compiler.
+        cost += DependencyCost(node, child, previous, walk);
+        cost += NodeCost(child);
         weight += child->childWeight;
         previous = child;
     }
