@@ -1192,6 +1192,7 @@ TEST_F(EnglishData, AnEmbeddedQuestionIsTheObjectOfItsVerb)
         {"ファイルを保存するかどうか選択します。", "You select whether you preserve a file."},
         {"ファイルを削除するか確認します。", "You confirm whether you delete a file."},
         {"どのファイルを使うか決めてください。", "Please decide which file you use."},
+        {"何を選ぶか決めてください。", "Please decide what you choose."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
