@@ -51,6 +51,7 @@
 #include "api/JEEngine.h"
 #include "generate/EnglishNode.h"
 #include "generate/SentenceWordList.h"
+#include "numexpr/ExprNumberWords.h"
 #include "pipeline/JEJob.h"
 #include "dict/JDDictSet.h"
 #include "dict/JDRecord.h"
@@ -624,44 +625,21 @@ bool IsFormOf(const std::string& output, const std::string& word)
     return false;
 }
 
-// The English spelling of a number below 1,000,000 ("one hundred twenty-three" as its words, "one
-// thousand" for 1000); empty for other text.
+// The English words of a number in digits, as the engine's own number rendering spells it ("one
+// hundred and five": the "and" is left out, so that a shorter spelling counts too); empty for other text.
 std::vector<std::string> SpelledNumber(const std::string& digits)
 {
-    if (digits.size() > 3 && digits.size() <= 6 && digits.front() != '0') {
-        std::vector<std::string> words = SpelledNumber(digits.substr(0, digits.size() - 3));
-        if (words.empty())
-            return {};
-        words.push_back("thousand");
-        const std::string rest = digits.substr(digits.size() - 3);
-        if (rest != "000") {
-            const std::vector<std::string> low = SpelledNumber(std::to_string(std::stoi(rest)));
-            words.insert(words.end(), low.begin(), low.end());
-        }
-        return words;
-    }
-    static const char* const kOnes[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine",
-                                        "ten", "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen",
-                                        "seventeen", "eighteen", "nineteen"};
-    static const char* const kTens[] = {"", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"};
-    if (digits.empty() || digits.size() > 3 || !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }))
+    if (digits.empty() || digits.size() > 15 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }))
         return {};
-    int n = std::stoi(digits);
-    std::vector<std::string> words;
-    if (n >= 100) {
-        words.push_back(kOnes[n / 100]);
-        words.push_back("hundred");
-        n %= 100;
-        if (n == 0)
-            return words;
-    }
-    if (n < 20) {
-        words.push_back(kOnes[n]);
-    } else {
-        words.push_back(kTens[n / 10]);
-        if (n % 10 != 0)
-            words.push_back(kOnes[n % 10]);
-    }
+    char out[512];
+    if (NumberToEnglish(digits.c_str(), out) != 1)
+        return {};
+    std::vector<std::string> words = Words(out);
+    words.erase(std::remove(words.begin(), words.end(), "and"), words.end());
+    // The rendering never spells zero; the dictionary's word for 0 is "zero".
+    if (words.empty() && digits.find_first_not_of('0') == std::string::npos)
+        words.push_back("zero");
     return words;
 }
 
