@@ -132,19 +132,6 @@ bool HeadNounIsRelativeSubject(const PhraseNode* phrase, const std::vector<std::
     return headCandidate != nullptr && headCandidate->features.AnyOf(&SemanticFeature::IsHUM);
 }
 
-// Whether a predicate's selected translation starts with the verb "be" (使える "be usable", 可能だ "be
-// possible"): it says what its subject is, not what someone does.
-bool TranslatesAsBeState(const PhraseNode* phrase)
-{
-    const JDTrans* trans = phrase != nullptr && phrase->data.entry != nullptr ? phrase->GetSelectedTranslation() : nullptr;
-    if (trans == nullptr)
-        return false;
-    for (const JDTransElem& element : trans->elems)
-        if (const JDEWord* word = ElementWord(element); word != nullptr && element.caseNo == 0)
-            return word->epos == EnglishNode::kV && word->text == "be";
-    return false;
-}
-
 // Whether a predicate closes in the polite present (削除します, 使えません): a manual's plain
 // statement, which mostly tells what the reader does or what a thing is; the writer speaks of his own
 // acts far less often, and mostly in the past (しました) or as an offer (説明しましょう).
@@ -262,23 +249,46 @@ void TakePronounPerson(EnglishNode* group)
         group->person = word->person;
 }
 
+namespace {
+
+// The words of a predicate's selected translation outside its case slots, as many as count: a
+// third is never asked about.
+std::size_t OwnWords(const PhraseNode* phrase, const JDEWord* (&words)[2])
+{
+    const JDTrans* trans = phrase != nullptr && phrase->data.entry != nullptr ? phrase->GetSelectedTranslation() : nullptr;
+    std::size_t count = 0;
+    if (trans == nullptr)
+        return count;
+    for (const JDTransElem& element : trans->elems)
+        if (const JDEWord* word = ElementWord(element); word != nullptr && element.caseNo == 0) {
+            if (count == 2)
+                return 3;
+            words[count++] = word;
+        }
+    return count;
+}
+
+bool IsBeWord(const JDEWord* word)
+{
+    return word->epos == EnglishNode::kV && word->text == "be";
+}
+
+}  // namespace
+
 // What "be" says of its subject is a state, not an act, so its subject is no agent the speaker stands
 // for. "be absent" (休む) says what someone does.
 bool TranslatesAsBe(const PhraseNode* phrase)
 {
-    const JDTrans* trans = phrase != nullptr && phrase->data.entry != nullptr ? phrase->GetSelectedTranslation() : nullptr;
-    if (trans == nullptr)
-        return false;
-    bool be = false;
-    for (const JDTransElem& element : trans->elems) {
-        const JDEWord* word = ElementWord(element);
-        if (word == nullptr || element.caseNo != 0)
-            continue;
-        if (be || word->epos != EnglishNode::kV || word->text != "be")
-            return false;
-        be = true;
-    }
-    return be;
+    const JDEWord* words[2] = {};
+    return OwnWords(phrase, words) == 1 && IsBeWord(words[0]);
+}
+
+// Whether a predicate's selected translation starts with the verb "be" (使える "be usable", 可能だ "be
+// possible"): it says what its subject is, not what someone does.
+bool TranslatesAsBeState(const PhraseNode* phrase)
+{
+    const JDEWord* words[2] = {};
+    return OwnWords(phrase, words) > 0 && IsBeWord(words[0]);
 }
 
 EnglishNode* EnglishGenerator::MakePronounNP(const char* text)
