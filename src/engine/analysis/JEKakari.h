@@ -360,6 +360,8 @@ private:
     std::int32_t WalkNodeCost(PhraseNode* node);
     // What the cost of node's sub-tree reads from outside it, as it stands, into context.
     void ReadCostContext(const PhraseNode& node, PhraseNode::CostContext& context) const;
+    // Whether context holds what the cost of node's sub-tree reads from outside it, as it stands.
+    bool SameCostContext(const PhraseNode& node, const PhraseNode::CostContext& context) const;
     // The particle choice of ChooseTreeParticleTranslations for node and the phrases under it.
     void ChooseParticleTranslationsUnder(PhraseNode& node);
 
@@ -396,7 +398,6 @@ private:
     std::uint64_t m_costGeneration = 1;  // sub-tree costs kept under another number have lapsed
     bool m_keepCosts = false;            // a search is costing structures: sub-tree costs are kept
     std::int32_t m_unkeptCosts = 0;      // node costs that read a phrase outside their sub-tree
-    PhraseNode::CostContext m_contextRead;  // a kept cost's context as it stands now
     std::uint64_t m_searchNumber = 0;  // process-wide number of the current search (what nodes keep for it)
 };
 

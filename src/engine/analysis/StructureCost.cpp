@@ -402,48 +402,66 @@ std::int32_t JEKakari::StructureCost(PhraseNode* first, std::int32_t bound)
     return total;
 }
 
-void JEKakari::ReadCostContext(const PhraseNode& node, PhraseNode::CostContext& c) const
+namespace {
+
+// Hands what the cost of node's sub-tree reads from outside it, field by field, to
+// field(member, value), which stores or compares the field and answers whether to go on. The
+// links and the reading come first, as they tell most changed contexts apart; the head's slot that
+// binds the phrase, which takes a search of the head's slots, comes last.
+template <typename Field>
+bool VisitCostContext(const PhraseNode& node, std::uint64_t searchNumber, bool groupOpen, const Field& field)
 {
-    c = PhraseNode::CostContext{};
+    using C = PhraseNode::CostContext;
     const PhraseNode* parent = node.parent;
-    c.parent = parent;
-    if (parent != nullptr) {
-        c.grandparent = parent->parent;
-        c.parentSelected = parent->selected;
-        c.parentState = parent->state;
-        c.parentStateHigh = parent->stateHigh;
-        c.parentBoundSlotMatch = parent->boundSlotMatch;
-        // The head's slot that binds the phrase brings its words into the phrase's text1 when the
-        // head's frame has slot words; its last slot is read for a phrase of class 66 only.
-        if (IsRealPhrase(parent)) {
-            if (const PhraseCandidate* frame = parent->GetCurrentCandidate()) {
-                const bool textsKnown = parent->textsSearch == m_searchNumber && parent->textsFrame == frame &&
-                                        parent->textsPattern == frame->pattern;
-                if (!textsKnown || parent->textsSlotWords)
-                    c.memberRecord = node.FindMemberRecord();
-                if (node.IsPhraseClass66())
-                    c.lastSlotBindsIt = !frame->members.empty() && GetMemberPhrase(frame->members.back()) == &node;
-            }
+    if (!field(&C::parent, parent) || !field(&C::prev, node.prev) || !field(&C::next, node.next) ||
+        !field(&C::selected, node.selected) || !field(&C::groupOpen, groupOpen))
+        return false;
+    const bool hasParent = parent != nullptr;
+    if (!field(&C::grandparent, hasParent ? parent->parent : nullptr) ||
+        !field(&C::parentSelected, hasParent ? parent->selected : 0) ||
+        !field(&C::parentState, hasParent ? parent->state : 0) ||
+        !field(&C::parentStateHigh, hasParent ? parent->stateHigh : 0) ||
+        !field(&C::parentBoundSlotMatch, hasParent ? parent->boundSlotMatch : 0))
+        return false;
+    if (!field(&C::phraseClass, node.phraseClass) || !field(&C::state, node.state) || !field(&C::stateHigh, node.stateHigh) ||
+        !field(&C::memberNumber, node.memberNumber) || !field(&C::costMarks, node.costMarks) ||
+        !field(&C::secondTryState, node.secondTryState) || !field(&C::boundSlotMatch, node.boundSlotMatch) ||
+        !field(&C::boundSlotCode, node.boundSlotCode) || !field(&C::boundFillerCode, node.boundFillerCode) ||
+        !field(&C::caseCode, node.caseCode) || !field(&C::caseEntry, node.caseEntry.get()) ||
+        !field(&C::casePos, node.casePos) || !field(&C::headPos, node.headPos) || !field(&C::posWord, node.posWord))
+        return false;
+    // The head's slot that binds the phrase brings its words into the phrase's text1 when the
+    // head's frame has slot words; its last slot is read for a phrase of class 66 only.
+    const PhraseMember* memberRecord = nullptr;
+    bool lastSlotBindsIt = false;
+    if (IsRealPhrase(parent)) {
+        if (const PhraseCandidate* frame = parent->GetCurrentCandidate()) {
+            const bool textsKnown = parent->textsSearch == searchNumber && parent->textsFrame == frame &&
+                                    parent->textsPattern == frame->pattern;
+            if (!textsKnown || parent->textsSlotWords)
+                memberRecord = node.FindMemberRecord();
+            if (node.IsPhraseClass66())
+                lastSlotBindsIt = !frame->members.empty() && GetMemberPhrase(frame->members.back()) == &node;
         }
     }
-    c.prev = node.prev;
-    c.next = node.next;
-    c.groupOpen = m_pendingGroup;
-    c.selected = node.selected;
-    c.phraseClass = node.phraseClass;
-    c.state = node.state;
-    c.stateHigh = node.stateHigh;
-    c.memberNumber = node.memberNumber;
-    c.costMarks = node.costMarks;
-    c.secondTryState = node.secondTryState;
-    c.boundSlotMatch = node.boundSlotMatch;
-    c.boundSlotCode = node.boundSlotCode;
-    c.boundFillerCode = node.boundFillerCode;
-    c.caseCode = node.caseCode;
-    c.caseEntry = node.caseEntry.get();
-    c.casePos = node.casePos;
-    c.headPos = node.headPos;
-    c.posWord = node.posWord;
+    return field(&C::memberRecord, memberRecord) && field(&C::lastSlotBindsIt, lastSlotBindsIt);
+}
+
+}  // namespace
+
+void JEKakari::ReadCostContext(const PhraseNode& node, PhraseNode::CostContext& c) const
+{
+    VisitCostContext(node, m_searchNumber, m_pendingGroup, [&c]<typename T>(T PhraseNode::CostContext::*member, const auto& value) {
+        c.*member = static_cast<T>(value);
+        return true;
+    });
+}
+
+bool JEKakari::SameCostContext(const PhraseNode& node, const PhraseNode::CostContext& c) const
+{
+    return VisitCostContext(node, m_searchNumber, m_pendingGroup, [&c]<typename T>(T PhraseNode::CostContext::*member, const auto& value) {
+        return c.*member == static_cast<T>(value);
+    });
 }
 
 std::int32_t JEKakari::NodeCost(PhraseNode* node)
@@ -452,13 +470,10 @@ std::int32_t JEKakari::NodeCost(PhraseNode* node)
     if (!IsRealPhrase(node))
         return 0;
     // A kept cost stands for the whole walk only when the walk would not reach the limit.
-    // The links and the reading are compared first: they tell most changed contexts apart.
     if (m_keepCosts && node->keptCostValid) {
         const PhraseNode::SubtreeCost& kept = *node->subtreeCost;
         if (kept.generation != m_costGeneration || values.costEvaluationCount >= values.evalLimit - kept.evaluations ||
-            kept.context.parent != node->parent || kept.context.prev != node->prev || kept.context.next != node->next ||
-            kept.context.selected != node->selected || kept.context.groupOpen != m_pendingGroup ||
-            !(kept.context == (ReadCostContext(*node, m_contextRead), m_contextRead)))
+            !SameCostContext(*node, kept.context))
             return WalkNodeCost(node);
         const std::uint32_t before = static_cast<std::uint32_t>(values.costEvaluationCount);
         values.costEvaluationCount += kept.evaluations;
