@@ -1108,10 +1108,16 @@ TEST_F(EnglishData, ToAfterAPlainVerbIsWhenUnlessAVerbOfSayingQuotesIt)
     }
 }
 
-// ましょう after a verb's stem proposes to do it together: "let's", with no subject of its own.
+// ましょう after a verb's stem proposes to do it together: "let's", with no subject of its own; after
+// てみる it proposes a try, never the speaker's "I will try".
 TEST_F(EnglishData, MashouIsLets)
 {
-    EXPECT_EQ(Translate("通知を待ちましょう。"), "Let's wait a notice.");
+    const std::pair<const char*, const char*> rows[] = {
+        {"通知を待ちましょう。", "Let's wait a notice."},
+        {"ファイルを開いてみましょう。", "Let's try to open a file."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
 // A plain verb before には states a purpose: a to-infinitive, as a manual's heading and before the
