@@ -972,13 +972,15 @@ TEST_F(EnglishData, AnOmittedSubjectOfBeIsIt)
 }
 
 // A statement in the polite present without a subject tells what the reader does ("you"), or what a
-// thing is ("it"), also in a clause it governs, as a request's clause does; the past and what is to
-// come stay the speaker's.
+// thing is ("it"), also in a clause it governs, as a request's clause does; so does a guess, which is
+// no plan of the speaker's. The past and what is to come stay the speaker's.
 TEST_F(EnglishData, APolitePresentStatementSpeaksOfTheReader)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"ファイルを削除します。", "You delete a file."},
         {"使えます。", "It is usable."},
+        {"システムを壊すかもしれません。", "You may break a system."},
+        {"役立つでしょう。", "It will be useful."},
         {"ボタンを押すと、ウィンドウが開きます。", "When you press a button, a window opens."},
         {"ファイルを削除しました。", "I deleted a file."},
         {"明日から休みます。", "I will be absent from tomorrow."},

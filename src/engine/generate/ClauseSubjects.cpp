@@ -132,14 +132,22 @@ bool HeadNounIsRelativeSubject(const PhraseNode* phrase, const std::vector<std::
     return headCandidate != nullptr && headCandidate->features.AnyOf(&SemanticFeature::IsHUM);
 }
 
-// Whether a predicate closes in the polite present (削除します, 使えません): a manual's plain
+// Whether a predicate closes in the polite present (削除します, 使えません, 同じです): a manual's plain
 // statement, which mostly tells what the reader does or what a thing is; the writer speaks of his own
-// acts far less often, and mostly in the past (しました) or as an offer (説明しましょう).
+// acts far less often, and mostly in the past (しました) or as an offer (説明しましょう). A guess
+// (役立つでしょう, 壊すかもしれません) is of the same things, never the writer's plan.
 bool IsPolitePresent(const PhraseNode* phrase)
 {
     constexpr std::int32_t kMasu = 0xC001;
+    constexpr std::int32_t kDesu = 0x7002;
+    constexpr std::int32_t kGuess = 0x4001;
+    constexpr std::int32_t kMay = 0xE009;
     constexpr std::uint32_t kMarkPast = 0x800;
-    return IsRealPhrase(phrase) && phrase->data.FindItem(kMasu) >= 0 && !(phrase->marks & kMarkPast);
+    if (!IsRealPhrase(phrase) || (phrase->marks & kMarkPast))
+        return false;
+    const BData& data = phrase->data;
+    return data.FindItem(kMasu) >= 0 || data.FindItem(kDesu) >= 0 || data.FindItem(kGuess) >= 0 ||
+           data.FindItem(kMay) >= 0;
 }
 
 // The main predicate of the sentence a phrase stands in: the top phrase above it when that is a
