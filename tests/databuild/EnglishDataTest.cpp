@@ -217,6 +217,22 @@ TEST_F(EnglishData, ATopicIsTheSubjectOfItsVerb)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A topic that opens the sentence is the subject of the sentence's verb, also where the analysis hung
+// it on a clause before a noun, which cannot hold a topic: no supplied "you" beside a clause that takes
+// the topic ("You offer the program this tool handles a big file"). A clause joined by its
+// continuative form shares the topic with the verb after it.
+TEST_F(EnglishData, ATopicBeforeAClauseOnANounIsTheSubjectOfTheSentencesVerb)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"このツールは大きなファイルを扱うプログラムを提供します。", "This tool offers a program to handle a big file."},
+        {"このコマンドはファイルを削除するプログラムを使います。", "This command uses a program to delete a file."},
+        {"彼は本を読む人を探します。", "He searches for a man to read a book."},
+        {"それはカーネルをメモリーにロードし、制御を引き継ぎます。", "That loads a kernel to a memory and takes over a control."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A する noun whose gloss is a noun in "-ation" gives the "-ate" verb it is made from, not a
 // shorter verb spelt like its stem ("cooper", "design").
 TEST_F(EnglishData, ANounInAtionGivesItsAteVerb)

@@ -219,18 +219,6 @@ bool IsTopicOfRequest(const PhraseNode& noun, const PhraseNode* predicate)
     return false;
 }
 
-// Whether a verb is in its potential form (利用できます, 書ける) or read as a potential: what one can
-// do is said to the reader, as the auxiliary ことができる says it.
-bool IsPotentialVerb(const PhraseNode* phrase)
-{
-    constexpr std::uint32_t kPotentialForm = 0x1;
-    constexpr std::uint16_t kPotentialReading = 0x7003;
-    if (phrase == nullptr || !phrase->IsVerb())
-        return false;
-    const PhraseCandidate* reading = phrase->GetCurrentCandidate();
-    return (phrase->data.flags & kPotentialForm) != 0 || (reading != nullptr && reading->code == kPotentialReading);
-}
-
 // The last word of a group that is not a NONE or P word, walking down last children.
 Node* HeadWordOf(Node* group, int depth = 0)
 {
@@ -245,6 +233,18 @@ Node* HeadWordOf(Node* group, int depth = 0)
 }
 
 }  // namespace
+
+// Whether a verb is in its potential form (利用できます, 書ける) or read as a potential: what one can
+// do is said to the reader, as the auxiliary ことができる says it.
+bool IsPotentialVerb(const PhraseNode* phrase)
+{
+    constexpr std::uint32_t kPotentialForm = 0x1;
+    constexpr std::uint16_t kPotentialReading = 0x7003;
+    if (phrase == nullptr || !phrase->IsVerb())
+        return false;
+    const PhraseCandidate* reading = phrase->GetCurrentCandidate();
+    return (phrase->data.flags & kPotentialForm) != 0 || (reading != nullptr && reading->code == kPotentialReading);
+}
 
 // A noun group of one personal pronoun is of that pronoun's person ("I" is the first person).
 void TakePronounPerson(EnglishNode* group)
