@@ -231,6 +231,9 @@ TEST_F(EnglishData, ATopicBeforeAClauseOnANounIsTheSubjectOfTheSentencesVerb)
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
+    // Inside such a clause a clause joined by て holds no topic either.
+    const std::string deeper = Translate("このツールはファイルを検索して表示するプログラムを提供します。");
+    EXPECT_EQ(deeper.rfind("This tool offers ", 0), 0u) << deeper;
 }
 
 // A する noun whose gloss is a noun in "-ation" gives the "-ate" verb it is made from, not a

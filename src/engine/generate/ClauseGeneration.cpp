@@ -267,8 +267,8 @@ bool HoldsNoTopic(const PhraseNode& clause)
            clause.data.FindItem(kNoni) >= 0;
 }
 
-// The は topic that opens the sentence when the analysis hung it on clauses below predicate that
-// cannot hold a topic; null otherwise.
+// The は topic that opens the sentence when the analysis hung it on or inside a clause below predicate
+// that cannot hold a topic; null otherwise.
 PhraseNode* StrayTopicBelow(PhraseNode& predicate)
 {
     constexpr std::int32_t kTopicCase = 0x100;
@@ -285,8 +285,10 @@ PhraseNode* StrayTopicBelow(PhraseNode& predicate)
                 first = child;
         if (first == nullptr)
             return nullptr;
+        // Inside a clause that holds no topic every clause does without one (検索して in 検索して表示
+        // するパッケージ); a clause on a word like どの is no clause the analysis could read.
         if (node != &predicate && node->IsPredicate()) {
-            if (!HoldsNoTopic(*node))
+            if ((!inClause && !HoldsNoTopic(*node)) || node->parent->IsAdjective())
                 return nullptr;
             inClause = true;
         }
