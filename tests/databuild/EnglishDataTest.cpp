@@ -217,16 +217,17 @@ TEST_F(EnglishData, ATopicIsTheSubjectOfItsVerb)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
-// A topic that opens the sentence is the subject of the sentence's verb, also where the analysis hung
-// it on a clause before a noun, which cannot hold a topic: no supplied "you" beside a clause that takes
-// the topic ("You offer the program this tool handles a big file"). A clause joined by its
-// continuative form shares the topic with the verb after it.
-TEST_F(EnglishData, ATopicBeforeAClauseOnANounIsTheSubjectOfTheSentencesVerb)
+// A topic that opens the sentence is the subject of the sentence's verb or adjective, also where the
+// analysis hung it on a clause before a noun, which cannot hold a topic: no supplied "you" beside a
+// clause that takes the topic ("You offer the program this tool handles a big file"). A clause joined
+// by its continuative form shares the topic with the verb after it.
+TEST_F(EnglishData, ATopicBeforeAClauseOnANounIsTheSubjectOfTheSentencesPredicate)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"このツールは大きなファイルを扱うプログラムを提供します。", "This tool offers a program to handle a big file."},
         {"このコマンドはファイルを削除するプログラムを使います。", "This command uses a program to delete a file."},
         {"彼は本を読む人を探します。", "He searches for a man to read a book."},
+        {"この機能はファイルを編集するユーザーに有用です。", "This function is useful to a user to edit a file."},
         {"それはカーネルをメモリーにロードし、制御を引き継ぎます。", "That loads a kernel to a memory and takes over a control."},
     };
     for (const auto& [sentence, english] : rows)

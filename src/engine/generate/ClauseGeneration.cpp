@@ -288,7 +288,8 @@ PhraseNode* StrayTopicBelow(PhraseNode& predicate)
         // Inside a clause that holds no topic every clause does without one (検索して in 検索して表示
         // するパッケージ); a clause on a word like どの is no clause the analysis could read.
         if (node != &predicate && node->IsPredicate()) {
-            if ((!inClause && !HoldsNoTopic(*node)) || node->parent->IsAdjective())
+            if ((!inClause && !HoldsNoTopic(*node)) ||
+                (node->parent != &predicate && node->parent->IsAdjective()))
                 return nullptr;
             inClause = true;
         }
@@ -299,11 +300,12 @@ PhraseNode* StrayTopicBelow(PhraseNode& predicate)
     return nullptr;
 }
 
-// A sentence's topic that the analysis hung on a clause inside the predicate's dependents (この疑問は
-// …を選択する材料にはなりません: この疑問は on 選択する) while the predicate's own subject slot stayed
-// empty. A topic that opens the sentence is the sentence's: the predicate takes it as its subject while
-// its clause is generated, and the clause it hung on leaves it out. The destructor puts it back where
-// the analysis left it (a later run of the generator sees the tree as the analysis left it).
+// A sentence's topic that the analysis hung on a clause inside the dependents of a verb or adjective
+// (この疑問は…を選択する材料にはなりません: この疑問は on 選択する) while the predicate's own subject
+// slot stayed empty. A topic that opens the sentence is the sentence's: the predicate takes it as its
+// subject while its clause is generated, and the clause it hung on leaves it out. The destructor puts
+// it back where the analysis left it (a later run of the generator sees the tree as the analysis left
+// it).
 class StrayTopicRelink {
 public:
     StrayTopicRelink() = default;
@@ -313,7 +315,7 @@ public:
 
     void Take(PhraseNode& predicate)
     {
-        if (!predicate.IsVerb() || IsPotentialVerb(&predicate))
+        if (!(predicate.IsVerb() || predicate.IsAdjective()) || IsPotentialVerb(&predicate))
             return;
         PhraseCandidate* candidate = predicate.GetCurrentCandidate();
         if (candidate == nullptr || candidate->MemberCount() == 0)
