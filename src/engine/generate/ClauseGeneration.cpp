@@ -327,16 +327,14 @@ public:
         if (topic == nullptr)
             return;
         m_topic = topic;
-        m_parent = topic->parent;
-        m_before = IsRealPhrase(topic->prev) ? topic->prev : nullptr;
         m_memberNumber = topic->memberNumber;
-        PhraseCandidate* owner = m_parent->GetCurrentCandidate();
+        PhraseCandidate* owner = topic->parent->GetCurrentCandidate();
         if (m_memberNumber != 0 && owner != nullptr && m_memberNumber <= owner->MemberCount()) {
             m_ownerSlot = &owner->members[m_memberNumber - 1u];
             m_ownerPhrases = m_ownerSlot->phrases;
             m_ownerSlot->phrases.clear();
         }
-        topic->Unlink();
+        m_place.Take(topic);
         predicate.AddChildFirst(topic);
         topic->memberNumber = 1;
         subject.phrases.push_back({topic, 0});
@@ -352,18 +350,14 @@ public:
             m_ownerSlot->phrases = m_ownerPhrases;
         m_topic->Unlink();
         m_topic->memberNumber = m_memberNumber;
-        if (m_before != nullptr)
-            m_before->InsertAfter(m_topic);
-        else
-            m_parent->AddChildFirst(m_topic);
-        m_topic = m_parent = m_before = nullptr;
+        m_place.Restore();
+        m_topic = nullptr;
         m_subjectSlot = m_ownerSlot = nullptr;
     }
 
 private:
+    TopicRelink m_place;  // where the analysis left the topic
     PhraseNode* m_topic = nullptr;
-    PhraseNode* m_parent = nullptr;
-    PhraseNode* m_before = nullptr;
     std::uint16_t m_memberNumber = 0;
     PhraseMember* m_subjectSlot = nullptr;
     PhraseMember* m_ownerSlot = nullptr;
