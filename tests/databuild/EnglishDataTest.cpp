@@ -1131,12 +1131,13 @@ TEST_F(EnglishData, ToAfterAPlainVerbIsWhenUnlessAVerbOfSayingQuotesIt)
 }
 
 // ましょう after a verb's stem proposes to do it together: "let's", with no subject of its own; after
-// てみる it proposes a try, never the speaker's "I will try".
+// てみる it proposes a try, never the speaker's "I will try", also where a colon closes the sentence.
 TEST_F(EnglishData, MashouIsLets)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"通知を待ちましょう。", "Let's wait a notice."},
         {"ファイルを開いてみましょう。", "Let's try to open a file."},
+        {"ファイルを開いてみましょう:", "Let's try to open a file:"},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

@@ -531,7 +531,13 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
         Node* gap = MakeModeGapSubject(0);
         return gap;
     }
-    if (!suppress && phrase != nullptr && (m_level == 1 || phrase->TestFeature9Group())) {
+    // A sentence that closes in a colon (以下の状況を考えてみましょう:) hangs its predicate on the
+    // colon, one level down: that predicate is still the sentence's own.
+    const PhraseNode* above = phrase != nullptr ? phrase->parent : nullptr;
+    const bool underClosingMark = m_level == 2 && IsRealPhrase(above) && IsPunctuationPhrase(*above) &&
+                                  above->FirstChild() == phrase && !IsRealPhrase(phrase->next) &&
+                                  (!IsRealPhrase(above->parent) || above->parent->kind == PhraseNode::kRoot);
+    if (!suppress && phrase != nullptr && (m_level == 1 || underClosingMark || phrase->TestFeature9Group())) {
         const std::uint32_t flags = phrase->marks;
         if (!(flags & 0x800) && (flags & (0x10000 | 0x1000000)))
             suppressFirstPerson = true;
