@@ -217,6 +217,26 @@ TEST_F(EnglishData, ATopicIsTheSubjectOfItsVerb)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A topic that opens the sentence is the subject of the sentence's verb or adjective, also where the
+// analysis hung it on a clause before a noun, which cannot hold a topic: no supplied "you" beside a
+// clause that takes the topic ("You offer the program this tool handles a big file"). A clause joined
+// by its continuative form shares the topic with the verb after it.
+TEST_F(EnglishData, ATopicBeforeAClauseOnANounIsTheSubjectOfTheSentencesPredicate)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"このツールは大きなファイルを扱うプログラムを提供します。", "This tool offers a program to handle a big file."},
+        {"このコマンドはファイルを削除するプログラムを使います。", "This command uses a program to delete a file."},
+        {"彼は本を読む人を探します。", "He searches for a man to read a book."},
+        {"この機能はファイルを編集するユーザーに有用です。", "This function is useful to a user to edit a file."},
+        {"それはカーネルをメモリーにロードし、制御を引き継ぎます。", "That loads a kernel to a memory and takes over a control."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+    // Inside such a clause a clause joined by て holds no topic either.
+    const std::string deeper = Translate("このツールはファイルを検索して表示するプログラムを提供します。");
+    EXPECT_EQ(deeper.rfind("This tool offers ", 0), 0u) << deeper;
+}
+
 // A する noun whose gloss is a noun in "-ation" gives the "-ate" verb it is made from, not a
 // shorter verb spelt like its stem ("cooper", "design").
 TEST_F(EnglishData, ANounInAtionGivesItsAteVerb)
@@ -972,13 +992,15 @@ TEST_F(EnglishData, AnOmittedSubjectOfBeIsIt)
 }
 
 // A statement in the polite present without a subject tells what the reader does ("you"), or what a
-// thing is ("it"), also in a clause it governs, as a request's clause does; the past and what is to
-// come stay the speaker's.
+// thing is ("it"), also in a clause it governs, as a request's clause does; so does a guess, which is
+// no plan of the speaker's. The past and what is to come stay the speaker's.
 TEST_F(EnglishData, APolitePresentStatementSpeaksOfTheReader)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"ファイルを削除します。", "You delete a file."},
         {"使えます。", "It is usable."},
+        {"システムを壊すかもしれません。", "You may break a system."},
+        {"役立つでしょう。", "It will be useful."},
         {"ボタンを押すと、ウィンドウが開きます。", "When you press a button, a window opens."},
         {"ファイルを削除しました。", "I deleted a file."},
         {"明日から休みます。", "I will be absent from tomorrow."},
@@ -1108,10 +1130,17 @@ TEST_F(EnglishData, ToAfterAPlainVerbIsWhenUnlessAVerbOfSayingQuotesIt)
     }
 }
 
-// ましょう after a verb's stem proposes to do it together: "let's", with no subject of its own.
+// ましょう after a verb's stem proposes to do it together: "let's", with no subject of its own; after
+// てみる it proposes a try, never the speaker's "I will try", also where a colon closes the sentence.
 TEST_F(EnglishData, MashouIsLets)
 {
-    EXPECT_EQ(Translate("通知を待ちましょう。"), "Let's wait a notice.");
+    const std::pair<const char*, const char*> rows[] = {
+        {"通知を待ちましょう。", "Let's wait a notice."},
+        {"ファイルを開いてみましょう。", "Let's try to open a file."},
+        {"ファイルを開いてみましょう:", "Let's try to open a file:"},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
 // A plain verb before には states a purpose: a to-infinitive, as a manual's heading and before the

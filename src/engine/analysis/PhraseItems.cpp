@@ -416,7 +416,9 @@ void ClassifyAuxiliary(PhraseNode& node, std::size_t i, bool& requestFlag)
     case 0x4002: {
         // The head's own item (its class, below 0x100) does not count.
         const std::size_t first = !node.data.items.empty() && CodeAt(node, 0) < 0x100 ? 1 : 0;
-        const bool placed = i == first || (i == first + 1 && CodeAt(node, first) == 0xE039);
+        // てみましょう proposes a try as ましょう alone proposes the act: "let's try".
+        const bool placed =
+            i == first || (i == first + 1 && (CodeAt(node, first) == 0xE039 || CodeAt(node, first) == 0xE029));
         if (!placed)
             break;
         const bool atEnd = i + 1 >= node.data.items.size() || IsClosingQuoteCode(CodeAt(node, i + 1));

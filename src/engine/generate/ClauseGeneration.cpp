@@ -244,6 +244,126 @@ private:
     PhraseNode* m_given = nullptr;
 };
 
+// Where the subtree of a phrase starts in the source: its own start or a modifier's before it.
+std::int32_t SubtreeStart(const PhraseNode& phrase, int depth = 0)
+{
+    constexpr int kMaxStartDepth = 1000;
+    std::int32_t start = phrase.data.start;
+    if (depth > kMaxStartDepth)
+        return start;
+    for (const PhraseNode* child = phrase.FirstChild(); IsRealPhrase(child); child = child->next)
+        start = std::min(start, SubtreeStart(*child, depth + 1));
+    return start;
+}
+
+// Whether a clause cannot hold a topic of its own: a clause before a noun (この疑問は…選択する材料: the
+// topic is not the clause's), or one of purpose (のに). A clause joined by が, から, ので or て, or
+// by its bare continuative form, may hold one (AはBですが、CはDです) or shares it with the clause it
+// joins.
+bool HoldsNoTopic(const PhraseNode& clause)
+{
+    constexpr std::int32_t kNoni = 0x506;
+    return (IsRealPhrase(clause.parent) && clause.parent->IsNounLike() && !clause.parent->IsPredicate()) ||
+           clause.data.FindItem(kNoni) >= 0;
+}
+
+// The は topic that opens the sentence when the analysis hung it on or inside a clause below predicate
+// that cannot hold a topic; null otherwise.
+PhraseNode* StrayTopicBelow(PhraseNode& predicate)
+{
+    constexpr std::int32_t kTopicCase = 0x100;
+    constexpr std::int32_t kTopicWa = 0x201;
+    constexpr int kMaxTopicDepth = 50;
+    const std::int32_t sentenceStart = SubtreeStart(predicate);
+    // Down the dependents that start the sentence, to the phrase that opens it.
+    PhraseNode* node = &predicate;
+    bool inClause = false;
+    for (int depth = 0; depth < kMaxTopicDepth; ++depth) {
+        PhraseNode* first = nullptr;
+        for (PhraseNode* child = node->FirstChild(); IsRealPhrase(child); child = child->next)
+            if (SubtreeStart(*child) == sentenceStart)
+                first = child;
+        if (first == nullptr)
+            return nullptr;
+        // Inside a clause that holds no topic every clause does without one (検索して in 検索して表示
+        // するパッケージ); a clause on a word like どの is no clause the analysis could read.
+        if (node != &predicate && node->IsPredicate()) {
+            if ((!inClause && !HoldsNoTopic(*node)) ||
+                (node->parent != &predicate && node->parent->IsAdjective()))
+                return nullptr;
+            inClause = true;
+        }
+        if (first->caseCode == kTopicCase && first->data.FindItem(kTopicWa) >= 0 && IsTopicNoun(*first))
+            return inClause && node->IsPredicate() ? first : nullptr;
+        node = first;
+    }
+    return nullptr;
+}
+
+// A sentence's topic that the analysis hung on a clause inside the dependents of a verb or adjective
+// (この疑問は…を選択する材料にはなりません: この疑問は on 選択する) while the predicate's own subject
+// slot stayed empty. A topic that opens the sentence is the sentence's: the predicate takes it as its
+// subject while its clause is generated, and the clause it hung on leaves it out. The destructor puts
+// it back where the analysis left it (a later run of the generator sees the tree as the analysis left
+// it).
+class StrayTopicRelink {
+public:
+    StrayTopicRelink() = default;
+    StrayTopicRelink(const StrayTopicRelink&) = delete;
+    StrayTopicRelink& operator=(const StrayTopicRelink&) = delete;
+    ~StrayTopicRelink() { Restore(); }
+
+    void Take(PhraseNode& predicate)
+    {
+        if (!(predicate.IsVerb() || predicate.IsAdjective()) || IsPotentialVerb(&predicate))
+            return;
+        PhraseCandidate* candidate = predicate.GetCurrentCandidate();
+        if (candidate == nullptr || candidate->MemberCount() == 0)
+            return;
+        PhraseMember& subject = candidate->members[0];
+        if (!subject.phrases.empty() || subject.GetCaseCode(0) != kCaseGa || subject.slotType != 0)
+            return;
+        PhraseNode* topic = StrayTopicBelow(predicate);
+        if (topic == nullptr)
+            return;
+        m_topic = topic;
+        m_memberNumber = topic->memberNumber;
+        PhraseCandidate* owner = topic->parent->GetCurrentCandidate();
+        if (m_memberNumber != 0 && owner != nullptr && m_memberNumber <= owner->MemberCount()) {
+            m_ownerSlot = &owner->members[m_memberNumber - 1u];
+            m_ownerPhrases = m_ownerSlot->phrases;
+            m_ownerSlot->phrases.clear();
+        }
+        m_place.Take(topic);
+        predicate.AddChildFirst(topic);
+        topic->memberNumber = 1;
+        subject.phrases.push_back({topic, 0});
+        m_subjectSlot = &subject;
+    }
+
+    void Restore()
+    {
+        if (m_topic == nullptr)
+            return;
+        m_subjectSlot->phrases.clear();
+        if (m_ownerSlot != nullptr)
+            m_ownerSlot->phrases = m_ownerPhrases;
+        m_topic->Unlink();
+        m_topic->memberNumber = m_memberNumber;
+        m_place.Restore();
+        m_topic = nullptr;
+        m_subjectSlot = m_ownerSlot = nullptr;
+    }
+
+private:
+    TopicRelink m_place;  // where the analysis left the topic
+    PhraseNode* m_topic = nullptr;
+    std::uint16_t m_memberNumber = 0;
+    PhraseMember* m_subjectSlot = nullptr;
+    PhraseMember* m_ownerSlot = nullptr;
+    BoundPhraseList m_ownerPhrases;
+};
+
 // The auxiliary verb after a te-form by its text: 1 for いる, おる (aspect), 2 for ください (request),
 // 0 for any other.
 int TeAuxiliaryKind(const PhraseNode& phrase)
@@ -1183,6 +1303,9 @@ EnglishNode* EnglishGenerator::GeneratePredicateFor(PhraseNode* phrase, std::vec
             }
         } guard{*this, entered};
 
+        StrayTopicRelink strayTopic;
+        if (IsPlainJEMode() && m_level == 1)
+            strayTopic.Take(*phrase);
         Node* simple = BuildSimpleClause(phrase, connector, work, antecedent);
         if (fold.IsRequest() || (IsPlainJEMode() && EndsInRequestForm(*phrase)))
             MakeRequestClause(simple);

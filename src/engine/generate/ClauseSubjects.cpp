@@ -132,14 +132,22 @@ bool HeadNounIsRelativeSubject(const PhraseNode* phrase, const std::vector<std::
     return headCandidate != nullptr && headCandidate->features.AnyOf(&SemanticFeature::IsHUM);
 }
 
-// Whether a predicate closes in the polite present (削除します, 使えません): a manual's plain
+// Whether a predicate closes in the polite present (削除します, 使えません, 同じです): a manual's plain
 // statement, which mostly tells what the reader does or what a thing is; the writer speaks of his own
-// acts far less often, and mostly in the past (しました) or as an offer (説明しましょう).
+// acts far less often, and mostly in the past (しました) or as an offer (説明しましょう). A guess
+// (役立つでしょう, 壊すかもしれません) is of the same things, never the writer's plan.
 bool IsPolitePresent(const PhraseNode* phrase)
 {
     constexpr std::int32_t kMasu = 0xC001;
+    constexpr std::int32_t kDesu = 0x7002;
+    constexpr std::int32_t kGuess = 0x4001;
+    constexpr std::int32_t kMay = 0xE009;
     constexpr std::uint32_t kMarkPast = 0x800;
-    return IsRealPhrase(phrase) && phrase->data.FindItem(kMasu) >= 0 && !(phrase->marks & kMarkPast);
+    if (!IsRealPhrase(phrase) || (phrase->marks & kMarkPast))
+        return false;
+    const BData& data = phrase->data;
+    return data.FindItem(kMasu) >= 0 || data.FindItem(kDesu) >= 0 || data.FindItem(kGuess) >= 0 ||
+           data.FindItem(kMay) >= 0;
 }
 
 // The main predicate of the sentence a phrase stands in: the top phrase above it when that is a
@@ -211,18 +219,6 @@ bool IsTopicOfRequest(const PhraseNode& noun, const PhraseNode* predicate)
     return false;
 }
 
-// Whether a verb is in its potential form (利用できます, 書ける) or read as a potential: what one can
-// do is said to the reader, as the auxiliary ことができる says it.
-bool IsPotentialVerb(const PhraseNode* phrase)
-{
-    constexpr std::uint32_t kPotentialForm = 0x1;
-    constexpr std::uint16_t kPotentialReading = 0x7003;
-    if (phrase == nullptr || !phrase->IsVerb())
-        return false;
-    const PhraseCandidate* reading = phrase->GetCurrentCandidate();
-    return (phrase->data.flags & kPotentialForm) != 0 || (reading != nullptr && reading->code == kPotentialReading);
-}
-
 // The last word of a group that is not a NONE or P word, walking down last children.
 Node* HeadWordOf(Node* group, int depth = 0)
 {
@@ -237,6 +233,18 @@ Node* HeadWordOf(Node* group, int depth = 0)
 }
 
 }  // namespace
+
+// Whether a verb is in its potential form (利用できます, 書ける) or read as a potential: what one can
+// do is said to the reader, as the auxiliary ことができる says it.
+bool IsPotentialVerb(const PhraseNode* phrase)
+{
+    constexpr std::uint32_t kPotentialForm = 0x1;
+    constexpr std::uint16_t kPotentialReading = 0x7003;
+    if (phrase == nullptr || !phrase->IsVerb())
+        return false;
+    const PhraseCandidate* reading = phrase->GetCurrentCandidate();
+    return (phrase->data.flags & kPotentialForm) != 0 || (reading != nullptr && reading->code == kPotentialReading);
+}
 
 // A noun group of one personal pronoun is of that pronoun's person ("I" is the first person).
 void TakePronounPerson(EnglishNode* group)
@@ -523,7 +531,13 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
         Node* gap = MakeModeGapSubject(0);
         return gap;
     }
-    if (!suppress && phrase != nullptr && (m_level == 1 || phrase->TestFeature9Group())) {
+    // A sentence that closes in a colon (以下の状況を考えてみましょう:) hangs its predicate on the
+    // colon, one level down: that predicate is still the sentence's own.
+    const PhraseNode* above = phrase != nullptr ? phrase->parent : nullptr;
+    const bool underClosingMark = m_level == 2 && IsRealPhrase(above) && IsPunctuationPhrase(*above) &&
+                                  above->FirstChild() == phrase && !IsRealPhrase(phrase->next) &&
+                                  (!IsRealPhrase(above->parent) || above->parent->kind == PhraseNode::kRoot);
+    if (!suppress && phrase != nullptr && (m_level == 1 || underClosingMark || phrase->TestFeature9Group())) {
         const std::uint32_t flags = phrase->marks;
         if (!(flags & 0x800) && (flags & (0x10000 | 0x1000000)))
             suppressFirstPerson = true;

@@ -70,6 +70,8 @@ struct PendingAlternative {
 bool HasCopulaItem(const PhraseNode& phrase);
 // A noun phrase marked as the topic or subject (は, が) that is no predicate.
 bool IsTopicNoun(const PhraseNode& phrase);
+// Whether a verb is in its potential form (利用できます, 書ける) or read as a potential.
+bool IsPotentialVerb(const PhraseNode* phrase);
 
 // ください after a verb's ないで (使わないでください), which the dictionary reads as a noun: a request
 // the clause generator folds with its verb.
