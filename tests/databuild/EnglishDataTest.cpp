@@ -120,14 +120,31 @@ TEST_F(EnglishData, APotentialFormIsCan)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
-// 必要な before a noun is the na-adjective "necessary", not the stem of 必要ない cut short; 必要ない
+// 必要な before a noun is the na-adjective "needed", not the stem of 必要ない cut short; 必要ない
 // and the other adjectives made with ない keep their own sense.
 TEST_F(EnglishData, ANaAdjectiveBeforeANounIsNotTheStemOfANaiAdjective)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"必要なファイルを削除する。", "I delete a necessary file."},
+        {"必要なファイルを削除する。", "I delete a needed file."},
         {"このファイルは必要ない。", "This file is unnecessary."},
         {"危ない。", "It is dangerous."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// A word reads in the sense a manual means: what a task needs is "needed", a package a system cannot
+// do without "essential", a disk is cut into blocks (not "blocking"); the あっ and あり of ある
+// after で, が or も are "be" and "there is", never 遭う "have an accident" in kana nor the slang
+// "alright".
+TEST_F(EnglishData, WordsReadInTheSenseAManualMeans)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルが必要です。", "A file is needed."},
+        {"この機能はソフトウェアに必須です。", "This function is essential to software."},
+        {"ディスクのブロックを読みます。", "You read the block of the disk."},
+        {"問題があって、ファイルを削除できません。", "There is a problem and cannot delete a file."},
+        {"障害があり、ファイルを削除できません。", "There is an obstacle and cannot delete a file."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -411,7 +428,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"パッケージを更新します。", "You renew a package.", "You update a package."},
         {"バグは通常迅速に修正されます。", "The bug is amended quick a usual.", "Bugs are usually fixed quick."},
         {"仮想コンソールを使います。", "You use an imagination console.", "You use a virtual console."},
-        {"正確なパスを表示します。", "You indicate an accurate passing.", "You display an accurate path."},
+        {"正確なパスを表示します。", "You indicate an accurate pass.", "You display an accurate path."},
         {"プログラムが動作しません。", "A program does not action.", "A program does not work."},
         {"関連するマニュアルページを読みます。", "You read a manual to relate page.", "You read a related manual page."},
     };
@@ -924,7 +941,7 @@ TEST_F(EnglishData, ANaAdjectiveBeforeAruIsTheCopula)
     const std::pair<const char*, const char*> rows[] = {
         {"これが重要である。", "This is important."},
         {"この機能は重要である。", "This function is important."},
-        {"ファイルが必要である。", "A file is necessary."},
+        {"ファイルが必要である。", "A file is needed."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
