@@ -136,7 +136,7 @@ TEST_F(EnglishData, ANaAdjectiveBeforeANounIsNotTheStemOfANaiAdjective)
 // A word reads in the sense a manual means: what a task needs is "needed", a package a system cannot
 // do without "essential", a disk is cut into blocks (not "blocking"); the あっ and あり of ある
 // after で, が or も are "be" and "there is", never 遭う "have an accident" in kana nor the slang
-// "alright".
+// "alright"; 使い is the verb "use", not the noun "errand".
 TEST_F(EnglishData, WordsReadInTheSenseAManualMeans)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -145,6 +145,7 @@ TEST_F(EnglishData, WordsReadInTheSenseAManualMeans)
         {"ディスクのブロックを読みます。", "You read the block of the disk."},
         {"問題があって、ファイルを削除できません。", "There is a problem and cannot delete a file."},
         {"障害があり、ファイルを削除できません。", "There is an obstacle and cannot delete a file."},
+        {"これを使い起動できます。", "You can startup you use this."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -429,6 +430,10 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"バグは通常迅速に修正されます。", "The bug is amended quick a usual.", "Bugs are usually fixed quick."},
         {"仮想コンソールを使います。", "You use an imagination console.", "You use a virtual console."},
         {"正確なパスを表示します。", "You indicate an accurate pass.", "You display an accurate path."},
+        {"パッケージを検索します。", "You look up a package.", "You search a package."},
+        {"物理デバイスを使います。", "You use a physics device.", "You use a physical device."},
+        {"ファイルを保存します。", "You preserve a file.", "You store a file."},
+        {"論理ボリュームを作成します。", "You draw up a logic volume.", "You create a logical volume."},
         {"プログラムが動作しません。", "A program does not action.", "A program does not work."},
         {"関連するマニュアルページを読みます。", "You read a manual to relate page.", "You read a related manual page."},
     };
