@@ -136,7 +136,8 @@ TEST_F(EnglishData, ANaAdjectiveBeforeANounIsNotTheStemOfANaiAdjective)
 // A word reads in the sense a manual means: what a task needs is "needed", a package a system cannot
 // do without "essential", a disk is cut into blocks (not "blocking"); the あっ and あり of ある
 // after で, が or も are "be" and "there is", never 遭う "have an accident" in kana nor the slang
-// "alright"; 使い is the verb "use", not the noun "errand".
+// "alright"; 使い is the verb "use", not the noun "errand". Main parts are not "chief" ones, and one
+// subscribes to a list rather than "buy and reading" it.
 TEST_F(EnglishData, WordsReadInTheSenseAManualMeans)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -146,6 +147,8 @@ TEST_F(EnglishData, WordsReadInTheSenseAManualMeans)
         {"問題があって、ファイルを削除できません。", "There is a problem and cannot delete a file."},
         {"障害があり、ファイルを削除できません。", "There is an obstacle and cannot delete a file."},
         {"これを使い起動できます。", "You can startup you use this."},
+        {"Debian の主な構成要素", "Main component of Debian"},
+        {"メーリングリストを購読します。", "You subscribe a mailing list."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -434,6 +437,10 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"物理デバイスを使います。", "You use a physics device.", "You use a physical device."},
         {"ファイルを保存します。", "You preserve a file.", "You store a file."},
         {"論理ボリュームを作成します。", "You draw up a logic volume.", "You create a logical volume."},
+        {"パッケージを保留します。", "You reserve a package.", "You hold a package."},
+        {"バグ報告についての指示を読んでください。", "Please read an indication about the bug report.",
+         "Please read instructions about the bug report."},
+        {"メーリングリストの購読", "Subscribing of the mailing list", "Subscription of the mailing list"},
         {"プログラムが動作しません。", "A program does not action.", "A program does not work."},
         {"関連するマニュアルページを読みます。", "You read a manual to relate page.", "You read a related manual page."},
     };
