@@ -586,13 +586,14 @@ bool IsSuruWithParticle(const std::string& sjis)
 // marks many more, but most of those kanji begin compounds (本来, 又は, 数が多い) or numbers (一, 三),
 // which their prefix reading cut apart; prefixes in kana (お, ご) would cut the kana of common words.
 // 新 begins many compounds too (新しい, 新聞), but they are words of their own that outbid it, and
-// as the noun "newness" it stood where text means "new" (新リリース, 新標準).
+// as the noun "newness" it stood where text means "new" (新リリース, 新標準). So does 現 (現在, 現行),
+// which alone read "reality" or a verb stem "appear" where text means "current" (現ユーザー).
 bool IsJoiningPrefix(const std::string& sjis)
 {
     static const std::set<std::string> kPrefixes = {
         "\x94\xF1", "\x95\x73", "\x96\xA2", "\x8D\xC4", "\x8A\x65", "\x91\x53",  // 非 不 未 再 各 全
         "\x8F\x94", "\x96\x88", "\x92\xB4", "\x94\xBD", "\x94\xC4", "\x8B\x8C",  // 諸 毎 超 反 汎 旧
-        "\x95\x9B", "\x97\xBC", "\x90\x56"};                                         // 副 両 新
+        "\x95\x9B", "\x97\xBC", "\x90\x56", "\x8C\xBB"};                             // 副 両 新 現
     return kPrefixes.count(sjis) != 0;
 }
 

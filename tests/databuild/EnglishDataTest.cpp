@@ -137,7 +137,8 @@ TEST_F(EnglishData, ANaAdjectiveBeforeANounIsNotTheStemOfANaiAdjective)
 // do without "essential", a disk is cut into blocks (not "blocking"); the あっ and あり of ある
 // after で, が or も are "be" and "there is", never 遭う "have an accident" in kana nor the slang
 // "alright"; 使い is the verb "use", not the noun "errand". Main parts are not "chief" ones, and one
-// subscribes to a list rather than "buy and reading" it.
+// subscribes to a list rather than "buy and reading" it; して after a noun is する, not 仕手
+// "protagonist"; 現 before a noun is "current", never a verb "appear"; 同様に is "similarly".
 TEST_F(EnglishData, WordsReadInTheSenseAManualMeans)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -149,6 +150,9 @@ TEST_F(EnglishData, WordsReadInTheSenseAManualMeans)
         {"これを使い起動できます。", "You can startup you use this."},
         {"Debian の主な構成要素", "Main component of Debian"},
         {"メーリングリストを購読します。", "You subscribe a mailing list."},
+        {"ソースコードを取得してプログラムをコンパイルします。", "You acquire a source code and compile a program."},
+        {"現ユーザーのファイル", "File of the current user"},
+        {"同様に、exim4 を使います。", "Similarly, you use exim4."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -441,6 +445,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"バグ報告についての指示を読んでください。", "Please read an indication about the bug report.",
          "Please read instructions about the bug report."},
         {"メーリングリストの購読", "Subscribing of the mailing list", "Subscription of the mailing list"},
+        {"カーソールを動かします。", "You move a car soul.", "You move a cursor."},
         {"プログラムが動作しません。", "A program does not action.", "A program does not work."},
         {"関連するマニュアルページを読みます。", "You read a manual to relate page.", "You read a related manual page."},
     };

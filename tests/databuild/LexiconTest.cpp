@@ -95,6 +95,7 @@ TEST(Lexicon, EdictTagsBecomeClassesConjugationTypesAndTranslations)
         {"非 [ひ] /(n) (1) fault/error/(pref) (2) non-/un-/(P)/",
          {"*非(N)|ひ = fault(N)\n", "*非(N) [NN,NW]\n+$/接頭辞/ = non-@(N)\n"}},
         {"各 [かく] /(pref) each/every/all/(P)/", {"*各(N) [NN,NW]\n+$/接頭辞/ = each(N)\n"}},
+        {"現 [げん] /(pref) current/present/", {"*現(N) [NN,NW]\n+$/接頭辞/ = current(N)\n"}},
     };
     for (const Case& c : cases) {
         LossReport report;
