@@ -138,7 +138,8 @@ TEST_F(EnglishData, ANaAdjectiveBeforeANounIsNotTheStemOfANaiAdjective)
 // after で, が or も are "be" and "there is", never 遭う "have an accident" in kana nor the slang
 // "alright"; 使い is the verb "use", not the noun "errand". Main parts are not "chief" ones, and one
 // subscribes to a list rather than "buy and reading" it; して after a noun is する, not 仕手
-// "protagonist"; 現 before a noun is "current", never a verb "appear"; 同様に is "similarly".
+// "protagonist"; 現 before a noun is "current", never a verb "appear"; 同様に is "similarly"; a program
+// is designed, not planned, and a release brings improvements, not betterments.
 TEST_F(EnglishData, WordsReadInTheSenseAManualMeans)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -153,6 +154,8 @@ TEST_F(EnglishData, WordsReadInTheSenseAManualMeans)
         {"ソースコードを取得してプログラムをコンパイルします。", "You acquire a source code and compile a program."},
         {"現ユーザーのファイル", "File of the current user"},
         {"同様に、exim4 を使います。", "Similarly, you use exim4."},
+        {"スクリプトはそのように設計されています。", "The script is designed in that way."},
+        {"大きな改善があります。", "There is a big improvement."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -446,6 +449,10 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
          "Please read instructions about the bug report."},
         {"メーリングリストの購読", "Subscribing of the mailing list", "Subscription of the mailing list"},
         {"カーソールを動かします。", "You move a car soul.", "You move a cursor."},
+        {"問題が発生します。", "A problem generates.", "A problem occurs."},
+        {"この優先度には以下があります。", "This degree of relative priority has a not exceeding.",
+         "This priority has the following."},
+        {"Unix 類似オペレーティングシステム", "Unix resemblance operating-system", "Unix similar operating-system"},
         {"プログラムが動作しません。", "A program does not action.", "A program does not work."},
         {"関連するマニュアルページを読みます。", "You read a manual to relate page.", "You read a related manual page."},
     };
