@@ -139,7 +139,8 @@ TEST_F(EnglishData, ANaAdjectiveBeforeANounIsNotTheStemOfANaiAdjective)
 // "alright"; 使い is the verb "use", not the noun "errand". Main parts are not "chief" ones, and one
 // subscribes to a list rather than "buy and reading" it; して after a noun is する, not 仕手
 // "protagonist"; 現 before a noun is "current", never a verb "appear"; 同様に is "similarly"; a program
-// is designed, not planned, and a release brings improvements, not betterments.
+// is designed, not planned, a release brings improvements, not betterments, and a text makes
+// assumptions, not conditions.
 TEST_F(EnglishData, WordsReadInTheSenseAManualMeans)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -156,6 +157,7 @@ TEST_F(EnglishData, WordsReadInTheSenseAManualMeans)
         {"同様に、exim4 を使います。", "Similarly, you use exim4."},
         {"スクリプトはそのように設計されています。", "The script is designed in that way."},
         {"大きな改善があります。", "There is a big improvement."},
+        {"これが前提です。", "This is an assumption."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -453,6 +455,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"この優先度には以下があります。", "This degree of relative priority has a not exceeding.",
          "This priority has the following."},
         {"Unix 類似オペレーティングシステム", "Unix resemblance operating-system", "Unix similar operating-system"},
+        {"フリーズの後でテストします。", "Of the freezing you later examine.", "Of the freeze you later test."},
         {"プログラムが動作しません。", "A program does not action.", "A program does not work."},
         {"関連するマニュアルページを読みます。", "You read a manual to relate page.", "You read a related manual page."},
     };
