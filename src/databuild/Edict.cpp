@@ -171,6 +171,9 @@ struct Sense {
     // Tagged as a term of religion or as archaic or obsolete language (事 じ (Buddh) "individual
     // concrete phenomenon").
     bool specialist = false;
+    // Tagged archaic, obsolete, obscure or onomatopoeic: a sense a reader of today's prose meets
+    // last (扱う "mediate" after "handle").
+    bool fringe = false;
 };
 
 // The slash fields of a line after the headword: false when the line has none.
@@ -230,6 +233,7 @@ std::vector<Sense> ReadSenses(const std::vector<std::string>& fields, bool& comm
         bool newSense = senses.empty();
         bool usuallyKana = false;
         bool specialist = false;
+        bool fringe = false;
         std::vector<std::string> tags;
         while (!field.empty() && field[0] == '(') {
             const std::size_t close = field.find(')');
@@ -249,6 +253,8 @@ std::vector<Sense> ReadSenses(const std::vector<std::string>& fields, bool& comm
                         usuallyKana = true;
                     if (tag == "Buddh" || tag == "Shinto" || tag == "Christn" || tag == "arch" || tag == "obs")
                         specialist = true;
+                    if (tag == "arch" || tag == "obs" || tag == "obsc" || tag == "on-mim")
+                        fringe = true;
                     if ((tag == "ok" || tag == "ik") && senses.empty())
                         oddReading = true;
                 }
@@ -262,6 +268,8 @@ std::vector<Sense> ReadSenses(const std::vector<std::string>& fields, bool& comm
             senses.back().usuallyKana = true;
         if (specialist)
             senses.back().specialist = true;
+        if (fringe)
+            senses.back().fringe = true;
         if (!field.empty())
             senses.back().glosses.push_back(field);
     }
@@ -578,13 +586,14 @@ bool IsSuruWithParticle(const std::string& sjis)
 // marks many more, but most of those kanji begin compounds (本来, 又は, 数が多い) or numbers (一, 三),
 // which their prefix reading cut apart; prefixes in kana (お, ご) would cut the kana of common words.
 // 新 begins many compounds too (新しい, 新聞), but they are words of their own that outbid it, and
-// as the noun "newness" it stood where text means "new" (新リリース, 新標準).
+// as the noun "newness" it stood where text means "new" (新リリース, 新標準). So does 現 (現在, 現行),
+// which alone read "reality" or a verb stem "appear" where text means "current" (現ユーザー).
 bool IsJoiningPrefix(const std::string& sjis)
 {
     static const std::set<std::string> kPrefixes = {
         "\x94\xF1", "\x95\x73", "\x96\xA2", "\x8D\xC4", "\x8A\x65", "\x91\x53",  // 非 不 未 再 各 全
         "\x8F\x94", "\x96\x88", "\x92\xB4", "\x94\xBD", "\x94\xC4", "\x8B\x8C",  // 諸 毎 超 反 汎 旧
-        "\x95\x9B", "\x97\xBC", "\x90\x56"};                                         // 副 両 新
+        "\x95\x9B", "\x97\xBC", "\x90\x56", "\x8C\xBB"};                             // 副 両 新 現
     return kPrefixes.count(sjis) != 0;
 }
 
@@ -615,7 +624,7 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
     }
     bool common = false;
     bool oddReading = false;
-    const std::vector<Sense> senses = ReadSenses(fields, common, oddReading);
+    std::vector<Sense> senses = ReadSenses(fields, common, oddReading);
     // A topic and its は as one expression (此れは "as for this", also "hey there"): the analysis reads
     // the word and the particle itself, and the topic becomes the subject.
     const bool topicExpression =
@@ -634,6 +643,19 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
     const bool lineUsuallyKana = !senses.empty() && senses.front().usuallyKana;
     const bool lineSpecialist =
         !senses.empty() && std::all_of(senses.begin(), senses.end(), [](const Sense& s) { return s.specialist; });
+    // Archaic, obscure and onomatopoeic senses come after the others of their class, wherever EDICT
+    // lists them.
+    std::stable_partition(senses.begin(), senses.end(), [](const Sense& s) { return !s.fringe; });
+    // The gerund a noun that takes する is glossed with ("blocking"), where the line also gives the noun
+    // it is made from ("block"): the noun reads as the noun, the gerund stays for the verb's entry.
+    std::set<std::string> nounGlosses;
+    for (const Sense& sense : senses)
+        for (const std::string& gloss : sense.glosses)
+            nounGlosses.insert(PlainGloss(gloss, false));
+    const auto gerundOfNoun = [&nounGlosses](const std::string& t) {
+        return t.size() > 5 && t.ends_with("ing") && (nounGlosses.count(t.substr(0, t.size() - 3)) != 0 ||
+                                                      nounGlosses.count(t.substr(0, t.size() - 3) + "e") != 0);
+    };
     for (const Sense& sense : senses) {
         for (const std::string& tag : sense.tags) {
             const auto it = TagMap().find(tag);
@@ -705,6 +727,7 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
             // calls that kana obsolete or irregular (海鼠 こ "sea cucumber" would read the こ of こと);
             // such a kana is no reading of the word either (湫 くて "wetland" read the くて of
             // しなくても).
+            const bool auxiliarySense = senseTagged({"aux", "aux-v", "aux-adj"});
             std::vector<std::string> heads = {headword};
             if (sense.usuallyKana && !reading.empty() && !oddReading)
                 heads.push_back(reading);
@@ -719,7 +742,11 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
                 e.conjType = m.conjType;
                 e.englishClass = m.englishClass;
                 e.translations = translations;
-                e.common = common;
+                // The priority mark is the line's main sense's: a verb's kana spelling only a later
+                // sense is written in (会う "meet", in kana あう "have an accident") is no common
+                // word, and as one its forms read those of ある (であっても "even if it is"). An
+                // auxiliary sense is the common use of its kana (見る, in kana てみる "try").
+                e.common = common && (head == headword || lineUsuallyKana || !verb || auxiliarySense);
                 e.kanaUsual = lineUsuallyKana && head == headword && !IsKana(headword);
                 e.specialist = lineSpecialist && !common;
                 e.affix = std::any_of(sense.tags.begin(), sense.tags.end(), [](const std::string& t) {
@@ -755,6 +782,9 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
         }
     }
     for (LexEntry& e : made) {
+        if (e.englishClass == "N")
+            std::stable_partition(e.translations.begin(), e.translations.end(),
+                                  [&](const std::string& t) { return !gerundOfNoun(t); });
         e.costUnits = WordCostUnits(e);
         if (e.translations.size() > kMaxTranslations) {
             report.Add("translations beyond the first four of an entry, left out",

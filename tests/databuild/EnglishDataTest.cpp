@@ -120,14 +120,44 @@ TEST_F(EnglishData, APotentialFormIsCan)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
-// 必要な before a noun is the na-adjective "necessary", not the stem of 必要ない cut short; 必要ない
+// 必要な before a noun is the na-adjective "needed", not the stem of 必要ない cut short; 必要ない
 // and the other adjectives made with ない keep their own sense.
 TEST_F(EnglishData, ANaAdjectiveBeforeANounIsNotTheStemOfANaiAdjective)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"必要なファイルを削除する。", "I delete a necessary file."},
+        {"必要なファイルを削除する。", "I delete a needed file."},
         {"このファイルは必要ない。", "This file is unnecessary."},
         {"危ない。", "It is dangerous."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// A word reads in the sense a manual means: what a task needs is "needed", a package a system cannot
+// do without "essential", a disk is cut into blocks (not "blocking"); the あっ and あり of ある
+// after で, が or も are "be" and "there is", never 遭う "have an accident" in kana nor the slang
+// "alright"; 使い is the verb "use", not the noun "errand". Main parts are not "chief" ones, and one
+// subscribes to a list rather than "buy and reading" it; して after a noun is する, not 仕手
+// "protagonist"; 現 before a noun is "current", never a verb "appear"; 同様に is "similarly"; a program
+// is designed, not planned, a release brings improvements, not betterments, and a text makes
+// assumptions, not conditions.
+TEST_F(EnglishData, WordsReadInTheSenseAManualMeans)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルが必要です。", "A file is needed."},
+        {"この機能はソフトウェアに必須です。", "This function is essential to software."},
+        {"ディスクのブロックを読みます。", "You read the block of the disk."},
+        {"問題があって、ファイルを削除できません。", "There is a problem and cannot delete a file."},
+        {"障害があり、ファイルを削除できません。", "There is an obstacle and cannot delete a file."},
+        {"これを使い起動できます。", "You can startup you use this."},
+        {"Debian の主な構成要素", "Main component of Debian"},
+        {"メーリングリストを購読します。", "You subscribe a mailing list."},
+        {"ソースコードを取得してプログラムをコンパイルします。", "You acquire a source code and compile a program."},
+        {"現ユーザーのファイル", "File of the current user"},
+        {"同様に、exim4 を使います。", "Similarly, you use exim4."},
+        {"スクリプトはそのように設計されています。", "The script is designed in that way."},
+        {"大きな改善があります。", "There is a big improvement."},
+        {"これが前提です。", "This is an assumption."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -431,7 +461,21 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"パッケージを更新します。", "You renew a package.", "You update a package."},
         {"バグは通常迅速に修正されます。", "The bug is amended quick a usual.", "Bugs are usually fixed quick."},
         {"仮想コンソールを使います。", "You use an imagination console.", "You use a virtual console."},
-        {"正確なパスを表示します。", "You indicate an accurate passing.", "You display an accurate path."},
+        {"正確なパスを表示します。", "You indicate an accurate pass.", "You display an accurate path."},
+        {"パッケージを検索します。", "You look up a package.", "You search a package."},
+        {"物理デバイスを使います。", "You use a physics device.", "You use a physical device."},
+        {"ファイルを保存します。", "You preserve a file.", "You store a file."},
+        {"論理ボリュームを作成します。", "You draw up a logic volume.", "You create a logical volume."},
+        {"パッケージを保留します。", "You reserve a package.", "You hold a package."},
+        {"バグ報告についての指示を読んでください。", "Please read an indication about the bug report.",
+         "Please read instructions about the bug report."},
+        {"メーリングリストの購読", "Subscribing of the mailing list", "Subscription of the mailing list"},
+        {"カーソールを動かします。", "You move a car soul.", "You move a cursor."},
+        {"問題が発生します。", "A problem generates.", "A problem occurs."},
+        {"この優先度には以下があります。", "This degree of relative priority has a not exceeding.",
+         "This priority has the following."},
+        {"Unix 類似オペレーティングシステム", "Unix resemblance operating-system", "Unix similar operating-system"},
+        {"フリーズの後でテストします。", "Of the freezing you later examine.", "Of the freeze you later test."},
         {"プログラムが動作しません。", "A program does not action.", "A program does not work."},
         {"関連するマニュアルページを読みます。", "You read a manual to relate page.", "You read a related manual page."},
     };
@@ -944,7 +988,7 @@ TEST_F(EnglishData, ANaAdjectiveBeforeAruIsTheCopula)
     const std::pair<const char*, const char*> rows[] = {
         {"これが重要である。", "This is important."},
         {"この機能は重要である。", "This function is important."},
-        {"ファイルが必要である。", "A file is necessary."},
+        {"ファイルが必要である。", "A file is needed."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

@@ -95,10 +95,38 @@ TEST(Lexicon, EdictTagsBecomeClassesConjugationTypesAndTranslations)
         {"非 [ひ] /(n) (1) fault/error/(pref) (2) non-/un-/(P)/",
          {"*非(N)|ひ = fault(N)\n", "*非(N) [NN,NW]\n+$/接頭辞/ = non-@(N)\n"}},
         {"各 [かく] /(pref) each/every/all/(P)/", {"*各(N) [NN,NW]\n+$/接頭辞/ = each(N)\n"}},
+        {"現 [げん] /(pref) current/present/", {"*現(N) [NN,NW]\n+$/接頭辞/ = current(N)\n"}},
     };
     for (const Case& c : cases) {
         LossReport report;
         EXPECT_EQ(Sources(c.line, false, report), c.sources) << c.line;
+    }
+}
+
+// Within a line, senses a reader of today's manuals meets last go last: archaic, obscure and
+// onomatopoeic ones, and in the noun the gerund a する noun is glossed with when the noun it is made
+// from is there too.
+TEST(Lexicon, RareSensesComeAfterTheCommonOnes)
+{
+    struct Case {
+        const char* line;
+        const char* source;  // the entry the line's first source is
+    };
+    const Case cases[] = {
+        {"扱う [あつかう] /(v5u,vt) (1) (arch) to mediate/(v5u,vt) (2) to handle/(P)/",
+         "*扱う(V,W5)|あつかう\n+(1が 2を,か)\n= 1 handle(V) 2\n= 1 mediate(V) 2\n"},
+        {"ざっと /(adv) (1) (on-mim) splashing/(adv) (2) roughly/(P)/", "*ざっと(D) = roughly(D)\n= splashing(D)\n"},
+        {"本意 [ほんい] /(n) (1) (obsc) real motive/(n) (2) true will/", "*本意(N)|ほんい = \"true will\"(N)\n= \"real motive\"(N)\n"},
+        {"ブロック /(n,vs) (1) blocking/(n) (2) block/(P)/", "*ブロック(N) = block(N)\n= blocking(N)\n"},
+        {"凍結 [とうけつ] /(n,vs) (1) freezing/(n) (2) freeze/(P)/", "*凍結(N)|とうけつ = freeze(N)\n= freezing(N)\n"},
+        // A gerund with no noun of its own beside it keeps its place.
+        {"フリーズ /(n,vs) (1) freezing/(n) (2) frieze/(P)/", "*フリーズ(N) = freezing(N)\n= frieze(N)\n"},
+    };
+    for (const Case& c : cases) {
+        LossReport report;
+        const std::vector<std::string> sources = Sources(c.line, false, report);
+        ASSERT_FALSE(sources.empty()) << c.line;
+        EXPECT_EQ(sources.front(), c.source) << c.line;
     }
 }
 
@@ -260,14 +288,17 @@ TEST(Lexicon, WordCostsFollowCommonnessAndKanaLength)
 {
     LossReport report;
     std::istringstream in(Euc("本 [ほん] /(n) book/(P)/\n漢語 [かんご] /(n) Chinese word/\n子 [こ] /(n) (uk) child/(P)/\n"
-                              "其れ [それ] /(pn) (uk) that/\n此の [この] /(adj-pn) (uk) this/(P)/\n"));
+                              "其れ [それ] /(pn) (uk) that/\n此の [この] /(adj-pn) (uk) this/(P)/\n"
+                              "会う [あう] /(v5u,vi) (1) to meet/(v5u,vi) (2) (uk) to have an accident/(P)/\n"
+                              "見る [みる] /(v1,vt) (1) to see/(aux-v,v1) (2) (uk) to try/(P)/\n"));
     std::map<std::string, int> costs;
     for (const LexEntry& e : ReadLexicon(in, false, report))
         costs[Utf8(e.headword)] = e.costUnits;
     EXPECT_EQ(costs, (std::map<std::string, int>{
                          {"こ", -3}, {"それ", -2}, {"其れ", -1}, {"子", 0}, {"本", 0}, {"漢語", -1},
-                         {"この", 1}, {"此の", 1}}))
-        << "common adnominals cost less than a noun and a particle of the same kana";
+                         {"この", 1}, {"此の", 1}, {"あう", -2}, {"会う", 0}, {"みる", 0}, {"見る", 0}}))
+        << "common adnominals cost less than a noun and a particle of the same kana; a verb's kana only a later "
+           "sense is written in is no common word, unless that sense is an auxiliary";
     // A name costs more than any word EDICT has, common or not: 図 is "drawing", not Hakaru.
     std::istringstream names(Euc("図 [はかる] /(g) Hakaru/\n大阪 [おおさか] /(p) Osaka/\nアリス /(f) Alice/\n"));
     for (const LexEntry& e : ReadLexicon(names, true, report))
