@@ -386,9 +386,16 @@ void JEMorph::SearchRound(MorphPathArray& paths, std::int32_t p)
                 m_connection.DescribePrev(*entry->candidate, false, pairRules, prev);
                 plainPrev = MorphConnection::PlainSide(prev, late);
             }
+            const bool textStart = entry->candidate->IsSentinel();
             for (const MorphConnectNext& next : nexts) {
                 MorphConnectResult result;
-                if (plainPrev.plain && MorphConnection::IsPlainNext(next, late)) {
+                if (textStart && MorphLattice::IsLineStartParticle(*next.candidate, n)) {
+                    result.cost = kLineStartParticleCost;
+                } else if (next.candidate->classCode.third == MorphLattice::kImperativeFormBits &&
+                           MorphLattice::IsBareImperative(*next.candidate) &&
+                           !MorphLattice::MayPrecedeBareImperative(*entry->candidate)) {
+                    continue;
+                } else if (plainPrev.plain && MorphConnection::IsPlainNext(next, late)) {
                     if (!MorphConnection::PlainCheck(plainPrev, next, result))
                         continue;
                 } else {

@@ -87,6 +87,10 @@ public:
     std::unique_ptr<SubstitutionTable> substitutionTable;
 
 private:
+    // What a case particle that opens the text costs (MorphLattice::IsLineStartParticle): dear, so
+    // that a word of the same letters (でも, もし, より) keeps the start.
+    static constexpr std::int32_t kLineStartParticleCost = 60;
+
     void SearchRound(MorphPathArray& paths, std::int32_t p);
     // The words of AddUnknownCandidates' general step for the run [start, end) of class c (its text
     // in m_unknownRun) where the search stalled at p; digitFlag: the run follows an ordinal prefix

@@ -543,6 +543,19 @@ void ForEachInflectedForm(std::string_view key, std::size_t stemBytes, std::int3
     }
 }
 
+// Whether the stem (the first stemBytes of key) ends the text or its sentence: nothing or a full stop
+// comes after it. What it read of key goes to reach.
+bool StemEndsSentence(std::string_view key, std::size_t stemBytes, MorphKeyReach& reach)
+{
+    if (key.size() <= stemBytes) {
+        reach.End();
+        return true;
+    }
+    const std::string_view rest = key.substr(stemBytes);
+    reach.Read(std::min(key.size(), stemBytes + 2));
+    return rest.size() >= 2 && rest[0] == '\x81' && (rest[1] == '\x42' || rest[1] == '\x44');  // 。 ．
+}
+
 }  // namespace
 
 void MorphLattice::EmptyCandidate(MorphCandidate& candidate)
@@ -648,8 +661,12 @@ void MorphLattice::SetText(const std::string& text, bool markAlnumRuns)
             p.space = true;
             afterBlanks = true;
         } else {
+            // Hiragana after a blank is a particle or an ending of the phrase before the blank (a
+            // title or name set apart by blanks: 13章Debian プロジェクトへの寄付 を見て): it may join
+            // that phrase at the cost of the blank, as when blanks are ignored.
+            const bool hiragana = twoByte && IsHiragana(first, chars[at + 1]);
             if (afterBlanks && previousTwoByte && twoByte && !previousClosingQuote) {
-                if (ignoreSpace)
+                if (ignoreSpace || hiragana)
                     p.penalty = true;
                 else
                     p.covered = true;
@@ -753,7 +770,7 @@ int MorphLattice::PlaceCandidate(std::int32_t start, std::int32_t length, MorphC
     // A word dropped as unusable still makes its cell: the later steps see the same cells.
     CandidateList* cell = MorphMustSplit && length >= m_n ? nullptr : CellFor(start, length);
     if (cell == nullptr || candidate.wordCost >= MorphCandidate::kUnusable ||
-        (start == 0 && !IsContentCandidate(candidate))) {
+        (start == 0 && !IsContentCandidate(candidate) && !IsLineStartParticle(candidate.classCode.category, length))) {
         DropLast();
         return 0;
     }
@@ -865,7 +882,8 @@ void MorphLattice::AddFoundWord(const FoundWord& word, std::string_view text)
         found.target = nullptr;
     }
     if (found.cell == nullptr || (cost && *cost >= MorphCandidate::kUnusable) ||
-        (start == 0 && !MorphConnection::IsContentCategory(classCode.category)))
+        (start == 0 && !MorphConnection::IsContentCategory(classCode.category) &&
+         !IsLineStartParticle(classCode.category, length)))
         return;
     if (found.target == nullptr) {
         found.absorbedLength = length;
@@ -1150,6 +1168,17 @@ void MorphLattice::MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int3
                                                         entry, flags | formFlags, hit.entryFlags, extraCost},
                                               text);
                              });
+        // A line that ends in the bare noun of a する verb after a particle is a heading or a list item
+        // that tells what to do (設定を変更 "change the setting", 値を 1 に変更): the stem there is also
+        // read as the verb's imperative, beside the noun (IsBareImperative), and the analysis takes it
+        // when the phrase before fills its slot. Only the imperatives しろ and せよ of such verbs end in
+        // hiragana, so a stem that does is left out.
+        if (conjClass == kSahenNounConjugation && matchedWhole && !EndsInHiragana(matched) &&
+            StemEndsSentence(key, matched.size(), reach))
+            AddFoundWord(FoundWord{p, keyLength, matched.size(),
+                                   MorphClassCode{entry->classCode, entry->conjType, kImperativeFormBits}, entry, flags,
+                                   hit.entryFlags, extraCost},
+                         text);
     }
     DropMarkedWords(p);
     if (keepable && m_lookups.KeptEpoch() == m_sentenceEpoch && MorphHitWords::Keepable(hits))
