@@ -543,17 +543,23 @@ void ForEachInflectedForm(std::string_view key, std::size_t stemBytes, std::int3
     }
 }
 
-// Whether the stem (the first stemBytes of key) ends the text or its sentence: nothing or a full stop
-// comes after it. What it read of key goes to reach.
+// Whether the stem (the first stemBytes of key) ends the text: nothing comes after it but a full stop
+// or a colon (a heading over the command it names), and blanks. What it read of key goes to reach.
 bool StemEndsSentence(std::string_view key, std::size_t stemBytes, MorphKeyReach& reach)
 {
-    if (key.size() <= stemBytes) {
-        reach.End();
-        return true;
+    std::string_view rest = key.substr(std::min(stemBytes, key.size()));
+    // Most stems go on with a word: the character after them says so, and the key's end is not read.
+    const bool endMark = rest.empty() || rest[0] == ':' || rest[0] == ' ' || rest[0] == '\t' ||
+                         (rest.size() >= 2 && rest[0] == '\x81' &&
+                          (rest[1] == '\x42' || rest[1] == '\x44' || rest[1] == '\x46'));
+    if (!endMark) {
+        reach.Read(std::min(key.size(), stemBytes + 2));
+        return false;
     }
-    const std::string_view rest = key.substr(stemBytes);
-    reach.Read(std::min(key.size(), stemBytes + 2));
-    return rest.size() >= 2 && rest[0] == '\x81' && (rest[1] == '\x42' || rest[1] == '\x44');  // 。 ．
+    reach.End();
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t'))
+        rest.remove_suffix(1);
+    return rest.empty() || rest == ":" || rest == "\x81\x42" || rest == "\x81\x44" || rest == "\x81\x46";  // 。 ． ：
 }
 
 }  // namespace
