@@ -685,6 +685,7 @@ TEST_F(EnglishData, AHeadingEndingInASuruNounAfterItsObjectIsAnImperative)
         {"パッケージをインストール", "Install a package"},
         {"ファイルを削除", "Delete a file"},
         {"プログラムを実行。", "Execute a program."},
+        {"ファイルをリスト", "List a file"},
         {"パッケージのインストール", "Installation of the package"},
         {"ファイルの一覧", "List of the file"},
         {"関数定義", "Function definition"},
