@@ -662,7 +662,7 @@ TEST_F(EnglishData, ASentenceDoesNotEndInAContinuativeStem)
 // A case particle that opens a line belongs to a phrase on the line before (a command shown above
 // it): no Japanese is left in the English, and its verb reads as if what it marks were omitted. A word
 // of the same letters keeps the start. A particle after a blank joins the phrase before the blank, a
-// title or name set apart by blanks.
+// title or name set apart by blanks, and one after a comma the phrase the comma sets apart.
 TEST_F(EnglishData, AParticleBelongsToThePhraseBeforeItsLineOrBlank)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -672,6 +672,8 @@ TEST_F(EnglishData, AParticleBelongsToThePhraseBeforeItsLineOrBlank)
         {"でも、これは違います。", "But, this differs."},
         {"プロジェクトへの寄付 を見てください。", "Please see a contribution to a project."},
         {"パッケージ を削除してください。", "Please delete a package."},
+        {"ターミナルタイプ、\"$TERM\"、を変更します。", "You change terminal type, \"$TERM\"."},
+        {"そのファイル、を削除してください。", "Please delete that file."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

@@ -349,6 +349,19 @@ void JEMorph::FreeWordCostRules()
     ::FreeWordCostRules();
 }
 
+bool JEMorph::ParticleAfterComma(const MorphCandidate& prev, const MorphCandidate& next, MorphConnectResult& result)
+{
+    const std::int32_t c = next.classCode.category;
+    const bool binding = c >= 0 && c < 0x1000 && (c & 0xF00) == 0x200;
+    if (prev.classCode.category != kCommaCategory || next.sequence ||
+        !(MorphLattice::IsCaseParticleCategory(c) || binding))
+        return false;
+    result.cost = kLineStartParticleCost;
+    result.formWord = 0;
+    result.content = false;
+    return true;
+}
+
 void JEMorph::SearchRound(MorphPathArray& paths, std::int32_t p)
 {
     const bool late = attempt >= 2;
@@ -396,14 +409,16 @@ void JEMorph::SearchRound(MorphPathArray& paths, std::int32_t p)
                            !MorphLattice::MayPrecedeBareImperative(*entry->candidate)) {
                     continue;
                 } else if (plainPrev.plain && MorphConnection::IsPlainNext(next, late)) {
-                    if (!MorphConnection::PlainCheck(plainPrev, next, result))
+                    if (!MorphConnection::PlainCheck(plainPrev, next, result) &&
+                        !ParticleAfterComma(*entry->candidate, *next.candidate, result))
                         continue;
                 } else {
                     if (!described) {
                         m_connection.DescribePrev(*entry->candidate, false, pairRules, prev);
                         described = true;
                     }
-                    if (!m_connection.GetConnectCost(*entry, prev, next, result, m_lattice, late))
+                    if (!m_connection.GetConnectCost(*entry, prev, next, result, m_lattice, late) &&
+                        !ParticleAfterComma(*entry->candidate, *next.candidate, result))
                         continue;
                 }
                 if (covered && !result.content)
