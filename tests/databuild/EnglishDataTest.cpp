@@ -677,6 +677,9 @@ TEST_F(EnglishData, AParticleBelongsToThePhraseBeforeItsLineOrBlank)
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
+    // より that opens a line is the adverb "more", not a particle left from the line before.
+    const std::string more = Translate("より新しいパッケージを使います。");
+    EXPECT_NE(more.find("more"), std::string::npos) << more;
 }
 
 // A line that ends in the bare noun of a する verb after a phrase that fills the verb's slot tells what

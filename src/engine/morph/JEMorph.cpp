@@ -354,7 +354,7 @@ bool JEMorph::ParticleAfterComma(const MorphCandidate& prev, const MorphCandidat
     const std::int32_t c = next.classCode.category;
     const bool binding = c >= 0 && c < 0x1000 && (c & 0xF00) == 0x200;
     if (prev.classCode.category != kCommaCategory || next.sequence ||
-        !(MorphLattice::IsCaseParticleCategory(c) || binding))
+        !(MorphLattice::IsOpeningParticleCategory(c) || binding))
         return false;
     result.cost = kLineStartParticleCost;
     result.formWord = 0;

@@ -75,6 +75,7 @@ public:
     static constexpr std::int32_t kSahenNounConjugation = 15;  // S2: the verbs of nouns that take する
     static constexpr std::uint32_t kImperativeFormBits = 0x400;
     static constexpr std::int32_t kAdnominalNo = 0x109;        // の
+    static constexpr std::int32_t kComparativeYori = 0x108;    // より
     // The candidates of one cell. The lattice owns them: they stay valid until the next Clear.
     using CandidateList = std::vector<MorphCandidate*>;
 
@@ -99,17 +100,20 @@ public:
     // would be copied into the English. The particle alone keeps the unknown word's reading.
     bool IsLineStartParticle(std::int32_t category, std::int32_t length) const
     {
-        return IsCaseParticleCategory(category) && length < m_n;
+        return IsOpeningParticleCategory(category) && length < m_n;
     }
     static bool IsLineStartParticle(const MorphCandidate& candidate, std::int32_t n)
     {
-        return candidate.start == 0 && !candidate.sequence && IsCaseParticleCategory(candidate.classCode.category) &&
+        return candidate.start == 0 && !candidate.sequence && IsOpeningParticleCategory(candidate.classCode.category) &&
                candidate.length < n;
     }
-    // The case particles (が, を, に, の, から, ... 0x1xx) and the adnominal ones (0x9xx).
-    static bool IsCaseParticleCategory(std::int32_t category)
+    // The case particles (が, を, に, の, から, ... 0x1xx) and the adnominal ones (0x9xx) that may stand
+    // where their phrase was left before: not より, which opens a phrase as the adverb "more" (より大規模な
+    // リスト "a more extensive list").
+    static bool IsOpeningParticleCategory(std::int32_t category)
     {
-        return category >= 0 && ((category & 0xF00) == 0x100 || (category & 0xF00) == 0x900) && category < 0x1000;
+        return category >= 0 && ((category & 0xF00) == 0x100 || (category & 0xF00) == 0x900) && category < 0x1000 &&
+               category != kComparativeYori;
     }
     // Whether the candidate is the bare stem of a する verb read as its imperative where the text ends
     // (設定を変更): it follows only a case particle other than の, which marks a phrase that fills the
