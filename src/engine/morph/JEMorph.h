@@ -88,12 +88,12 @@ public:
 
 private:
     // What a case particle that opens the text costs (MorphLattice::IsLineStartParticle): dear, so
-    // that a word of the same letters (でも, もし, より) keeps the start.
+    // that a word of the same letters (でも, もし) keeps the start.
     static constexpr std::int32_t kLineStartParticleCost = 60;
 
     void SearchRound(MorphPathArray& paths, std::int32_t p);
-    // Whether next may follow prev where the connection table refuses it: a case particle, or は or も,
-    // after a comma. It marks the phrase before the comma, which the comma sets apart (ターミナルタイプ、
+    // Whether next may follow prev where the connection table refuses it: a case particle, or a binding
+    // particle (は, も), after a comma. It marks the phrase before the comma, which the comma sets apart (ターミナルタイプ、
     // "$TERM"、を ... に変更します); read as an unknown word it would be copied into the English. Then
     // result holds the link, as dear as a particle that opens the text.
     static bool ParticleAfterComma(const MorphCandidate& prev, const MorphCandidate& next, MorphConnectResult& result);
