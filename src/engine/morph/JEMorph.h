@@ -96,7 +96,9 @@ private:
     // particle (は, も), after a comma. It marks the phrase before the comma, which the comma sets apart (ターミナルタイプ、
     // "$TERM"、を ... に変更します); read as an unknown word it would be copied into the English. Then
     // result holds the link, as dear as a particle that opens the text.
-    static bool ParticleAfterComma(const MorphCandidate& prev, const MorphCandidate& next, MorphConnectResult& result);
+    bool ParticleAfterComma(const MorphCandidate& prev, const MorphCandidate& next, MorphConnectResult& result) const;
+    // AnalyzeMorphemes' attempts with the particles left from before allowed as the lattice says.
+    BData* AnalyzeAttempts(const std::string& text, const std::vector<BoundaryMark>& breaks);
     static constexpr std::int32_t kCommaCategory = 0xC01;  // 、 read as the comma particle
     // The words of AddUnknownCandidates' general step for the run [start, end) of class c (its text
     // in m_unknownRun) where the search stalled at p; digitFlag: the run follows an ordinal prefix

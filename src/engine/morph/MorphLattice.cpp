@@ -77,6 +77,9 @@ bool IsKanaOnly(std::string_view text)
 // The context bit kept words tell it by: low enough that these words, the most common after a
 // kanji, are still found by their look-up list's name and by their key's first bytes.
 constexpr std::uint64_t kAfterKanjiContext = 2;
+// The context bit of the words at the start of a text that no particle may begin (lineStartParticles
+// clear), above the look-up options.
+constexpr std::uint64_t kNoLineStartParticleContext = std::uint64_t{1} << 48;
 
 // What besides its hits and its key decides the words made at a position: the look-up options,
 // whether the text starts there and whether a kanji comes before.
@@ -776,7 +779,7 @@ int MorphLattice::PlaceCandidate(std::int32_t start, std::int32_t length, MorphC
     // A word dropped as unusable still makes its cell: the later steps see the same cells.
     CandidateList* cell = MorphMustSplit && length >= m_n ? nullptr : CellFor(start, length);
     if (cell == nullptr || candidate.wordCost >= MorphCandidate::kUnusable ||
-        (start == 0 && !IsContentCandidate(candidate) && !IsLineStartParticle(candidate.classCode.category, length))) {
+        (start == 0 && !IsContentCandidate(candidate) && !IsLineStartParticle(candidate.classCode.category))) {
         DropLast();
         return 0;
     }
@@ -889,7 +892,7 @@ void MorphLattice::AddFoundWord(const FoundWord& word, std::string_view text)
     }
     if (found.cell == nullptr || (cost && *cost >= MorphCandidate::kUnusable) ||
         (start == 0 && !MorphConnection::IsContentCategory(classCode.category) &&
-         !IsLineStartParticle(classCode.category, length)))
+         !IsLineStartParticle(classCode.category)))
         return;
     if (found.target == nullptr) {
         found.absorbedLength = length;
@@ -1024,7 +1027,8 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
     const bool keepable = rowEmpty && !MorphMustSplit;
     // The words made here also depend on whether a kanji comes before (ReadThroughReading).
     const bool afterKanji = p > 0 && IsKanji(std::string_view(m_text).substr(ByteOffset(p - 1), from - ByteOffset(p - 1)));
-    const std::uint64_t context = WordsContext(options, p == 0, afterKanji);
+    const std::uint64_t context =
+        WordsContext(options, p == 0, afterKanji) | (p == 0 && !lineStartParticles ? kNoLineStartParticleContext : 0u);
     const auto blanksAgree = [&](const MorphHitWords::Made& kept) {
         return std::all_of(kept.cells.begin(), kept.cells.end(), [&](const MorphHitWords::Cell& cell) {
             return TakesBlanksAfter(p, cell.length) == cell.blanksAfter;

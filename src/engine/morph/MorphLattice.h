@@ -93,14 +93,15 @@ public:
     // regular-expression entries) and punctuation at every position, then the replacement rules
     // and the regular-expression translations.
     void BuildLattice(JDDictSet& set);
-    // Whether a word of this category and length (in characters) that starts the text is a case
-    // particle with more text after it. It belongs to a phrase that stood before the text, on a line of
-    // its own (a command shown above "を実行してください"): read as the particle it opens no result
-    // node, and the words after it read as if what it marks were omitted; read as an unknown word it
-    // would be copied into the English. The particle alone keeps the unknown word's reading.
-    bool IsLineStartParticle(std::int32_t category, std::int32_t length) const
+    // Whether a word of this category may start the text though it is no content word: a case particle
+    // that belongs to a phrase that stood before the text, on a line of its own (a command shown above
+    // "を実行してください"). Read as the particle it opens no result node, and the words after it read
+    // as if what it marks were omitted; read as an unknown word it would be copied into the English.
+    // The path search takes it only with more text after it (the static form): the particle alone
+    // keeps the unknown word's reading.
+    bool IsLineStartParticle(std::int32_t category) const
     {
-        return IsOpeningParticleCategory(category) && length < m_n;
+        return lineStartParticles && IsOpeningParticleCategory(category);
     }
     static bool IsLineStartParticle(const MorphCandidate& candidate, std::int32_t n)
     {
@@ -180,6 +181,9 @@ public:
     const std::string& Text() const { return m_text; }
     bool EmptyInput() const { return m_emptyInput; }
     bool ignoreSpace = false;
+    // While set, a case particle may begin the text (IsLineStartParticle); the analyzer clears it when
+    // a text of nothing but particles found no reading so.
+    bool lineStartParticles = true;
     // While set, SetText keeps the dictionary look-ups of earlier texts: the analyzer sets it for the
     // attempts of one sentence. ForgetLookups drops them.
     bool keepLookups = false;

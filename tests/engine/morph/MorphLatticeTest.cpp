@@ -220,13 +220,15 @@ TEST_F(LatticeTest, CandidatesAtTheStartBlanksMergedEntriesAndWholeTexts)
     EXPECT_EQ(lattice.AddCandidate(0, 4, Word(0, "本", 16)), 1);
     MorphMustSplit = false;
 
-    // A case particle may begin the text when more text follows it: it belongs to a phrase that stood
-    // on a line before.
+    // A case particle may begin the text: it belongs to a phrase that stood on a line before. Not while
+    // the analyzer reads the text without such particles.
     lattice.SetText(Sjis("を本"));
     EXPECT_EQ(lattice.AddCandidate(0, 1, Word(0, "を", 0x102)), 1);
     EXPECT_EQ(lattice.AddCandidate(0, 1, Word(0, "を", 0x501)), 0);
-    lattice.SetText(Sjis("を"));
+    lattice.lineStartParticles = false;
+    lattice.SetText(Sjis("を本"));
     EXPECT_EQ(lattice.AddCandidate(0, 1, Word(0, "を", 0x102)), 0);
+    lattice.lineStartParticles = true;
     lattice.Clear();
 }
 
