@@ -723,6 +723,46 @@ TEST_F(EnglishData, ASentenceDoesNotEndInAContinuativeStem)
     EXPECT_EQ(Translate("彼は何もしない。"), "He does not do anything.");
 }
 
+// A case particle that opens a line belongs to a phrase on the line before (a command shown above
+// it): no Japanese is left in the English, and its verb reads as if what it marks were omitted. A word
+// of the same letters keeps the start. A particle after a blank joins the phrase before the blank, a
+// title or name set apart by blanks, and one after a comma the phrase the comma sets apart.
+TEST_F(EnglishData, AParticleBelongsToThePhraseBeforeItsLineOrBlank)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"を実行してください。", "Please execute."},
+        {"をファイルに追加します。", "You add to a file."},
+        {"のような出力が得られます。", "An output is gotten."},
+        {"でも、これは違います。", "But, this differs."},
+        {"プロジェクトへの寄付 を見てください。", "Please see a contribution to a project."},
+        {"パッケージ を削除してください。", "Please delete a package."},
+        {"ターミナルタイプ、\"$TERM\"、を変更します。", "You change terminal type, \"$TERM\"."},
+        {"そのファイル、を削除してください。", "Please delete that file."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+    // より that opens a line is the adverb "more", not a particle left from the line before.
+    const std::string more = Translate("より新しいパッケージを使います。");
+    EXPECT_NE(more.find("more"), std::string::npos) << more;
+}
+
+// A line that ends in the bare noun of a する verb after a phrase that fills the verb's slot tells what
+// to do: the verb's imperative, with no subject. Without such a phrase the line is a noun phrase.
+TEST_F(EnglishData, AHeadingEndingInASuruNounAfterItsObjectIsAnImperative)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"パッケージをインストール", "Install a package"},
+        {"ファイルを削除", "Delete a file"},
+        {"プログラムを実行。", "Execute a program."},
+        {"ファイルをリスト", "List a file"},
+        {"パッケージのインストール", "Installation of the package"},
+        {"ファイルの一覧", "List of the file"},
+        {"関数定義", "Function definition"},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A clause before the nominaliser こと is the noun phrase itself, a gerund, not "the ... thing".
 TEST_F(EnglishData, AClauseBeforeKotoIsAGerund)
 {

@@ -349,6 +349,21 @@ void JEMorph::FreeWordCostRules()
     ::FreeWordCostRules();
 }
 
+bool JEMorph::ParticleAfterComma(const MorphCandidate& prev, const MorphCandidate& next, MorphConnectResult& result) const
+{
+    if (!m_lattice.lineStartParticles)
+        return false;
+    const std::int32_t c = next.classCode.category;
+    const bool binding = c >= 0 && c < 0x1000 && (c & 0xF00) == 0x200;
+    if (prev.classCode.category != kCommaCategory || next.sequence ||
+        !(MorphLattice::IsOpeningParticleCategory(c) || binding))
+        return false;
+    result.cost = kLineStartParticleCost;
+    result.formWord = 0;
+    result.content = false;
+    return true;
+}
+
 void JEMorph::SearchRound(MorphPathArray& paths, std::int32_t p)
 {
     const bool late = attempt >= 2;
@@ -386,17 +401,26 @@ void JEMorph::SearchRound(MorphPathArray& paths, std::int32_t p)
                 m_connection.DescribePrev(*entry->candidate, false, pairRules, prev);
                 plainPrev = MorphConnection::PlainSide(prev, late);
             }
+            const bool textStart = entry->candidate->IsSentinel();
             for (const MorphConnectNext& next : nexts) {
                 MorphConnectResult result;
-                if (plainPrev.plain && MorphConnection::IsPlainNext(next, late)) {
-                    if (!MorphConnection::PlainCheck(plainPrev, next, result))
+                if (textStart && m_lattice.lineStartParticles && MorphLattice::IsLineStartParticle(*next.candidate, n)) {
+                    result.cost = kLineStartParticleCost;
+                } else if (next.candidate->classCode.third == MorphLattice::kImperativeFormBits &&
+                           MorphLattice::IsBareImperative(*next.candidate) &&
+                           !MorphLattice::MayPrecedeBareImperative(*entry->candidate)) {
+                    continue;
+                } else if (plainPrev.plain && MorphConnection::IsPlainNext(next, late)) {
+                    if (!MorphConnection::PlainCheck(plainPrev, next, result) &&
+                        !ParticleAfterComma(*entry->candidate, *next.candidate, result))
                         continue;
                 } else {
                     if (!described) {
                         m_connection.DescribePrev(*entry->candidate, false, pairRules, prev);
                         described = true;
                     }
-                    if (!m_connection.GetConnectCost(*entry, prev, next, result, m_lattice, late))
+                    if (!m_connection.GetConnectCost(*entry, prev, next, result, m_lattice, late) &&
+                        !ParticleAfterComma(*entry->candidate, *next.candidate, result))
                         continue;
                 }
                 if (covered && !result.content)
@@ -463,6 +487,19 @@ BData* JEMorph::RunAttempt(const std::vector<BoundaryMark>& breaks, const std::v
 }
 
 BData* JEMorph::AnalyzeMorphemes(const std::string& text, const std::vector<BoundaryMark>& breaks)
+{
+    BData* result = AnalyzeAttempts(text, breaks);
+    if (result != nullptr || m_set == nullptr)
+        return result;
+    // Particles read as left from before leave nothing of a text that holds nothing else (には, が、):
+    // such a text is read once more without them, as unknown words.
+    m_lattice.lineStartParticles = false;
+    result = AnalyzeAttempts(text, breaks);
+    m_lattice.lineStartParticles = true;
+    return result;
+}
+
+BData* JEMorph::AnalyzeAttempts(const std::string& text, const std::vector<BoundaryMark>& breaks)
 {
     std::vector<MorphSpan>& retrySpans = m_retrySpans;
     retrySpans.clear();

@@ -87,7 +87,19 @@ public:
     std::unique_ptr<SubstitutionTable> substitutionTable;
 
 private:
+    // What a case particle that opens the text costs (MorphLattice::IsLineStartParticle): dear, so
+    // that a word of the same letters (でも, もし) keeps the start.
+    static constexpr std::int32_t kLineStartParticleCost = 60;
+
     void SearchRound(MorphPathArray& paths, std::int32_t p);
+    // Whether next may follow prev where the connection table refuses it: a case particle, or a binding
+    // particle (は, も), after a comma. It marks the phrase before the comma, which the comma sets apart (ターミナルタイプ、
+    // "$TERM"、を ... に変更します); read as an unknown word it would be copied into the English. Then
+    // result holds the link, as dear as a particle that opens the text.
+    bool ParticleAfterComma(const MorphCandidate& prev, const MorphCandidate& next, MorphConnectResult& result) const;
+    // AnalyzeMorphemes' attempts with the particles left from before allowed as the lattice says.
+    BData* AnalyzeAttempts(const std::string& text, const std::vector<BoundaryMark>& breaks);
+    static constexpr std::int32_t kCommaCategory = 0xC01;  // 、 read as the comma particle
     // The words of AddUnknownCandidates' general step for the run [start, end) of class c (its text
     // in m_unknownRun) where the search stalled at p; digitFlag: the run follows an ordinal prefix
     // (its split points inside letters or digits lose their flag).

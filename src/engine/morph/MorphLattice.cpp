@@ -77,6 +77,9 @@ bool IsKanaOnly(std::string_view text)
 // The context bit kept words tell it by: low enough that these words, the most common after a
 // kanji, are still found by their look-up list's name and by their key's first bytes.
 constexpr std::uint64_t kAfterKanjiContext = 2;
+// The context bit of the words at the start of a text that no particle may begin (lineStartParticles
+// clear), above the look-up options.
+constexpr std::uint64_t kNoLineStartParticleContext = std::uint64_t{1} << 48;
 
 // What besides its hits and its key decides the words made at a position: the look-up options,
 // whether the text starts there and whether a kanji comes before.
@@ -543,6 +546,25 @@ void ForEachInflectedForm(std::string_view key, std::size_t stemBytes, std::int3
     }
 }
 
+// Whether the stem (the first stemBytes of key) ends the text: nothing comes after it but a full stop
+// or a colon (a heading over the command it names), and blanks. What it read of key goes to reach.
+bool StemEndsSentence(std::string_view key, std::size_t stemBytes, MorphKeyReach& reach)
+{
+    std::string_view rest = key.substr(std::min(stemBytes, key.size()));
+    // Most stems go on with a word: the character after them says so, and the key's end is not read.
+    const bool endMark = rest.empty() || rest[0] == ':' || rest[0] == ' ' || rest[0] == '\t' ||
+                         (rest.size() >= 2 && rest[0] == '\x81' &&
+                          (rest[1] == '\x42' || rest[1] == '\x44' || rest[1] == '\x46'));
+    if (!endMark) {
+        reach.Read(std::min(key.size(), stemBytes + 2));
+        return false;
+    }
+    reach.End();
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t'))
+        rest.remove_suffix(1);
+    return rest.empty() || rest == ":" || rest == "\x81\x42" || rest == "\x81\x44" || rest == "\x81\x46";  // 。 ． ：
+}
+
 }  // namespace
 
 void MorphLattice::EmptyCandidate(MorphCandidate& candidate)
@@ -648,8 +670,12 @@ void MorphLattice::SetText(const std::string& text, bool markAlnumRuns)
             p.space = true;
             afterBlanks = true;
         } else {
+            // Hiragana after a blank is a particle or an ending of the phrase before the blank (a
+            // title or name set apart by blanks: 13章Debian プロジェクトへの寄付 を見て): it may join
+            // that phrase at the cost of the blank, as when blanks are ignored.
+            const bool hiragana = twoByte && IsHiragana(first, chars[at + 1]);
             if (afterBlanks && previousTwoByte && twoByte && !previousClosingQuote) {
-                if (ignoreSpace)
+                if (ignoreSpace || hiragana)
                     p.penalty = true;
                 else
                     p.covered = true;
@@ -753,7 +779,7 @@ int MorphLattice::PlaceCandidate(std::int32_t start, std::int32_t length, MorphC
     // A word dropped as unusable still makes its cell: the later steps see the same cells.
     CandidateList* cell = MorphMustSplit && length >= m_n ? nullptr : CellFor(start, length);
     if (cell == nullptr || candidate.wordCost >= MorphCandidate::kUnusable ||
-        (start == 0 && !IsContentCandidate(candidate))) {
+        (start == 0 && !IsContentCandidate(candidate) && !IsLineStartParticle(candidate.classCode.category))) {
         DropLast();
         return 0;
     }
@@ -865,7 +891,8 @@ void MorphLattice::AddFoundWord(const FoundWord& word, std::string_view text)
         found.target = nullptr;
     }
     if (found.cell == nullptr || (cost && *cost >= MorphCandidate::kUnusable) ||
-        (start == 0 && !MorphConnection::IsContentCategory(classCode.category)))
+        (start == 0 && !MorphConnection::IsContentCategory(classCode.category) &&
+         !IsLineStartParticle(classCode.category)))
         return;
     if (found.target == nullptr) {
         found.absorbedLength = length;
@@ -1000,7 +1027,8 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
     const bool keepable = rowEmpty && !MorphMustSplit;
     // The words made here also depend on whether a kanji comes before (ReadThroughReading).
     const bool afterKanji = p > 0 && IsKanji(std::string_view(m_text).substr(ByteOffset(p - 1), from - ByteOffset(p - 1)));
-    const std::uint64_t context = WordsContext(options, p == 0, afterKanji);
+    const std::uint64_t context =
+        WordsContext(options, p == 0, afterKanji) | (p == 0 && !lineStartParticles ? kNoLineStartParticleContext : 0u);
     const auto blanksAgree = [&](const MorphHitWords::Made& kept) {
         return std::all_of(kept.cells.begin(), kept.cells.end(), [&](const MorphHitWords::Cell& cell) {
             return TakesBlanksAfter(p, cell.length) == cell.blanksAfter;
@@ -1150,6 +1178,17 @@ void MorphLattice::MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int3
                                                         entry, flags | formFlags, hit.entryFlags, extraCost},
                                               text);
                              });
+        // A line that ends in the bare noun of a する verb after a particle is a heading or a list item
+        // that tells what to do (設定を変更 "change the setting", 値を 1 に変更): the stem there is also
+        // read as the verb's imperative, beside the noun (IsBareImperative), and the analysis takes it
+        // when the phrase before fills its slot. Only the imperatives しろ and せよ of such verbs end in
+        // hiragana, so a stem that does is left out.
+        if (conjClass == kSahenNounConjugation && matchedWhole && !EndsInHiragana(matched) &&
+            StemEndsSentence(key, matched.size(), reach))
+            AddFoundWord(FoundWord{p, keyLength, matched.size(),
+                                   MorphClassCode{entry->classCode, entry->conjType, kImperativeFormBits}, entry, flags,
+                                   hit.entryFlags, extraCost},
+                         text);
     }
     DropMarkedWords(p);
     if (keepable && m_lookups.KeptEpoch() == m_sentenceEpoch && MorphHitWords::Keepable(hits))

@@ -71,13 +71,18 @@ struct MorphPositionInfo : MorphPositionFacts {
 // the search reads. Positions and lengths count Shift-JIS characters of the working text.
 class MorphLattice {
 public:
+    static constexpr std::int32_t kVerbCategory = 33;
+    static constexpr std::int32_t kSahenNounConjugation = 15;  // S2: the verbs of nouns that take する
+    static constexpr std::uint32_t kImperativeFormBits = 0x400;
+    static constexpr std::int32_t kAdnominalNo = 0x109;        // の
+    static constexpr std::int32_t kComparativeYori = 0x108;    // より
     // The candidates of one cell. The lattice owns them: they stay valid until the next Clear.
     using CandidateList = std::vector<MorphCandidate*>;
 
     // Clears the lattice and installs text ("" installs one blank and sets the empty-input flag);
     // fills each position's offset, bytes and space flag, and marks a two-byte character that follows
     // blanks after a two-byte character other than a closing quotation mark (」, 』) as covered
-    // (penalised when blanks are ignored). With
+    // (penalised when blanks are ignored, and when the character is hiragana). With
     // markAlnumRuns, also marks every letter or digit after another one as inside a run of letters or
     // digits (SetInsideAlnum), in the same walk over the characters.
     void SetText(const std::string& text, bool markAlnumRuns = false);
@@ -88,8 +93,55 @@ public:
     // regular-expression entries) and punctuation at every position, then the replacement rules
     // and the regular-expression translations.
     void BuildLattice(JDDictSet& set);
+    // Whether a word of this category may start the text though it is no content word: a case particle
+    // that belongs to a phrase that stood before the text, on a line of its own (a command shown above
+    // "を実行してください"). Read as the particle it opens no result node, and the words after it read
+    // as if what it marks were omitted; read as an unknown word it would be copied into the English.
+    // The path search takes it only with more text after it (the static form): the particle alone
+    // keeps the unknown word's reading.
+    bool IsLineStartParticle(std::int32_t category) const
+    {
+        return lineStartParticles && IsOpeningParticleCategory(category);
+    }
+    static bool IsLineStartParticle(const MorphCandidate& candidate, std::int32_t n)
+    {
+        return candidate.start == 0 && !candidate.sequence && IsOpeningParticleCategory(candidate.classCode.category) &&
+               candidate.length < n;
+    }
+    // The case particles (が, を, に, の, から, ... 0x1xx) and the adnominal ones (0x9xx) that may stand
+    // where their phrase was left before: not より, which opens a phrase as the adverb "more" (より大規模な
+    // リスト "a more extensive list").
+    static bool IsOpeningParticleCategory(std::int32_t category)
+    {
+        return category >= 0 && ((category & 0xF00) == 0x100 || (category & 0xF00) == 0x900) && category < 0x1000 &&
+               category != kComparativeYori;
+    }
+    // Whether the candidate is the bare stem of a する verb read as its imperative where the text ends
+    // (設定を変更): it follows only a case particle other than の, which marks a phrase that fills the
+    // verb's slot; after anything else the line is a noun phrase (関数定義, ファイルの一覧).
+    static bool IsBareImperative(const MorphCandidate& candidate)
+    {
+        if (candidate.classCode.category != kVerbCategory || candidate.classCode.sub != kSahenNounConjugation ||
+            candidate.classCode.third != kImperativeFormBits)
+            return false;
+        const std::string_view surface = candidate.surface;
+        return !surface.empty() && !EndsInHiragana(surface);
+    }
+    // Whether the Shift-JIS character of lead and trail byte is hiragana; whether text ends in one.
+    static bool IsHiragana(unsigned char lead, unsigned char trail) { return lead == 0x82 && trail >= 0x9F && trail <= 0xF1; }
+    static bool EndsInHiragana(std::string_view text)
+    {
+        return text.size() >= 2 && IsHiragana(static_cast<unsigned char>(text[text.size() - 2]),
+                                              static_cast<unsigned char>(text.back()));
+    }
+    static bool MayPrecedeBareImperative(const MorphCandidate& candidate)
+    {
+        const std::int32_t c = candidate.classCode.category;
+        return c >= 0 && c < 0x1000 && (c & 0xF00) == 0x100 && c != kAdnominalNo;
+    }
     // Takes the candidate; answers 1 when it went into a cell, 0 when it was dropped (the text must be
-    // split, the cell is invalid, the word is unusable, a non-content word at position 0) or merged
+    // split, the cell is invalid, the word is unusable, a non-content word at position 0 other than a
+    // line-start particle) or merged
     // into a candidate of the same cell. Blanks after the word are absorbed into its length.
     int AddCandidate(std::int32_t start, std::int32_t length, std::unique_ptr<MorphCandidate> candidate);
     // AddCandidate for the candidate MorphCandidate's constructor would make of these fields (no
@@ -129,6 +181,9 @@ public:
     const std::string& Text() const { return m_text; }
     bool EmptyInput() const { return m_emptyInput; }
     bool ignoreSpace = false;
+    // While set, a case particle may begin the text (IsLineStartParticle); the analyzer clears it when
+    // a text of nothing but particles found no reading so.
+    bool lineStartParticles = true;
     // While set, SetText keeps the dictionary look-ups of earlier texts: the analyzer sets it for the
     // attempts of one sentence. ForgetLookups drops them.
     bool keepLookups = false;

@@ -368,6 +368,20 @@ TEST_F(JEMorphTest, UnknownRunsBecomeGuessedNouns)
     EXPECT_EQ(m_morph.attempt, 0);
 }
 
+// A case particle that opens the text belongs to a phrase on the line before: it opens no node and
+// the text's words follow as they stand. A text of nothing but particles is still read, as unknown
+// words, and the next text may begin with a particle again.
+TEST_F(JEMorphTest, ACaseParticleOpeningTheTextOpensNoNode)
+{
+    ASSERT_TRUE(m_morph.LoadMorphTables(m_set));
+    EXPECT_EQ(Morphemes("が本棚"), Sjis("本棚 2 6 "));
+    EXPECT_EQ(Morphemes("が"), Sjis("が 0 2 "));
+    EXPECT_EQ(Morphemes("がが"), Sjis("がが 0 4 "));
+    EXPECT_EQ(Morphemes("が本棚"), Sjis("本棚 2 6 "));
+    EXPECT_EQ(Morphemes("が"), Sjis("が 0 2 "));
+    EXPECT_EQ(Morphemes("が本棚"), Sjis("本棚 2 6 "));
+}
+
 TEST_F(JEMorphTest, AWordWhoseCostIsBelowZeroEndsItsSearch)
 {
     ASSERT_TRUE(m_morph.LoadMorphTables(m_set));

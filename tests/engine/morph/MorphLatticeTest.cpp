@@ -110,7 +110,8 @@ std::string Describe(MorphLattice& lattice)
 
 // Positions are the text's characters: two bytes at a lead byte that a byte other than NUL follows,
 // one byte otherwise. A two-byte character after blanks that follow a two-byte character other than
-// a closing quotation mark is covered (penalised instead when blanks are ignored).
+// a closing quotation mark is covered (penalised instead when blanks are ignored or when it is
+// hiragana, the particle of the phrase before the blanks).
 TEST(LatticeText, PositionsBlanksAndCoveredCharacters)
 {
     struct Case {
@@ -128,7 +129,9 @@ TEST(LatticeText, PositionsBlanksAndCoveredCharacters)
         // A blank after a closing quotation mark is spacing: the particle after it is not covered.
         {Sjis("」 を"), false, {0, 2, 3}, ".s."},
         {Sjis("』　を"), false, {0, 2, 4}, ".s."},
-        {Sjis("） を"), false, {0, 2, 3}, ".sc"},
+        {Sjis("） を"), false, {0, 2, 3}, ".sp"},
+        {Sjis("寄付 を見て"), false, {0, 2, 4, 5, 7, 9}, "..sp.."},
+        {Sjis("） 表"), false, {0, 2, 3}, ".sc"},
         {"\x96\x7B\x81", false, {0, 2}, ".."},            // a lead byte the text ends on
         {std::string("\x81\0\x81\x40", 4), false, {0, 1, 2}, "..s"},  // a lead byte before NUL
         {"", false, {0}, "s"},                                // an empty text is one blank
@@ -168,7 +171,7 @@ TEST_F(LatticeTest, CandidatesAtTheStartBlanksMergedEntriesAndWholeTexts)
     lattice.SetText(Sjis("本 棚１２"));  // 本, a blank, 棚, １, ２
 
     // No word that is not a content word begins the sentence.
-    EXPECT_EQ(lattice.AddCandidate(0, 1, Word(0, "本", 0x101)), 0);
+    EXPECT_EQ(lattice.AddCandidate(0, 1, Word(0, "本", 0x501)), 0);
     EXPECT_EQ(lattice.AddCandidate(2, 1, Word(2, "棚", 0x101)), 1);
 
     // A word followed by a blank covers it; its surface stays and it loses the kanji-junction cost.
@@ -216,6 +219,16 @@ TEST_F(LatticeTest, CandidatesAtTheStartBlanksMergedEntriesAndWholeTexts)
     EXPECT_EQ(lattice.AddCandidate(0, 5, Word(0, "本", 16)), 0);
     EXPECT_EQ(lattice.AddCandidate(0, 4, Word(0, "本", 16)), 1);
     MorphMustSplit = false;
+
+    // A case particle may begin the text: it belongs to a phrase that stood on a line before. Not while
+    // the analyzer reads the text without such particles.
+    lattice.SetText(Sjis("を本"));
+    EXPECT_EQ(lattice.AddCandidate(0, 1, Word(0, "を", 0x102)), 1);
+    EXPECT_EQ(lattice.AddCandidate(0, 1, Word(0, "を", 0x501)), 0);
+    lattice.lineStartParticles = false;
+    lattice.SetText(Sjis("を本"));
+    EXPECT_EQ(lattice.AddCandidate(0, 1, Word(0, "を", 0x102)), 0);
+    lattice.lineStartParticles = true;
     lattice.Clear();
 }
 
