@@ -1212,4 +1212,19 @@ TEST_F(EnglishData, ANominalisedClauseTakesGaAsASubject)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// An article stands before a countable noun only: a mass noun of computing texts, a reflexive
+// pronoun and a gloss led by a preposition take none; "a" or "an" follows the sound of the word
+// after it.
+TEST_F(EnglishData, ArticlesStandBeforeCountableNounsOnly)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"データを保存します。", "You save data."},
+        {"セキュリティが重要です。", "Security is important."},
+        {"自分でコンパイルできます。", "You can compile by myself."},
+        {"ユーザを追加します。", "You add a user."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 }  // namespace
