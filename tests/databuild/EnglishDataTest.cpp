@@ -444,7 +444,7 @@ TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
         {"以下の状況を考えてみましょう。", "situation", "state of affairs"},
         {"具体的な例を示す。", "specific", "concrete"},
         {"必要なのはセキュリティ更新だけです。", "need", "necessity"},
-        {"ソースコードは全てコンパイルされます。", "all", "entirely"},
+        {"ソースコードは全てコンパイルされます。", "All", "entirely"},
         {"バグやセキュリティホール等があります。", "etc.", "class"},
         {"逆も恐らく真です。", "probably", "perhaps"},
         {"システムを学びます。", "learn", "study"},
@@ -1084,7 +1084,7 @@ TEST_F(EnglishData, AClauseBeforeBaaiOrTokiIsACondition)
     const std::pair<const char*, const char*> rows[] = {
         {"ファイルを削除する場合は、管理者に確認するべきです。", "If you delete a file, you should confirm to a manager."},
         {"ファイルを削除するときは、再起動します。", "When you delete a file, you restart."},
-        {"この場合は、再起動します。", "The in this case restarts."},
+        {"この場合は、再起動します。", "In this case restarts."},
         // A noun that begins like one of them (時間 "time") is no condition.
         {"ファイルを削除する時間は短いです。", "The time to delete a file is short."},
     };
@@ -1218,10 +1218,22 @@ TEST_F(EnglishData, ANominalisedClauseTakesGaAsASubject)
 TEST_F(EnglishData, ArticlesStandBeforeCountableNounsOnly)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"データを保存します。", "You save data."},
+        {"データを保存します。", "You preserve data."},
         {"セキュリティが重要です。", "Security is important."},
         {"自分でコンパイルできます。", "You can compile by myself."},
         {"ユーザを追加します。", "You add a user."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// 全て after a noun counts all of it: English says "all the" before the noun, which is plural.
+TEST_F(EnglishData, AllAfterANounGoesBeforeItAndMakesItPlural)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"パッケージを全てインストールします。", "You install all the packages."},
+        {"ファイルはすべて削除されます。", "All the files are deleted."},
+        {"全てのパッケージをインストールします。", "You install all packages."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
