@@ -263,7 +263,7 @@ TEST_F(EnglishData, AnAcronymStaysAsWritten)
     const std::pair<const char*, const char*> rows[] = {
         {"URL を開く。", "I open URL."},
         {"WWW を使う。", "I use WWW."},
-        {"ＨＴＭＬのファイルを開く。", "I open the file of HTML."},
+        {"ＨＴＭＬのファイルを開く。", "I open the HTML file."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -388,7 +388,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"方法を参照してください。", "Please reference a method.", "Please see a method."},
         {"注意してください。", "Please caution.", "Please note."},
         {"スイーツからパッケージをインストールする。", "I install a package from a sweets.", "I install a package from a suite."},
-        {"追加の注意をいくらか示します。", "You some show the caution of the addition.", "You some show the note of the addition."},
+        {"追加の注意をいくらか示します。", "You some show the caution of the addition.", "You some show the addition note."},
         {"Java プラグインに対応しているウェブブラウザがあります。", "There is a web browser to correspond to a Java plug-in.",
          "There is a web browser to support to a Java plug-in."},
         {"設定されています。", "It is established.", "It is configured."},
@@ -834,13 +834,15 @@ TEST_F(EnglishData, APlaceNounIsAPrepositionBeforeTheNounItIsSaidOf)
 }
 
 // What the analysis hangs on the first noun of a compound with の follows the whole compound in
-// English: QEMU 用の Debian システム "a Debian system for QEMU", not "a Debian for QEMU system".
+// English: QEMU 用の Debian システム "a Debian system for QEMU", not "a Debian for QEMU system"; a
+// noun that only says what kind of thing the compound is stands before it (apt のマニュアルページ
+// "the apt manual page").
 TEST_F(EnglishData, APhraseSaidOfACompoundsFirstNounFollowsTheCompound)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"QEMU 用の Debian システムを作ります。", "You make a Debian system for QEMU."},
-        {"apt のマニュアルページを読みます。", "You read the manual page of apt."},
-        {"FSF の GNU プロジェクトを支援します。", "You support a GNU project of FSF."},
+        {"apt のマニュアルページを読みます。", "You read the apt manual page."},
+        {"FSF の GNU プロジェクトを支援します。", "You support an FSF GNU project."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -1234,6 +1236,21 @@ TEST_F(EnglishData, AllAfterANounGoesBeforeItAndMakesItPlural)
         {"パッケージを全てインストールします。", "You install all the packages."},
         {"ファイルはすべて削除されます。", "All the files are deleted."},
         {"全てのパッケージをインストールします。", "You install all packages."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// A noun with の that says what kind of thing its head is stands before the head as a noun adjunct
+// ("the kernel version"); a head that names a part or a property of it, or an action on it, keeps
+// it after "of". A heading takes no article.
+TEST_F(EnglishData, ANounWithNoBeforeItsHeadIsANounAdjunct)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"カーネルイメージのパッケージをインストールします。", "You install the kernel image package."},
+        {"ファイルの所有者を変更します。", "You change the owner of the file."},
+        {"パッケージのインストールを確認します。", "You confirm the installation of the package."},
+        {"ユーザーのホームディレクトリー", "User home-directory"},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

@@ -196,28 +196,53 @@ TEST_F(NounGroup, AChosenPlaceholderTranslationGivesWayToTheFirstWord)
     EXPECT_EQ(PhraseWordText(p), "book");
 }
 
+// A head that names a part or a property of what the noun with の says keeps that noun after it.
 TEST_F(NounGroup, ModifiersBeforeAndAfterTheHead)
 {
     Tree tree;
-    PhraseNode& book = tree.AddEntry(Tree::kNoun, "= book(N)");
-    PhraseNode& red = tree.AddEntry(Tree::kAdjective, "= red(A)/ATTR/", &book);
-    PhraseNode& tokyo = tree.AddEntry(Tree::kNoun, "= Tokyo(N)/NODEF/NOINDEF/", &book);
+    PhraseNode& name = tree.AddEntry(Tree::kNoun, "= name(N)");
+    PhraseNode& red = tree.AddEntry(Tree::kAdjective, "= red(A)/ATTR/", &name);
+    PhraseNode& tokyo = tree.AddEntry(Tree::kNoun, "= Tokyo(N)/NODEF/NOINDEF/", &name);
     tree.SetCaseParticle(tokyo, 265, "of");  // の
     tokyo.particleCount = 1;
     (void)red;
-    EXPECT_EQ(Build(book), R"((NP (INDEF "a") (AP_SIMPLE (A "red")) (N "book") (PP (P "of") (NP (N "Tokyo")))))");
+    EXPECT_EQ(Build(name), R"((NP (INDEF "a") (AP_SIMPLE (A "red")) (N "name") (PP (P "of") (NP (N "Tokyo")))))");
 }
 
 TEST_F(NounGroup, NearerPostModifiersComeFirst)
 {
     Tree tree;
-    PhraseNode& book = tree.AddEntry(Tree::kNoun, "= book(N)");
-    PhraseNode& far = tree.AddEntry(Tree::kNoun, "= Osaka(N)/NODEF/NOINDEF/", &book);
-    PhraseNode& near = tree.AddEntry(Tree::kNoun, "= Tokyo(N)/NODEF/NOINDEF/", &book);
+    PhraseNode& name = tree.AddEntry(Tree::kNoun, "= name(N)");
+    PhraseNode& far = tree.AddEntry(Tree::kNoun, "= Osaka(N)/NODEF/NOINDEF/", &name);
+    PhraseNode& near = tree.AddEntry(Tree::kNoun, "= Tokyo(N)/NODEF/NOINDEF/", &name);
     tree.SetCaseParticle(far, 265, "of");
     tree.SetCaseParticle(near, 265, "of");
     far.particleCount = near.particleCount = 1;
-    EXPECT_EQ(Build(book), R"((NP (INDEF "a") (N "book") (PP (P "of") (NP (N "Tokyo"))) (PP (P "of") (NP (N "Osaka")))))");
+    EXPECT_EQ(Build(name), R"((NP (INDEF "a") (N "name") (PP (P "of") (NP (N "Tokyo"))) (PP (P "of") (NP (N "Osaka")))))");
+}
+
+// A noun with の that says what kind of thing its head is stands before the head, without "of"; a
+// head made of a verb ("installation") keeps it after "of".
+TEST_F(NounGroup, ANounWithNoOfTheHeadsKindStandsBeforeIt)
+{
+    {
+        Tree tree;
+        PhraseNode& book = tree.AddEntry(Tree::kNoun, "= book(N)");
+        PhraseNode& red = tree.AddEntry(Tree::kAdjective, "= red(A)/ATTR/", &book);
+        PhraseNode& tokyo = tree.AddEntry(Tree::kNoun, "= Tokyo(N)/NODEF/NOINDEF/", &book);
+        tree.SetCaseParticle(tokyo, 265, "of");
+        tokyo.particleCount = 1;
+        (void)red;
+        EXPECT_EQ(Build(book), R"((NP (INDEF "a") (AP_SIMPLE (A "red")) (NP (N "Tokyo")) (N "book")))");
+    }
+    {
+        Tree tree;
+        PhraseNode& installation = tree.AddEntry(Tree::kNoun, "= installation(N)");
+        PhraseNode& tokyo = tree.AddEntry(Tree::kNoun, "= Tokyo(N)/NODEF/NOINDEF/", &installation);
+        tree.SetCaseParticle(tokyo, 265, "of");
+        tokyo.particleCount = 1;
+        EXPECT_EQ(Build(installation), R"((NP (INDEF "a") (N "installation") (PP (P "of") (NP (N "Tokyo")))))");
+    }
 }
 
 TEST_F(NounGroup, PossessivePronounTakesThePlaceOfOne)
