@@ -785,7 +785,7 @@ TEST_F(EnglishData, ANumberAfterANounOfItsCompoundIsNoCount)
 {
     EXPECT_EQ(Translate("Debian 8 Jessie をインストールします。"), "You install Debian eight Jessie.");
     const std::string width = Translate("hurd-i386 32 ビット PC 用移植版");
-    EXPECT_EQ(width.rfind("Hurd-i386 32 bit PC ", 0), 0u) << width;
+    EXPECT_NE(width.find("hurd-i386 32 bit PC"), std::string::npos) << width;
 }
 
 // A noun whose English is an adjective (次 "following", 最新 "latest", 特定 "specific") stands before the
@@ -1242,8 +1242,8 @@ TEST_F(EnglishData, AllAfterANounGoesBeforeItAndMakesItPlural)
 }
 
 // A noun with の that says what kind of thing its head is stands before the head as a noun adjunct
-// ("the kernel version"); a head that names a part or a property of it, or an action on it, keeps
-// it after "of". A heading takes no article.
+// ("the kernel image package"); a head that names a part or a property of it, or an action on it,
+// keeps it after "of". A heading takes no article.
 TEST_F(EnglishData, ANounWithNoBeforeItsHeadIsANounAdjunct)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -1251,6 +1251,9 @@ TEST_F(EnglishData, ANounWithNoBeforeItsHeadIsANounAdjunct)
         {"ファイルの所有者を変更します。", "You change the owner of the file."},
         {"パッケージのインストールを確認します。", "You confirm the installation of the package."},
         {"ユーザーのホームディレクトリー", "User home-directory"},
+        // 用 says what the head is for, with の or in a compound.
+        {"サーバー用のパッケージ", "Package for the server"},
+        {"デスクトップ用ソフトウェア", "Software for the desktop"},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <set>
+#include <string_view>
 
 // The modifiers of a noun group: each member phrase of the noun becomes a determiner, a number,
 // an adjective, a coordinated part or a phrase after the head. Japanese modifiers precede their
@@ -455,8 +456,12 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
         if (StateBit(*member, 17)) {
             continue;
         } else if (IsCompoundMember(*member) || member->IsBareNoun()) {
-            // A compound member stands before its head as a noun adjunct.
-            if (!(member->shortMarks & 8) && position != kAfter) {
+            // A compound member stands before its head as a noun adjunct; one of purpose (用) says
+            // what it is for after the head, as it does with の ("software for the desktop").
+            const char* preposition = IsPlainJEMode() ? RelationPreposition(*member, elem) : nullptr;
+            if (preposition != nullptr && std::string_view(preposition) == "for" && elem->word->text != "for") {
+                InsertPost(slots, BuildPlacePhrase(member, preposition), true);
+            } else if (!(member->shortMarks & 8) && position != kAfter) {
                 // A number right after a noun of the same compound names a version or a part of
                 // it ("Debian 8 Jessie"), not a count: it stays among the adjuncts in its place.
                 const PhraseNode* before = member->prev;
