@@ -856,8 +856,8 @@ std::string TranslationClass(const LexEntry& e, const std::string& translation, 
     static const std::set<std::string> kPronouns = {"I", "you", "he", "she", "it", "we", "they"};
     // Demonstratives and quantifiers before a noun (この "this", 各 "each") are determiners: the
     // noun takes no article beside them ("this page", not "a this page").
-    static const std::set<std::string> kDeterminers = {"this", "that", "these", "those", "which", "each",
-                                                       "every", "another", "some", "any", "no"};
+    static const std::set<std::string> kDeterminers = {"the",     "this", "that", "these", "those", "which",
+                                                       "each",    "every", "another", "some", "any", "no"};
     if (e.englishClass == "A" && e.conjType.empty() && kDeterminers.count(translation) != 0)
         return "(DM)";
     if (e.englishClass == "A")

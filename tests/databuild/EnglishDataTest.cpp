@@ -1224,6 +1224,8 @@ TEST_F(EnglishData, ArticlesStandBeforeCountableNounsOnly)
         {"セキュリティが重要です。", "Security is important."},
         {"自分でコンパイルできます。", "You can compile by myself."},
         {"ユーザを追加します。", "You add a user."},
+        // その points back at a thing just named: "the", not "that".
+        {"そのファイルを削除します。", "You delete the file."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

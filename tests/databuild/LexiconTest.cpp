@@ -75,6 +75,7 @@ TEST(Lexicon, EdictTagsBecomeClassesConjugationTypesAndTranslations)
         {"時々 [ときどき] /(adv,n) sometimes/(P)/", {"*時々(D)|ときどき = sometimes(D)\n", "*時々(N)|ときどき = sometimes(N)\n"}},
         {"枚 [まい] /(ctr) counter for flat things/", {"*枚(N)|まい = \"counter for flat things\"/CAT_JOSUSHI/\n"}},
         {"此の [この] /(adj-pn) (uk) this/(P)/", {"*この(A) = this(DM)\n", "*此の(A)|この = this(DM)\n"}},
+        {"其の [その] /(adj-pn) (uk) the/that/(P)/", {"*その(A) = the(DM)\n", "*其の(A)|その = the(DM)\n"}},
         {"珍紛漢 [ちんぷんかん] /(n) gibberish/", {"*珍紛漢(N)|ちんぷんかん = gibberish(N)\n"}},
         {"私 [わたし] /(pn) I/me/(P)/", {"*私(N)|わたし = I(I)\n"}},
         {"此れ [これ] /(pn) (1) (uk) this/this one/(P)/", {"*これ(N) = this(N)/NODEF/NOINDEF/\n", "*此れ(N)|これ = this(N)/NODEF/NOINDEF/\n"}},
