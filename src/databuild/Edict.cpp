@@ -886,8 +886,8 @@ std::string TranslationClass(const LexEntry& e, const std::string& translation, 
     static const std::set<std::string> kPronouns = {"I", "you", "he", "she", "it", "we", "they"};
     // Demonstratives and quantifiers before a noun (この "this", 各 "each") are determiners: the
     // noun takes no article beside them ("this page", not "a this page").
-    static const std::set<std::string> kDeterminers = {"this", "that", "these", "those", "which", "each",
-                                                       "every", "another", "some", "any", "no"};
+    static const std::set<std::string> kDeterminers = {"the",     "this", "that", "these", "those", "which",
+                                                       "each",    "every", "another", "some", "any", "no"};
     if (e.englishClass == "A" && e.conjType.empty() && kDeterminers.count(translation) != 0)
         return "(DM)";
     if (e.englishClass == "A")
@@ -896,11 +896,20 @@ std::string TranslationClass(const LexEntry& e, const std::string& translation, 
         return "(" + e.englishClass + ")";
     if (kPronouns.count(translation) != 0)
         return "(I)";
-    // Demonstrative and indefinite pronouns (これ "this", 何か "something") take no article.
-    static const std::set<std::string> kBarePronouns = {"this", "that", "these", "those", "here", "there",
-                                                        "something", "anything", "nothing", "everything",
-                                                        "someone", "anyone", "everyone", "this one", "that one"};
+    // Demonstrative, indefinite and reflexive pronouns (これ "this", 何か "something", 自分 "myself")
+    // take no article.
+    static const std::set<std::string> kBarePronouns = {
+        "this",    "that",     "these",   "those",  "here",   "there",  "something", "anything",
+        "nothing", "everything", "someone", "anyone", "everyone", "this one", "that one", "myself",
+        "yourself", "himself", "herself",  "itself", "oneself", "ourselves", "yourselves", "themselves"};
     if (kBarePronouns.count(translation) != 0)
+        return "(N)/NODEF/NOINDEF/";
+    // A gloss that begins with a preposition (自分で "by myself", 其の上 "in addition") is no noun
+    // group, and no article goes before it ("compile it by myself", not "a by myself").
+    static const std::set<std::string> kLeadingPrepositions = {"by", "in", "on", "at", "for", "from", "with",
+                                                               "without", "to", "into", "under", "after", "before"};
+    const std::size_t firstBlank = translation.find(' ');
+    if (firstBlank != std::string::npos && kLeadingPrepositions.count(translation.substr(0, firstBlank)) != 0)
         return "(N)/NODEF/NOINDEF/";
     // A name may be of several capitalised words ("Party A", a contract's 甲).
     const auto capitalisedWord = [](const std::string& word) {

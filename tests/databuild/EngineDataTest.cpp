@@ -347,7 +347,7 @@ TEST_F(EngineData, TranslationsHoldTheirWords)
         {"雨が降って、風が吹いた。", nullptr, {"rain", " and "}},
         {"赤い本を読んだ。", "I read a red book.", {}},
         {"本と雑誌を買った。", "I bought a book and journal.", {}},
-        {"東京の会社", "Company of Tokyo", {}},
+        {"東京の会社", "Tokyo company", {}},
         // The noun a する verb is glossed with becomes its verb ("installation" "install").
         {"パッケージをインストールしました。", "I installed a package.", {}},
         {"プログラムを開発します。", "You develop a program.", {}},
@@ -878,7 +878,7 @@ TEST_F(EngineData, ClausesTakeTheirSubjectsObjectsAndConnectors)
         // The clause of ので is still placed wrong ("I was to because rain descended house.").
         {"雨が降ったので家にいた。", nullptr, {"because"}},
         {"食べて寝た。", "I ate and slept.", {}},
-        {"FreeBSD のカーネルについて作業しています。", nullptr, {"about the kernel"}},
+        {"FreeBSD のカーネルについて作業しています。", nullptr, {"about the freebsd kernel"}},
         {"猫が走る。", "A cat runs.", {}},
         // A noun that ends in the copula makes a clause with its topic as the subject.
         {"猫は動物でした。", "The cat was an animal.", {}},

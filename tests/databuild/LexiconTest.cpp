@@ -75,9 +75,15 @@ TEST(Lexicon, EdictTagsBecomeClassesConjugationTypesAndTranslations)
         {"時々 [ときどき] /(adv,n) sometimes/(P)/", {"*時々(D)|ときどき = sometimes(D)\n", "*時々(N)|ときどき = sometimes(N)\n"}},
         {"枚 [まい] /(ctr) counter for flat things/", {"*枚(N)|まい = \"counter for flat things\"/CAT_JOSUSHI/\n"}},
         {"此の [この] /(adj-pn) (uk) this/(P)/", {"*この(A) = this(DM)\n", "*此の(A)|この = this(DM)\n"}},
+        {"其の [その] /(adj-pn) (uk) the/that/(P)/", {"*その(A) = the(DM)\n", "*其の(A)|その = the(DM)\n"}},
         {"珍紛漢 [ちんぷんかん] /(n) gibberish/", {"*珍紛漢(N)|ちんぷんかん = gibberish(N)\n"}},
         {"私 [わたし] /(pn) I/me/(P)/", {"*私(N)|わたし = I(I)\n"}},
         {"此れ [これ] /(pn) (1) (uk) this/this one/(P)/", {"*これ(N) = this(N)/NODEF/NOINDEF/\n", "*此れ(N)|これ = this(N)/NODEF/NOINDEF/\n"}},
+        // A reflexive pronoun and a gloss led by a preposition take no article either.
+        {"自分自身 [じぶんじしん] /(pn) oneself/myself/(P)/",
+         {"*自分自身(N)|じぶんじしん = oneself(N)/NODEF/NOINDEF/\n"}},
+        {"自分で [じぶんで] /(exp) by myself/in person/by oneself/(P)/",
+         {"*自分で(N)|じぶんで = \"by myself\"(N)/NODEF/NOINDEF/\n"}},
         {"東京 [とうきょう] /(n) Tokyo/(P)/", {"*東京(N)|とうきょう = Tokyo(PN)\n"}},
         // A name of several capitalised words is a proper noun too; a capitalised phrase is not.
         {"甲 [こう] /(n) Party A/", {"*甲(N)|こう = \"Party A\"(PN)\n"}},

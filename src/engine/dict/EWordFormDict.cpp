@@ -33,6 +33,17 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// Whether a word in u whose next letters are b, c and d begins with the sound of "you": "unit" and
+// "unix", but not the negative "uninstall"; a u before one consonant and a vowel ("user", "usual",
+// "utility", "udev"), but not the negative un- ("unable") nor a u before two consonants ("update").
+bool SaysYou(char b, char c, char d)
+{
+    if (b == 'n') {
+        return c == 'i' && d != 'n' && d != 'm';
+    }
+    return b >= 'a' && b <= 'z' && !IsVowel(b) && IsVowel(c);
+}
+
 // The word without everything up to its first space and the spaces after it; empty when none.
 std::string DropFirstWord(const std::string& word)
 {
@@ -267,12 +278,13 @@ int EWordFormDict::StartsWithVowelSound(const std::string& word)
     if (reachedEnd && !word.empty()) {
         return std::strchr("AEFHILMNORSX", word[0]) != nullptr ? 2 : 1;
     }
-    const std::string padded = word + "   ";
+    const std::string padded = word + "    ";
     const char a = Lower(padded[0]);
     const char b = Lower(padded[1]);
     const char c = Lower(padded[2]);
     const bool vowelSound = a == 'a' || a == 'i' || (a == 'e' && b != 'u') || (a == 'o' && !(b == 'n' && c == 'e')) ||
-                            (a == 'u' && !(b == 'n' && c == 'i')) || a == '8' || (a == '1' && b == '8' && !IsDigit(c));
+                            (a == 'u' && !SaysYou(b, c, Lower(padded[3]))) || a == '8' ||
+                            (a == '1' && b == '8' && !IsDigit(c));
     return vowelSound ? 2 : 1;
 }
 

@@ -171,7 +171,7 @@ bool HasCountableTranslation(const PhraseNode& phrase)
     return element != nullptr && element->word != nullptr && element->word->number != 2;
 }
 
-bool IsBareNounStandingAlone(const PhraseNode* p, int depth)
+bool BareNounStandsAlone(const PhraseNode* p, int depth)
 {
     if (!IsRealPhrase(p) || p->parent == nullptr || depth > kMaxSteps)
         return false;
@@ -180,7 +180,7 @@ bool IsBareNounStandingAlone(const PhraseNode* p, int depth)
     const PhraseNode* parent = p->parent;
     if (parent->kind == PhraseNode::kRoot)
         return !IsRealPhrase(p->prev) && !IsRealPhrase(p->next);
-    return parent->IsNoun() && parent->kind != PhraseNode::kSupplied && IsBareNounStandingAlone(parent, depth + 1);
+    return parent->IsNoun() && parent->kind != PhraseNode::kSupplied && BareNounStandsAlone(parent, depth + 1);
 }
 
 PhraseNode* LastChildOf(const PhraseNode& phrase)
@@ -340,6 +340,11 @@ void InsertPossessive(EnglishNode* nounPhrase, EnglishNode* noun, int person)
 
 }  // namespace
 
+bool IsBareNounStandingAlone(const PhraseNode* phrase)
+{
+    return BareNounStandsAlone(phrase, 0);
+}
+
 int WordSetKind(const std::string& word)
 {
     const auto& sets = WordSets();
@@ -369,7 +374,7 @@ int ChooseDeterminer(EnglishNode* nounPhrase, EnglishNode* noun, int mode, bool 
     const PhraseNode* p = noun->sourcePhrase;
     if (!IsRealPhrase(p) || SourceNodeOf(p) == nullptr || !p->IsNoun())
         return 0;
-    if ((mode & 4) == 0 && IsBareNounStandingAlone(p, 0))
+    if ((mode & 4) == 0 && BareNounStandsAlone(p, 0))
         return 3;
     const PhraseNode* q = IsRealPhrase(p->parent) ? p->parent : nullptr;
     int person = 1;

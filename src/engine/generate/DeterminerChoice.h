@@ -3,6 +3,7 @@
 #include <string>
 
 struct EnglishNode;
+struct PhraseNode;
 
 // The determiner of an English noun group, from the noun's Japanese context: its category, number
 // and particles, the words around it, and fixed Japanese word sets (habitual adverbs, possessed
@@ -19,6 +20,10 @@ int WordSetKind(const std::string& word);
 // the group unless the group is plural. mode is the generator's bit set (bit value 4: no bare-noun
 // answer; 3: no possessive).
 int ChooseDeterminer(EnglishNode* nounPhrase, EnglishNode* noun, int mode, bool allowPossessive);
+
+// Whether phrase is a bare noun standing alone: a noun without particles that is the whole
+// sentence (a heading), or the bare noun of such a noun.
+bool IsBareNounStandingAlone(const PhraseNode* phrase);
 
 // A new determiner group (kind DMP) holding one pronoun word in the possessive case: "I" for
 // person 1, "you" for 2, "he" for 3 (the word list writes "my", "your", "his"). The caller owns it.

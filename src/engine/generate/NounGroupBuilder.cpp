@@ -7,6 +7,7 @@
 #include "generate/EnglishSeams.h"
 #include "generate/GenerationSettings.h"
 #include "generate/NounArticles.h"
+#include "generate/SjisLiteral.h"
 #include "text/SJISText.h"
 
 #include <algorithm>
@@ -83,6 +84,19 @@ bool StateBit(const PhraseNode& phrase, int bit)
 bool FlagBit(const PhraseNode& phrase, int bit)
 {
     return (phrase.marks >> bit) & 1u;
+}
+
+// Whether the phrase is followed by a quantifier that says "all" of it (パッケージを全てインストール
+// "install all the packages", 商標は全て "the trademarks all"): Japanese puts it after the noun it
+// counts, and that noun is plural.
+bool FollowedByAllQuantifier(const PhraseNode& phrase)
+{
+    static const std::vector<std::string> kAllWords = {SjisLiteral("全て"), SjisLiteral("すべて"),
+                                                       SjisLiteral("全部"), SjisLiteral("凡て")};
+    const PhraseNode* next = phrase.next;
+    if (!IsRealPhrase(next) || !next->IsAdverb() || next->data.entry == nullptr)
+        return false;
+    return std::find(kAllWords.begin(), kAllWords.end(), next->data.entry->headword) != kAllWords.end();
 }
 
 PhraseNode* LastMember(const PhraseNode& phrase)
@@ -308,6 +322,7 @@ EnglishNode* EnglishGenerator::BuildNounGroup(PhraseNode* phrase, const NounGrou
         int objectForm = 0;
         bool asSingular = false;
         bool groupPlural = false;
+        PhraseNode* allQuantifier = nullptr;  // a following 全て, said as "all" before the group
         if (request.requests != nullptr) {
             for (const std::int32_t code : *request.requests) {
                 switch (code) {
@@ -339,7 +354,7 @@ EnglishNode* EnglishGenerator::BuildNounGroup(PhraseNode* phrase, const NounGrou
                     flags = (flags & ~NounArticles::kRequired) | NounArticles::kNoArticle;
             }
         }
-        if (phrase->TestFeature(8) && numberRequest == 0)
+        if ((phrase->TestFeature(8) || FollowedByAllQuantifier(*phrase)) && numberRequest == 0)
             numberRequest = Has(request.requests, kUncount) ? 1 : 2;
         EnglishNode* clauseHead = nullptr;
         int extraFeature = objectForm != 0 ? kObjectFeature : 0;
@@ -514,6 +529,16 @@ EnglishNode* EnglishGenerator::BuildNounGroup(PhraseNode* phrase, const NounGrou
                                                  phrase->particleCode);
                     group->PrependChild(word);
                 }
+                // The quantifier after the noun goes before it in English, with "the" for the set
+                // it counts: "install all the packages".
+                allQuantifier = FollowedByAllQuantifier(*phrase) ? phrase->next : nullptr;
+                if (allQuantifier != nullptr && allQuantifier->consumedMark == 0) {
+                    allQuantifier->consumedMark = 1;
+                    if ((flags & 7) != NounArticles::kNoArticle)
+                        flags = 0x205;
+                } else {
+                    allQuantifier = nullptr;
+                }
             }
             if (NounArticles::PropagateDeterminerNumber(group, groupPlural ? 2 : 0) == 2)
                 group->number = 2;
@@ -529,6 +554,8 @@ EnglishNode* EnglishGenerator::BuildNounGroup(PhraseNode* phrase, const NounGrou
                     flags = NounArticles::kTopicDefinite;
                 NounArticles::PlaceArticle(phrase, group, placement.articleAnchor, head, start.request, flags);
             }
+            if (allQuantifier != nullptr)
+                group->PrependChild(new EnglishNode("all", K::kDM, allQuantifier, 0));
         }
     }
     if (group == nullptr)

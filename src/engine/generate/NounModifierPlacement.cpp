@@ -4,6 +4,7 @@
 #include "analysis/PhraseNode.h"
 #include "entry/JDEntry.h"
 #include "generate/EnglishNode.h"
+#include "generate/DeterminerChoice.h"
 #include "generate/EnglishRelativeTable.h"
 #include "generate/EnglishSeams.h"
 #include "generate/NounArticles.h"
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
+#include <string_view>
 
 // The modifiers of a noun group: each member phrase of the noun becomes a determiner, a number,
 // an adjective, a coordinated part or a phrase after the head. Japanese modifiers precede their
@@ -95,6 +98,47 @@ bool HasOnlyNounMembersWithNo(const PhraseNode& phrase)
         if (++steps > 1000 || m->caseCode != kCaseNo || !m->IsNoun() || m->IsPredicate())
             return false;
     return true;
+}
+
+// A noun with の that says what kind of thing its head is (カーネルのバージョン "the kernel
+// version"): a noun of its own compound only, no modifier of its own, said as one noun word. English
+// puts it before the head as a noun adjunct rather than after it with "of".
+bool IsClassifierNoun(const PhraseNode& member, const JDTransElem* elem, const EnglishNode* head)
+{
+    if (head == nullptr || head->kind != EnglishNode::kN || !member.IsNoun() || member.IsPredicate() ||
+        member.IsPhraseClass20() || elem == nullptr || elem->word == nullptr ||
+        (elem->word->epos != EnglishNode::kN && elem->word->epos != EnglishNode::kPN))
+        return false;
+    const std::string& word = elem->word->text;
+    if (word.empty() || word.find(' ') != std::string::npos)
+        return false;
+    // A head that names a part, a property or a relation of what the noun says keeps it after
+    // "of": "the name of the file", "the end of the line".
+    static const std::set<std::string> kRelationalHeads = {
+        "name", "list", "maintainer", "size", "feature", "order", "group", "argument", "operation", "details",
+        "case", "part", "start", "member", "owner", "contents", "form", "end", "number",
+        "one", "foundation", "importance", "outline", "license", "index", "version", "behavior", "explanation",
+        "meaning", "use", "purpose", "result", "cause", "effect", "beginning", "top", "bottom", "middle",
+        "rest", "kind", "type", "sort", "example", "value", "state", "content", "structure", "history",
+        "function", "role", "scope", "range", "area", "field", "length", "amount", "degree", "level",
+        "quality", "quantity", "lack", "absence", "existence", "presence", "advantage", "disadvantage",
+        "problem", "purpose", "author", "creator", "user", "forum", "policy", "force"};
+    if (kRelationalHeads.count(head->text) != 0)
+        return false;
+    // A noun made of a verb or an adjective ("installation", "management", "importance", "removal")
+    // says what it acts on after "of": "the installation of the package".
+    static const std::array<const char*, 6> kNominalEndings = {"tion", "sion", "ment", "ance", "ence", "ing"};
+    static const std::set<std::string> kActionNouns = {"removal", "retrieval", "approval", "renewal", "disposal",
+                                                       "arrival", "withdrawal", "recovery", "delivery", "discovery"};
+    if (kActionNouns.count(head->text) != 0 ||
+        std::any_of(kNominalEndings.begin(), kNominalEndings.end(),
+                    [&head](const char* ending) { return head->text.ends_with(ending); }))
+        return false;
+    // A noun of one word, or of a compound of two ("kernel image"), stands before the head.
+    const PhraseNode* inner = LastMember(member);
+    if (inner == nullptr)
+        return true;
+    return !IsRealPhrase(inner->prev) && (IsCompoundMember(*inner) || inner->IsBareNoun());
 }
 
 std::int32_t AdnominalCode(const PhraseNode& member)
@@ -412,8 +456,12 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
         if (StateBit(*member, 17)) {
             continue;
         } else if (IsCompoundMember(*member) || member->IsBareNoun()) {
-            // A compound member stands before its head as a noun adjunct.
-            if (!(member->shortMarks & 8) && position != kAfter) {
+            // A compound member stands before its head as a noun adjunct; one of purpose (用) says
+            // what it is for after the head, as it does with の ("software for the desktop").
+            const char* preposition = IsPlainJEMode() ? RelationPreposition(*member, elem) : nullptr;
+            if (preposition != nullptr && std::string_view(preposition) == "for" && elem->word->text != "for") {
+                InsertPost(slots, BuildPlacePhrase(member, preposition), true);
+            } else if (!(member->shortMarks & 8) && position != kAfter) {
                 // A number right after a noun of the same compound names a version or a part of
                 // it ("Debian 8 Jessie"), not a count: it stays among the adjuncts in its place.
                 const PhraseNode* before = member->prev;
@@ -477,6 +525,16 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                 adjectiveNoun = true;
                 for (PhraseNode* of = inner; IsRealPhrase(of); of = of->prev)
                     InsertPost(slots, GenerateNounPhrase(of), true);
+            } else if (IsPlainJEMode() && position != kAfter && IsClassifierNoun(*member, elem, head)) {
+                NounGroupRequest request;
+                request.articleRequest = kDefiniteWanted;
+                EnglishNode* noun = BuildNounGroup(member, request);
+                // A heading keeps no article, even where "of the" would have stood ("User home
+                // directory").
+                if (IsBareNounStandingAlone(phrase))
+                    noun->articleFlags = NounArticles::kNoArticle;
+                slots.Adjective()->InsertAfter(noun);
+                nounBuilt = true;
             } else {
                 EnglishNode* noun = GenerateNounPhrase(member);
                 if (position == kBefore || chinese)

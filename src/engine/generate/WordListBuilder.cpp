@@ -772,8 +772,13 @@ void WordListBuilder::SettleArticle(EnglishNode* word, bool pluralDrop)
         return;
     bool an = word->anFlag != 0;
     if (!an) {
+        // The article is said before the first word: "an intended use", though "use" takes "a".
+        const std::size_t blank = word->text.find(' ');
         EWordFormDict::Forms record{};
-        Lookup(word->text, LookupClass(*word), record);
+        if (blank == std::string::npos)
+            Lookup(word->text, LookupClass(*word), record);
+        else
+            Lookup(word->text.substr(0, blank), 0, record);
         an = record[0] == 2;
     }
     m_pendingArticle = nullptr;

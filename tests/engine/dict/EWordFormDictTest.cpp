@@ -130,6 +130,9 @@ TEST(EWordFormArticle, TheSpellingTellsTheArticle)
         {"FBI", 2},   {"X-ray", 2}, {"MP3", 2},  {"A", 2},      {"UN", 1},     {"U.S.", 1},
         {"apple", 2}, {"Apple", 2}, {"8th", 2},  {"18-year", 2}, {"euro", 1},  {"Europe", 1},
         {"hour", 1},  {"180", 1},   {"one", 1},  {"unit", 1},   {"umbrella", 2}, {"", 1},
+        // A u said as "you" before one consonant and a vowel; the negative un- keeps "an".
+        {"user", 1},  {"usual", 1}, {"utility", 1}, {"Unix", 1}, {"uninstall", 2}, {"unable", 2},
+        {"update", 2}, {"unstable", 2}, {"u", 2},
     };
     for (const auto& [word, expected] : cases) {
         EXPECT_EQ(EWordFormDict::StartsWithVowelSound(word), expected) << word;

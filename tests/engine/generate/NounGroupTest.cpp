@@ -42,6 +42,18 @@ protected:
         return text;
     }
 
+    // The group of the noun head with the adjective "red" and the noun "Tokyo" with の.
+    std::string BuildRedOfTokyo(const std::string& head)
+    {
+        Tree tree;
+        PhraseNode& noun = tree.AddEntry(Tree::kNoun, "= " + head + "(N)");
+        tree.AddEntry(Tree::kAdjective, "= red(A)/ATTR/", &noun);
+        PhraseNode& tokyo = tree.AddEntry(Tree::kNoun, "= Tokyo(N)/NODEF/NOINDEF/", &noun);
+        tree.SetCaseParticle(tokyo, 265, "of");  // の
+        tokyo.particleCount = 1;
+        return Build(noun);
+    }
+
     EnglishGenerator generator;
 };
 
@@ -196,28 +208,32 @@ TEST_F(NounGroup, AChosenPlaceholderTranslationGivesWayToTheFirstWord)
     EXPECT_EQ(PhraseWordText(p), "book");
 }
 
+// A head that names a part or a property of what the noun with の says keeps that noun after it.
 TEST_F(NounGroup, ModifiersBeforeAndAfterTheHead)
 {
-    Tree tree;
-    PhraseNode& book = tree.AddEntry(Tree::kNoun, "= book(N)");
-    PhraseNode& red = tree.AddEntry(Tree::kAdjective, "= red(A)/ATTR/", &book);
-    PhraseNode& tokyo = tree.AddEntry(Tree::kNoun, "= Tokyo(N)/NODEF/NOINDEF/", &book);
-    tree.SetCaseParticle(tokyo, 265, "of");  // の
-    tokyo.particleCount = 1;
-    (void)red;
-    EXPECT_EQ(Build(book), R"((NP (INDEF "a") (AP_SIMPLE (A "red")) (N "book") (PP (P "of") (NP (N "Tokyo")))))");
+    EXPECT_EQ(BuildRedOfTokyo("name"),
+              R"((NP (INDEF "a") (AP_SIMPLE (A "red")) (N "name") (PP (P "of") (NP (N "Tokyo")))))");
 }
 
 TEST_F(NounGroup, NearerPostModifiersComeFirst)
 {
     Tree tree;
-    PhraseNode& book = tree.AddEntry(Tree::kNoun, "= book(N)");
-    PhraseNode& far = tree.AddEntry(Tree::kNoun, "= Osaka(N)/NODEF/NOINDEF/", &book);
-    PhraseNode& near = tree.AddEntry(Tree::kNoun, "= Tokyo(N)/NODEF/NOINDEF/", &book);
+    PhraseNode& name = tree.AddEntry(Tree::kNoun, "= name(N)");
+    PhraseNode& far = tree.AddEntry(Tree::kNoun, "= Osaka(N)/NODEF/NOINDEF/", &name);
+    PhraseNode& near = tree.AddEntry(Tree::kNoun, "= Tokyo(N)/NODEF/NOINDEF/", &name);
     tree.SetCaseParticle(far, 265, "of");
     tree.SetCaseParticle(near, 265, "of");
     far.particleCount = near.particleCount = 1;
-    EXPECT_EQ(Build(book), R"((NP (INDEF "a") (N "book") (PP (P "of") (NP (N "Tokyo"))) (PP (P "of") (NP (N "Osaka")))))");
+    EXPECT_EQ(Build(name), R"((NP (INDEF "a") (N "name") (PP (P "of") (NP (N "Tokyo"))) (PP (P "of") (NP (N "Osaka")))))");
+}
+
+// A noun with の that says what kind of thing its head is stands before the head, without "of"; a
+// head made of a verb ("installation") keeps it after "of".
+TEST_F(NounGroup, ANounWithNoOfTheHeadsKindStandsBeforeIt)
+{
+    EXPECT_EQ(BuildRedOfTokyo("book"), R"((NP (INDEF "a") (AP_SIMPLE (A "red")) (NP (N "Tokyo")) (N "book")))");
+    EXPECT_EQ(BuildRedOfTokyo("installation"),
+              R"((NP (INDEF "a") (AP_SIMPLE (A "red")) (N "installation") (PP (P "of") (NP (N "Tokyo")))))");
 }
 
 TEST_F(NounGroup, PossessivePronounTakesThePlaceOfOne)
