@@ -1076,14 +1076,19 @@ TEST_F(EnglishData, ASoundChangedStemWithDeKudasaiIsARequest)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
-// A clause before 場合 or とき that the main predicate takes as a topic is its condition: "if" or
-// "when" opens it before the main clause, whose subject is chosen as for an omitted one. Without a
-// clause (この場合) the noun stays a noun.
+// A clause before 場合 or とき (際) that a predicate takes as a topic, or that stands apart before it,
+// is its condition: "if" or "when" opens it before that predicate's clause, whose subject is chosen
+// as for an omitted one. Without a clause (この場合) the noun stays a noun.
 TEST_F(EnglishData, AClauseBeforeBaaiOrTokiIsACondition)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"ファイルを削除する場合は、管理者に確認するべきです。", "If you delete a file, you should confirm to a manager."},
         {"ファイルを削除するときは、再起動します。", "When you delete a file, you restart."},
+        // Apart from the predicate at the sentence's top, with or without its comma.
+        {"ファイルを削除する際、確認してください。", "When you delete a file, please confirm."},
+        {"ファイルがない場合、作成してください。", "If there is no file, please draw up."},
+        // In a clause below the main one too.
+        {"エラーが出た場合はログを確認して、設定を変更します。", "If an error left, you confirm a log and you change an establishment."},
         {"この場合は、再起動します。", "The in this case restarts."},
         // A noun that begins like one of them (時間 "time") is no condition.
         {"ファイルを削除する時間は短いです。", "The time to delete a file is short."},

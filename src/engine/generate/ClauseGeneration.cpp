@@ -575,6 +575,15 @@ const char* ConditionNounWord(const PhraseNode& phrase)
     return nullptr;
 }
 
+// Whether a predicate's clause may open with the condition a clause before 場合 or とき states: the
+// main clause and the clauses below it may, save one that describes a noun, for the condition would
+// stand between the noun and the words that describe it ("an option if the file is new, it skips").
+bool TakesCondition(const PhraseNode& predicate, int level)
+{
+    const PhraseNode* parent = predicate.parent;
+    return IsPlainJEMode() && (level <= 1 || !(IsRealPhrase(parent) && parent->IsNounLike()));
+}
+
 // The members of a predicate that are condition nouns, unbound while its clause is generated: the
 // clause's subject is then chosen as for an omitted one, and the noun's clause is placed as the
 // condition. The bindings come back when the clause is done.
@@ -1256,7 +1265,7 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
         PhraseCandidate* candidate = phrase->GetCurrentCandidate();
         const std::uint32_t memberCount = candidate != nullptr ? candidate->MemberCount() : 0;
         ConditionNounUnbind conditions;
-        if (IsPlainJEMode() && m_level <= 1)
+        if (TakesCondition(*phrase, m_level))
             conditions.Take(candidate);
         for (std::uint32_t i = 0; i < memberCount; ++i)
             if (PhraseNode* member = GetMemberPhrase(candidate->members[i]); IsRealPhrase(member))
@@ -1590,6 +1599,12 @@ EnglishNode* EnglishGenerator::GenerateConditionClause(PhraseNode* noun, const c
     return sub;
 }
 
+EnglishNode* EnglishGenerator::GenerateTopLevelCondition(PhraseNode* noun)
+{
+    const char* word = IsPlainJEMode() ? ConditionNounWord(*noun) : nullptr;
+    return word != nullptr ? GenerateConditionClause(noun, word) : nullptr;
+}
+
 void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, EnglishNode* verbs,
                                        EnglishNode* complements, EnglishNode*& lastComplement, EnglishNode* connector,
                                        std::vector<PhraseNode*>& deferred)
@@ -1616,7 +1631,7 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
             GenerateBracketGroups(c->data.subResult, complements);
             continue;
         }
-        if (const char* word = IsPlainJEMode() && m_level <= 1 ? ConditionNounWord(*c) : nullptr) {
+        if (const char* word = TakesCondition(*phrase, m_level) ? ConditionNounWord(*c) : nullptr) {
             if (Node* condition = GenerateConditionClause(c, word)) {
                 clause->FirstChild()->InsertBefore(condition);
                 condition->InsertAfter(MakeCommaGroup(c));
