@@ -1180,6 +1180,8 @@ TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
         {"Debian はパッケージを提供して、ユーザはそれを使います。", "Debian offers a package and the user uses that."},
         {"ファイルを開いて、編集して、削除します。", "You open a file and edit and delete."},
         {"ファイルを削除するだけでなく、ディレクトリも削除します。", "You delete a file but also delete the directory."},
+        {"終了するまで待ってください。", "Please wait until you end."},
+        {"インストールが完了するまで待ちます。", "You wait until an installation completes."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
