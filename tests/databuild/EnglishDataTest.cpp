@@ -1097,6 +1097,21 @@ TEST_F(EnglishData, AClauseBeforeBaaiOrTokiIsACondition)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A word that ties its sentence to the one before (しかし, 例えば) opens the English sentence, set
+// off by a comma whether or not the source has one; inside the sentence 例えば stays where it is.
+TEST_F(EnglishData, ASentenceConnectiveOpensTheSentence)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"しかしファイルは削除されます。", "However, the file is deleted."},
+        {"しかし、ファイルは削除されます。", "However, the file is deleted."},
+        {"例えばファイルを削除します。", "For example, you delete a file."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+    const std::string inside = Translate("ユーザは例えばファイルを削除します。");
+    EXPECT_EQ(inside.rfind("For example", 0), std::string::npos) << inside;
+}
+
 // と after a plain verb that is not past is a condition, "when", unless the verb after it says or
 // thinks what the clause holds (来ると言った), or the clause is about to happen (削除しようと).
 TEST_F(EnglishData, ToAfterAPlainVerbIsWhenUnlessAVerbOfSayingQuotesIt)
