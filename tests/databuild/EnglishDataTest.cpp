@@ -1097,14 +1097,16 @@ TEST_F(EnglishData, AClauseBeforeBaaiOrTokiIsACondition)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
-// A word that ties its sentence to the one before (しかし, 例えば) opens the English sentence, set
-// off by a comma whether or not the source has one; inside the sentence 例えば stays where it is.
+// A word that ties its sentence to the one before (しかし, 例えば, それから) opens the English
+// sentence, those that take one set off by a comma whether or not the source has one; inside the
+// sentence 例えば stays where it is.
 TEST_F(EnglishData, ASentenceConnectiveOpensTheSentence)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"しかしファイルは削除されます。", "However, the file is deleted."},
         {"しかし、ファイルは削除されます。", "However, the file is deleted."},
         {"例えばファイルを削除します。", "For example, you delete a file."},
+        {"それからファイルを削除します。", "Then you delete a file."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
