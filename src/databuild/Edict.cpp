@@ -708,9 +708,17 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
             std::vector<std::string> heads = {headword};
             if (sense.usuallyKana && !reading.empty() && !oddReading)
                 heads.push_back(reading);
+            // A conjunction EDICT says is usually written in kana and whose kanji spelling is a
+            // verb's te-form (従って "therefore", 依って): written in kanji, running text holds the
+            // verb (指示に従ってください "please follow the instructions"); the kana stays the word.
+            const bool teFormKanji = tag == "conj" && sense.usuallyKana && IsTeFormSpelling(headword);
             for (const std::string& head : heads) {
                 if (tag == "pref" && head != headword)
                     continue;
+                if (teFormKanji && head == headword) {
+                    report.Add("kanji spelling of a kana conjunction that is a verb's te-form, left out");
+                    continue;
+                }
                 LexEntry e;
                 e.headword = head;
                 e.prefix = tag == "pref";

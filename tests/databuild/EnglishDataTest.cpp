@@ -1107,9 +1107,13 @@ TEST_F(EnglishData, ASentenceConnectiveOpensTheSentence)
         {"しかし、ファイルは削除されます。", "However, the file is deleted."},
         {"例えばファイルを削除します。", "For example, you delete a file."},
         {"それからファイルを削除します。", "Then you delete a file."},
+        {"したがってファイルを削除します。", "Therefore, you delete a file."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
+    // 従って after its object is 従う's te-form, not "therefore".
+    const std::string follow = Translate("指示に従ってください。");
+    EXPECT_EQ(follow.find("herefore"), std::string::npos) << follow;
     const std::string inside = Translate("ユーザは例えばファイルを削除します。");
     EXPECT_EQ(inside.rfind("For example", 0), std::string::npos) << inside;
 }
