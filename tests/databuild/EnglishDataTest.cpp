@@ -1182,7 +1182,8 @@ TEST_F(EnglishData, ANounIsTheSubjectOfAClauseThatLeavesItsSubjectOut)
 // copula and が before a predicate is a clause "topic is noun", joined by "but"; an action before
 // ため is the purpose of the predicate, a to-infinitive before it; an adverb follows "be"; 前に is
 // "before"; a clause that ends in a conjunctive particle joins the predicate, not the noun after it;
-// だけでなく adds the next clause, "but also".
+// だけでなく adds the next clause, "but also"; まで after a clause is "until"; のに after one says what
+// a thing is for, "for" with a gerund.
 TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -1203,6 +1204,8 @@ TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
         {"ファイルを削除するだけでなく、ディレクトリも削除します。", "You delete a file but also delete the directory."},
         {"終了するまで待ってください。", "Please wait until you end."},
         {"インストールが完了するまで待ちます。", "You wait until an installation completes."},
+        {"ファイルを調べるのに便利です。", "It is convenient for examining a file."},
+        {"ファイルを送るのに使われます。", "It is used for sending a file."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
