@@ -1206,6 +1206,8 @@ TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
         {"インストールが完了するまで待ちます。", "You wait until an installation completes."},
         {"ファイルを調べるのに便利です。", "It is convenient for examining a file."},
         {"ファイルを送るのに使われます。", "It is used for sending a file."},
+        // ものを after a clause is the noun and its object particle, not "although".
+        {"使うものを選んでください。", "Please choose a thing to use."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
