@@ -1182,8 +1182,8 @@ TEST_F(EnglishData, ANounIsTheSubjectOfAClauseThatLeavesItsSubjectOut)
 // copula and が before a predicate is a clause "topic is noun", joined by "but"; an action before
 // ため is the purpose of the predicate, a to-infinitive before it; an adverb follows "be"; 前に is
 // "before"; a clause that ends in a conjunctive particle joins the predicate, not the noun after it;
-// だけでなく adds the next clause, "but also"; まで after a clause is "until"; のに after one says what
-// a thing is for, "for" with a gerund.
+// だけでなく adds the next clause, "but also"; まで after a clause is "until", 際に and 時には "when";
+// のに after one says what a thing is for, "for" with a gerund.
 TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -1206,6 +1206,8 @@ TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
         {"インストールが完了するまで待ちます。", "You wait until an installation completes."},
         {"ファイルを調べるのに便利です。", "It is convenient for examining a file."},
         {"ファイルを送るのに使われます。", "It is used for sending a file."},
+        {"ファイルを削除する際に確認してください。", "Please confirm when you delete a file."},
+        {"ファイルを削除する時には確認してください。", "Please confirm when you delete a file."},
         // ものを after a clause is the noun and its object particle, not "although".
         {"使うものを選んでください。", "Please choose a thing to use."},
     };
