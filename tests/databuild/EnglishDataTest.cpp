@@ -1183,7 +1183,7 @@ TEST_F(EnglishData, ANounIsTheSubjectOfAClauseThatLeavesItsSubjectOut)
 // ため is the purpose of the predicate, a to-infinitive before it; an adverb follows "be"; 前に is
 // "before"; a clause that ends in a conjunctive particle joins the predicate, not the noun after it;
 // だけでなく adds the next clause, "but also"; まで after a clause is "until", 際に and 時には "when";
-// のに after one says what a thing is for, "for" with a gerund.
+// のに after one says what a thing is for, "for" with a gerund; 使って what it is done with, "using".
 TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -1207,6 +1207,8 @@ TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
         {"ファイルを調べるのに便利です。", "It is convenient for examining a file."},
         {"ファイルを送るのに使われます。", "It is used for sending a file."},
         {"ファイルを削除する際に確認してください。", "Please confirm when you delete a file."},
+        // A clause of 使って says what the predicate is done with: "using", after it.
+        {"ツールを使ってファイルを確認します。", "You confirm a file using a tool."},
         {"ファイルを削除する時には確認してください。", "Please confirm when you delete a file."},
         // ものを after a clause is the noun and its object particle, not "although".
         {"使うものを選んでください。", "Please choose a thing to use."},

@@ -36,6 +36,7 @@ constexpr std::int32_t kOriginFixedPronoun = 250;
 constexpr std::int32_t kOriginGap = 252;
 constexpr std::size_t kSlotRoom = 10;
 constexpr std::int32_t kGinfoTo = 19;
+constexpr std::int32_t kGinfoIng = 20;
 
 bool HasAny(const std::vector<std::int32_t>& codes, std::initializer_list<std::int32_t> set)
 {
@@ -612,6 +613,32 @@ public:
 private:
     std::vector<std::pair<PhraseMember*, PhraseNode*>> m_unbound;
 };
+
+// Whether a clause joined by て says what the predicate after it is done with (ツールを使って確認する
+// "check using a tool"): a positive "use" with the object only and no subject of its own. It
+// becomes a participle after the predicate's words, where "and" made two acts of one.
+bool IsUsingClause(const PhraseNode& phrase, const EnglishNode* clause)
+{
+    constexpr std::int32_t kTe = 0x507;
+    if (phrase.conjunctiveCode != kTe || clause == nullptr || clause->kind != Node::kCC)
+        return false;
+    const EnglishNode* connector = clause->FirstChild();
+    if (connector == nullptr || connector->kind != Node::kDSM || !connector->TestFeature(25) || connector->text != "and")
+        return false;
+    const EnglishNode* simple = connector->next;
+    if (simple == nullptr || simple->kind != Node::kSC)
+        return false;
+    for (const EnglishNode* child = simple->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
+        if (child->kind == Node::kSUBJP && !IsSuppliedSubject(child))
+            return false;
+        else if (child->kind == Node::kVP) {
+            if (child->TestFlag(2))
+                return false;
+            const EnglishNode* verb = child->FirstChild();
+            return verb != nullptr && verb->IsReal() && verb->kind == Node::kV && verb->text == "use";
+        }
+    return false;
+}
 
 // Whether a clause before と is the condition of the verb it depends on (ボタンを押すと、ウィンドウが
 // 開きます "when I press the button, the window opens") and not what a verb of saying or thinking
@@ -1653,6 +1680,15 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
                 continue;
             if (IsPlainJEMode() && IsCopulaDeAru(*c, *phrase) && MergeCopulaClause(clause, complements, sub))
                 continue;
+            if (IsPlainJEMode() && IsUsingClause(*c, sub)) {
+                delete sub;
+                GenPhraseWork ingWork;
+                sub = GenerateClause(c, kGinfoIng, ingWork, 0);
+                if (sub == nullptr)
+                    continue;
+                afterLast(sub);
+                continue;
+            }
             if (IsPlainJEMode() && sub->kind == Node::kCC && IsKind(sub->FirstChild(), Node::kDSM) &&
                 sub->FirstChild()->text.empty() && IsConditionalTo(*c, verbs))
                 sub->FirstChild()->text = "when";
