@@ -1207,6 +1207,10 @@ TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
         {"ファイルを調べるのに便利です。", "It is convenient for examining a file."},
         {"ファイルを送るのに使われます。", "It is used for sending a file."},
         {"ファイルを削除する際に確認してください。", "Please confirm when you delete a file."},
+        // ように before a verb of setting or asking is what it sets or asks, a to-infinitive; with a
+        // subject of its own the clause stays "so that".
+        {"ファイルを保存するように要求します。", "You request to preserve a file."},
+        {"ユーザがファイルを保存するように要求します。", "You request so that a user preserves a file."},
         // A clause of 使って says what the predicate is done with: "using", after it.
         {"ツールを使ってファイルを確認します。", "You confirm a file using a tool."},
         {"ファイルを削除する時には確認してください。", "Please confirm when you delete a file."},

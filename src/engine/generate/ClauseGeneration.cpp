@@ -640,6 +640,37 @@ bool IsUsingClause(const PhraseNode& phrase, const EnglishNode* clause)
     return false;
 }
 
+// Whether a clause joined by ように ("so that") is what the verb it depends on sets, asks or makes a
+// thing do (システムを CD から起動するように設定する "configure the system to boot from CD"): the
+// verb is one of setting or asking, and the clause has no subject of its own. It becomes the verb's
+// to-infinitive.
+bool IsSettingClause(const EnglishNode* clause, const EnglishNode* verbs)
+{
+    if (clause == nullptr || clause->kind != Node::kCC || verbs == nullptr)
+        return false;
+    const EnglishNode* connector = clause->FirstChild();
+    if (connector == nullptr || connector->kind != Node::kDSM || connector->text != "so that")
+        return false;
+    const EnglishNode* simple = connector->next;
+    if (simple == nullptr || simple->kind != Node::kSC)
+        return false;
+    for (const EnglishNode* child = simple->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
+        if (child->kind == Node::kSUBJP && !IsSuppliedSubject(child))
+            return false;
+    const EnglishNode* verb = nullptr;
+    for (const EnglishNode* word = verbs->FirstChild(); word != nullptr && word->IsReal(); word = word->next)
+        if (word->kind == Node::kV) {
+            verb = word;
+            break;
+        }
+    if (verb == nullptr)
+        return false;
+    static const char* const kSetting[] = {"configure", "set", "change", "modify", "adjust", "request",
+                                           "require", "design", "arrange", "instruct", "ask"};
+    return std::any_of(std::begin(kSetting), std::end(kSetting),
+                       [&verb](const char* word) { return verb->text == word; });
+}
+
 // Whether a clause before と is the condition of the verb it depends on (ボタンを押すと、ウィンドウが
 // 開きます "when I press the button, the window opens") and not what a verb of saying or thinking
 // quotes (来ると言った "said that he came"): と follows a plain verb that is not past, and the verb
@@ -1680,6 +1711,15 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
                 continue;
             if (IsPlainJEMode() && IsCopulaDeAru(*c, *phrase) && MergeCopulaClause(clause, complements, sub))
                 continue;
+            if (IsPlainJEMode() && IsSettingClause(sub, verbs)) {
+                delete sub;
+                GenPhraseWork toWork;
+                sub = GenerateClause(c, kGinfoTo, toWork, 0);
+                if (sub == nullptr)
+                    continue;
+                afterLast(sub);
+                continue;
+            }
             if (IsPlainJEMode() && IsUsingClause(*c, sub)) {
                 delete sub;
                 GenPhraseWork ingWork;
