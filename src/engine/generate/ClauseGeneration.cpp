@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -614,28 +615,38 @@ private:
     std::vector<std::pair<PhraseMember*, PhraseNode*>> m_unbound;
 };
 
+// The simple clause of a clause that its connector (a DSM word with the given text) opens and whose
+// subject the generator supplied; null for any other clause.
+const EnglishNode* ClauseWithoutOwnSubject(const EnglishNode* clause, std::string_view connectorText)
+{
+    if (clause == nullptr || clause->kind != Node::kCC)
+        return nullptr;
+    const EnglishNode* connector = clause->FirstChild();
+    if (connector == nullptr || connector->kind != Node::kDSM || connector->text != connectorText)
+        return nullptr;
+    const EnglishNode* simple = connector->next;
+    if (simple == nullptr || simple->kind != Node::kSC)
+        return nullptr;
+    for (const EnglishNode* child = simple->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
+        if (child->kind == Node::kSUBJP && !IsSuppliedSubject(child))
+            return nullptr;
+    return simple;
+}
+
 // Whether a clause joined by て says what the predicate after it is done with (ツールを使って確認する
 // "check using a tool"): a positive "use" with the object only and no subject of its own. It
 // becomes a participle after the predicate's words, where "and" made two acts of one.
 bool IsUsingClause(const PhraseNode& phrase, const EnglishNode* clause)
 {
     constexpr std::int32_t kTe = 0x507;
-    if (phrase.conjunctiveCode != kTe || clause == nullptr || clause->kind != Node::kCC)
-        return false;
-    const EnglishNode* connector = clause->FirstChild();
-    if (connector == nullptr || connector->kind != Node::kDSM || !connector->TestFeature(25) || connector->text != "and")
-        return false;
-    const EnglishNode* simple = connector->next;
-    if (simple == nullptr || simple->kind != Node::kSC)
+    const EnglishNode* simple = phrase.conjunctiveCode == kTe ? ClauseWithoutOwnSubject(clause, "and") : nullptr;
+    if (simple == nullptr || !clause->FirstChild()->TestFeature(25))
         return false;
     for (const EnglishNode* child = simple->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
-        if (child->kind == Node::kSUBJP && !IsSuppliedSubject(child))
-            return false;
-        else if (child->kind == Node::kVP) {
-            if (child->TestFlag(2))
-                return false;
+        if (child->kind == Node::kVP) {
             const EnglishNode* verb = child->FirstChild();
-            return verb != nullptr && verb->IsReal() && verb->kind == Node::kV && verb->text == "use";
+            return !child->TestFlag(2) && verb != nullptr && verb->IsReal() && verb->kind == Node::kV &&
+                   verb->text == "use";
         }
     return false;
 }
@@ -646,17 +657,8 @@ bool IsUsingClause(const PhraseNode& phrase, const EnglishNode* clause)
 // to-infinitive.
 bool IsSettingClause(const EnglishNode* clause, const EnglishNode* verbs)
 {
-    if (clause == nullptr || clause->kind != Node::kCC || verbs == nullptr)
+    if (verbs == nullptr || ClauseWithoutOwnSubject(clause, "so that") == nullptr)
         return false;
-    const EnglishNode* connector = clause->FirstChild();
-    if (connector == nullptr || connector->kind != Node::kDSM || connector->text != "so that")
-        return false;
-    const EnglishNode* simple = connector->next;
-    if (simple == nullptr || simple->kind != Node::kSC)
-        return false;
-    for (const EnglishNode* child = simple->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
-        if (child->kind == Node::kSUBJP && !IsSuppliedSubject(child))
-            return false;
     const EnglishNode* verb = nullptr;
     for (const EnglishNode* word = verbs->FirstChild(); word != nullptr && word->IsReal(); word = word->next)
         if (word->kind == Node::kV) {
@@ -1711,22 +1713,17 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
                 continue;
             if (IsPlainJEMode() && IsCopulaDeAru(*c, *phrase) && MergeCopulaClause(clause, complements, sub))
                 continue;
-            if (IsPlainJEMode() && IsSettingClause(sub, verbs)) {
+            // A clause that is what the verb sets or asks, or what it is done with, is made again as
+            // a to-infinitive or a participle after the predicate's words.
+            const std::int32_t form = !IsPlainJEMode()            ? 0
+                                      : IsSettingClause(sub, verbs) ? kGinfoTo
+                                      : IsUsingClause(*c, sub)      ? kGinfoIng
+                                                                    : 0;
+            if (form != 0) {
                 delete sub;
-                GenPhraseWork toWork;
-                sub = GenerateClause(c, kGinfoTo, toWork, 0);
-                if (sub == nullptr)
-                    continue;
-                afterLast(sub);
-                continue;
-            }
-            if (IsPlainJEMode() && IsUsingClause(*c, sub)) {
-                delete sub;
-                GenPhraseWork ingWork;
-                sub = GenerateClause(c, kGinfoIng, ingWork, 0);
-                if (sub == nullptr)
-                    continue;
-                afterLast(sub);
+                GenPhraseWork again;
+                if (Node* remade = GenerateClause(c, form, again, 0))
+                    afterLast(remade);
                 continue;
             }
             if (IsPlainJEMode() && sub->kind == Node::kCC && IsKind(sub->FirstChild(), Node::kDSM) &&
