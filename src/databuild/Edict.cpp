@@ -582,6 +582,14 @@ bool IsSuruWithParticle(const std::string& sjis)
     return sjis == "\x82\xB7\x82\xE9\x82\xC6" || sjis == "\x82\xB7\x82\xEA\x82\xCE";  // すると すれば
 }
 
+// ものを, which EDICT also gives as a conjunction ("although"), is the noun もの with the object
+// particle after a clause: the things one uses (使うものを選ぶ "choose what you use"). As a word it
+// stood apart from its clause.
+bool IsNounWithParticle(const std::string& sjis)
+{
+    return sjis == "\x82\xE0\x82\xCC\x82\xF0";  // ものを
+}
+
 // The prefixes that join any noun after them (非 "non-", 再 "re-", 各 "each", 新 "new"). EDICT
 // marks many more, but most of those kanji begin compounds (本来, 又は, 数が多い) or numbers (一, 三),
 // which their prefix reading cut apart; prefixes in kana (お, ご) would cut the kana of common words.
@@ -731,9 +739,21 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
             std::vector<std::string> heads = {headword};
             if (sense.usuallyKana && !reading.empty() && !oddReading)
                 heads.push_back(reading);
+            // A conjunction EDICT says is usually written in kana and whose kanji spelling is a
+            // verb's te-form (従って "therefore", 依って): written in kanji, running text holds the
+            // verb (指示に従ってください "please follow the instructions"); the kana stays the word.
+            const bool teFormKanji = tag == "conj" && sense.usuallyKana && IsTeFormSpelling(headword);
             for (const std::string& head : heads) {
                 if (tag == "pref" && head != headword)
                     continue;
+                if (tag == "conj" && IsNounWithParticle(head)) {
+                    report.Add("conjunction that is a noun and a case particle, left out");
+                    continue;
+                }
+                if (teFormKanji && head == headword) {
+                    report.Add("kanji spelling of a kana conjunction that is a verb's te-form, left out");
+                    continue;
+                }
                 LexEntry e;
                 e.headword = head;
                 e.prefix = tag == "pref";

@@ -1184,20 +1184,46 @@ TEST_F(EnglishData, ASoundChangedStemWithDeKudasaiIsARequest)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
-// A clause before 場合 or とき that the main predicate takes as a topic is its condition: "if" or
-// "when" opens it before the main clause, whose subject is chosen as for an omitted one. Without a
-// clause (この場合) the noun stays a noun.
+// A clause before 場合 or とき (際) that a predicate takes as a topic, or that stands apart before it,
+// is its condition: "if" or "when" opens it before that predicate's clause, whose subject is chosen
+// as for an omitted one. Without a clause (この場合) the noun stays a noun.
 TEST_F(EnglishData, AClauseBeforeBaaiOrTokiIsACondition)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"ファイルを削除する場合は、管理者に確認するべきです。", "If you delete a file, you should confirm to a manager."},
         {"ファイルを削除するときは、再起動します。", "When you delete a file, you restart."},
+        // Apart from the predicate at the sentence's top, with or without its comma.
+        {"ファイルを削除する際、確認してください。", "When you delete a file, please confirm."},
+        {"ファイルがない場合、作成してください。", "If there is no file, please draw up."},
+        // In a clause below the main one too.
+        {"エラーが出た場合はログを確認して、設定を変更します。", "If an error left, you confirm a log and you change an establishment."},
         {"この場合は、再起動します。", "In this case restarts."},
         // A noun that begins like one of them (時間 "time") is no condition.
         {"ファイルを削除する時間は短いです。", "The time to delete a file is short."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// A word that ties its sentence to the one before (しかし, 例えば, それから) opens the English
+// sentence, those that take one set off by a comma whether or not the source has one; inside the
+// sentence 例えば stays where it is.
+TEST_F(EnglishData, ASentenceConnectiveOpensTheSentence)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"しかしファイルは削除されます。", "However, the file is deleted."},
+        {"しかし、ファイルは削除されます。", "However, the file is deleted."},
+        {"例えばファイルを削除します。", "For example, you delete a file."},
+        {"それからファイルを削除します。", "Then you delete a file."},
+        {"したがってファイルを削除します。", "Therefore, you delete a file."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+    // 従って after its object is 従う's te-form, not "therefore".
+    const std::string follow = Translate("指示に従ってください。");
+    EXPECT_EQ(follow.find("herefore"), std::string::npos) << follow;
+    const std::string inside = Translate("ユーザは例えばファイルを削除します。");
+    EXPECT_EQ(inside.rfind("For example", 0), std::string::npos) << inside;
 }
 
 // と after a plain verb that is not past is a condition, "when", unless the verb after it says or
@@ -1271,7 +1297,8 @@ TEST_F(EnglishData, ANounIsTheSubjectOfAClauseThatLeavesItsSubjectOut)
 // copula and が before a predicate is a clause "topic is noun", joined by "but"; an action before
 // ため is the purpose of the predicate, a to-infinitive before it; an adverb follows "be"; 前に is
 // "before"; a clause that ends in a conjunctive particle joins the predicate, not the noun after it;
-// だけでなく adds the next clause, "but also".
+// だけでなく adds the next clause, "but also"; まで after a clause is "until", 際に and 時には "when";
+// のに after one says what a thing is for, "for" with a gerund; 使って what it is done with, "using".
 TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -1290,6 +1317,20 @@ TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
         {"Debian はパッケージを提供して、ユーザはそれを使います。", "Debian offers a package and the user uses that."},
         {"ファイルを開いて、編集して、削除します。", "You open a file and edit and delete."},
         {"ファイルを削除するだけでなく、ディレクトリも削除します。", "You delete a file but also delete the directory."},
+        {"終了するまで待ってください。", "Please wait until you end."},
+        {"インストールが完了するまで待ちます。", "You wait until an installation completes."},
+        {"ファイルを調べるのに便利です。", "It is convenient for examining a file."},
+        {"ファイルを送るのに使われます。", "It is used for sending a file."},
+        {"ファイルを削除する際に確認してください。", "Please confirm when you delete a file."},
+        // ように before a verb of setting or asking is what it sets or asks, a to-infinitive; with a
+        // subject of its own the clause stays "so that".
+        {"ファイルを保存するように要求します。", "You request to preserve a file."},
+        {"ユーザがファイルを保存するように要求します。", "You request so that a user preserves a file."},
+        // A clause of 使って says what the predicate is done with: "using", after it.
+        {"ツールを使ってファイルを確認します。", "You confirm a file using a tool."},
+        {"ファイルを削除する時には確認してください。", "Please confirm when you delete a file."},
+        // ものを after a clause is the noun and its object particle, not "although".
+        {"使うものを選んでください。", "Please choose a thing to use."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

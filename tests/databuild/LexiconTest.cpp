@@ -147,13 +147,17 @@ TEST(Lexicon, LossesAreCountedByKind)
         "得る [える] /(v2a-s) to get/\n"                      // archaic class without an engine type
         "降って [くだって] /(conj) (1) (hum) humbly/(conj) (2) after a time/\n"  // a verb's te-form in running text
         "従って [したがって] /(conj) therefore/(P)/\n"         // common: kept
+        "依って [よって] /(conj) (uk) therefore/(P)/\n"       // usually kana: the kanji is 依る's te-form
+        "ものを /(conj) although/but/\n"                      // the noun もの and を after a clause
         "此れは [これは] /(exp) (1) (uk) as for this/(int) (2) hey there/\n"  // the topic and its particle
         "これ /(int) hey/oi/\n"                                // a short uncommon interjection
         "とく /(aux-v,v5k) to get something (needful) done/(P)/\n",  // an auxiliary verb in kana
         false, report);
-    EXPECT_EQ(sources, (std::vector<std::string>{"*漢語(N)|かんご = \"Chinese word\"(N)\n",
+    EXPECT_EQ(sources, (std::vector<std::string>{"*よって(D) = therefore(D)\n", "*漢語(N)|かんご = \"Chinese word\"(N)\n",
                                                   "*従って(D)|したがって = therefore(D)\n"}));
     EXPECT_EQ(report.Count("uncommon conjunction spelt like a verb's te-form, left out"), 2);
+    EXPECT_EQ(report.Count("kanji spelling of a kana conjunction that is a verb's te-form, left out"), 1);
+    EXPECT_EQ(report.Count("conjunction that is a noun and a case particle, left out"), 1);
     EXPECT_EQ(report.Count("topic expression (as for ...), left out"), 1);
     EXPECT_EQ(report.Count("short uncommon kana interjection, left out"), 1);
     EXPECT_EQ(report.Count("auxiliary verb in kana, left out"), 1);

@@ -51,6 +51,15 @@ bool IsConcessiveTe(const PhraseNode& phrase)
     return false;
 }
 
+// A clause that ends in the case particle まで (終了するまで待つ "wait until it ends") lasts up to
+// the predicate it depends on: "until". The particle's own words ("until", "to") are prepositions
+// of a noun.
+bool IsClauseUntil(const PhraseNode& phrase)
+{
+    constexpr std::int32_t kMade = 0x113;
+    return phrase.IsPredicate() && phrase.conjunctiveCode == 0 && phrase.caseCode == kMade;
+}
+
 // A one-word connector that opens its clause: the word, then the clause as slot 1.
 std::unique_ptr<JDTrans> MakeOpeningConnector(const char* word)
 {
@@ -71,6 +80,8 @@ std::unique_ptr<JDTrans> FindConnectorTranslation(PhraseNode& phrase, std::int32
     itemCode = FilterKoreanItemCode(&phrase, phrase.conjunctiveCode);
     if (IsPlainJEMode() && IsConcessiveTe(phrase))
         return MakeOpeningConnector("even if");
+    if (IsPlainJEMode() && IsClauseUntil(phrase))
+        return MakeOpeningConnector("until");
     const JDEntry* entry = phrase.conjunctiveEntry.get();
     if (entry != nullptr && phrase.conjunctivePos.IsValid())
         if (const JDTrans* trans = entry->GetTransAt(phrase.conjunctivePos))

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -36,6 +37,7 @@ constexpr std::int32_t kOriginFixedPronoun = 250;
 constexpr std::int32_t kOriginGap = 252;
 constexpr std::size_t kSlotRoom = 10;
 constexpr std::int32_t kGinfoTo = 19;
+constexpr std::int32_t kGinfoIng = 20;
 
 bool HasAny(const std::vector<std::int32_t>& codes, std::initializer_list<std::int32_t> set)
 {
@@ -695,6 +697,15 @@ const char* ConditionNounWord(const PhraseNode& phrase)
     return nullptr;
 }
 
+// Whether a predicate's clause may open with the condition a clause before 場合 or とき states: the
+// main clause and the clauses below it may, save one that describes a noun, for the condition would
+// stand between the noun and the words that describe it ("an option if the file is new, it skips").
+bool TakesCondition(const PhraseNode& predicate, int level)
+{
+    const PhraseNode* parent = predicate.parent;
+    return IsPlainJEMode() && (level <= 1 || !(IsRealPhrase(parent) && parent->IsNounLike()));
+}
+
 // The members of a predicate that are condition nouns, unbound while its clause is generated: the
 // clause's subject is then chosen as for an omitted one, and the noun's clause is placed as the
 // condition. The bindings come back when the clause is done.
@@ -723,6 +734,64 @@ public:
 private:
     std::vector<std::pair<PhraseMember*, PhraseNode*>> m_unbound;
 };
+
+// The simple clause of a clause that its connector (a DSM word with the given text) opens and whose
+// subject the generator supplied; null for any other clause.
+const EnglishNode* ClauseWithoutOwnSubject(const EnglishNode* clause, std::string_view connectorText)
+{
+    if (clause == nullptr || clause->kind != Node::kCC)
+        return nullptr;
+    const EnglishNode* connector = clause->FirstChild();
+    if (connector == nullptr || connector->kind != Node::kDSM || connector->text != connectorText)
+        return nullptr;
+    const EnglishNode* simple = connector->next;
+    if (simple == nullptr || simple->kind != Node::kSC)
+        return nullptr;
+    for (const EnglishNode* child = simple->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
+        if (child->kind == Node::kSUBJP && !IsSuppliedSubject(child))
+            return nullptr;
+    return simple;
+}
+
+// Whether a clause joined by て says what the predicate after it is done with (ツールを使って確認する
+// "check using a tool"): a positive "use" with the object only and no subject of its own. It
+// becomes a participle after the predicate's words, where "and" made two acts of one.
+bool IsUsingClause(const PhraseNode& phrase, const EnglishNode* clause)
+{
+    constexpr std::int32_t kTe = 0x507;
+    const EnglishNode* simple = phrase.conjunctiveCode == kTe ? ClauseWithoutOwnSubject(clause, "and") : nullptr;
+    if (simple == nullptr || !clause->FirstChild()->TestFeature(25))
+        return false;
+    for (const EnglishNode* child = simple->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
+        if (child->kind == Node::kVP) {
+            const EnglishNode* verb = child->FirstChild();
+            return !child->TestFlag(2) && verb != nullptr && verb->IsReal() && verb->kind == Node::kV &&
+                   verb->text == "use";
+        }
+    return false;
+}
+
+// Whether a clause joined by ように ("so that") is what the verb it depends on sets, asks or makes a
+// thing do (システムを CD から起動するように設定する "configure the system to boot from CD"): the
+// verb is one of setting or asking, and the clause has no subject of its own. It becomes the verb's
+// to-infinitive.
+bool IsSettingClause(const EnglishNode* clause, const EnglishNode* verbs)
+{
+    if (verbs == nullptr || ClauseWithoutOwnSubject(clause, "so that") == nullptr)
+        return false;
+    const EnglishNode* verb = nullptr;
+    for (const EnglishNode* word = verbs->FirstChild(); word != nullptr && word->IsReal(); word = word->next)
+        if (word->kind == Node::kV) {
+            verb = word;
+            break;
+        }
+    if (verb == nullptr)
+        return false;
+    static const char* const kSetting[] = {"configure", "set", "change", "modify", "adjust", "request",
+                                           "require", "design", "arrange", "instruct", "ask"};
+    return std::any_of(std::begin(kSetting), std::end(kSetting),
+                       [&verb](const char* word) { return verb->text == word; });
+}
 
 // Whether a clause before と is the condition of the verb it depends on (ボタンを押すと、ウィンドウが
 // 開きます "when I press the button, the window opens") and not what a verb of saying or thinking
@@ -1379,7 +1448,7 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
         PhraseCandidate* candidate = phrase->GetCurrentCandidate();
         const std::uint32_t memberCount = candidate != nullptr ? candidate->MemberCount() : 0;
         ConditionNounUnbind conditions;
-        if (IsPlainJEMode() && m_level <= 1)
+        if (TakesCondition(*phrase, m_level))
             conditions.Take(candidate);
         for (std::uint32_t i = 0; i < memberCount; ++i)
             if (PhraseNode* member = GetMemberPhrase(candidate->members[i]); IsRealPhrase(member))
@@ -1713,6 +1782,12 @@ EnglishNode* EnglishGenerator::GenerateConditionClause(PhraseNode* noun, const c
     return sub;
 }
 
+EnglishNode* EnglishGenerator::GenerateTopLevelCondition(PhraseNode* noun)
+{
+    const char* word = IsPlainJEMode() ? ConditionNounWord(*noun) : nullptr;
+    return word != nullptr ? GenerateConditionClause(noun, word) : nullptr;
+}
+
 void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, EnglishNode* verbs,
                                        EnglishNode* complements, EnglishNode*& lastComplement, EnglishNode* connector,
                                        std::vector<PhraseNode*>& deferred)
@@ -1739,7 +1814,7 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
             GenerateBracketGroups(c->data.subResult, complements);
             continue;
         }
-        if (const char* word = IsPlainJEMode() && m_level <= 1 ? ConditionNounWord(*c) : nullptr) {
+        if (const char* word = TakesCondition(*phrase, m_level) ? ConditionNounWord(*c) : nullptr) {
             if (Node* condition = GenerateConditionClause(c, word)) {
                 clause->FirstChild()->InsertBefore(condition);
                 condition->InsertAfter(MakeCommaGroup(c));
@@ -1761,6 +1836,19 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
                 continue;
             if (IsPlainJEMode() && IsCopulaDeAru(*c, *phrase) && MergeCopulaClause(clause, complements, sub))
                 continue;
+            // A clause that is what the verb sets or asks, or what it is done with, is made again as
+            // a to-infinitive or a participle after the predicate's words.
+            const std::int32_t form = !IsPlainJEMode()            ? 0
+                                      : IsSettingClause(sub, verbs) ? kGinfoTo
+                                      : IsUsingClause(*c, sub)      ? kGinfoIng
+                                                                    : 0;
+            if (form != 0) {
+                delete sub;
+                GenPhraseWork again;
+                if (Node* remade = GenerateClause(c, form, again, 0))
+                    afterLast(remade);
+                continue;
+            }
             if (IsPlainJEMode() && sub->kind == Node::kCC && IsKind(sub->FirstChild(), Node::kDSM) &&
                 sub->FirstChild()->text.empty() && IsConditionalTo(*c, verbs))
                 sub->FirstChild()->text = "when";

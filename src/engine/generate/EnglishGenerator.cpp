@@ -124,6 +124,11 @@ EnglishNode* EnglishGenerator::GenerateTopLevel(PhraseNode* phrase, bool& finalS
         return nullptr;
     }
     if (p.IsNounLike()) {
+        // A condition noun that closes the sentence with the copula (依存するためです "it is
+        // because it depends") is the copula's clause, not a condition.
+        if (!HasCopulaItem(p))
+            if (EnglishNode* condition = GenerateTopLevelCondition(phrase))
+                return condition;
         EnterLevel();
         if (IsJKMode())
             return GenerateNounPhrase(phrase);
@@ -198,6 +203,7 @@ EnglishNode* EnglishGenerator::Generate(PhraseNode* root)
         PhraseNode* finalSymbol = nullptr;
         int endMarkDefault = 0;
         bool previousWasPredicate = false;
+        bool previousWasCondition = false;
         bool anchorUsed = false;
         EnglishNode* joinerPosition = s->lastChild;
         std::vector<PhraseNode*> phrases;
@@ -242,12 +248,14 @@ EnglishNode* EnglishGenerator::Generate(PhraseNode* root)
             } else {
                 EnglishNode* last = joinerPosition->prev;
                 if (previousWasPredicate && last != nullptr && last->IsReal() && last->kind != EnglishNode::kSYMP) {
-                    const bool comma = previous != nullptr && LinkCode(*previous) == kCommaLink;
+                    const bool comma = previousWasCondition || (previous != nullptr && LinkCode(*previous) == kCommaLink);
                     last->InsertAfter(comma ? MakeCommaGroup(previous) : MakeSplitJoiner());
                 }
                 s->AppendChild(node);
             }
-            previousWasPredicate = p->IsPredicate();
+            // A condition clause (場合、) joins what follows as a clause does, always with a comma.
+            previousWasCondition = !p->IsPredicate() && node->kind == EnglishNode::kCC;
+            previousWasPredicate = p->IsPredicate() || previousWasCondition;
             joinerPosition = s->lastChild;
             EnglishNode* connector = IsKind(node, EnglishNode::kCC) ? node->FirstChild() : nullptr;
             if (IsKind(connector, EnglishNode::kDSM) && (connector->TestFeature(25) || IsJCMode() || IsJKMode()))

@@ -269,6 +269,9 @@ private:
     // The clause a condition noun (場合, とき) carries, opened by word ("if", "when"); null when
     // it makes no clause with an empty connector.
     EnglishNode* GenerateConditionClause(PhraseNode* noun, const char* word);
+    // The same for a condition noun that stands at the sentence's top, apart from the predicate
+    // after it (設定を変更する場合、…); null for any other phrase.
+    EnglishNode* GenerateTopLevelCondition(PhraseNode* noun);
 
     int m_level = 0;
     std::vector<EnglishNode*> m_levelSlots;
