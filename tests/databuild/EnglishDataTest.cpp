@@ -765,13 +765,13 @@ TEST_F(EnglishData, ACountingAdjectiveMakesItsNounPluralWithoutAnArticle)
 }
 
 // A number before a closing bracket or quote that the analysis makes the head keeps its place, and
-// the bracket takes no plural "s" ("Debian 8)" was "eight ... (Debian )s", 「2」 "two \"\"s"); nor
-// does a head left in Japanese (より read as a noun was "よりs").
+// the bracket takes no plural "s" ("Debian 8)" was "8 ... (Debian )s", 「2」 "2 \"\"s"); nor does a
+// head left in Japanese (より read as a noun was "よりs").
 TEST_F(EnglishData, ANumberBeforeABracketHeadKeepsItsPlaceAndAddsNoS)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"Jessie (Debian 8) で中止されました。", "It was suspended in Jessie (Debian eight)."},
-        {"ランレベルが「2」です。", "An orchid level is \"two\"."},
+        {"Jessie (Debian 8) で中止されました。", "It was suspended in Jessie (Debian 8)."},
+        {"ランレベルが「2」です。", "An orchid level is \"2\"."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -780,12 +780,24 @@ TEST_F(EnglishData, ANumberBeforeABracketHeadKeepsItsPlaceAndAddsNoS)
 }
 
 // A number written after a noun of its compound names a version or a width, not a count: it stays
-// in its place and the noun stays as it is ("32 hurd-i386 bits" and "eight Debian Jessie" before).
+// in its place and the noun stays as it is ("32 hurd-i386 bits" and "8 Debian Jessie" before).
 TEST_F(EnglishData, ANumberAfterANounOfItsCompoundIsNoCount)
 {
-    EXPECT_EQ(Translate("Debian 8 Jessie をインストールします。"), "You install Debian eight Jessie.");
+    EXPECT_EQ(Translate("Debian 8 Jessie をインストールします。"), "You install Debian 8 Jessie.");
     const std::string width = Translate("hurd-i386 32 ビット PC 用移植版");
     EXPECT_EQ(width.rfind("Hurd-i386 32 bit PC ", 0), 0u) << width;
+}
+
+// A number the text writes in digits stays in digits and counts the noun it modifies with の: 9 の
+// アーキテクチャ is "9 architectures", not the dictionary's "nine" (11 was "eleven").
+TEST_F(EnglishData, ANumberWrittenInDigitsStaysInDigits)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"9 のアーキテクチャがあります。", "There are 9 architectures."},
+        {"16 のパーティションを管理できます。", "You can control 16 partitions."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
 // A noun whose English is an adjective (次 "following", 最新 "latest", 特定 "specific") stands before the
