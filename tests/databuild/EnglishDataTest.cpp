@@ -800,6 +800,20 @@ TEST_F(EnglishData, ANumberWrittenInDigitsStaysInDigits)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// か and とか between nouns offer them as alternatives ("or"); か after a predicate still closes a
+// question.
+TEST_F(EnglishData, KaOrTokaBetweenNounsIsOr)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルかディレクトリを削除します。", "You delete a file or directory."},
+        {"「bullseye」か「stable」があるでしょう。", "There will be \"bullseye\" or \"stable\"."},
+        {"コンパイラとかエディタとかを使います。", "You use a compiler or editor."},
+        {"これは本ですか。", "Is this a book?"},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A noun whose English is an adjective (次 "following", 最新 "latest", 特定 "specific") stands before the
 // noun it modifies with の, not after it with "of"; a noun said of it with の follows the head.
 TEST_F(EnglishData, ANounWhoseEnglishIsAnAdjectiveStandsBeforeItsNoun)

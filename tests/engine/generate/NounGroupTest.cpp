@@ -267,7 +267,7 @@ TEST_F(NounGroup, ParallelNounsJoinWithAndOrOr)
     for (const Case& c : cases) {
         Tree tree;
         PhraseNode& p = tree.AddEntry(Tree::kNoun, "= pen(N)");
-        p.conjunctiveCode = c.code;
+        p.tailCodes[0] = static_cast<std::uint16_t>(c.code);  // the parallel particle
         p.state = c.state;
         std::unique_ptr<EnglishNode> group(generator.GenerateParallelNoun(&p, 0));
         EXPECT_EQ(PrintEnglishTree(*group), std::string(R"((POSTP (NP (N "pen")) (POST ")") + c.word + "\"))")
