@@ -894,6 +894,8 @@ TEST_F(EnglishData, AContractsArticleIsArticleAndItsNumber)
     const std::pair<const char*, const char*> rows[] = {
         {"第3条を参照してください。", "Please reference Article 3."},
         {"第1項を参照してください。", "Please reference paragraph 1."},
+        {"第3章を参照してください。", "Please reference Chapter 3."},
+        {"13章を参照してください。", "Please reference Chapter 13."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

@@ -63,7 +63,9 @@ const ExprLexRow kLexiconBeforeEras[] = {
     // The divisions of a contract or a law after 第 and a number: 第3条 "Article 3", not "the third article".
     {"\x8F\xF0", 184, 0, {0, 0, 0, 0}, "Article"},  // 条
     {"\x8D\x80", 184, 0, {0, 0, 0, 0}, "paragraph"},  // 項
-    {"\x8F\xCD", 184, 0, {0, 0, 0, 0}, "Chapter"},  // 章
+    // A chapter is named by its number with or without 第 (第 before a numbering keeps it): 13章 is
+    // "Chapter 13", a reference to it.
+    {"\x8F\xCD", 185, 0, {0, 0, 0, 0}, "Chapter"},  // 章
     {"\x95\xBD\x95\xFB", 18, 0, {0, 0, 0, 0}, nullptr},  // 平方
     {"\x97\xA7\x95\xFB", 19, 0, {0, 0, 0, 0}, nullptr},  // 立方
     {"\x81\x5E", 20, 0, {0, 0, 0, 0}, nullptr},  // ／
@@ -918,6 +920,7 @@ std::vector<ExprRuleRow> Rules()
         {ExprDateAction(411), T(21006, 0, {0, 0, 0, 0}, kExprTextUnset, nullptr), {20002, 12024}},  // R1.411
         {ExprDateAction(412), T(21006, 0, {0, 0, 0, 0}, kExprTextUnset, nullptr), {12010, 20002, 12025}},  // R1.412
         {ExprDateAction(413), T(20009, -1, {0, 'u', 0, 0}, kExprTextUnset, nullptr), {15, 109, 184}},  // 第3条
+        {ExprDateAction(414), T(20009, -1, {0, 'u', 0, 0}, kExprTextUnset, nullptr), {109, 185}},  // 3章
     };
 }
 
