@@ -800,6 +800,22 @@ TEST_F(EnglishData, ANumberWrittenInDigitsStaysInDigits)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A limit said after a number (以上, 以下, 未満, 以内) goes before it in English, and the number with it
+// counts the noun after it without a plural ending of its own: 59100 以上のパッケージ is "more than
+// 59,100 packages", not "the package of 59100 not less thans"; 100 以内 not "less than 100s".
+TEST_F(EnglishData, ANumberWithItsLimitCountsTheNounAfterIt)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"59100 以上のパッケージ", "More than 59,100 packages"},
+        {"20以上のキーボード", "More than 20 keyboards"},
+        {"100 以下のファイル", "Up to 100 files"},
+        {"127 未満の文字", "Less than 127 letters"},
+        {"100 以内のファイル", "Less than 100 files"},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // か and とか between nouns offer them as alternatives ("or"); か after a predicate still closes a
 // question.
 TEST_F(EnglishData, KaOrTokaBetweenNounsIsOr)
