@@ -816,6 +816,19 @@ TEST_F(EnglishData, ANumberWithItsLimitCountsTheNounAfterIt)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// つ counts without a word of its own, and with 目 it is the ordinal: 3 つ目のフィールド is "the third
+// field", not "the field of three eyes".
+TEST_F(EnglishData, TsuMeAfterANumberIsTheOrdinal)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"3 つ目のフィールド", "The third field"},
+        {"1つ目のファイル", "The first file"},
+        {"3つのファイル", "Three files"},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // か and とか between nouns offer them as alternatives ("or"); か after a predicate still closes a
 // question.
 TEST_F(EnglishData, KaOrTokaBetweenNounsIsOr)

@@ -498,6 +498,8 @@ const ExprLexRow kLexiconAfterEras[] = {
     {"\x97\xDE", 12049, 0, {0, 0, 0, 0}, nullptr},  // 類
     {"\x8E\xED", 12049, 0, {0, 0, 0, 0}, nullptr},  // 種
     {"\x82\xC2\x82\xCC\x8E\xED\x97\xDE", 12049, 0, {0, 0, 0, 0}, nullptr},  // つの種類
+    // つ counts things with no word of its own (3つ "three"); with 目 it is the ordinal (3つ目 "the third").
+    {"\x82\xC2", 12052, 0, {0, 0, 0, 0}, nullptr},  // つ
     {"\x95\xD3", 12050, 0, {0, 0, 0, 0}, nullptr},  // 辺
     {"\x95\xD5", 12051, 0, {0, 0, 0, 0}, nullptr},  // 遍
     {"\x82\xD8\x82\xF1", 12051, 0, {0, 0, 0, 0}, nullptr},  // ぺん
@@ -925,6 +927,7 @@ std::vector<ExprRuleRow> Rules()
         {ExprDateAction(412), T(21006, 0, {0, 0, 0, 0}, kExprTextUnset, nullptr), {12010, 20002, 12025}},  // R1.412
         {ExprDateAction(413), T(20009, -1, {0, 'u', 0, 0}, kExprTextUnset, nullptr), {15, 109, 184}},  // 第3条
         {ExprDateAction(414), T(20009, -1, {0, 'u', 0, 0}, kExprTextUnset, nullptr), {109, 185}},  // 3章
+        {nullptr, T(12001, 0, {'n', 'c', 0, 0}, "", nullptr), {12052}},  // つ
     };
 }
 
