@@ -816,14 +816,16 @@ TEST_F(EnglishData, ANumberWithItsLimitCountsTheNounAfterIt)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
-// つ counts without a word of its own, and with 目 it is the ordinal: 3 つ目のフィールド is "the third
-// field", not "the field of three eyes".
-TEST_F(EnglishData, TsuMeAfterANumberIsTheOrdinal)
+// つ counts without a word of its own, and つ目 or 番目 after a number is the ordinal: 3 つ目のフィールド
+// is "the third field", not "the field of three eyes", and 1番目 "the first", not "1 joint".
+TEST_F(EnglishData, TsuMeOrBanmeAfterANumberIsTheOrdinal)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"3 つ目のフィールド", "The third field"},
         {"1つ目のファイル", "The first file"},
         {"3つのファイル", "Three files"},
+        {"3 番目のフィールド", "The third field"},
+        {"1番目のパーティション", "The first partition"},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

@@ -500,6 +500,8 @@ const ExprLexRow kLexiconAfterEras[] = {
     {"\x82\xC2\x82\xCC\x8E\xED\x97\xDE", 12049, 0, {0, 0, 0, 0}, nullptr},  // つの種類
     // つ counts things with no word of its own (3つ "three"); with 目 it is the ordinal (3つ目 "the third").
     {"\x82\xC2", 12052, 0, {0, 0, 0, 0}, nullptr},  // つ
+    // 番目 after a number makes it the ordinal (1番目の文字 "the first character").
+    {"\x94\xD4\x96\xDA", 12053, 0, {0, 0, 0, 0}, nullptr},  // 番目
     {"\x95\xD3", 12050, 0, {0, 0, 0, 0}, nullptr},  // 辺
     {"\x95\xD5", 12051, 0, {0, 0, 0, 0}, nullptr},  // 遍
     {"\x82\xD8\x82\xF1", 12051, 0, {0, 0, 0, 0}, nullptr},  // ぺん
@@ -928,6 +930,7 @@ std::vector<ExprRuleRow> Rules()
         {ExprDateAction(413), T(20009, -1, {0, 'u', 0, 0}, kExprTextUnset, nullptr), {15, 109, 184}},  // 第3条
         {ExprDateAction(414), T(20009, -1, {0, 'u', 0, 0}, kExprTextUnset, nullptr), {109, 185}},  // 3章
         {nullptr, T(12001, 0, {'n', 'c', 0, 0}, "", nullptr), {12052}},  // つ
+        {nullptr, T(12005, 0, {0, 0, 0, 0}, "", nullptr), {12053}},  // 番目
     };
 }
 
