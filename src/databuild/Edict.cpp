@@ -934,6 +934,11 @@ std::string TranslationClass(const LexEntry& e, const std::string& translation, 
     const std::size_t lastBlank = translation.rfind(' ');
     if (lastBlank == std::string::npos || translation.find(" of ") != std::string::npos)
         return "(N)";
+    // A noun of several words that a counting word begins counts more than one (３人 "three people",
+    // ２人 "two persons"): it is plural as it stands, and takes no "a".
+    const auto counting = nounCodes->find(translation.substr(0, translation.find(' ')));
+    if (counting != nounCodes->end() && counting->second == "NUM")
+        return "(N)/PL/";
     const auto head = nounCodes->find(translation.substr(lastBlank + 1));
     return head != nounCodes->end() && head->second == "UC" ? "(N)/UC/" : "(N)";
 }

@@ -824,6 +824,7 @@ TEST_F(EnglishData, TsuMeOrBanmeAfterANumberIsTheOrdinal)
         {"3 つ目のフィールド", "The third field"},
         {"1つ目のファイル", "The first file"},
         {"3つのファイル", "Three files"},
+        {"3人が来ました。", "Three people came."},
         {"3 番目のフィールド", "The third field"},
         {"1番目のパーティション", "The first partition"},
     };
