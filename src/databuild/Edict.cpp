@@ -125,6 +125,17 @@ bool IsKanjiAmount(const std::string& sjis)
     return true;
 }
 
+// Whether two-byte text (IsWideText) is all full-width digits (１１, ２０): a number as the text writes it.
+bool IsDigitWord(const std::string& sjis)
+{
+    for (std::size_t i = 0; i + 1 < sjis.size(); i += 2) {
+        const unsigned code = (static_cast<unsigned char>(sjis[i]) << 8) | static_cast<unsigned char>(sjis[i + 1]);
+        if (code < 0x824F || code > 0x8258)
+            return false;
+    }
+    return !sjis.empty();
+}
+
 // Every character two bytes of Shift-JIS (no ASCII, no half-width kana, nothing the headword
 // syntax of the source language would read).
 // A headword of full-width Latin letters and digits with a letter (ＵＲＬ, ＷＷＷ, ＣＤ): an acronym or a
@@ -630,6 +641,12 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
         report.Add("Latin word or acronym, left out: the translation keeps it as written");
         return true;
     }
+    // Written in digits (１１ "eleven", ９ "nine") a number is the number grammar's: it renders the
+    // digits as the text writes them and counts them with the noun that follows.
+    if (IsDigitWord(headword)) {
+        report.Add("number written in digits, left out: the number grammar renders it");
+        return true;
+    }
     bool common = false;
     bool oddReading = false;
     std::vector<Sense> senses = ReadSenses(fields, common, oddReading);
@@ -976,6 +993,11 @@ std::string TranslationClass(const LexEntry& e, const std::string& translation, 
     const std::size_t lastBlank = translation.rfind(' ');
     if (lastBlank == std::string::npos || translation.find(" of ") != std::string::npos)
         return "(N)";
+    // A noun of several words that a counting word begins counts more than one (３人 "three people",
+    // ２人 "two persons"): it is plural as it stands, and takes no "a".
+    const auto counting = nounCodes->find(translation.substr(0, translation.find(' ')));
+    if (counting != nounCodes->end() && counting->second == "NUM")
+        return "(N)/PL/";
     const auto head = nounCodes->find(translation.substr(lastBlank + 1));
     return head != nounCodes->end() && head->second == "UC" ? "(N)/UC/" : "(N)";
 }

@@ -869,13 +869,13 @@ TEST_F(EnglishData, ACountingAdjectiveMakesItsNounPluralWithoutAnArticle)
 }
 
 // A number before a closing bracket or quote that the analysis makes the head keeps its place, and
-// the bracket takes no plural "s" ("Debian 8)" was "eight ... (Debian )s", 「2」 "two \"\"s"); nor
-// does a head left in Japanese (より read as a noun was "よりs").
+// the bracket takes no plural "s" ("Debian 8)" was "8 ... (Debian )s", 「2」 "2 \"\"s"); nor does a
+// head left in Japanese (より read as a noun was "よりs").
 TEST_F(EnglishData, ANumberBeforeABracketHeadKeepsItsPlaceAndAddsNoS)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"Jessie (Debian 8) で中止されました。", "It was suspended in Jessie (Debian eight)."},
-        {"ランレベルが「2」です。", "An orchid level is \"two\"."},
+        {"Jessie (Debian 8) で中止されました。", "It was suspended in Jessie (Debian 8)."},
+        {"ランレベルが「2」です。", "An orchid level is \"2\"."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -884,12 +884,70 @@ TEST_F(EnglishData, ANumberBeforeABracketHeadKeepsItsPlaceAndAddsNoS)
 }
 
 // A number written after a noun of its compound names a version or a width, not a count: it stays
-// in its place and the noun stays as it is ("32 hurd-i386 bits" and "eight Debian Jessie" before).
+// in its place and the noun stays as it is ("32 hurd-i386 bits" and "8 Debian Jessie" before).
 TEST_F(EnglishData, ANumberAfterANounOfItsCompoundIsNoCount)
 {
-    EXPECT_EQ(Translate("Debian 8 Jessie をインストールします。"), "You install Debian eight Jessie.");
+    EXPECT_EQ(Translate("Debian 8 Jessie をインストールします。"), "You install Debian 8 Jessie.");
     const std::string width = Translate("hurd-i386 32 ビット PC 用移植版");
     EXPECT_NE(width.find("hurd-i386 32 bit PC"), std::string::npos) << width;
+}
+
+// A number the text writes in digits stays in digits and counts the noun it modifies with の: 9 の
+// アーキテクチャ is "9 architectures", not the dictionary's "nine" (11 was "eleven").
+TEST_F(EnglishData, ANumberWrittenInDigitsStaysInDigits)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"9 のアーキテクチャがあります。", "There are 9 architectures."},
+        {"16 のパーティションを管理できます。", "You can control 16 partitions."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// A limit said after a number (以上, 以下, 未満, 以内) goes before it in English, and the number with it
+// counts the noun after it without a plural ending of its own: 59100 以上のパッケージ is "more than
+// 59,100 packages", not "the package of 59100 not less thans"; 100 以内 not "less than 100s".
+TEST_F(EnglishData, ANumberWithItsLimitCountsTheNounAfterIt)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"59100 以上のパッケージ", "More than 59,100 packages"},
+        {"20以上のキーボード", "More than 20 keyboards"},
+        {"100 以下のファイル", "Up to 100 files"},
+        {"127 未満の文字", "Less than 127 letters"},
+        {"100 以内のファイル", "Less than 100 files"},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// つ counts without a word of its own, and つ目 or 番目 after a number is the ordinal: 3 つ目のフィールド
+// is "the third field", not "the field of three eyes", and 1番目 "the first", not "1 joint".
+TEST_F(EnglishData, TsuMeOrBanmeAfterANumberIsTheOrdinal)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"3 つ目のフィールド", "The third field"},
+        {"1つ目のファイル", "The first file"},
+        {"3つのファイル", "Three files"},
+        {"3人が来ました。", "Three people came."},
+        {"3 番目のフィールド", "The third field"},
+        {"1番目のパーティション", "The first partition"},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// か and とか between nouns offer them as alternatives ("or"); か after a predicate still closes a
+// question.
+TEST_F(EnglishData, KaOrTokaBetweenNounsIsOr)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルかディレクトリを削除します。", "You delete a file or directory."},
+        {"「bullseye」か「stable」があるでしょう。", "There will be \"bullseye\" or \"stable\"."},
+        {"コンパイラとかエディタとかを使います。", "You use a compiler or editor."},
+        {"これは本ですか。", "Is this a book?"},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
 // A noun whose English is an adjective (次 "following", 最新 "latest", 特定 "specific") stands before the
@@ -974,6 +1032,8 @@ TEST_F(EnglishData, AContractsArticleIsArticleAndItsNumber)
     const std::pair<const char*, const char*> rows[] = {
         {"第3条を参照してください。", "Please reference Article 3."},
         {"第1項を参照してください。", "Please reference paragraph 1."},
+        {"第3章を参照してください。", "Please reference Chapter 3."},
+        {"13章を参照してください。", "Please reference Chapter 13."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

@@ -93,6 +93,8 @@ TEST(Lexicon, EdictTagsBecomeClassesConjugationTypesAndTranslations)
         {"とは /(exp,prt) (1) indicates word or phrase being defined/(exp,prt) (2) with/(P)/", {}},
         {"こ /(suf) (1) (abbr) doing/in such a state/", {}},
         {"ＵＲＬ [ユーアールエル] /(n) (comp) uniform resource locator/URL/", {}},
+        // A number written in digits is the number grammar's, which keeps the digits as written.
+        {"１１ [じゅういち] /(num) (1) eleven/11/(n) (2) jack (playing card)/", {}},
         {"海鼠 [こ] /(ok) (n) (uk) sea cucumber (Holothuroidea spp.)/", {"*海鼠(N) = \"sea cucumber\"(N)\n"}},
         {"英語 [えいご] /(n) English language/(P)/", {"*英語(N)|えいご = \"English language\"(N)\n"}},
         // A prefix that joins any noun is a word of its own beside the noun of its spelling: it
@@ -346,14 +348,14 @@ TEST(Lexicon, NounCodesAndAdjectiveUsageReachTheCompiledWords)
     InitCodeRegistry();
     NounCodes codes;
     std::string error;
-    std::istringstream list("# mass and plural nouns\ninformation\tUC\nscissors\tPL\n");
+    std::istringstream list("# mass and plural nouns\ninformation\tUC\nscissors\tPL\nthree\tNUM\n");
     ASSERT_TRUE(ReadNounCodes(list, codes, error)) << error;
     TestFolder folder("databuild-noun-codes");
     LossReport report;
     std::istringstream in(Euc("情報 [じょうほう] /(n) information/(P)/\n鋏 [はさみ] /(n) scissors/(P)/\n"
                               "本 [ほん] /(n) book/(P)/\n赤い [あかい] /(adj-i) red/(P)/\n"
                               "秘密情報 [ひみつじょうほう] /(n) confidential information/\n"
-                              "一片 [いっぺん] /(n) piece of information/\n"));
+                              "一片 [いっぺん] /(n) piece of information/\n三人 [さんにん] /(n) three people/\n"));
     const std::string base = (folder.Path() / "dict").string();
     ASSERT_TRUE(CompileDictionary(EntryTexts(ReadLexicon(in, false, report), &codes), base, "EDICT", report, error))
         << error;
@@ -367,9 +369,9 @@ TEST(Lexicon, NounCodesAndAdjectiveUsageReachTheCompiledWords)
         int usage;   // 1 attributive
     };
     // A noun of several words is a mass noun when its head, the last word, is one; not when "of"
-    // puts the head first.
+    // puts the head first. One that a counting word begins is plural.
     for (const Case& c : {Case{"情報", 2, 0, 0}, Case{"鋏", 1, 2, 0}, Case{"本", 1, 0, 0}, Case{"赤い", 0, 0, 1},
-                          Case{"秘密情報", 2, 0, 0}, Case{"一片", 1, 0, 0}}) {
+                          Case{"秘密情報", 2, 0, 0}, Case{"一片", 1, 0, 0}, Case{"三人", 1, 2, 0}}) {
         JDWordLookup lookup(Sjis(c.word));
         std::unique_ptr<JDRecord> record = file.FindWord(lookup);
         ASSERT_NE(record, nullptr) << c.word;

@@ -61,6 +61,8 @@ constexpr std::uint32_t kLinkOther = 16;
 // The states of a phrase that stands for a nominalised clause.
 constexpr std::uint32_t kClauseHeadStates = (1u << 2) | (1u << 3) | (1u << 6) | (1u << 7);
 
+constexpr int kPluralWordFeature = 15;
+constexpr int kPluralOnlyFeature = 16;
 constexpr int kObjectFeature = 17;
 constexpr int kProperFeature = 24;
 constexpr int kThaiAfterSlotFeature = 38;
@@ -149,6 +151,14 @@ EnglishNode* MakeElementWord(const JDTransElem& element, PhraseNode* phrase)
     word->kind = WordKind(element.word != nullptr ? element.word->epos : 0);
     word->wordClass = word->kind;
     word->SetTransElem(&element);
+    // A word the dictionary gives in the plural ("less than 100" of 100 以内, "scissors") is already
+    // plural: it takes no plural ending, and without a second form it has no singular either.
+    if (element.word != nullptr && element.word->number == 2) {
+        word->SetFeature(kPluralWordFeature);
+        std::string second;
+        if (!element.word->inflections.GetItem(1, second))
+            word->SetFeature(kPluralOnlyFeature);
+    }
     return word;
 }
 

@@ -568,14 +568,14 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
             member->state = (member->state & ~(1u << 15)) | (1u << 10);
             group->number = 2;
             group->numberKind = 1;
-        } else if (member->IsNounLike() && (member->conjunctiveCode != 0 || (member->state & 0x1B00) != 0)) {
+        } else if (member->IsNounLike() && (member->tailCodes[0] != 0 || (member->state & 0x1B00) != 0)) {
             MarkersToFront(group, slots);
             EnglishNode* parallel = GenerateParallelNoun(member, role);
             if (position == kAfter)
                 InsertPost(slots, parallel, true);
             else
                 slots.Parallel()->InsertAfter(parallel);
-            if ((member->state & 0x300) || member->conjunctiveCode == kCoordinationYa) {
+            if ((member->state & 0x300) || member->tailCodes[0] == kCoordinationYa) {
                 group->number = 2;
                 group->numberKind = 1;
             }

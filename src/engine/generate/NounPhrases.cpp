@@ -343,7 +343,8 @@ EnglishNode* EnglishGenerator::GenerateParallelNoun(PhraseNode* phrase, std::int
     if (phrase == nullptr)
         return nullptr;
     auto* group = new EnglishNode(K::kPOSTP);
-    const std::int32_t code = phrase->conjunctiveCode;
+    // The parallel particle (や, か ...) that joins this noun to the next.
+    const std::int32_t code = phrase->tailCodes[0];
     bool linked = false;
     const char* text = ParallelNounText(*phrase, code, linked);
     auto* word = new EnglishNode(text, K::kPOST);

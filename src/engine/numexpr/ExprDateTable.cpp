@@ -63,7 +63,9 @@ const ExprLexRow kLexiconBeforeEras[] = {
     // The divisions of a contract or a law after 第 and a number: 第3条 "Article 3", not "the third article".
     {"\x8F\xF0", 184, 0, {0, 0, 0, 0}, "Article"},  // 条
     {"\x8D\x80", 184, 0, {0, 0, 0, 0}, "paragraph"},  // 項
-    {"\x8F\xCD", 184, 0, {0, 0, 0, 0}, "Chapter"},  // 章
+    // A chapter is named by its number with or without 第 (第 before a numbering keeps it): 13章 is
+    // "Chapter 13", a reference to it.
+    {"\x8F\xCD", 185, 0, {0, 0, 0, 0}, "Chapter"},  // 章
     {"\x95\xBD\x95\xFB", 18, 0, {0, 0, 0, 0}, nullptr},  // 平方
     {"\x97\xA7\x95\xFB", 19, 0, {0, 0, 0, 0}, nullptr},  // 立方
     {"\x81\x5E", 20, 0, {0, 0, 0, 0}, nullptr},  // ／
@@ -407,6 +409,10 @@ const ExprLexRow kLexiconAfterEras[] = {
     {"\x82\xBD\x82\xE7\x82\xB8", 12041, 0, {'p', 0, 0, 0}, "less than"},  // たらず
     {"\x82\xBB\x82\xB1\x82\xBB\x82\xB1", 12041, 0, {'p', 0, 0, 0}, "approximately"},  // そこそこ
     {"\x88\xC8\x93\xE0", 12041, 0, {'p', 0, 0, 0}, "less than"},  // 以内
+    // The limits of a number said after it: 59100 以上 "more than 59100", 127 未満 "less than 127".
+    {"\x88\xC8\x8F\xE3", 12041, 0, {'p', 0, 0, 0}, "more than"},  // 以上
+    {"\x88\xC8\x89\xBA", 12041, 0, {'p', 0, 0, 0}, "up to"},  // 以下
+    {"\x96\xA2\x96\x9E", 12041, 0, {'p', 0, 0, 0}, "less than"},  // 未満
     {"\x8B\xAD", 12041, 0, {'p', 0, 0, 0}, "a little over"},  // 強
     {"\x82\xA0\x82\xDC\x82\xE8", 12041, 0, {'p', 0, 0, 0}, "more than"},  // あまり
     {"\x82\xA0\x82\xDC\x82\xE8", 12041, 0, {'p', 0, 0, 0}, "a little over"},  // あまり
@@ -492,6 +498,10 @@ const ExprLexRow kLexiconAfterEras[] = {
     {"\x97\xDE", 12049, 0, {0, 0, 0, 0}, nullptr},  // 類
     {"\x8E\xED", 12049, 0, {0, 0, 0, 0}, nullptr},  // 種
     {"\x82\xC2\x82\xCC\x8E\xED\x97\xDE", 12049, 0, {0, 0, 0, 0}, nullptr},  // つの種類
+    // つ counts things with no word of its own (3つ "three"); with 目 it is the ordinal (3つ目 "the third").
+    {"\x82\xC2", 12052, 0, {0, 0, 0, 0}, nullptr},  // つ
+    // 番目 after a number makes it the ordinal (1番目の文字 "the first character").
+    {"\x94\xD4\x96\xDA", 12053, 0, {0, 0, 0, 0}, nullptr},  // 番目
     {"\x95\xD3", 12050, 0, {0, 0, 0, 0}, nullptr},  // 辺
     {"\x95\xD5", 12051, 0, {0, 0, 0, 0}, nullptr},  // 遍
     {"\x82\xD8\x82\xF1", 12051, 0, {0, 0, 0, 0}, nullptr},  // ぺん
@@ -918,6 +928,9 @@ std::vector<ExprRuleRow> Rules()
         {ExprDateAction(411), T(21006, 0, {0, 0, 0, 0}, kExprTextUnset, nullptr), {20002, 12024}},  // R1.411
         {ExprDateAction(412), T(21006, 0, {0, 0, 0, 0}, kExprTextUnset, nullptr), {12010, 20002, 12025}},  // R1.412
         {ExprDateAction(413), T(20009, -1, {0, 'u', 0, 0}, kExprTextUnset, nullptr), {15, 109, 184}},  // 第3条
+        {ExprDateAction(414), T(20009, -1, {0, 'u', 0, 0}, kExprTextUnset, nullptr), {109, 185}},  // 3章
+        {nullptr, T(12001, 0, {'n', 'c', 0, 0}, "", nullptr), {12052}},  // つ
+        {nullptr, T(12005, 0, {0, 0, 0, 0}, "", nullptr), {12053}},  // 番目
     };
 }
 

@@ -330,6 +330,14 @@ int NumberedDivision(ExprRuleContext* c, ExprItem*, char*)  // 第3条: Article 
     return Accept(c, Tx(c, 3) + " " + Tx(c, 2));
 }
 
+int NumberedChapter(ExprRuleContext* c, ExprItem*, char*)  // 13章: Chapter 13
+{
+    if (IsExprForeignTarget())
+        return 1;
+    c->SetFeature(78);
+    return Accept(c, Tx(c, 2) + " " + Tx(c, 1));
+}
+
 int NumberingRange(ExprRuleContext* c, ExprItem*, char*)  // Nos. 3-5
 {
     if (IsExprForeignTarget())
@@ -815,6 +823,7 @@ ExprAction ExprQuantityAction(int rule)
     case 404: return NumberWithFrontWord;
     case 405: return NumberBetweenWords;
     case 413: return NumberedDivision;
+    case 414: return NumberedChapter;
     default: return nullptr;
     }
 }

@@ -71,7 +71,7 @@ TEST_F(NounGroup, HeadWordsNumberAndArticles)
         {"countable", "= book(N)", {}, 0, R"((NP (INDEF "a") (N "book" number=1 numberKind=1) number=1 numberKind=1))"},
         {"plural request", "= book(N)", {}, 2, R"((NP (N "book" number=2 numberKind=1) number=2 numberKind=1))"},
         {"mass noun", "= information(N)/UC/", {}, 0, R"((NP (N "information" number=1 numberKind=2) number=1 numberKind=2))"},
-        {"plural-only noun", "= scissors(N)/PL/", {}, 0, R"((NP (N "scissors" number=2 numberKind=1) number=2 numberKind=1))"},
+        {"plural-only noun", "= scissors(N)/PL/", {}, 0, R"((NP (N "scissors" number=2 numberKind=1 f15 f16) number=2 numberKind=1))"},
         {"dictionary NODEF NOINDEF", "= Tokyo(N)/NODEF/NOINDEF/", {}, 0, R"((NP (N "Tokyo" number=1 numberKind=1) number=1 numberKind=1))"},
         {"dictionary DEF", "= sun(N)/DEF/", {}, 0, R"((NP (DEF "the") (N "sun" number=1 numberKind=1) number=1 numberKind=1))"},
         {"no_def then ones1", "= book(N)", {33, 10}, 0, R"((NP (N "book" number=1 numberKind=1) number=1 numberKind=1))"},
@@ -283,7 +283,7 @@ TEST_F(NounGroup, ParallelNounsJoinWithAndOrOr)
     for (const Case& c : cases) {
         Tree tree;
         PhraseNode& p = tree.AddEntry(Tree::kNoun, "= pen(N)");
-        p.conjunctiveCode = c.code;
+        p.tailCodes[0] = static_cast<std::uint16_t>(c.code);  // the parallel particle
         p.state = c.state;
         std::unique_ptr<EnglishNode> group(generator.GenerateParallelNoun(&p, 0));
         EXPECT_EQ(PrintEnglishTree(*group), std::string(R"((POSTP (NP (N "pen")) (POST ")") + c.word + "\"))")
