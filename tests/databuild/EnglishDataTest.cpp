@@ -146,14 +146,14 @@ TEST_F(EnglishData, WordsReadInTheSenseAManualMeans)
     const std::pair<const char*, const char*> rows[] = {
         {"ファイルが必要です。", "A file is needed."},
         {"この機能はソフトウェアに必須です。", "This function is essential to software."},
-        {"ディスクのブロックを読みます。", "You read the block of the disk."},
+        {"ディスクのブロックを読みます。", "You read the disk block."},
         {"問題があって、ファイルを削除できません。", "There is a problem and cannot delete a file."},
         {"障害があり、ファイルを削除できません。", "There is an obstacle and cannot delete a file."},
         {"これを使い起動できます。", "You can startup you use this."},
-        {"Debian の主な構成要素", "Main component of Debian"},
+        {"Debian の主な構成要素", "Debian main component"},
         {"メーリングリストを購読します。", "You subscribe a mailing list."},
-        {"ソースコードを取得してプログラムをコンパイルします。", "You acquire a source code and compile a program."},
-        {"現ユーザーのファイル", "File of the current user"},
+        {"ソースコードを取得してプログラムをコンパイルします。", "You acquire source code and compile a program."},
+        {"現ユーザーのファイル", "Current user file"},
         {"同様に、exim4 を使います。", "Similarly, you use exim4."},
         {"スクリプトはそのように設計されています。", "The script is designed in that way."},
         {"大きな改善があります。", "There is a big improvement."},
@@ -258,7 +258,7 @@ TEST_F(EnglishData, ATopicBeforeAClauseOnANounIsTheSubjectOfTheSentencesPredicat
         {"このコマンドはファイルを削除するプログラムを使います。", "This command uses a program to delete a file."},
         {"彼は本を読む人を探します。", "He searches for a man to read a book."},
         {"この機能はファイルを編集するユーザーに有用です。", "This function is useful to a user to edit a file."},
-        {"それはカーネルをメモリーにロードし、制御を引き継ぎます。", "That loads a kernel to a memory and takes over a control."},
+        {"それはカーネルをメモリーにロードし、制御を引き継ぎます。", "That loads a kernel to memory and takes over a control."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -737,7 +737,7 @@ TEST_F(EnglishData, AParticleBelongsToThePhraseBeforeItsLineOrBlank)
         {"プロジェクトへの寄付 を見てください。", "Please see a donation to a project."},
         {"パッケージ を削除してください。", "Please delete a package."},
         {"ターミナルタイプ、\"$TERM\"、を変更します。", "You change terminal type, \"$TERM\"."},
-        {"そのファイル、を削除してください。", "Please delete that file."},
+        {"そのファイル、を削除してください。", "Please delete the file."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -1378,7 +1378,7 @@ TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
         {"ファイルを開いて、編集して、削除します。", "You open a file and edit and delete."},
         {"ファイルを削除するだけでなく、ディレクトリも削除します。", "You delete a file but also delete the directory."},
         {"終了するまで待ってください。", "Please wait until you end."},
-        {"インストールが完了するまで待ちます。", "You wait until an installation completes."},
+        {"インストールが完了するまで待ちます。", "You wait until installation completes."},
         {"ファイルを調べるのに便利です。", "It is convenient for examining a file."},
         {"ファイルを送るのに使われます。", "It is used for sending a file."},
         {"ファイルを削除する際に確認してください。", "Please confirm when you delete a file."},

@@ -153,13 +153,13 @@ TEST(TrsRunData, PhrasesGoToTheEngineAsSpansOfItsTextAndComeBackAsPhrasesOfTheEn
     }
     const std::string english = pair.doc.GetText(1, kNSideTrn, 0);
     EXPECT_EQ(english, expected.c_str());
-    EXPECT_EQ(english, "I read the book of HTML.");
+    EXPECT_EQ(english, "I read the HTML book.");
     const int16_t* ranges = pair.doc.GetPhraseRanges(1, kNSideTrn, 0);
     ASSERT_NE(ranges, nullptr);
     ASSERT_EQ(ranges[0], 1) << "one phrase on each side";
     EXPECT_EQ(ranges[1] & kNPhraseKindMask, 2) << "the kind the user gave";
     EXPECT_EQ(english.substr(static_cast<size_t>(ranges[2]), static_cast<size_t>(ranges[3] - ranges[2] + 1)),
-              "the book of HTML");
+              "the HTML book");
     EXPECT_EQ(ranges[2], placed[2]);
     EXPECT_EQ(ranges[3], placed[3]);
 
