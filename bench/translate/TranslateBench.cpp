@@ -888,13 +888,29 @@ void AppendTranslationWords(const JDEntry& entry, bool frameWords, std::vector<s
 // frame words included: あります written "is" is ある's "be", 必要が written "necessary" is the
 // adjective 必要な of the noun 必要. Counted only through the word list's link, so a "be" of
 // another word of the sentence proves nothing.
+bool IsArticle(const std::string& word)
+{
+    return word == "a" || word == "an" || word == "the";
+}
+
 bool RendersItself(const JDEntry* entry, const std::string& rendered)
 {
     auto* set = dynamic_cast<JDDictSet*>(g_currentDictSet);
     if (entry == nullptr || set == nullptr)
         return false;
     std::vector<std::string> translations;
-    const auto add = [&translations](const JDEntry& e) { AppendTranslationWords(e, true, translations); };
+    // The glosses that are one article alone (その "the"): an article the word list links to the
+    // morpheme renders it only then, not through a gloss that holds one (その上 "a long time ago").
+    std::set<std::string> articles;
+    const auto add = [&translations, &articles](const JDEntry& e) {
+        AppendTranslationWords(e, true, translations);
+        for (const JDPattern& pattern : e.patterns)
+            for (const JDTrans& trans : pattern.trans)
+                for (const JDTransElem& elem : trans.elems)
+                    if (elem.word != nullptr)
+                        if (const std::vector<std::string> w = Words(ToUtf8(elem.word->text)); w.size() == 1 && IsArticle(w[0]))
+                            articles.insert(w[0]);
+    };
     std::set<std::string> headwords;
     for (const JDEntry* e = entry; e != nullptr; e = e->next) {
         headwords.insert(e->headword);
@@ -907,7 +923,9 @@ bool RendersItself(const JDEntry* entry, const std::string& rendered)
                 add(*other);
     }
     const std::vector<std::string> words = Words(rendered);
-    return std::any_of(words.begin(), words.end(), [&translations](const std::string& o) {
+    return std::any_of(words.begin(), words.end(), [&translations, &articles](const std::string& o) {
+        if (IsArticle(o))
+            return articles.count(o) != 0;
         return std::any_of(translations.begin(), translations.end(), [&o](const std::string& word) {
             return IsFormOf(o, word) || IsIrregularFormOf(o, word);
         });
