@@ -103,16 +103,18 @@ TEST_F(EnglishData, HitsuyouGaAruAfterAVerbIsMust)
 
 // A verb in its potential form is "can": a noun that takes する with できる (変更できる), a verb's own
 // potential form (書ける), also before ない and ます, and ことはできる after a verb; none is the first
-// sense "be ready". What one can do is said to the reader: "you".
+// sense "be ready". What one can do is said to the reader: "you"; what can be done to a topic is
+// said of the topic, in the passive.
 TEST_F(EnglishData, APotentialFormIsCan)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"ファイルを削除できません。", "You cannot delete a file."},
-        {"このプログラムは利用できます。", "You can use this program."},
+        {"このプログラムは利用できます。", "This program can be used."},
         {"プログラムを書ける。", "You can write a program."},
         {"プログラムを書けない。", "You cannot write a program."},
         {"プログラムを書けます。", "You can write a program."},
-        {"このファイルは読めません。", "You cannot read this file."},
+        {"このファイルは読めません。", "This file cannot be read."},
+        {"XHTML は XML ツールで処理できます。", "XHTML can be processed in an XML tool."},
         {"ファイルを利用できた。", "You were able to use a file."},
         {"ファイルを削除することはできません。", "You cannot delete a file."},
     };
