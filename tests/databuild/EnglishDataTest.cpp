@@ -376,6 +376,20 @@ TEST_F(EnglishData, YouniIsSoThatEnsureOrComeTo)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// なる takes the noun before に or と as what a thing becomes, without a preposition; ことになる after
+// a verb is "will" on that verb, not "become that ...".
+TEST_F(EnglishData, NaruTakesItsComplementAndKotoniNaruIsWill)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"私は開発者になりました。", "I became a developer."},
+        {"これは問題となります。", "This becomes a problem."},
+        {"それはシンボリックリンクになります。", "That becomes a symbolic link."},
+        {"ファイルを削除することになります。", "You will delete a file."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // すれば is する and ば, "if I do", not the expression "if so", and すると is する and と, not
 // "thereupon".
 TEST_F(EnglishData, SurebaAndSuruToAreSuruWithAParticle)
