@@ -377,13 +377,15 @@ TEST_F(EnglishData, YouniIsSoThatEnsureOrComeTo)
 }
 
 // なる takes the noun before に or と as what a thing becomes, without a preposition; ことになる after
-// a verb is "will" on that verb, not "become that ...".
+// a verb is "will" on that verb, not "become that ...". What a thing becomes is no act of the
+// reader's: a なる without a subject is said of "it".
 TEST_F(EnglishData, NaruTakesItsComplementAndKotoniNaruIsWill)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"私は開発者になりました。", "I became a developer."},
         {"これは問題となります。", "This becomes a problem."},
         {"それはシンボリックリンクになります。", "That becomes a symbolic link."},
+        {"不要になります。", "It becomes unnecessary."},
         {"ファイルを削除することになります。", "You will delete a file."},
     };
     for (const auto& [sentence, english] : rows)

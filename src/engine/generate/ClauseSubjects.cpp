@@ -292,11 +292,13 @@ bool TranslatesAsBe(const PhraseNode* phrase)
 }
 
 // Whether a predicate's selected translation starts with the verb "be" (使える "be usable", 可能だ "be
-// possible"): it says what its subject is, not what someone does.
+// possible") or "become" (必要になる "become necessary"): it says what its subject is or comes to be,
+// not what someone does.
 bool TranslatesAsBeState(const PhraseNode* phrase)
 {
     const JDEWord* words[2] = {};
-    return OwnWords(phrase, words) > 0 && IsBeWord(words[0]);
+    return OwnWords(phrase, words) > 0 &&
+           (IsBeWord(words[0]) || (words[0]->epos == EnglishNode::kV && words[0]->text == "become"));
 }
 
 EnglishNode* EnglishGenerator::MakePronounNP(const char* text)
