@@ -195,6 +195,9 @@ TEST_F(EnglishData, TeAuxiliariesAndTheirConnectingFormsKeepTheirMeaning)
         {"何もしないで待ちます。", "You wait without doing anything."},
         {"このファイルを使わないでください。", "Please do not use this file."},
         {"ファイルを削除しないで下さい。", "Please do not delete a file."},
+        // A verb joined by て to a request is said to the one asked, as the request is.
+        {"コマンドを使ってファイルを削除してください。", "Use a command and please delete a file."},
+        {"コマンドを使ってファイルを削除します。", "You use a command and delete a file."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

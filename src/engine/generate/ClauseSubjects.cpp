@@ -182,6 +182,23 @@ bool InPolitePresent(const PhraseNode* phrase)
 // (/bin/login を login-local で上書きする, マッチするパッケージを探す、"/"): a list item, a table
 // cell or a step that tells the reader what to do, "overwrite /bin/login", never what the speaker
 // does. A sentence ends in a full stop or another mark, which then stands above its predicate.
+// Whether a verb joined by て leads into a request (コマンドを使って状態を変更してください): the one
+// asked to change the state is the one who uses the command, so the clause is said as the request's
+// own, without a subject ("use a command and please change a state").
+bool LeadsIntoRequest(const PhraseNode* phrase)
+{
+    constexpr std::uint32_t kRequestMark = 0x10000;
+    constexpr std::int32_t kTeParticle = 0x507;
+    if (!IsRealPhrase(phrase) || !phrase->IsVerb() || phrase->data.FindItem(kTeParticle) < 0)
+        return false;
+    // A passive says what is done to its subject, which is not the one asked.
+    constexpr std::uint32_t kPassiveFlags = 0x4 | 0x8;
+    if ((phrase->data.flags & kPassiveFlags) || phrase->data.FindItem(0x1001) >= 0 || phrase->data.FindItem(0x1002) >= 0)
+        return false;
+    const PhraseNode* governor = phrase->parent;
+    return IsRealPhrase(governor) && governor->IsVerb() && (governor->marks & kRequestMark) != 0;
+}
+
 bool IsListItemVerb(const PhraseNode* phrase)
 {
     constexpr std::uint32_t kMarkPast = 0x800;
@@ -619,7 +636,8 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
         } else if (phrase->TestFeature(17)) {
             result = ChooseSubjectFromContext(m_pronounText.empty() ? "he/she" : m_pronounText.c_str(), true, phrase,
                                               member);
-        } else if (m_level == 1 && IsListItemVerb(phrase) && !settings.subjectOverridesDefault) {
+        } else if (((m_level == 1 && IsListItemVerb(phrase)) || LeadsIntoRequest(phrase)) &&
+                   !settings.subjectOverridesDefault) {
             // The imperative's empty subject, as the subject mode "*imperative" makes it.
             result = MakeModeGapSubject(kSubjectModeImperative);
             if (clause != nullptr)
