@@ -103,8 +103,8 @@ TEST_F(EnglishData, HitsuyouGaAruAfterAVerbIsMust)
 
 // A verb in its potential form is "can": a noun that takes する with できる (変更できる), a verb's own
 // potential form (書ける), also before ない and ます, and ことはできる after a verb; none is the first
-// sense "be ready". What one can do is said to the reader: "you"; what can be done to a topic is
-// said of the topic, in the passive.
+// sense "be ready". What one can do is said to the reader: "you"; what can be done to a topic or to
+// an object marked with が is said of that thing, in the passive.
 TEST_F(EnglishData, APotentialFormIsCan)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -115,6 +115,7 @@ TEST_F(EnglishData, APotentialFormIsCan)
         {"プログラムを書けます。", "You can write a program."},
         {"このファイルは読めません。", "This file cannot be read."},
         {"XHTML は XML ツールで処理できます。", "XHTML can be processed in an XML tool."},
+        {"このコマンドが利用できます。", "This command can be used."},
         {"ファイルを利用できた。", "You were able to use a file."},
         {"ファイルを削除することはできません。", "You cannot delete a file."},
     };

@@ -99,13 +99,15 @@ void CopyPersonNumber(Node* to, const Node* from)
     to->numberKind = from->numberKind;
 }
 
-// A potential verb whose object is a topic and whose subject the generator supplied
-// (これは簡単に確認できます): what a manual says can be done to the topic is said of the topic,
-// "this can be checked easily", not of an invented "you". candidate is the argument a passive
-// would promote; it answers true only when that argument is the topic on the object's slot.
+// A potential verb whose object is a topic or is marked with が and whose subject the generator
+// supplied (これは簡単に確認できます, このコマンドが利用できます): what a manual says can be done to
+// the thing is said of the thing, "this can be checked easily", not of an invented "you". candidate
+// is the argument a passive would promote; it answers true only when that argument is the one on
+// the object's slot (with the subject supplied, no が phrase fills the subject's).
 bool PromotesTopicObject(const PhraseNode& phrase, const Node* subject, const Node* candidate)
 {
     constexpr std::int32_t kTopicCase = 0x100;
+    constexpr std::int32_t kGaCase = 0x101;
     constexpr std::int32_t kObjectCase = 0x102;
     if (candidate == nullptr || candidate->parent == nullptr || !IsPotentialVerb(&phrase) ||
         (phrase.data.flags & (0x4 | 0x8)) != 0 || !IsKind(subject, Node::kSUBJP))
@@ -113,14 +115,15 @@ bool PromotesTopicObject(const PhraseNode& phrase, const Node* subject, const No
     const Node* first = subject->FirstChild();
     if (first == nullptr || !first->IsReal() || first != subject->LastChild() || first->code != kOriginSupplied)
         return false;
-    if (candidate->TestFeature(6) || candidate->TestFeature(7) || candidate->TestFeature(8))
+    if (candidate->TestFeature(7) || candidate->TestFeature(8))
         return false;
     const PhraseCandidate* frame = phrase.GetCurrentCandidate();
     if (frame == nullptr)
         return false;
     return std::any_of(frame->members.begin(), frame->members.end(), [](const PhraseMember& member) {
         const PhraseNode* q = GetMemberPhrase(member);
-        return member.GetCaseCode(0) == kObjectCase && IsRealPhrase(q) && q->caseCode == kTopicCase;
+        return member.GetCaseCode(0) == kObjectCase && IsRealPhrase(q) &&
+               (q->caseCode == kTopicCase || q->caseCode == kGaCase);
     });
 }
 
