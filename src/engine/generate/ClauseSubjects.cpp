@@ -178,10 +178,13 @@ bool InPolitePresent(const PhraseNode* phrase)
            (main != nullptr && main != phrase && (main->marks & kMarkRequest));
 }
 
-// Whether a verb is the last predicate of a line without an end mark, in the plain present
-// (/bin/login を login-local で上書きする, マッチするパッケージを探す、"/"): a list item, a table
-// cell or a step that tells the reader what to do, "overwrite /bin/login", never what the speaker
-// does. A sentence ends in a full stop or another mark, which then stands above its predicate.
+// Whether a predicate is passive: by its analysis flags or by a passive auxiliary (れる, られる).
+bool IsPassivePredicate(const PhraseNode& phrase)
+{
+    constexpr std::uint32_t kPassiveFlags = 0x4 | 0x8;
+    return (phrase.data.flags & kPassiveFlags) || phrase.data.FindItem(0x1001) >= 0 || phrase.data.FindItem(0x1002) >= 0;
+}
+
 // Whether a verb joined by て leads into a request (コマンドを使って状態を変更してください): the one
 // asked to change the state is the one who uses the command, so the clause is said as the request's
 // own, without a subject ("use a command and please change a state").
@@ -192,13 +195,16 @@ bool LeadsIntoRequest(const PhraseNode* phrase)
     if (!IsRealPhrase(phrase) || !phrase->IsVerb() || phrase->data.FindItem(kTeParticle) < 0)
         return false;
     // A passive says what is done to its subject, which is not the one asked.
-    constexpr std::uint32_t kPassiveFlags = 0x4 | 0x8;
-    if ((phrase->data.flags & kPassiveFlags) || phrase->data.FindItem(0x1001) >= 0 || phrase->data.FindItem(0x1002) >= 0)
+    if (IsPassivePredicate(*phrase))
         return false;
     const PhraseNode* governor = phrase->parent;
     return IsRealPhrase(governor) && governor->IsVerb() && (governor->marks & kRequestMark) != 0;
 }
 
+// Whether a verb is the last predicate of a line without an end mark, in the plain present
+// (/bin/login を login-local で上書きする, マッチするパッケージを探す、"/"): a list item, a table
+// cell or a step that tells the reader what to do, "overwrite /bin/login", never what the speaker
+// does. A sentence ends in a full stop or another mark, which then stands above its predicate.
 bool IsListItemVerb(const PhraseNode* phrase)
 {
     constexpr std::uint32_t kMarkPast = 0x800;
@@ -208,8 +214,7 @@ bool IsListItemVerb(const PhraseNode* phrase)
     if (IsPolitePresent(phrase) || (phrase->marks & kMarkPast) || TranslatesAsBe(phrase))
         return false;
     // A passive says what is done to its subject: that subject is found as for any passive.
-    constexpr std::uint32_t kPassiveFlags = 0x4 | 0x8;
-    if ((phrase->data.flags & kPassiveFlags) || phrase->data.FindItem(0x1001) >= 0 || phrase->data.FindItem(0x1002) >= 0)
+    if (IsPassivePredicate(*phrase))
         return false;
     for (const PhraseNode* later = phrase->next; IsRealPhrase(later); later = later->next)
         if (later->IsPredicate())
