@@ -103,16 +103,19 @@ TEST_F(EnglishData, HitsuyouGaAruAfterAVerbIsMust)
 
 // A verb in its potential form is "can": a noun that takes する with できる (変更できる), a verb's own
 // potential form (書ける), also before ない and ます, and ことはできる after a verb; none is the first
-// sense "be ready". What one can do is said to the reader: "you".
+// sense "be ready". What one can do is said to the reader: "you"; what can be done to a topic or to
+// an object marked with が is said of that thing, in the passive.
 TEST_F(EnglishData, APotentialFormIsCan)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"ファイルを削除できません。", "You cannot delete a file."},
-        {"このプログラムは利用できます。", "You can use this program."},
+        {"このプログラムは利用できます。", "This program can be used."},
         {"プログラムを書ける。", "You can write a program."},
         {"プログラムを書けない。", "You cannot write a program."},
         {"プログラムを書けます。", "You can write a program."},
-        {"このファイルは読めません。", "You cannot read this file."},
+        {"このファイルは読めません。", "This file cannot be read."},
+        {"XHTML は XML ツールで処理できます。", "XHTML can be processed in an XML tool."},
+        {"このコマンドが利用できます。", "This command can be used."},
         {"ファイルを利用できた。", "You were able to use a file."},
         {"ファイルを削除することはできません。", "You cannot delete a file."},
     };
@@ -223,6 +226,9 @@ TEST_F(EnglishData, TeAuxiliariesAndTheirConnectingFormsKeepTheirMeaning)
         {"何もしないで待ちます。", "You wait without doing anything."},
         {"このファイルを使わないでください。", "Please do not use this file."},
         {"ファイルを削除しないで下さい。", "Please do not delete a file."},
+        // A verb joined by て to a request is said to the one asked, as the request is.
+        {"コマンドを使ってファイルを削除してください。", "Use a command and please delete a file."},
+        {"コマンドを使ってファイルを削除します。", "You use a command and delete a file."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -399,6 +405,22 @@ TEST_F(EnglishData, YouniIsSoThatEnsureOrComeTo)
         {"このプログラムを使えるようになっています。", "You come to be able to use this program."},
         {"次のようにしてパッケージをインストールします。", "You install a package in the following way."},
         {"このようにファイルを保存します。", "You preserve a file in this way."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// なる takes the noun before に or と as what a thing becomes, without a preposition; ことになる after
+// a verb is "will" on that verb, not "become that ...". What a thing becomes is no act of the
+// reader's: a なる without a subject is said of "it".
+TEST_F(EnglishData, NaruTakesItsComplementAndKotoniNaruIsWill)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"私は開発者になりました。", "I became a developer."},
+        {"これは問題となります。", "This becomes a problem."},
+        {"それはシンボリックリンクになります。", "That becomes a symbolic link."},
+        {"不要になります。", "It becomes unnecessary."},
+        {"ファイルを削除することになります。", "You will delete a file."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

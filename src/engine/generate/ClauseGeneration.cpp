@@ -101,6 +101,34 @@ void CopyPersonNumber(Node* to, const Node* from)
     to->numberKind = from->numberKind;
 }
 
+// A potential verb whose object is a topic or is marked with が and whose subject the generator
+// supplied (これは簡単に確認できます, このコマンドが利用できます): what a manual says can be done to
+// the thing is said of the thing, "this can be checked easily", not of an invented "you". candidate
+// is the argument a passive would promote; it answers true only when that argument is the one on
+// the object's slot (with the subject supplied, no が phrase fills the subject's).
+bool PromotesTopicObject(const PhraseNode& phrase, const Node* subject, const Node* candidate)
+{
+    constexpr std::int32_t kTopicCase = 0x100;
+    constexpr std::int32_t kGaCase = 0x101;
+    constexpr std::int32_t kObjectCase = 0x102;
+    if (candidate == nullptr || candidate->parent == nullptr || !IsPotentialVerb(&phrase) ||
+        (phrase.data.flags & (0x4 | 0x8)) != 0 || !IsKind(subject, Node::kSUBJP))
+        return false;
+    const Node* first = subject->FirstChild();
+    if (first == nullptr || !first->IsReal() || first != subject->LastChild() || first->code != kOriginSupplied)
+        return false;
+    if (candidate->TestFeature(7) || candidate->TestFeature(8))
+        return false;
+    const PhraseCandidate* frame = phrase.GetCurrentCandidate();
+    if (frame == nullptr)
+        return false;
+    return std::any_of(frame->members.begin(), frame->members.end(), [](const PhraseMember& member) {
+        const PhraseNode* q = GetMemberPhrase(member);
+        return member.GetCaseCode(0) == kObjectCase && IsRealPhrase(q) &&
+               (q->caseCode == kTopicCase || q->caseCode == kGaCase);
+    });
+}
+
 // The first topic, in sentence order, among the members of a noun and of its noun and adjective
 // members: the analysis may hang a sentence's topic on the modifier in front of the noun it is the
 // subject of (Debian は独特の…です). A predicate's members are its own clause's.
@@ -1702,7 +1730,20 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
             SetInfinitiveForm(verbs, HasAny(work.codes, {3, 4, 5, 19, 46, 47}));
             buildGroup = false;
         } else if (!HasAny(work.codes, {3, 4, 5, 68, 91})) {
-            if (IsKind(subject, Node::kSUBJP) && verbWord != nullptr && verbWord->kind != Node::kBE) {
+            if (verbWord != nullptr && verbWord->kind != Node::kBE &&
+                PromotesTopicObject(*phrase, subject, results.passiveCandidate)) {
+                Node* pronoun = subject->FirstChild();
+                Node* topic = results.passiveCandidate->Unlink();
+                SetSubjectRole(topic);
+                pronoun->InsertBefore(topic);
+                pronoun->Unlink();
+                for (Node*& slot : m_levelSlots)
+                    if (slot == pronoun)
+                        slot = topic;
+                delete pronoun;
+                CopyPersonNumber(subject, topic);
+                promoted = true;
+            } else if (IsKind(subject, Node::kSUBJP) && verbWord != nullptr && verbWord->kind != Node::kBE) {
                 Node* gap = subject->FirstChild();
                 if (IsKind(gap, Node::kNULLP) && gap->code == kOriginGap && gap->TestFeature(33)) {
                     clause->SetFeature(33);

@@ -178,6 +178,29 @@ bool InPolitePresent(const PhraseNode* phrase)
            (main != nullptr && main != phrase && (main->marks & kMarkRequest));
 }
 
+// Whether a predicate is passive: by its analysis flags or by a passive auxiliary (れる, られる).
+bool IsPassivePredicate(const PhraseNode& phrase)
+{
+    constexpr std::uint32_t kPassiveFlags = 0x4 | 0x8;
+    return (phrase.data.flags & kPassiveFlags) || phrase.data.FindItem(0x1001) >= 0 || phrase.data.FindItem(0x1002) >= 0;
+}
+
+// Whether a verb joined by て leads into a request (コマンドを使って状態を変更してください): the one
+// asked to change the state is the one who uses the command, so the clause is said as the request's
+// own, without a subject ("use a command and please change a state").
+bool LeadsIntoRequest(const PhraseNode* phrase)
+{
+    constexpr std::uint32_t kRequestMark = 0x10000;
+    constexpr std::int32_t kTeParticle = 0x507;
+    if (!IsRealPhrase(phrase) || !phrase->IsVerb() || phrase->data.FindItem(kTeParticle) < 0)
+        return false;
+    // A passive says what is done to its subject, which is not the one asked.
+    if (IsPassivePredicate(*phrase))
+        return false;
+    const PhraseNode* governor = phrase->parent;
+    return IsRealPhrase(governor) && governor->IsVerb() && (governor->marks & kRequestMark) != 0;
+}
+
 // Whether a verb is the last predicate of a line without an end mark, in the plain present
 // (/bin/login を login-local で上書きする, マッチするパッケージを探す、"/"): a list item, a table
 // cell or a step that tells the reader what to do, "overwrite /bin/login", never what the speaker
@@ -191,8 +214,7 @@ bool IsListItemVerb(const PhraseNode* phrase)
     if (IsPolitePresent(phrase) || (phrase->marks & kMarkPast) || TranslatesAsBe(phrase))
         return false;
     // A passive says what is done to its subject: that subject is found as for any passive.
-    constexpr std::uint32_t kPassiveFlags = 0x4 | 0x8;
-    if ((phrase->data.flags & kPassiveFlags) || phrase->data.FindItem(0x1001) >= 0 || phrase->data.FindItem(0x1002) >= 0)
+    if (IsPassivePredicate(*phrase))
         return false;
     for (const PhraseNode* later = phrase->next; IsRealPhrase(later); later = later->next)
         if (later->IsPredicate())
@@ -292,11 +314,13 @@ bool TranslatesAsBe(const PhraseNode* phrase)
 }
 
 // Whether a predicate's selected translation starts with the verb "be" (使える "be usable", 可能だ "be
-// possible"): it says what its subject is, not what someone does.
+// possible") or "become" (必要になる "become necessary"): it says what its subject is or comes to be,
+// not what someone does.
 bool TranslatesAsBeState(const PhraseNode* phrase)
 {
     const JDEWord* words[2] = {};
-    return OwnWords(phrase, words) > 0 && IsBeWord(words[0]);
+    return OwnWords(phrase, words) > 0 &&
+           (IsBeWord(words[0]) || (words[0]->epos == EnglishNode::kV && words[0]->text == "become"));
 }
 
 EnglishNode* EnglishGenerator::MakePronounNP(const char* text)
@@ -617,7 +641,8 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
         } else if (phrase->TestFeature(17)) {
             result = ChooseSubjectFromContext(m_pronounText.empty() ? "he/she" : m_pronounText.c_str(), true, phrase,
                                               member);
-        } else if (m_level == 1 && IsListItemVerb(phrase) && !settings.subjectOverridesDefault) {
+        } else if (((m_level == 1 && IsListItemVerb(phrase)) || LeadsIntoRequest(phrase)) &&
+                   !settings.subjectOverridesDefault) {
             // The imperative's empty subject, as the subject mode "*imperative" makes it.
             result = MakeModeGapSubject(kSubjectModeImperative);
             if (clause != nullptr)
