@@ -1,18 +1,14 @@
 #include "generate/NounArticles.h"
 
-#include "analysis/BData.h"
-#include "analysis/KakariDB.h"
 #include "analysis/PhraseNode.h"
 #include "entry/JDEntry.h"
 #include "generate/EnglishNode.h"
 #include "generate/GenerationSettings.h"
 #include "generate/DeterminerChoice.h"
-#include "generate/EnglishSeams.h"
 #include "text/SJISText.h"
 
 #include <algorithm>
 #include <array>
-#include <string>
 
 namespace NounArticles {
 
@@ -149,63 +145,6 @@ std::int32_t RelativeRule(const EnglishNode& head, std::int32_t flags)
     return 0;
 }
 
-// A noun said of its subject with the copula (ツールです "is a tool").
-bool IsCopulaComplement(const PhraseNode& phrase)
-{
-    constexpr std::int32_t kPlainCopula = 0x7001;
-    constexpr std::int32_t kPoliteCopula = 0x7002;
-    return std::any_of(phrase.data.items.begin(), phrase.data.items.end(), [](const BDataItem& item) {
-        return item.code == kPlainCopula || item.code == kPoliteCopula;
-    });
-}
-
-// The subject of a verb of being (バグがある "there is a bug").
-bool IsSubjectOfBeing(const PhraseNode& phrase)
-{
-    constexpr std::int32_t kTopic = 0x100;
-    constexpr std::int32_t kSubject = 0x101;
-    const PhraseNode* verb = phrase.parent;
-    if (!IsRealPhrase(verb) || !verb->IsVerb() || (phrase.caseCode != kTopic && phrase.caseCode != kSubject))
-        return false;
-    const std::string word = PhraseWordText(*verb);
-    return word == "exist" || word == "be";
-}
-
-// A noun with its count (1行 "a line"): the article says the count.
-bool IsCounted(const PhraseNode& phrase)
-{
-    const std::string& word = phrase.data.entry != nullptr ? phrase.data.entry->headword : std::string();
-    const auto byte = [&word](std::size_t i) { return i < word.size() ? static_cast<unsigned char>(word[i]) : 0u; };
-    return (byte(0) >= '0' && byte(0) <= '9') || (byte(0) == 0x82 && byte(1) >= 0x4F && byte(1) <= 0x58);
-}
-
-// An adjective before the head says what kind of thing the group is ("a weak dependency").
-bool HasAdjective(const EnglishNode& group)
-{
-    for (const EnglishNode* child = group.FirstChild(); child != nullptr && child->IsReal(); child = child->next)
-        if (child->kind == K::kAP_SIMPLE || child->kind == K::kA)
-            return true;
-    return false;
-}
-
-// The context rule: the determiner the noun's Japanese context chooses; where it chooses none and
-// both articles are open for a singular countable noun, "the". A technical text names the things
-// it has in view (the file, the system, the package); a noun said of a subject with the copula
-// ("is a tool"), one there is ("there is a bug") or one an adjective describes ("a weak
-// dependency") is new to the reader and keeps "a". A group
-// said inside another (request -1: a noun adjunct) leaves the choice to the group it is in.
-int ChooseContextArticle(EnglishNode* group, EnglishNode* head, std::int32_t flags, std::int32_t request)
-{
-    const int context = ChooseDeterminer(group, head, flags, false);
-    if (context != 0 || Low(flags) != 0 || head->kind != K::kN || request != 0)
-        return context;
-    const PhraseNode* phrase = head->sourcePhrase;
-    if (!IsRealPhrase(phrase) || !phrase->IsNoun() || IsCounted(*phrase) || IsCopulaComplement(*phrase) ||
-        IsSubjectOfBeing(*phrase) || HasAdjective(*group))
-        return 0;
-    return kTopicDefinite & 7;
-}
-
 // The value that decides the word: the phrase's own article marks before the result.
 std::int32_t DecidingValue(const PhraseNode* phrase, std::int32_t result)
 {
@@ -289,7 +228,7 @@ void PlaceArticle(PhraseNode* phrase, EnglishNode* group, EnglishNode* anchor, E
     if (GetArticleMode() == 1 && !(result & kRequired))
         result = kNoArticle;
     if (request != 1 && head != nullptr && Low(result) != 3 && Low(result) != 5 && Low(result) != 6) {
-        if (const int context = ChooseContextArticle(group, head, result, request); context != 0)
+        if (const int context = ChooseDeterminer(group, head, result, false); context != 0)
             result = KeepNone(result | context | kFromContext);
     }
     group->articleFlags = result;
