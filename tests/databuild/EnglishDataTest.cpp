@@ -227,8 +227,8 @@ TEST_F(EnglishData, TeAuxiliariesAndTheirConnectingFormsKeepTheirMeaning)
         {"このファイルを使わないでください。", "Please do not use this file."},
         {"ファイルを削除しないで下さい。", "Please do not delete a file."},
         // A verb joined by て to a request is said to the one asked, as the request is.
-        {"コマンドを使ってファイルを削除してください。", "Use a command and please delete a file."},
-        {"コマンドを使ってファイルを削除します。", "You use a command and delete a file."},
+        {"コマンドを使ってファイルを削除してください。", "Please delete a file using a command."},
+        {"コマンドを使ってファイルを削除します。", "You delete a file using a command."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
