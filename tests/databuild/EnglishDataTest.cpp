@@ -621,6 +621,29 @@ TEST_F(EnglishData, AnAmountInKanjiIsNoName)
     EXPECT_NE(english.find("one million yen"), std::string::npos) << english;
 }
 
+// A name of ENAMDICT costs more than the common words that spell the same characters: 現行安定 is
+// "current stable", not 現 and the surname 行安 with the given name 定. A real full name is still one,
+// its given name romanised without the macron ENAMDICT writes (Tarō).
+TEST_F(EnglishData, ANameNeverBeatsTheCommonWordsThatSpellIt)
+{
+    struct Row {
+        const char* sentence;
+        const char* kept;
+        const char* never;
+    };
+    const Row rows[] = {
+        {"現行安定システム用", "stable system", "Yukiyasu"},
+        {"現在安定版", "stable", "Ariyasu"},
+        {"山田太郎さんが来ました。", "Taro", "Dai"},
+        {"田中一郎さんが来ました。", "Ichiro Tanaka came", "Itsurou"},
+    };
+    for (const auto& [sentence, kept, never] : rows) {
+        const std::string english = Translate(sentence);
+        EXPECT_NE(english.find(kept), std::string::npos) << sentence << ": " << english;
+        EXPECT_EQ(english.find(never), std::string::npos) << sentence << ": " << english;
+    }
+}
+
 // A contract's 甲 and 乙 are its parties in the law field's dictionary: names without an article,
 // not "carapace" and "second".
 TEST_F(EnglishData, AContractsPartiesAreNamesInTheLawField)
