@@ -757,7 +757,7 @@ TEST_F(EnglishData, AParticleBelongsToThePhraseBeforeItsLineOrBlank)
         {"をファイルに追加します。", "You add to a file."},
         {"のような出力が得られます。", "An output is gotten."},
         {"でも、これは違います。", "But, this differs."},
-        {"プロジェクトへの寄付 を見てください。", "Please see a contribution to a project."},
+        {"プロジェクトへの寄付 を見てください。", "Please see a donation to a project."},
         {"パッケージ を削除してください。", "Please delete a package."},
         {"ターミナルタイプ、\"$TERM\"、を変更します。", "You change terminal type, \"$TERM\"."},
         {"そのファイル、を削除してください。", "Please delete that file."},
