@@ -139,8 +139,8 @@ TEST_F(EnglishData, ANaAdjectiveBeforeANounIsNotTheStemOfANaiAdjective)
 // "alright"; 使い is the verb "use", not the noun "errand". Main parts are not "chief" ones, and one
 // subscribes to a list rather than "buy and reading" it; して after a noun is する, not 仕手
 // "protagonist"; 現 before a noun is "current", never a verb "appear"; 同様に is "similarly"; a program
-// is designed, not planned, a release brings improvements, not betterments, and a text makes
-// assumptions, not conditions.
+// is designed, not planned, a release brings improvements, not betterments, a text makes
+// assumptions, not conditions, and what is done 事前に is done "in advance".
 TEST_F(EnglishData, WordsReadInTheSenseAManualMeans)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -158,6 +158,7 @@ TEST_F(EnglishData, WordsReadInTheSenseAManualMeans)
         {"スクリプトはそのように設計されています。", "The script is designed in that way."},
         {"大きな改善があります。", "There is a big improvement."},
         {"これが前提です。", "This is an assumption."},
+        {"事前に確認してください。", "Please confirm in advance."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
