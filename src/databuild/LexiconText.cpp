@@ -2,6 +2,26 @@
 
 #include "text/SJISConvert.h"
 
+namespace {
+
+// The plain letter of a vowel with a macron in JIS X 0212 (row 0x2A capitals, row 0x2B small
+// letters); 0 for any other character of that set.
+char PlainVowelOfMacron(unsigned char row, unsigned char cell)
+{
+    static constexpr struct {
+        unsigned char cell;
+        char vowel;
+    } kMacrons[] = {{0xA7, 'a'}, {0xC5, 'i'}, {0xE9, 'u'}, {0xB7, 'e'}, {0xD7, 'o'}};
+    if (row != 0xAA && row != 0xAB)
+        return 0;
+    for (const auto& m : kMacrons)
+        if (m.cell == cell)
+            return row == 0xAA ? static_cast<char>(m.vowel - 'a' + 'A') : m.vowel;
+    return 0;
+}
+
+}  // namespace
+
 bool EucToSjis(const std::string& euc, std::string& out)
 {
     out.clear();
@@ -14,6 +34,16 @@ bool EucToSjis(const std::string& euc, std::string& out)
         if (i + 1 >= euc.size())
             return false;
         const auto b = static_cast<unsigned char>(euc[i + 1]);
+        if (a == 0x8F && i + 2 < euc.size()) {
+            // Romanised Japanese marks long vowels with a macron (Tarō); English writes the plain
+            // vowel (Taro), and Shift-JIS has no such letters.
+            const char vowel = PlainVowelOfMacron(b, static_cast<unsigned char>(euc[i + 2]));
+            if (vowel == 0)
+                return false;
+            out += vowel;
+            i += 2;
+            continue;
+        }
         if (a == 0x8E) {  // half-width katakana
             if (b < 0xA1 || b > 0xDF)
                 return false;

@@ -8,8 +8,9 @@
 #include <ostream>
 #include <string>
 
-// EUC-JP to Shift-JIS: JIS X 0208 pairs and half-width katakana convert; false (out partial)
-// when the text holds a JIS X 0212 character or a broken byte sequence, which Shift-JIS cannot hold.
+// EUC-JP to Shift-JIS: JIS X 0208 pairs and half-width katakana convert, and a vowel with a macron
+// (JIS X 0212) becomes its plain letter; false (out partial) when the text holds another JIS X 0212
+// character or a broken byte sequence, which Shift-JIS cannot hold.
 bool EucToSjis(const std::string& euc, std::string& out);
 // EUC-JP to UTF-8 through Shift-JIS; false as for EucToSjis.
 bool EucToUtf8(const std::string& euc, std::string& out);

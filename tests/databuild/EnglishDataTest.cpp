@@ -142,8 +142,8 @@ TEST_F(EnglishData, ANaAdjectiveBeforeANounIsNotTheStemOfANaiAdjective)
 // "alright"; 使い is the verb "use", not the noun "errand". Main parts are not "chief" ones, and one
 // subscribes to a list rather than "buy and reading" it; して after a noun is する, not 仕手
 // "protagonist"; 現 before a noun is "current", never a verb "appear"; 同様に is "similarly"; a program
-// is designed, not planned, a release brings improvements, not betterments, and a text makes
-// assumptions, not conditions.
+// is designed, not planned, a release brings improvements, not betterments, a text makes
+// assumptions, not conditions, and what is done 事前に is done "in advance".
 TEST_F(EnglishData, WordsReadInTheSenseAManualMeans)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -161,6 +161,7 @@ TEST_F(EnglishData, WordsReadInTheSenseAManualMeans)
         {"スクリプトはそのように設計されています。", "The script is designed in that way."},
         {"大きな改善があります。", "There is a big improvement."},
         {"これが前提です。", "This is an assumption."},
+        {"事前に確認してください。", "Please confirm in advance."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -641,6 +642,29 @@ TEST_F(EnglishData, AnAmountInKanjiIsNoName)
 {
     const std::string english = Translate("百万円を払う。");
     EXPECT_NE(english.find("one million yen"), std::string::npos) << english;
+}
+
+// A name of ENAMDICT costs more than the common words that spell the same characters: 現行安定 is
+// "current stable", not 現 and the surname 行安 with the given name 定. A real full name is still one,
+// its given name romanised without the macron ENAMDICT writes (Tarō).
+TEST_F(EnglishData, ANameNeverBeatsTheCommonWordsThatSpellIt)
+{
+    struct Row {
+        const char* sentence;
+        const char* kept;
+        const char* never;
+    };
+    const Row rows[] = {
+        {"現行安定システム用", "stable system", "Yukiyasu"},
+        {"現在安定版", "stable", "Ariyasu"},
+        {"山田太郎さんが来ました。", "Taro", "Dai"},
+        {"田中一郎さんが来ました。", "Ichiro Tanaka came", "Itsurou"},
+    };
+    for (const auto& [sentence, kept, never] : rows) {
+        const std::string english = Translate(sentence);
+        EXPECT_NE(english.find(kept), std::string::npos) << sentence << ": " << english;
+        EXPECT_EQ(english.find(never), std::string::npos) << sentence << ": " << english;
+    }
 }
 
 // A contract's 甲 and 乙 are its parties in the law field's dictionary: names without an article,

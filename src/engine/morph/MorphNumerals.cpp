@@ -1018,6 +1018,11 @@ int ExprDictionaryCallback(const char* text, int position, int bufferSize, int* 
                     rendering += "{{FEM}}";
             }
         }
+        // A name costs in the grammar what it costs as a word (ENAMDICT's names are dearer than any
+        // common word): a mark of ten for each unit, carried into every expression that holds the name.
+        if (info.catCode >= 11000 && info.catCode <= 11003)
+            for (std::int32_t unit = word->wordCost; unit < 0; ++unit)
+                rendering += "{{COSTW}}";
         // The word's length in bytes of the window's full-width text (at most the text's end).
         const auto* bytesOf = reinterpret_cast<const unsigned char*>(text);
         std::size_t bytes = 0;
