@@ -4,6 +4,7 @@
 #include "codes/ClassCode.h"
 #include "dict/JDDictSet.h"
 #include "entry/JDEntry.h"
+#include "morph/MorphLattice.h"
 
 #include <cctype>
 #include <exception>
@@ -52,10 +53,39 @@ std::int32_t OutputClass(const BData& node, bool head, std::int32_t category)
     }
 }
 
+// A case particle that opens the text (its phrase stood on the line before) is read as the particle
+// but opens no result node. The list still holds it, with the class its dictionary entry gives, so
+// that the list covers the text: the particle's bytes before the first node, blanks aside.
+void AddOpeningParticle(std::vector<MorphemeRecord>& list, const BData* result, const std::string& text,
+                        JDDictSet& set, const std::string& defaultCode)
+{
+    if (result == nullptr || result->start == 0 || result->start > text.size())
+        return;
+    std::size_t from = 0;
+    std::size_t to = result->start;
+    while (from < to && static_cast<unsigned char>(text[from]) < 128 && std::isspace(static_cast<unsigned char>(text[from])))
+        ++from;
+    std::string surface = text.substr(from, to - from);
+    TrimTrailingBlanks(surface);
+    if (surface.empty())
+        return;
+    JDSetCursor cursor(surface, 0);
+    while (std::unique_ptr<JDRecord> record = set.FindNext(cursor)) {
+        const std::unique_ptr<JDEntry> entry = JDEntry::CreateFromRecord(*record, cursor.origin);
+        if (!entry || !MorphLattice::IsOpeningParticleCategory(entry->classCode))
+            continue;
+        std::string dictCode = defaultCode;
+        entry->origin.GetDictCode(dictCode);
+        list.insert(list.begin(), MorphemeRecord(surface, surface, PosBitsToClassCode(entry->classCode), dictCode,
+                                                 static_cast<std::int32_t>(from), static_cast<std::int32_t>(surface.size())));
+        return;
+    }
+}
+
 }  // namespace
 
 bool MakeMorphemeList(std::vector<MorphemeRecord>& list, const BData* result, const std::string& text,
-                      const JDDictSet* set)
+                      JDDictSet* set)
 {
     std::string defaultCode;
     if (set != nullptr)
@@ -85,6 +115,8 @@ bool MakeMorphemeList(std::vector<MorphemeRecord>& list, const BData* result, co
                                   start, static_cast<std::int32_t>(surface.size()));
             }
         }
+        if (set != nullptr)
+            AddOpeningParticle(list, result, text, *set, defaultCode);
     } catch (const std::exception&) {
         return false;
     }

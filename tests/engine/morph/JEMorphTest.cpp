@@ -369,17 +369,22 @@ TEST_F(JEMorphTest, UnknownRunsBecomeGuessedNouns)
 }
 
 // A case particle that opens the text belongs to a phrase on the line before: it opens no node and
-// the text's words follow as they stand. A text of nothing but particles is still read, as unknown
-// words, and the next text may begin with a particle again.
+// the text's words follow as they stand, but the morpheme list still holds it, with its particle
+// class. A text of nothing but particles is still read, as unknown words, and the next text may
+// begin with a particle again.
 TEST_F(JEMorphTest, ACaseParticleOpeningTheTextOpensNoNode)
 {
     ASSERT_TRUE(m_morph.LoadMorphTables(m_set));
-    EXPECT_EQ(Morphemes("が本棚"), Sjis("本棚 2 6 "));
+    BData* result = m_morph.AnalyzeMorphemes(Sjis("が本棚"), {});
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->start, 2u) << "no node for the particle";
+    FreeNodeTree(result);
+    EXPECT_EQ(Morphemes("が本棚", "%m %h %ps %pe "), Sjis("が 12001 0 2 本棚 2000 2 6 "));
     EXPECT_EQ(Morphemes("が"), Sjis("が 0 2 "));
     EXPECT_EQ(Morphemes("がが"), Sjis("がが 0 4 "));
-    EXPECT_EQ(Morphemes("が本棚"), Sjis("本棚 2 6 "));
+    EXPECT_EQ(Morphemes("が本棚"), Sjis("が 0 2 本棚 2 6 "));
     EXPECT_EQ(Morphemes("が"), Sjis("が 0 2 "));
-    EXPECT_EQ(Morphemes("が本棚"), Sjis("本棚 2 6 "));
+    EXPECT_EQ(Morphemes("が本棚"), Sjis("が 0 2 本棚 2 6 "));
 }
 
 TEST_F(JEMorphTest, AWordWhoseCostIsBelowZeroEndsItsSearch)
