@@ -178,17 +178,19 @@ TEST(Lexicon, CharactersShiftJisLacksSkipTheLine)
 }
 
 // A romanised name marks its long vowels with a macron, which Shift-JIS lacks: the name keeps its line
-// with the plain vowel (太郎 Tarō is Taro), while another character of that set still skips its line.
+// with the plain vowel (太郎 Tarō is Taro), while another character of that set, or one cut short at
+// the line's end, still skips its line.
 TEST(Lexicon, AMacronInARomanisedNameBecomesThePlainVowel)
 {
     LossReport report;
     std::istringstream in(Euc("太郎 [たろう] /(m) Tar") + "\x8F\xAB\xD7/\n" + Euc("大野 [おおの] /(s) ") +
-                          "\x8F\xAA\xD7no/\n" + Euc("新 [しん] /(s) Shin") + "\x8F\xAB\xA1/\n");
+                          "\x8F\xAA\xD7no/\n" + Euc("新 [しん] /(s) Shin") + "\x8F\xAB\xA1/\n" +
+                          Euc("森 [もり] /(s) Mor") + "\x8F\xAB\n");
     std::map<std::string, std::string> english;
     for (const LexEntry& e : ReadLexicon(in, true, report))
         english[Utf8(e.headword)] = e.translations.front();
     EXPECT_EQ(english, (std::map<std::string, std::string>{{"太郎", "Taro"}, {"大野", "Ono"}}));
-    EXPECT_EQ(report.Count("ENAMDICT line with a character Shift-JIS lacks, skipped"), 1);
+    EXPECT_EQ(report.Count("ENAMDICT line with a character Shift-JIS lacks, skipped"), 2);
 }
 
 TEST(Lexicon, LinesOfOneHeadwordMergeTheirTranslations)
