@@ -274,6 +274,23 @@ TEST_F(EnglishData, ATopicBeforeAClauseOnANounIsTheSubjectOfTheSentencesPredicat
     EXPECT_EQ(deeper.rfind("This tool offers ", 0), 0u) << deeper;
 }
 
+// A topic that opens the sentence is the main verb's subject also where the analysis hung it on a
+// clause that fills a case of that verb (one of まで, と, or one made a noun by の); the clause's own
+// omitted subject is then the topic again ("it", "she"), not an invented "you". A subject said before
+// a clause joined to the main verb is the doer of both ("You work about a package and a maintainer
+// improves Debian").
+TEST_F(EnglishData, ASubjectSaidFirstIsTheDoerOfTheClausesAfterIt)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"このツールはファイルを削除するまで待ちます。", "This tool waits until it deletes a file."},
+        {"彼女はその本を読み終わるまで寝ません。", "She does not sleep until she finishes reading with the book."},
+        {"開発者がパッケージについて作業し、Debian を改善しています。",
+         "A developer works about a package and improves Debian."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A する noun whose gloss is a noun in "-ation" gives the "-ate" verb it is made from, not a
 // shorter verb spelt like its stem ("cooper", "design").
 TEST_F(EnglishData, ANounInAtionGivesItsAteVerb)

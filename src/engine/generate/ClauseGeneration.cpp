@@ -30,6 +30,7 @@ namespace {
 using Node = EnglishNode;
 
 constexpr std::int32_t kCaseGa = 257;
+constexpr int kMaxSubjectDepth = 1000;
 constexpr std::int32_t kCaseWa = 513;
 constexpr std::int32_t kOriginFrontedClause = 242;
 constexpr std::int32_t kOriginSupplied = 249;
@@ -286,15 +287,46 @@ std::int32_t SubtreeStart(const PhraseNode& phrase, int depth = 0)
     return start;
 }
 
+// The word a group ends with, walking down last children; null when there is none.
+Node* ClosingWord(Node* group)
+{
+    Node* node = group;
+    for (int depth = 0; node != nullptr && node->IsReal() && !node->IsWord() && depth < kMaxSubjectDepth; ++depth)
+        node = node->LastChild();
+    return node != nullptr && node->IsReal() && node->IsWord() ? node : nullptr;
+}
+
+// Whether the subject of a clause joined before the main one is only a pronoun the generator supplied
+// while the main clause's own subject is said in the source before the joined clause (メンテナが…に
+// ついて作業し、…を改善しています): the analysis hung it on the main verb, but it opens the sentence
+// and is the doer of both.
+bool SubjectSaidBeforeJoinedClause(Node* joinedSubject, Node* mainSubject, const PhraseNode& joined)
+{
+    Node* supplied = joinedSubject;
+    for (int depth = 0; supplied != nullptr && supplied->IsReal() && !supplied->IsWord() && depth < kMaxSubjectDepth;
+         ++depth)
+        supplied = supplied->FirstChild();
+    if (supplied == nullptr || !supplied->IsReal() || supplied->code != kOriginSupplied ||
+        !IsKind(mainSubject, Node::kSUBJP) || !IsKind(mainSubject->FirstChild(), Node::kNP))
+        return false;
+    Node* said = ClosingWord(mainSubject);
+    return said != nullptr && said->code != kOriginSupplied && said->code != kOriginFixedPronoun &&
+           said->sourcePhrase != nullptr &&
+           static_cast<std::int32_t>(said->sourcePhrase->data.start) < SubtreeStart(joined);
+}
+
 // Whether a clause cannot hold a topic of its own: a clause before a noun (この疑問は…選択する材料: the
-// topic is not the clause's), or one of purpose (のに). A clause joined by が, から, ので or て, or
-// by its bare continuative form, may hold one (AはBですが、CはDです) or shares it with the clause it
-// joins.
+// topic is not the clause's), one of purpose (のに), or one that fills a case of the predicate above
+// it, as a thing said or tried (実行しようと) or a thing made a noun by の (コンパイルされたのか). A
+// clause joined by が, から, ので or て, or by its bare continuative form, may hold one (AはBですが、
+// CはDです) or shares it with the clause it joins.
 bool HoldsNoTopic(const PhraseNode& clause)
 {
     constexpr std::int32_t kNoni = 0x506;
+    constexpr std::int32_t kNominalNo = 0x901;
     return (IsRealPhrase(clause.parent) && clause.parent->IsNounLike() && !clause.parent->IsPredicate()) ||
-           clause.data.FindItem(kNoni) >= 0;
+           clause.data.FindItem(kNoni) >= 0 || clause.data.FindItem(kNominalNo) >= 0 ||
+           (clause.caseCode != 0 && IsRealPhrase(clause.parent) && clause.parent->IsPredicate());
 }
 
 // The は topic that opens the sentence when the analysis hung it on or inside a clause below predicate
@@ -364,6 +396,11 @@ public:
             m_ownerPhrases = m_ownerSlot->phrases;
             m_ownerSlot->phrases.clear();
         }
+        // A clause before a noun (実行することを推奨します) names an act in general, whoever does it.
+        const PhraseNode* clause = topic->parent;
+        if (m_memberNumber == 1 && m_ownerSlot != nullptr &&
+            !(IsRealPhrase(clause->parent) && clause->parent->IsNounLike() && !clause->parent->IsPredicate()))
+            m_sharer = clause;
         m_place.Take(topic);
         predicate.AddChildFirst(topic);
         topic->memberNumber = 1;
@@ -383,7 +420,12 @@ public:
         m_place.Restore();
         m_topic = nullptr;
         m_subjectSlot = m_ownerSlot = nullptr;
+        m_sharer = nullptr;
     }
+
+    // The clause the topic was taken from when the analysis had bound it there as the first member,
+    // the clause's own subject (aptitude は実行しようとした…を記録します: aptitude tries); else null.
+    const PhraseNode* Sharer() const { return m_sharer; }
 
 private:
     TopicRelink m_place;  // where the analysis left the topic
@@ -392,6 +434,7 @@ private:
     PhraseMember* m_subjectSlot = nullptr;
     PhraseMember* m_ownerSlot = nullptr;
     BoundPhraseList m_ownerPhrases;
+    const PhraseNode* m_sharer = nullptr;
 };
 
 // The auxiliary verb after a te-form by its text: 1 for いる, おる (aspect), 2 for ください (request),
@@ -1403,6 +1446,13 @@ EnglishNode* EnglishGenerator::GeneratePredicateFor(PhraseNode* phrase, std::vec
         StrayTopicRelink strayTopic;
         if (IsPlainJEMode() && m_level == 1)
             strayTopic.Take(*phrase);
+        struct SharerGuard {
+            const PhraseNode*& slot;
+            const PhraseNode* outer;
+            ~SharerGuard() { slot = outer; }
+        } sharerGuard{m_topicSharer, m_topicSharer};
+        if (strayTopic.Sharer() != nullptr)
+            m_topicSharer = strayTopic.Sharer();
         Node* simple = BuildSimpleClause(phrase, connector, work, antecedent);
         if (fold.IsRequest() || (IsPlainJEMode() && EndsInRequestForm(*phrase)))
             MakeRequestClause(simple);
@@ -1932,8 +1982,18 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
                         mainSubject = child;
                         break;
                     }
-                if (IsKind(subSubject, Node::kSUBJP) && subSubject->FirstChild()->IsReal())
+                if (IsKind(subSubject, Node::kSUBJP) && subSubject->FirstChild()->IsReal() &&
+                    SubjectSaidBeforeJoinedClause(subSubject, mainSubject, *c)) {
+                    // The said subject moves to the joined clause, which now comes first; the
+                    // main clause keeps the supplied one, left unsaid.
+                    mainSubject->InsertBefore(subSubject->Unlink());
+                    subSimple->PrependChild(mainSubject->Unlink());
+                    CopyPersonNumber(subSimple, mainSubject);
+                    ShareSubject(subSubject, mainSubject->person, mainSubject->number, clause);
+                    joinedSubject = mainSubject;
+                } else if (IsKind(subSubject, Node::kSUBJP) && subSubject->FirstChild()->IsReal()) {
                     ShareSubject(mainSubject, subSubject->person, subSubject->number, sub);
+                }
                 continue;
             }
             if (fronted && IsPlainJEMode()) {

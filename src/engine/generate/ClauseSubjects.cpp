@@ -607,6 +607,8 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
             result = MakeSubjectNP(element->GetAttr(0).c_str(), true);
         else
             result = MakeGapSubject();
+    } else if (Node* shared = SharedTopicPronoun(phrase, member)) {
+        result = shared;
     } else if (HasAny(codes, {44, 45, 46, 47})) {
         // A causative's causer: the speaker the analysis marked on the governing phrase, else "you".
         PhraseNode* parent = phrase != nullptr ? phrase->parent : nullptr;
@@ -666,6 +668,20 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
         }
     }
     return result;
+}
+
+EnglishNode* EnglishGenerator::SharedTopicPronoun(PhraseNode* phrase, PhraseMember* member)
+{
+    if (phrase == nullptr || phrase != m_topicSharer)
+        return nullptr;
+    // The sentence's topic was this clause's subject too: a pronoun that stands for it, or nothing
+    // when the topic is not there to stand for.
+    Node* pronoun = ChooseSubjectFromContext(nullptr, false, phrase, member);
+    if (pronoun != nullptr && pronoun->referent == nullptr) {
+        delete pronoun;
+        return nullptr;
+    }
+    return pronoun;
 }
 
 EnglishNode* EnglishGenerator::ChooseSubjectFromContext(const char* defaultText, bool keep, PhraseNode* phrase,

@@ -154,6 +154,9 @@ public:
                                       std::int32_t role, bool last);
     EnglishNode* ChooseSubjectFromContext(const char* defaultText, bool keep, PhraseNode* phrase,
                                           PhraseMember* member);
+    // For the clause the sentence's topic was taken from, a pronoun standing for the topic; null for
+    // any other clause or when no antecedent is found.
+    EnglishNode* SharedTopicPronoun(PhraseNode* phrase, PhraseMember* member);
     EnglishNode* GenerateSubjectPhrase(PhraseNode* memberPhrase, PhraseMember* member, const JDTransElem* element,
                                        std::int32_t role);
     static EnglishNode* MakePronounNP(const char* text);
@@ -278,6 +281,9 @@ private:
     int m_subjectMode = 0;
     std::string m_pronounText;
     bool m_sentenceMark = false;
+    // The clause whose subject the sentence's topic was before the main verb took the topic as its
+    // own; its omitted subject stands for the topic. Null when no topic was moved.
+    const PhraseNode* m_topicSharer = nullptr;
     int m_coordinatedMembers = 0;
     bool m_discard = false;
     std::string m_versionText;
