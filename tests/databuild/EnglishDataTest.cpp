@@ -59,7 +59,7 @@ protected:
 };
 
 // こと and できる after a verb are the auxiliary "can", not "thing" and "be ready"; what one can do
-// is said to the reader, "you".
+// is said to the reader, "you"; what can be done to a topic is said of the topic, in the passive.
 TEST_F(EnglishData, KotogaDekiruAfterAVerbIsCan)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -67,6 +67,8 @@ TEST_F(EnglishData, KotogaDekiruAfterAVerbIsCan)
         {"このプログラムを使うことができません。", "You cannot use this program."},
         {"ファイルを削除することができる。", "You can delete a file."},
         {"このプログラムを使うこともできます。", "You can use this program."},
+        {"このファイルはエディターで編集することができます。", "This file can be edited in an editor."},
+        {"アーカイブはウェブで読むことができます。", "The archive can be read in a web."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

@@ -125,8 +125,9 @@ bool PromotesTopicObject(const PhraseNode& phrase, const Node* subject, const No
         return false;
     return std::any_of(frame->members.begin(), frame->members.end(), [](const PhraseMember& member) {
         const PhraseNode* q = GetMemberPhrase(member);
+        // A topic that names a circumstance (場合は) is when it can be done, not what.
         return member.GetCaseCode(0) == kObjectCase && IsRealPhrase(q) &&
-               (q->caseCode == kTopicCase || q->caseCode == kGaCase);
+               (q->caseCode == kTopicCase || q->caseCode == kGaCase) && !NamesCircumstance(*q);
     });
 }
 

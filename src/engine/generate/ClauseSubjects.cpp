@@ -79,18 +79,6 @@ bool MemberHasAgent(const PhraseMember* member)
     return false;
 }
 
-// Nouns that name when, where or why something happens: a clause before them never has them for
-// its subject (コンパイルした場合 "the case you compiled", 書いた時 "the time he wrote"). The dictionary
-// gives nouns no category that would say so.
-bool NamesCircumstance(const PhraseNode& noun)
-{
-    static const char* const kNouns[] = {
-        "\x8F\xEA\x8D\x87", "\x8E\x9E", "\x82\xC6\x82\xAB", "\x8D\xDB",  // 場合 時 とき 際
-        "\x91\x4F", "\x8C\xE3", "\x8A\xD4", "\x82\xBD\x82\xDF",        // 前 後 間 ため
-        "\x97\x9D\x97\x52", "\x8F\xEA\x8F\x8A", "\x82\xC6\x82\xB1\x82\xEB",  // 理由 場所 ところ
-    };
-    return std::any_of(std::begin(kNouns), std::end(kNouns), [&noun](const char* word) { return PhraseIsWord(noun, word); });
-}
 
 // Whether the noun a clause modifies is what the clause leaves unsaid as its subject: "the user who
 // deleted the file" (ファイルを削除したユーザ). It is when the clause says its object, or when the noun
@@ -256,16 +244,32 @@ Node* HeadWordOf(Node* group, int depth = 0)
 
 }  // namespace
 
-// Whether a verb is in its potential form (利用できます, 書ける) or read as a potential: what one can
-// do is said to the reader, as the auxiliary ことができる says it.
+// Whether a verb is in its potential form (利用できます, 書ける), read as a potential, or followed by the
+// auxiliary ことができる (読むことができます): what one can do is said to the reader, and what can be
+// done to a topic is said of the topic.
 bool IsPotentialVerb(const PhraseNode* phrase)
 {
     constexpr std::uint32_t kPotentialForm = 0x1;
     constexpr std::uint16_t kPotentialReading = 0x7003;
+    constexpr std::int32_t kKotoGaDekiru = 0xE007;
     if (phrase == nullptr || !phrase->IsVerb())
         return false;
     const PhraseCandidate* reading = phrase->GetCurrentCandidate();
-    return (phrase->data.flags & kPotentialForm) != 0 || (reading != nullptr && reading->code == kPotentialReading);
+    return (phrase->data.flags & kPotentialForm) != 0 || (reading != nullptr && reading->code == kPotentialReading) ||
+           phrase->data.FindItem(kKotoGaDekiru) >= 0;
+}
+
+// Nouns that name when, where or why something happens: a clause before them never has them for
+// its subject (コンパイルした場合 "the case you compiled", 書いた時 "the time he wrote"). The dictionary
+// gives nouns no category that would say so.
+bool NamesCircumstance(const PhraseNode& noun)
+{
+    static const char* const kNouns[] = {
+        "\x8F\xEA\x8D\x87", "\x8E\x9E", "\x82\xC6\x82\xAB", "\x8D\xDB",  // 場合 時 とき 際
+        "\x91\x4F", "\x8C\xE3", "\x8A\xD4", "\x82\xBD\x82\xDF",        // 前 後 間 ため
+        "\x97\x9D\x97\x52", "\x8F\xEA\x8F\x8A", "\x82\xC6\x82\xB1\x82\xEB",  // 理由 場所 ところ
+    };
+    return std::any_of(std::begin(kNouns), std::end(kNouns), [&noun](const char* word) { return PhraseIsWord(noun, word); });
 }
 
 // A noun group of one personal pronoun is of that pronoun's person ("I" is the first person).

@@ -70,8 +70,10 @@ struct PendingAlternative {
 bool HasCopulaItem(const PhraseNode& phrase);
 // A noun phrase marked as the topic or subject (は, が) that is no predicate.
 bool IsTopicNoun(const PhraseNode& phrase);
-// Whether a verb is in its potential form (利用できます, 書ける) or read as a potential.
+// Whether a verb is in its potential form (利用できます, 書ける), read as a potential, or before ことができる.
 bool IsPotentialVerb(const PhraseNode* phrase);
+// Whether a noun names when, where or why something happens (場合, 時, ため, 場所, ...).
+bool NamesCircumstance(const PhraseNode& noun);
 
 // ください after a verb's ないで (使わないでください), which the dictionary reads as a noun: a request
 // the clause generator folds with its verb.
