@@ -277,15 +277,17 @@ TEST_F(EnglishData, ATopicBeforeAClauseOnANounIsTheSubjectOfTheSentencesPredicat
 }
 
 // A topic that opens the sentence is the main verb's subject also where the analysis hung it on a
-// clause that fills a case of that verb (one of まで, と, or one made a noun by の); the clause's own
-// omitted subject is then the topic again ("it", "she"), not an invented "you". A subject said before
-// a clause joined to the main verb is the doer of both ("You work about a package and a maintainer
-// improves Debian").
+// clause that fills a case of that verb (one of まで, と, or one made a noun by の) or on one of
+// condition or time (すれば, しても, した後に); the clause's own omitted subject is then the topic
+// again ("it", "she"), not an invented "you". A subject said before a clause joined to the main verb
+// is the doer of both ("You work about a package and a maintainer improves Debian").
 TEST_F(EnglishData, ASubjectSaidFirstIsTheDoerOfTheClausesAfterIt)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"このツールはファイルを削除するまで待ちます。", "This tool waits until it deletes a file."},
         {"彼女はその本を読み終わるまで寝ません。", "She does not sleep until she finishes reading with the book."},
+        {"このプログラムはファイルが壊れていても待ちます。", "This program waits even if a file is broken."},
+        {"このコマンドはファイルを削除した後に終了します。", "This command ends after it deleted a file."},
         {"開発者がパッケージについて作業し、Debian を改善しています。",
          "A developer works about a package and improves Debian."},
     };

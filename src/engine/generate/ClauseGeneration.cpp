@@ -317,16 +317,25 @@ bool SubjectSaidBeforeJoinedClause(Node* joinedSubject, Node* mainSubject, const
 }
 
 // Whether a clause cannot hold a topic of its own: a clause before a noun (この疑問は…選択する材料: the
-// topic is not the clause's), one of purpose (のに), or one that fills a case of the predicate above
-// it, as a thing said or tried (実行しようと) or a thing made a noun by の (コンパイルされたのか). A
-// clause joined by が, から, ので or て, or by its bare continuative form, may hold one (AはBですが、
-// CはDです) or shares it with the clause it joins.
+// topic is not the clause's), one of purpose (のに), one of condition, time or manner (すれば, すると,
+// せずに, した後に, しても), or one that fills a case of the predicate above it, as a thing said or
+// tried (実行しようと) or a thing made a noun by の (コンパイルされたのか). A clause joined by が,
+// から, ので or て, or by its bare continuative form, may hold one (AはBですが、CはDです) or shares it
+// with the clause it joins.
 bool HoldsNoTopic(const PhraseNode& clause)
 {
     constexpr std::int32_t kNoni = 0x506;
+    constexpr std::int32_t kConditional = 0x501;
+    constexpr std::int32_t kConditionalTo = 0x502;
+    constexpr std::int32_t kAdverbialJoin = 0x50D;
+    constexpr std::int32_t kTe = 0x507;
+    constexpr std::int32_t kMo = 0x202;
     constexpr std::int32_t kNominalNo = 0x901;
+    const BData& data = clause.data;
     return (IsRealPhrase(clause.parent) && clause.parent->IsNounLike() && !clause.parent->IsPredicate()) ||
-           clause.data.FindItem(kNoni) >= 0 || clause.data.FindItem(kNominalNo) >= 0 ||
+           data.FindItem(kNoni) >= 0 || data.FindItem(kConditional) >= 0 || data.FindItem(kConditionalTo) >= 0 ||
+           data.FindItem(kAdverbialJoin) >= 0 || (data.FindItem(kTe) >= 0 && data.FindItem(kMo) >= 0) ||
+           data.FindItem(kNominalNo) >= 0 ||
            (clause.caseCode != 0 && IsRealPhrase(clause.parent) && clause.parent->IsPredicate());
 }
 
