@@ -106,7 +106,8 @@ TEST_F(EnglishData, HitsuyouGaAruAfterAVerbIsMust)
 // A verb in its potential form is "can": a noun that takes する with できる (変更できる), a verb's own
 // potential form (書ける), also before ない and ます, and ことはできる after a verb; none is the first
 // sense "be ready". What one can do is said to the reader: "you"; what can be done to a topic or to
-// an object marked with が is said of that thing, in the passive.
+// an object marked with が is said of that thing, in the passive, also where the analysis hung the
+// topic on a clause of condition before the verb.
 TEST_F(EnglishData, APotentialFormIsCan)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -120,6 +121,8 @@ TEST_F(EnglishData, APotentialFormIsCan)
         {"このコマンドが利用できます。", "This command can be used."},
         {"ファイルを利用できた。", "You were able to use a file."},
         {"ファイルを削除することはできません。", "You cannot delete a file."},
+        {"このファイルはエディターを使えば編集できます。", "This file can be edited if you use an editor."},
+        {"この問題はパッケージを削除すれば回避できます。", "This problem can be evaded if you delete a package."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

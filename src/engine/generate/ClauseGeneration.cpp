@@ -30,6 +30,7 @@ namespace {
 using Node = EnglishNode;
 
 constexpr std::int32_t kCaseGa = 257;
+constexpr std::int32_t kCaseWo = 258;
 constexpr int kMaxSubjectDepth = 1000;
 constexpr std::int32_t kCaseWa = 513;
 constexpr std::int32_t kOriginFrontedClause = 242;
@@ -387,13 +388,25 @@ public:
 
     void Take(PhraseNode& predicate)
     {
-        if (!(predicate.IsVerb() || predicate.IsAdjective()) || IsPotentialVerb(&predicate))
+        if (!(predicate.IsVerb() || predicate.IsAdjective()))
             return;
         PhraseCandidate* candidate = predicate.GetCurrentCandidate();
         if (candidate == nullptr || candidate->MemberCount() == 0)
             return;
-        PhraseMember& subject = candidate->members[0];
-        if (!subject.phrases.empty() || subject.GetCaseCode(0) != kCaseGa || subject.slotType != 0)
+        // The topic of a potential is what can be done (このシステムは…機能するように設定できます "this
+        // system can be configured so that it works"): it takes the empty object slot, and the
+        // passive of a potential makes it the subject.
+        std::size_t slot = 0;
+        if (IsPotentialVerb(&predicate)) {
+            slot = candidate->MemberCount();
+            for (std::size_t i = 0; i < candidate->MemberCount(); ++i)
+                if (candidate->members[i].GetCaseCode(0) == kCaseWo && candidate->members[i].phrases.empty())
+                    slot = i;
+            if (slot == candidate->MemberCount())
+                return;
+        }
+        PhraseMember& subject = candidate->members[slot];
+        if (!subject.phrases.empty() || (slot == 0 && (subject.GetCaseCode(0) != kCaseGa || subject.slotType != 0)))
             return;
         PhraseNode* topic = StrayTopicBelow(predicate);
         if (topic == nullptr)
@@ -413,7 +426,7 @@ public:
             m_sharer = clause;
         m_place.Take(topic);
         predicate.AddChildFirst(topic);
-        topic->memberNumber = 1;
+        topic->memberNumber = static_cast<std::uint16_t>(slot + 1);
         subject.phrases.push_back({topic, 0});
         m_subjectSlot = &subject;
     }
