@@ -107,7 +107,7 @@ TEST_F(EnglishData, HitsuyouGaAruAfterAVerbIsMust)
 // potential form (書ける), also before ない and ます, and ことはできる after a verb; none is the first
 // sense "be ready". What one can do is said to the reader: "you"; what can be done to a topic or to
 // an object marked with が is said of that thing, in the passive, also where the analysis hung the
-// topic on a clause of condition before the verb.
+// topic on a clause of condition before the verb; with the object said, that topic is the one who can.
 TEST_F(EnglishData, APotentialFormIsCan)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -123,6 +123,8 @@ TEST_F(EnglishData, APotentialFormIsCan)
         {"ファイルを削除することはできません。", "You cannot delete a file."},
         {"このファイルはエディターを使えば編集できます。", "This file can be edited if you use an editor."},
         {"この問題はパッケージを削除すれば回避できます。", "This problem can be evaded if you delete a package."},
+        {"このツールは設定ファイルを使わずにパッケージを管理できます。",
+         "This tool can control a package without using a setup file."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

@@ -395,15 +395,13 @@ public:
             return;
         // The topic of a potential is what can be done (このシステムは…機能するように設定できます "this
         // system can be configured so that it works"): it takes the empty object slot, and the
-        // passive of a potential makes it the subject.
+        // passive of a potential makes it the subject. With the object said, the topic is the one
+        // who can (新しいパッケージは…サブキーを取り扱えます).
         std::size_t slot = 0;
         if (IsPotentialVerb(&predicate)) {
-            slot = candidate->MemberCount();
             for (std::size_t i = 0; i < candidate->MemberCount(); ++i)
                 if (candidate->members[i].GetCaseCode(0) == kCaseWo && candidate->members[i].phrases.empty())
                     slot = i;
-            if (slot == candidate->MemberCount())
-                return;
         }
         PhraseMember& subject = candidate->members[slot];
         if (!subject.phrases.empty() || (slot == 0 && (subject.GetCaseCode(0) != kCaseGa || subject.slotType != 0)))
