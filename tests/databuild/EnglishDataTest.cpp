@@ -234,9 +234,11 @@ TEST_F(EnglishData, TeAuxiliariesAndTheirConnectingFormsKeepTheirMeaning)
         {"何もしないで待ちます。", "You wait without doing anything."},
         {"このファイルを使わないでください。", "Please do not use this file."},
         {"ファイルを削除しないで下さい。", "Please do not delete a file."},
-        // A verb joined by て to a request is said to the one asked, as the request is.
+        // A verb joined by て or by its bare continuative form to a request is said to the one asked,
+        // as the request is.
         {"コマンドを使ってファイルを削除してください。", "Please delete a file using a command."},
         {"コマンドを使ってファイルを削除します。", "You delete a file using a command."},
+        {"ファイルを開き、内容を確認してください。", "Open a file and please confirm a contents."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

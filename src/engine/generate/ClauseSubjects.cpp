@@ -173,14 +173,24 @@ bool IsPassivePredicate(const PhraseNode& phrase)
     return (phrase.data.flags & kPassiveFlags) || phrase.data.FindItem(0x1001) >= 0 || phrase.data.FindItem(0x1002) >= 0;
 }
 
-// Whether a verb joined by て leads into a request (コマンドを使って状態を変更してください): the one
-// asked to change the state is the one who uses the command, so the clause is said as the request's
-// own, without a subject ("use a command and please change a state").
+// Whether a verb joined by て or by its bare continuative form leads into a request (コマンドを使って
+// 状態を変更してください, ファイルを開き、内容を確認してください): the one asked to change the
+// state is the one who uses the command, so the clause is said as the request's own, without a
+// subject ("use a command and please change a state").
 bool LeadsIntoRequest(const PhraseNode* phrase)
 {
     constexpr std::uint32_t kRequestMark = 0x10000;
     constexpr std::int32_t kTeParticle = 0x507;
-    if (!IsRealPhrase(phrase) || !phrase->IsVerb() || phrase->data.FindItem(kTeParticle) < 0)
+    constexpr std::int32_t kContinuative = 2;
+    constexpr std::int32_t kFirstFunctionCode = 0x100;
+    if (!IsRealPhrase(phrase) || !phrase->IsVerb())
+        return false;
+    const auto& items = phrase->data.items;
+    const bool bare = std::all_of(items.begin(), items.end(),
+                                  [](const BDataItem& item) { return item.code < kFirstFunctionCode; });
+    const bool joined = phrase->data.FindItem(kTeParticle) >= 0 ||
+                        (phrase->caseCode == 0 && bare && phrase->data.kind == kContinuative);
+    if (!joined)
         return false;
     // A passive says what is done to its subject, which is not the one asked.
     if (IsPassivePredicate(*phrase))
