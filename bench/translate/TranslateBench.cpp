@@ -2,7 +2,8 @@
 // against the English of two Debian manuals (the FAQ and the Debian Reference), in the same run and
 // from the same data folder; each manual gets its own figures, so a change is checked on two texts.
 //
-//   bench_translate [data folder]        (BENCH_TRACE=1: each sentence, its time, English and reference on stderr)
+//   bench_translate [data folder]        (BENCH_TRACE=1: each sentence, its time, English and reference on stderr,
+//                                          and whether its search relaxed its rules or reached the limit)
 //   bench_translate [data folder] -      (each UTF-8 line of stdin and its English; no figure;
 //                                          BENCH_TREE=1 adds the selected tree, BENCH_TREE=all every kept
 //                                          tree with its cost, BENCH_MORPH=1 the morphemes, BENCH_TRACE=1
@@ -24,6 +25,10 @@
 // Under 200 pairs no figure is printed. The default folder is the build's data folder. The engine's
 // time is set against MeCab's (IPADIC UTF-8, packages mecab, libmecab-dev, mecab-ipadic-utf8) on the
 // same sentences in the same run, both by the processor time of this thread.
+//
+// Structures: how many sentences' searches found their structure under the full rules, how many
+// only after relaxing them once, twice or three times (phrases left without a head join the root),
+// and how many stopped at the evaluation limit (their structure is the best found by then).
 //
 // Content kept: of the content morphemes of the engine's own analysis (nouns, verbs, adjectives,
 // adverbs, katakana and Latin words), the share whose English shows in the engine's output: for
