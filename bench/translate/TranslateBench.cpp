@@ -2,7 +2,8 @@
 // against the English of two Debian manuals (the FAQ and the Debian Reference), in the same run and
 // from the same data folder; each manual gets its own figures, so a change is checked on two texts.
 //
-//   bench_translate [data folder]        (BENCH_TRACE=1: each sentence, its time, English and reference on stderr)
+//   bench_translate [data folder]        (BENCH_TRACE=1: each sentence, its time, English and reference on stderr,
+//                                          and whether its search relaxed its rules or reached the limit)
 //   bench_translate [data folder] -      (each UTF-8 line of stdin and its English; no figure;
 //                                          BENCH_TREE=1 adds the selected tree, BENCH_TREE=all every kept
 //                                          tree with its cost, BENCH_MORPH=1 the morphemes, BENCH_TRACE=1
@@ -24,6 +25,10 @@
 // Under 200 pairs no figure is printed. The default folder is the build's data folder. The engine's
 // time is set against MeCab's (IPADIC UTF-8, packages mecab, libmecab-dev, mecab-ipadic-utf8) on the
 // same sentences in the same run, both by the processor time of this thread.
+//
+// Structures: how many sentences' searches found their structure under the full rules, how many
+// only after relaxing them once, twice or three times (phrases left without a head join the root),
+// and how many stopped at the evaluation limit (their structure is the best found by then).
 //
 // Content kept: of the content morphemes of the engine's own analysis (nouns, verbs, adjectives,
 // adverbs, katakana and Latin words), the share whose English shows in the engine's output: for
@@ -466,6 +471,34 @@ bool ReachedLimit()
     };
     return stepped(stage->Analyzer());
 }
+
+// How the last translation's search settled its structure: the relaxation level of its result (0
+// when every phrase found a head under the full rules) and whether it reached the evaluation limit.
+struct SearchOutcome {
+    std::int32_t relaxLevel = 0;
+    bool limit = false;
+};
+
+SearchOutcome LastSearchOutcome()
+{
+    SearchOutcome outcome;
+    if (auto* stage = dynamic_cast<KakariAnalysisStage*>(g_currentAnalyzer))
+        outcome.relaxLevel = stage->Analyzer().relaxLevel;
+    outcome.limit = ReachedLimit();
+    return outcome;
+}
+
+// Sentences by how their search settled: relaxed at each level, and at the evaluation limit.
+struct OutcomeCount {
+    int relaxed[4] = {0, 0, 0, 0};
+    int limit = 0;
+
+    void Add(const SearchOutcome& outcome)
+    {
+        ++relaxed[std::clamp(outcome.relaxLevel, 0, 3)];
+        limit += outcome.limit ? 1 : 0;
+    }
+};
 
 // One sentence's record of the dump: its English, the selected tree and the costs of the results;
 // the limit flag is kept apart, since a faster search reaches the limit less often.
@@ -1201,6 +1234,7 @@ void RunCorpus(const std::vector<Pair>& pairs, bool dump, std::vector<DumpRecord
     // long run shows it is alive.
     std::vector<std::pair<double, std::size_t>> times;
     const bool trace = std::getenv("BENCH_TRACE") != nullptr;
+    OutcomeCount outcomes;
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         const Pair& pair = pairs[i];
         if (trace)
@@ -1208,6 +1242,8 @@ void RunCorpus(const std::vector<Pair>& pairs, bool dump, std::vector<DumpRecord
         const double start = ThreadMilliseconds();
         const std::string english = EngineTranslation(pair.japanese);
         times.emplace_back(ThreadMilliseconds() - start, i);
+        const SearchOutcome outcome = LastSearchOutcome();
+        outcomes.Add(outcome);
         CountContent(pair.japanese, english, content);
         for (const std::string& word : Words(english))
             if (referenceWords.count(word) == 0)
@@ -1215,6 +1251,8 @@ void RunCorpus(const std::vector<Pair>& pairs, bool dump, std::vector<DumpRecord
         if (trace) {
             std::fprintf(stderr, "  %.0f ms => %s\n  reference: %s\n", times.back().first, english.c_str(),
                          pair.english.c_str());
+            if (outcome.relaxLevel > 0 || outcome.limit)
+                std::fprintf(stderr, "  search: relaxed %d%s\n", outcome.relaxLevel, outcome.limit ? ", at the limit" : "");
             PrintLost(content, stderr);
         } else if ((i + 1) % 100 == 0)
             std::fprintf(stderr, "%zu/%zu\n", i + 1, pairs.size());
@@ -1248,6 +1286,8 @@ void RunCorpus(const std::vector<Pair>& pairs, bool dump, std::vector<DumpRecord
     std::printf("content kept: %.1f%% (%d of %d content morphemes)\n",
                 content.counted > 0 ? 100.0 * content.kept / content.counted : 0.0, content.kept, content.counted);
     PrintLosses(content);
+    std::printf("structures: %d found under the full rules, relaxed once %d, twice %d, three times %d; %d at the limit\n",
+                outcomes.relaxed[0], outcomes.relaxed[1], outcomes.relaxed[2], outcomes.relaxed[3], outcomes.limit);
     std::vector<std::pair<int, std::string>> unused;
     for (const auto& [word, uses] : unusedWords)
         unused.emplace_back(uses, word);
@@ -1274,6 +1314,8 @@ int main(int argc, char** argv)
             codepage::Convert(codepage::kUTF8, codepage::kShiftJIS, line, sjis);
             const std::string english = EngineTranslation(sjis);
             std::printf("%s\n  => %s\n", line.c_str(), english.c_str());
+            if (const SearchOutcome outcome = LastSearchOutcome(); outcome.relaxLevel > 0 || outcome.limit)
+                std::printf("  search: relaxed %d%s\n", outcome.relaxLevel, outcome.limit ? ", at the limit" : "");
             if (std::getenv("BENCH_TRACE") != nullptr) {
                 ContentCount content;
                 CountContent(sjis, english, content);

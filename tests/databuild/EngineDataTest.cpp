@@ -223,14 +223,15 @@ TEST_F(EngineData, OrdinarySentencesAreAnalysedIntoDictionaryWords)
         {"私は本を読みます。", "私/N は/P 本/N を/P 読み/V ます/X 。/S"},
         {"昨日、友達と映画を見ました。", "昨日/D 、/S 友達/N と/P 映画/N を/P 見/V まし/X た/X 。/S"},
         {"彼女は高い山に登った。", "彼女/N は/P 高い/A 山/N に/P 登っ/V た/X 。/S"},
-        {"日本語を勉強しています。", "日本語/N を/P 勉強し/V て/P い/V ます/X 。/S"},
-        {"雨が降っています。", "雨/N が/P 降っ/V て/P い/V ます/X 。/S"},
+        {"日本語を勉強しています。", "日本語/N を/P 勉強し/V てい/X ます/X 。/S"},
+        {"雨が降っています。", "雨/N が/P 降っ/V てい/X ます/X 。/S"},
         {"私は学生です。", "私/N は/P 学生/N です/X 。/S"},
         {"東京へ行きました。", "東京/N へ/P 行き/V まし/X た/X 。/S"},
         {"この部屋は静かです。", "この/A 部屋/N は/P 静かです/A 。/S"},
     };
     for (const Case& c : cases) {
-        // 降って is the verb and its particle: EDICT's rare conjunction 降って ("humbly") is not built.
+        // 降って is the verb's te-stem with the aspect auxiliary ている: EDICT's rare conjunction 降って
+        // ("humbly") is not built.
         EXPECT_EQ(Morphemes(c.sentence), c.morphemes) << c.sentence;
     }
 }
@@ -244,7 +245,7 @@ TEST_F(EngineData, FunctionWordsCarryTheCodesThePassesCompare)
     const Case cases[] = {
         {"私は本を読みます。", "私:10/は:201 本:10/を:102 読み:21/ます:c001 。:10"},
         {"彼女は高い山に登った。", "彼女:10/は:201 高い:22 山:10/に:103 登っ:21/た:3001 。:10"},
-        {"雨が降っています。", "雨:10/が:101 降っ:21/て:507 い:21/ます:c001 。:10"},
+        {"雨が降っています。", "雨:10/が:101 降っ:21/てい:e012/ます:c001 。:10"},
         {"私は学生です。", "私:10/は:201 学生:10/です:7002 。:10"},
         {"東京の会議で研究を行う。", "東京:10/の:b01 会議:10/で:104 研究:10/を:102 行う:21 。:10"},
         // A time word alone is an adverb, which carries the tense it implies.

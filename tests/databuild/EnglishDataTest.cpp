@@ -490,8 +490,8 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"注意してください。", "Please caution.", "Please note."},
         {"スイーツからパッケージをインストールする。", "I install a package from a sweets.", "I install a package from a suite."},
         {"追加の注意をいくらか示します。", "You some show the caution of the addition.", "You some show the addition note."},
-        {"Java プラグインに対応しているウェブブラウザがあります。", "There is a web browser to correspond to a Java plug-in.",
-         "There is a web browser to support to a Java plug-in."},
+        {"Java プラグインに対応しているウェブブラウザがあります。", "There is a web browser corresponding to a Java plug-in.",
+         "There is a web browser supporting to a Java plug-in."},
         {"設定されています。", "It is established.", "It is configured."},
         {"依存関係を確認する。", "I confirm a dependence.", "I check a dependency."},
         {"ファイルを作成する。", "I draw up a file.", "I create a file."},
@@ -758,7 +758,7 @@ TEST_F(EnglishData, AContractsDutyIsShallAndItsBanMustNot)
 TEST_F(EnglishData, AContractsWordsTakeTheirLawSenses)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"アルファ（以下「甲」という。）は本を読む。", "Alpha (hereinafter \"Party A\" called.) reads a book."},
+        {"アルファ（以下「甲」という。）は本を読む。", "The alpha (hereinafter \"Party A\" called.) reads a book."},
         {"甲は乙に委託料を支払うものとする。", "Party A shall pay a commission fee to Party B."},
         {"乙は第三者に秘密情報を開示してはならない。", "Party B must not disclose confidential information to a third party."},
         {"乙はこれを受託する。", "Party B accepts this."},
@@ -881,6 +881,15 @@ TEST_F(EnglishData, ALongSentenceKeepsEveryContentWord)
          "す。",
          {"credibility", "high", "function", "foundation", "system", "offer", "Debian", "Linux", "user",
           "compatibility", "distribution", "implementor", "repetition", "abolish", "special"}},
+        // A bracket a word took in keeps its content where no group of the sentence says the word's
+        // bracket, and a bracket said in part keeps the rest of its content.
+        {"安定版 (stable) ブランチにあるものよりも新しいカーネルヘッダでプログラムをコンパイルする必要がある場合は、"
+         "ヘッダを収録するパッケージ (linux-libc-dev) をアップグレードするか、展開した新しいカーネルツリーから新しいヘ"
+         "ッダを利用する必要があります。",
+         {"(stable) branch", "kernel", "header", "program", "compile", "package (linux-libc-dev)", "upgrade",
+          "tree"}},
+        {"1GB=1048576k の DRAM (video システムがこのメモリーの一部を使用) が付いています。",
+         {"DRAM (", "video", "system", "memory", "use)"}},
     };
     for (const Row& row : rows) {
         const std::string english = Translate(row.sentence);
@@ -955,6 +964,29 @@ TEST_F(EnglishData, ANumberBeforeABracketHeadKeepsItsPlaceAndAddsNoS)
         EXPECT_EQ(Translate(sentence), english) << sentence;
     const std::string kept = Translate("ミラー作業はほとんどがスクリプトにより完全自動化で行われます。");
     EXPECT_EQ(kept.find("よりs"), std::string::npos) << kept;
+}
+
+// A round bracket after a word glosses it and stays with it, with or without a blank before it, in
+// full or half width: the word keeps its article and its place in the clause, and the bracket's
+// content is read as a sentence of its own. A bracket after a particle is said once, in English.
+// The words are the computing field's, as a manual reads them.
+TEST_F(EnglishData, ABracketAfterAWordGlossesItInPlace)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"テスト版 (testing) を使います。", "You use a test version (testing)."},
+        {"テスト版（testing）を使います。", "You use a test version (testing)."},
+        {"ウェッブ (http) プロキシサーバーを使います。", "You use a web (http) proxy server."},
+        {"最低限の (デスクトップ) システムを再インストールします。", "You reinstall a minimum (desktop) system."},
+        // A clause made again as "to use" says its bracket again.
+        {"汎用の squid のような ウェッブ (http) プロキシサーバーを使うように設定できます。",
+         "You can configure to use the web (http) proxy server like generic squid."},
+    };
+    ASSERT_EQ(UseFieldDictionary("comp"), 0);
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+    const std::string two = Translate("テスト版 (testing) や不安定版 (unstable) を使っている場合はインストールしたパッケージで"
+                                      "発見された新しいバグや取り入れられた新しいバグ修正や新機能について留意するのが良いでしょう。");
+    EXPECT_NE(two.find("if you use a test version (testing) and unstable version (unstable)"), std::string::npos) << two;
 }
 
 // A number written after a noun of its compound names a version or a width, not a count: it stays

@@ -1956,6 +1956,7 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
                                                                     : 0;
             if (form != 0) {
                 delete sub;
+                ResetInsertedKindsUnder(*c);
                 GenPhraseWork again;
                 if (Node* remade = GenerateClause(c, form, again, 0))
                     afterLast(remade);

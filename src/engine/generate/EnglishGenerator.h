@@ -242,8 +242,10 @@ public:
     // word; not one whose group was made of its dependents) that no word of root stands
     // for its word, so that nothing of the source is dropped: the
     // words of such phrases go, in source order, before the sentence part that holds the nearest
-    // phrase above them that has words, or at the end when none has.
-    static void KeepUnplacedPhrases(EnglishNode* root, PhraseNode* phraseRoot);
+    // phrase above them that has words, or at the end when none has. A bracket a word took in
+    // ("安定版 (stable)") that no group said follows the word that says it, else goes with the
+    // unplaced words.
+    void KeepUnplacedPhrases(EnglishNode* root, PhraseNode* phraseRoot);
 
 private:
     EnglishNode* BuildElementWord(const JDTransElem& element, std::int32_t role, EnglishNode* group,

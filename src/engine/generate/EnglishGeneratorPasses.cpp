@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace {
@@ -306,6 +307,8 @@ void EnglishGenerator::DropBareAdjectiveSubject(EnglishNode* root)
 namespace {
 
 constexpr std::int32_t kSymbolCategory = 224;
+// The kind a bracket's root takes once a group has said it in this run.
+constexpr std::int32_t kSaidBracket = -5;
 
 // The phrases the words under node stand for (a word with text, through its own or its related
 // phrase), each with the sentence part (child of the root) that holds it.
@@ -333,7 +336,7 @@ void CollectPlacedPhrases(EnglishNode* node, EnglishNode* part, std::map<const P
 std::string ContentWord(const PhraseNode& phrase)
 {
     if (!(phrase.IsNounLike() || phrase.IsPredicate() || phrase.IsAdverb()) || phrase.IsSupplemented() ||
-        phrase.data.category == kSymbolCategory || phrase.data.subResult != nullptr)
+        phrase.data.category == kSymbolCategory || IsBracketAlone(phrase))
         return {};
     const JDTransElem* element = PhraseWordElement(phrase);
     if (element == nullptr || element->word == nullptr)
@@ -361,6 +364,40 @@ struct UnplacedPhrase {
     EnglishNode* part;  // the sentence part to go before; null for the end
 };
 
+// Whether a word of the sentence stands for a phrase of the bracket content under first (and its
+// next siblings). A group tried and dropped marks its brackets said without leaving their words.
+bool ContentSaid(const PhraseNode* first, const std::map<const PhraseNode*, EnglishNode*>& placed, int depth)
+{
+    if (depth > kMaxDepth)
+        return false;
+    const auto inContent = [](const PhraseNode* phrase) {
+        return phrase != nullptr && (phrase->kind >= 0 || phrase->kind == PhraseNode::kRoot || phrase->kind == kSaidBracket);
+    };
+    for (const PhraseNode* phrase = first; inContent(phrase); phrase = phrase->next) {
+        if (placed.count(phrase) != 0)
+            return true;
+        if (phrase->firstSentinel != nullptr && ContentSaid(phrase->firstSentinel->next, placed, depth + 1))
+            return true;
+        if (ContentSaid(phrase->data.subResult, placed, depth + 1))
+            return true;
+    }
+    return false;
+}
+
+// The last word with text under node that each phrase's own word gives (not one of its particles,
+// "and" of や).
+void CollectLastWords(EnglishNode* node, std::map<const PhraseNode*, EnglishNode*>& words, int depth)
+{
+    if (depth > kMaxDepth)
+        return;
+    if (node->IsWord()) {
+        if (!node->text.empty() && node->sourcePhrase != nullptr && node->itemCode == 0)
+            words[node->sourcePhrase] = node;
+        return;
+    }
+    ForEachRealChild(node, [&](EnglishNode* child) { CollectLastWords(child, words, depth + 1); });
+}
+
 void CollectUnplacedPhrases(PhraseNode* first, const std::map<const PhraseNode*, EnglishNode*>& placed,
                             EnglishNode* part, std::vector<UnplacedPhrase>& unplaced, int depth)
 {
@@ -373,7 +410,23 @@ void CollectUnplacedPhrases(PhraseNode* first, const std::map<const PhraseNode*,
             below = found->second;
         else if (!ContentWord(*phrase).empty() && !HasPlacedChild(*phrase, placed))
             unplaced.push_back({phrase, part});
+        // A bracket said in part keeps the rest of its content too; one said not at all is said
+        // whole afterwards.
+        if (phrase->data.subResult != nullptr && ContentSaid(phrase->data.subResult, placed, 0))
+            CollectUnplacedPhrases(phrase->data.subResult->FirstChild(), placed, below, unplaced, depth + 1);
         CollectUnplacedPhrases(phrase->FirstChild(), placed, below, unplaced, depth + 1);
+    }
+}
+
+// Every phrase under first (and its next siblings) that holds a bracket, in tree order.
+void CollectBracketedPhrases(PhraseNode* first, std::vector<PhraseNode*>& out, int depth)
+{
+    if (depth > kMaxDepth)
+        return;
+    for (PhraseNode* phrase = first; IsRealPhrase(phrase); phrase = phrase->next) {
+        if (phrase->data.subResult != nullptr)
+            out.push_back(phrase);
+        CollectBracketedPhrases(phrase->FirstChild(), out, depth + 1);
     }
 }
 
@@ -392,6 +445,9 @@ void EnglishGenerator::KeepUnplacedPhrases(EnglishNode* root, PhraseNode* phrase
     });
     std::map<EnglishNode*, EnglishNode*> groups;
     for (const UnplacedPhrase& lost : unplaced) {
+        const std::string text = ContentWord(*lost.phrase);
+        if (text.empty())
+            continue;
         EnglishNode*& group = groups[lost.part];
         if (group == nullptr) {
             group = new EnglishNode(EnglishNode::kNP);
@@ -400,8 +456,38 @@ void EnglishGenerator::KeepUnplacedPhrases(EnglishNode* root, PhraseNode* phrase
             else
                 root->AppendChild(group);
         }
-        auto* word = new EnglishNode(ContentWord(*lost.phrase).c_str(), EnglishNode::kFIX);
+        auto* word = new EnglishNode(text.c_str(), EnglishNode::kFIX);
         word->SetSourcePhrase(lost.phrase);
         group->AppendChild(word);
+    }
+    // Brackets said by no group: after the word of the phrase that took them in; a bracket that
+    // is a phrase of its own, after the word of the phrase before it in the source, else at the end.
+    std::map<const PhraseNode*, EnglishNode*> words;
+    ForEachRealChild(root, [&](EnglishNode* part) { CollectLastWords(part, words, 0); });
+    std::map<const PhraseNode*, EnglishNode*> said;
+    ForEachRealChild(root, [&](EnglishNode* part) { CollectPlacedPhrases(part, part, said, 0); });
+    std::vector<PhraseNode*> bracketed;
+    CollectBracketedPhrases(phraseRoot->FirstChild(), bracketed, 0);
+    for (PhraseNode* phrase : bracketed) {
+        if (ContentSaid(phrase->data.subResult, said, 0))
+            continue;
+        ResetInsertedPhraseKinds(phrase->data.subResult);
+        EnglishNode* at = nullptr;
+        if (const auto word = words.find(phrase); word != words.end()) {
+            at = word->second;
+        } else {
+            std::uint32_t nearest = 0;
+            for (const auto& [source, node] : words)
+                if (source->data.end <= phrase->data.start && (at == nullptr || source->data.end > nearest)) {
+                    at = node;
+                    nearest = source->data.end;
+                }
+        }
+        auto holder = std::make_unique<EnglishNode>(EnglishNode::kNP);
+        GenerateBracketGroups(phrase->data.subResult, holder.get());
+        while (holder->FirstChild() != nullptr && holder->FirstChild()->IsReal()) {
+            EnglishNode* group = holder->FirstChild()->Unlink();
+            at = at != nullptr ? at->InsertAfter(group) : root->AppendChild(group);
+        }
     }
 }

@@ -1,5 +1,6 @@
 #include "generate/EnglishSeams.h"
 
+#include "analysis/BuiltinEntries.h"
 #include "analysis/GenPhraseWork.h"
 #include "analysis/PhraseNode.h"
 #include "entry/JDEntry.h"
@@ -29,11 +30,24 @@ const JDTransElem* PhraseWordElement(const PhraseNode& phrase)
     return nullptr;
 }
 
+bool IsBracketAlone(const PhraseNode& phrase)
+{
+    const JDEntry* bracket = GetParenPhraseEntry();
+    return phrase.data.subResult != nullptr && bracket != nullptr && phrase.data.entry != nullptr &&
+           phrase.data.entry->headword == bracket->headword;
+}
+
 std::string PhraseWordText(const PhraseNode& phrase)
 {
     if (const JDTransElem* elem = PhraseWordElement(phrase))
         return elem->word->text;
-    const std::string text = PhraseSourceText(phrase);
+    if (IsBracketAlone(phrase))
+        return {};
+    std::string text = PhraseSourceText(phrase);
+    // A word that took a bracket in ends where the bracket begins; the bracket is said of its own.
+    const std::int64_t wordEnd = static_cast<std::int64_t>(phrase.data.anchor) - phrase.data.start;
+    if (phrase.data.subResult != nullptr && wordEnd > 0 && wordEnd < static_cast<std::int64_t>(text.size()))
+        text.resize(static_cast<std::size_t>(wordEnd));
     std::size_t start = 0;
     std::size_t end = text.size();
     while (start < end && (text[start] == ' ' || text[start] == '\t'))

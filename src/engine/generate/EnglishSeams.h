@@ -14,6 +14,9 @@ struct PhraseNode;
 const JDTransElem* PhraseWordElement(const PhraseNode& phrase);
 // The English word of that element, else the phrase's source text without surrounding blanks.
 std::string PhraseWordText(const PhraseNode& phrase);
+// Whether the phrase is a bracket pair alone (its head entry the bracket's), not a word that took the
+// bracket after it in (安定版 (stable)): its bracket group says it all.
+bool IsBracketAlone(const PhraseNode& phrase);
 
 // The phrase's stretch of the working text of the sentence being generated; a phrase that covers
 // none (one the analysis inserted), or one generated outside a sentence, gives its first text. The

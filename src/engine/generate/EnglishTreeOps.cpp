@@ -392,6 +392,13 @@ void ResetInsertedPhraseKinds(PhraseNode* phrase)
     ResetKinds(phrase, 0);
 }
 
+void ResetInsertedKindsUnder(PhraseNode& phrase)
+{
+    ResetKinds(phrase.data.subResult, 1);
+    if (phrase.firstSentinel != nullptr)
+        ResetKinds(phrase.firstSentinel->next, 1);
+}
+
 int PhraseSymbolKind(const PhraseNode& phrase)
 {
     if (phrase.data.kind != 0)

@@ -81,6 +81,9 @@ EnglishNode* FindLastWordNode(EnglishNode* node);
 // Brackets generated in this run (kind -5) become kind -2 again, along the phrase, its next
 // siblings, their bracket contents and their children; a sentinel other than -2 ends a walk.
 void ResetInsertedPhraseKinds(PhraseNode* phrase);
+// The same for the brackets of one phrase and of the phrases under it, not its siblings: a clause
+// made again after a first try was dropped says its brackets once more.
+void ResetInsertedKindsUnder(PhraseNode& phrase);
 
 // The symbol kind of a symbol phrase: its analysis node's, else the punctuation code of its first
 // character (1 "。" ... 9 "」"; the code table of PunctCode); 0 for none.
