@@ -237,8 +237,9 @@ public:
     // word; not one whose group was made of its dependents) that no word of root stands
     // for its word, so that nothing of the source is dropped: the
     // words of such phrases go, in source order, before the sentence part that holds the nearest
-    // phrase above them that has words, or at the end when none has.
-    static void KeepUnplacedPhrases(EnglishNode* root, PhraseNode* phraseRoot);
+    // phrase above them that has words, or at the end when none has. Quoted text that no group
+    // holds keeps its bracket group there in the same way.
+    void KeepUnplacedPhrases(EnglishNode* root, PhraseNode* phraseRoot);
 
 private:
     EnglishNode* BuildElementWord(const JDTransElem& element, std::int32_t role, EnglishNode* group,
@@ -278,6 +279,8 @@ private:
     int m_subjectMode = 0;
     std::string m_pronounText;
     bool m_sentenceMark = false;
+    // How many quotes the bracket group being generated lies in.
+    int m_quoteDepth = 0;
     int m_coordinatedMembers = 0;
     bool m_discard = false;
     std::string m_versionText;

@@ -371,7 +371,7 @@ void CollectUnplacedPhrases(PhraseNode* first, const std::map<const PhraseNode*,
         EnglishNode* below = part;
         if (found != placed.end())
             below = found->second;
-        else if (!ContentWord(*phrase).empty() && !HasPlacedChild(*phrase, placed))
+        else if ((!ContentWord(*phrase).empty() || phrase->data.IsQuotePhrase()) && !HasPlacedChild(*phrase, placed))
             unplaced.push_back({phrase, part});
         CollectUnplacedPhrases(phrase->FirstChild(), placed, below, unplaced, depth + 1);
     }
@@ -399,6 +399,11 @@ void EnglishGenerator::KeepUnplacedPhrases(EnglishNode* root, PhraseNode* phrase
                 lost.part->InsertBefore(group);
             else
                 root->AppendChild(group);
+        }
+        // Quoted text keeps its words, inside their quotation marks.
+        if (lost.phrase->data.IsQuotePhrase()) {
+            GenerateBracketGroups(lost.phrase->data.subResult, group);
+            continue;
         }
         auto* word = new EnglishNode(ContentWord(*lost.phrase).c_str(), EnglishNode::kFIX);
         word->SetSourcePhrase(lost.phrase);
