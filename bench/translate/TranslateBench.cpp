@@ -430,6 +430,8 @@ std::string TreeText(const std::string& sjis, const AnalysisResult* result)
         out += "\n";
         for (const PhraseNode* child = node->FirstChild(); IsRealPhrase(child); child = child->next)
             out += walk(child, depth + 1);
+        if (IsRealPhrase(node) && node->data.subResult != nullptr)
+            out += walk(node->data.subResult, depth + 1);
         return out;
     };
     return walk(result->tree, 0);

@@ -1581,4 +1581,47 @@ TEST_F(EnglishData, ANounWithNoBeforeItsHeadIsANounAdjunct)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// Text in corner brackets is one phrase: the particle after the closing bracket is its own, and its
+// words stay together, in their place and inside their quotation marks; a quote inside a quote takes
+// single ones. という after the quote names what the noun after it is called, と before 呼ぶ what a
+// thing is called. A bracket without its partner loses nothing.
+TEST_F(EnglishData, QuotedTextIsOnePhraseThatTakesTheParticleAfterIt)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"「Pre-Depends」は特別な依存です。", "\"Pre-Depends\" is a special dependence."},
+        {"「システムメッセージ」と「カーネルメッセージ」を参照下さい。",
+         "Please see \"system message\" and \"kernel message\"."},
+        {"「リムーバブルストレージデバイス」参照下さい。", "Please see \"removable storage device\"."},
+        {"RC バグは「パッケージ」のバグです。", "The RC bug is a bug of \"package\"."},
+        {"「『foo』を使う方法」を参照下さい。", "Please see \"method to use 'foo'\"."},
+        {"「foo.tar」というパッケージをインストールします。", "You install a package called \"foo.tar\"."},
+        {"FSF は私達のシステムを「Debian GNU/Linux」と呼ぶように求めています。",
+         "FSF wants so that you call our system \"Debian GNU/Linux\"."},
+        {"「パッケージを削除します。", "You delete \"package."},
+        {"パッケージ」を削除します。", "You delete package \"."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// Quoted text deep in a long sentence, where the generator tries a phrase more than once, comes out
+// once and whole, inside its quotation marks.
+TEST_F(EnglishData, QuotedTextInALongSentenceComesOutOnceAndWhole)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"aptitude(8) の正規表現 \"~Gworks-with::image\" (「aptitude を使った探索方法」参照下さい) を使ってさらなる画"
+         "像ツールを探しましょう。",
+         "\"the search that used aptitude method\""},
+        {"したがって、Debian パッケージを「無関係の」ホストで展開した結果は予測不可能で、そのシステムのパッケージ管理"
+         "プログラムに対して (有用とはほど遠い) 影響があるでしょう。",
+         "\"it is unrelated\""},
+    };
+    for (const auto& [sentence, quote] : rows) {
+        const std::string english = Translate(sentence);
+        const std::size_t at = english.find(quote);
+        EXPECT_NE(at, std::string::npos) << english;
+        EXPECT_EQ(english.find(quote, at + 1), std::string::npos) << english;
+    }
+}
+
 }  // namespace

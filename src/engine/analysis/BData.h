@@ -71,6 +71,7 @@ struct BData {
         kPlaceholderItem = 0x800,  // the single item is a placeholder that Absorb drops
         kBracketNoun = 0x40000,  // an unmatched bracket made a noun
         kMorphMark = 0x400000,
+        kQuotePhrase = 0x10000000,  // a bracket phrase made of text in corner brackets
     };
 
     BData() = default;
@@ -99,6 +100,9 @@ struct BData {
     const JDEntry* entry = nullptr;
     std::vector<BDataItem, BDataItemAllocator<BDataItem>> items;
     std::int32_t cost = 0;
+
+    // Whether the node is text in corner brackets (「...」, 『...』) analysed as one phrase.
+    bool IsQuotePhrase() const { return subResult != nullptr && (flags & kQuotePhrase) != 0; }
 
     // Entries. A chain given to the node is held by it from then on.
     void ReleaseEntry();

@@ -171,7 +171,8 @@ bool IsConnectiveNode(const BData& node)
 bool AbsorbBracketPhrase(BData& node, bool previousAbsorbed)
 {
     BData* bracket = node.next;
-    if (previousAbsorbed || bracket == nullptr || !IsBracketPhraseNode(*bracket))
+    // Quoted text is a phrase of its own, not a note on the word before it.
+    if (previousAbsorbed || bracket == nullptr || !IsBracketPhraseNode(*bracket) || bracket->IsQuotePhrase())
         return false;
     const PhraseNode* content = bracket->subResult;
     if (content->lastSentinel == nullptr || !IsRealPhrase(content->lastSentinel->prev))

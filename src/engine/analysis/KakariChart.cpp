@@ -1,5 +1,6 @@
 #include "analysis/BuiltinEntries.h"
 #include "analysis/JEKakari.h"
+#include "analysis/KakariDB.h"
 #include "analysis/PhraseConstruction.h"
 
 #include <algorithm>
@@ -20,20 +21,93 @@ bool IsClose(const BData& node)
     return IsCloseBracket(node.category, node.kind);
 }
 
+constexpr std::int32_t kSymbolCategory = 224;
+constexpr std::int32_t kOpenQuoteBracket = 228;
+constexpr std::int32_t kCloseQuoteBracket = 229;
+
+// The corner brackets, in pairs: 「」 and 『』.
+constexpr const char* kCornerQuotes[][2] = {{"\x81\x75", "\x81\x76"}, {"\x81\x77", "\x81\x78"}};
+
 bool IsQuoteBracket(const BData& node)
 {
-    return node.category == 228 || node.category == 229;
+    return node.category == kOpenQuoteBracket || node.category == kCloseQuoteBracket;
 }
 
+// The pair a corner bracket belongs to (1 for 「」, 2 for 『』), 0 for any other node.
+std::int32_t CornerQuotePair(const BData& node)
+{
+    if (node.entry == nullptr)
+        return 0;
+    for (std::int32_t pair = 0; pair < 2; ++pair)
+        for (const char* mark : kCornerQuotes[pair])
+            if (node.entry->headword == mark)
+                return pair + 1;
+    return 0;
+}
+
+bool IsCornerQuote(const BData& node)
+{
+    return IsQuoteBracket(node) && CornerQuotePair(node) != 0;
+}
+
+// Corner brackets enclose quoted text: they take part in the chart as quote brackets, so that a
+// pair becomes one phrase whose particles are those after its closing bracket. The kind tells the
+// pairs apart.
+void MarkCornerQuotes(BData* head)
+{
+    for (BData* node = head; node != nullptr; node = node->next) {
+        const std::int32_t pair = node->category == kSymbolCategory ? CornerQuotePair(*node) : 0;
+        if (pair == 0)
+            continue;
+        node->category = node->entry->headword == kCornerQuotes[pair - 1][0] ? kOpenQuoteBracket : kCloseQuoteBracket;
+        node->kind = pair;
+    }
+}
+
+// An unmatched bracket becomes a noun; a corner bracket goes back to being the symbol it was, so
+// that the sentence reads the quote it opens or closes as before.
 void MakeBracketNoun(BData& node)
 {
+    if (IsCornerQuote(node)) {
+        node.category = kSymbolCategory;
+        node.kind = 0;
+        return;
+    }
     node.flags |= BData::kBracketNoun;
     node.category = 16;
     node.kind = 0;
 }
 
+// Corner brackets the walk left unpaired go back to being symbols. Answers head.
+BData* RestoreCornerQuotes(BData* head)
+{
+    for (BData* node = head; node != nullptr; node = node->next)
+        if (IsCornerQuote(*node))
+            MakeBracketNoun(*node);
+    return head;
+}
+
+// The innermost pair of corner brackets that starts at or after opening: the last opening corner
+// bracket before the first closing one, when that closing one answers it; else opening itself.
+BData* InnermostQuote(BData* opening)
+{
+    BData* innermost = opening;
+    for (BData* node = opening->next; node != nullptr; node = node->next) {
+        if (!IsCornerQuote(*node))
+            continue;
+        if (node->category == kOpenQuoteBracket)
+            innermost = node;
+        else
+            return node->kind == innermost->kind ? innermost : opening;
+    }
+    return opening;
+}
+
 bool PairsWithOpening(const BData& opening, const BData& closing)
 {
+    if (IsCornerQuote(opening) || IsCornerQuote(closing))
+        return IsCornerQuote(opening) && IsCornerQuote(closing) && opening.category == kOpenQuoteBracket &&
+               closing.category == kCloseQuoteBracket && opening.kind == closing.kind;
     if (opening.category == 224)
         return closing.category == 224;
     if (closing.category == 224)
@@ -128,6 +202,7 @@ BData* BuildChartOf(JEKakari& analyzer, BData*& head, const PhraseSpanList& segm
 {
     BData* prev = nullptr;  // the node before the walk's current node
     const BData* partner = nullptr;  // the closing paired with an inserted opening
+    MarkCornerQuotes(head);
     while (true) {
         // 1. The next opening bracket.
         BData* opening = prev != nullptr ? prev->next : head;
@@ -136,16 +211,21 @@ BData* BuildChartOf(JEKakari& analyzer, BData*& head, const PhraseSpanList& segm
         if (opening == nullptr) {
             BData* last = LastOf(head);
             if (last == nullptr || !IsClose(*last) || last == partner)
-                return head;
+                return RestoreCornerQuotes(head);
             if (IsQuoteBracket(*last)) {
                 MakeBracketNoun(*last);
-                return head;
+                return RestoreCornerQuotes(head);
             }
             opening = NewBracketNode(kOpenEntryBracket, 0);
             opening->next = head;
             head = opening;
             partner = last;
         }
+        // Quoted text inside quoted text is read first, so that the outer quote's content holds it
+        // as one phrase; the walk then starts over to find the outer opening again.
+        const bool quote = IsCornerQuote(*opening);
+        if (quote)
+            opening = InnermostQuote(opening);
         prev = Before(head, opening);
 
         // 2. Its partner at the same depth.
@@ -215,14 +295,20 @@ BData* BuildChartOf(JEKakari& analyzer, BData*& head, const PhraseSpanList& segm
             tree = child->Search(opening, 0, segments);
         }
         if (tree != nullptr) {
+            if (quote)
+                tree->data.flags |= BData::kQuotePhrase;
             KeepFirstAlternative(close);
             (prev != nullptr ? prev->next : head) = close;
             close->subResult = tree;
             close->category = 224;
             close->kind = 0;
+            // Quoted text is read as a word that begins at its opening bracket: its head item moves
+            // there, so that the particles after it are those of a word (「...」の as a noun's の).
+            if (quote && !close->items.empty() && FirstItemAfterHead(*close) == 1)
+                close->items.front().offset = static_cast<std::int32_t>(opening->start);
             close->start = opening->start;
             close->anchor = static_cast<std::int32_t>(opening->start);
-            close->flags = 0;
+            close->flags = quote ? std::uint32_t{BData::kQuotePhrase} : 0u;
             close->SetEntry(nullptr);
             if (const JDEntry* paren = GetParenPhraseEntry()) {
                 auto* entry = new JDEntry(*paren);
@@ -232,7 +318,7 @@ BData* BuildChartOf(JEKakari& analyzer, BData*& head, const PhraseSpanList& segm
                     entry->patterns.front().features = reading->features;
                 close->SetEntry(entry);
             }
-            prev = close;
+            prev = quote ? nullptr : close;
             continue;
         }
 
@@ -246,7 +332,17 @@ BData* BuildChartOf(JEKakari& analyzer, BData*& head, const PhraseSpanList& segm
             (prev != nullptr ? prev->next : head) = cut;
             MakeBracketNoun(*cut);
             MakeBracketNoun(*close);
-            prev = close;
+            prev = quote ? nullptr : close;
+            continue;
+        }
+        if (quote) {
+            // Empty quotation marks stay as they are written, with the particles after them.
+            (prev != nullptr ? prev->next : head) = opening;
+            opening->next = close;
+            FreeNodeTree(closeHead);
+            MakeBracketNoun(*opening);
+            MakeBracketNoun(*close);
+            prev = nullptr;
             continue;
         }
         (prev != nullptr ? prev->next : head) = close->next;

@@ -335,7 +335,9 @@ void InheritSpan(const JEKakari& analyzer, PhraseNode& first, PhraseNode& next)
 void PrepareBracketPhrase(BData& node)
 {
     PhraseNode* content = node.subResult;
-    if (content == nullptr || !node.items.empty())
+    // Quoted text without a particle stays a noun: a name (「foo.tar」というファイル) or the object
+    // of a verbal noun (「設定」参照).
+    if (content == nullptr || !node.items.empty() || node.IsQuotePhrase())
         return;
     PhraseNode* firstChild = content->FirstChild();
     const BData* following = node.next;

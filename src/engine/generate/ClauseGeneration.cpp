@@ -1243,7 +1243,7 @@ bool HasCopulaItem(const PhraseNode& phrase)
 
 bool IsTopicNoun(const PhraseNode& phrase)
 {
-    if (!phrase.IsNounLike() || phrase.IsPredicate() || phrase.data.subResult != nullptr)
+    if (!phrase.IsNounLike() || phrase.IsPredicate() || (phrase.data.subResult != nullptr && !phrase.data.IsQuotePhrase()))
         return false;
     const auto topic = [](std::int32_t code) { return code == 0x100 || code == 0x110 || code == kCaseGa || code == kCaseWa; };
     return topic(phrase.caseCode) || std::any_of(phrase.data.items.begin(), phrase.data.items.end(),

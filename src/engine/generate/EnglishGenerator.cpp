@@ -191,11 +191,13 @@ EnglishNode* EnglishGenerator::Generate(PhraseNode* root)
 {
     if (root == nullptr)
         return nullptr;
+    BracketGroupLedger ledger;
     std::unique_ptr<EnglishNode, TreeDeleter> sentence(new EnglishNode(EnglishNode::kS));
     EnglishNode* s = sentence.get();
     try {
         m_sentenceMark = root->TestFeature(6);
         m_discard = false;
+        m_quoteDepth = 0;
         ResetLevels();
         GenerateBracketGroups(root->data.subResult, s);
         EnglishNode* anchor = s->lastChild->prev;
@@ -264,6 +266,7 @@ EnglishNode* EnglishGenerator::Generate(PhraseNode* root)
 
         if (IsPlainJEMode())
             KeepUnplacedPhrases(s, root);
+        ledger.DropRepeats(s);
         if (!IsJKMode()) {
             ApplyRequestForm(finalSymbol, s, endMarkDefault);
         } else {

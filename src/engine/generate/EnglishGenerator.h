@@ -244,7 +244,7 @@ public:
     // words of such phrases go, in source order, before the sentence part that holds the nearest
     // phrase above them that has words, or at the end when none has. A bracket a word took in
     // ("安定版 (stable)") that no group said follows the word that says it, else goes with the
-    // unplaced words.
+    // unplaced words. Quoted text that no group holds keeps its bracket group there in the same way.
     void KeepUnplacedPhrases(EnglishNode* root, PhraseNode* phraseRoot);
 
 private:
@@ -288,6 +288,8 @@ private:
     // The clause whose subject the sentence's topic was before the main verb took the topic as its
     // own; its omitted subject stands for the topic. Null when no topic was moved.
     const PhraseNode* m_topicSharer = nullptr;
+    // How many quotes the bracket group being generated lies in.
+    int m_quoteDepth = 0;
     int m_coordinatedMembers = 0;
     bool m_discard = false;
     std::string m_versionText;

@@ -57,6 +57,14 @@ void EnglishGenerator::GenerateBracketGroups(PhraseNode* first, EnglishNode* tar
     if (first == nullptr || target == nullptr || first->kind == kInsertedMark ||
         (first->kind < 0 && first->kind != PhraseNode::kRoot))
         return;
+    // Quoted text is generated each time its phrase is; the sentence keeps one of its groups.
+    if (first->data.flags & BData::kQuotePhrase) {
+        ++m_quoteDepth;
+        GenerateBracket(first, target);
+        --m_quoteDepth;
+        BracketGroupLedger::Record(target->LastChild(), first);
+        return;
+    }
     for (PhraseNode* bracket = first; bracket != nullptr && (bracket == first || bracket->kind == PhraseNode::kRoot);
          bracket = bracket->next)
         GenerateBracket(bracket, target);
@@ -98,6 +106,12 @@ void EnglishGenerator::GenerateBracket(PhraseNode* bracket, EnglishNode* target)
         }
     }
 
+    // A quote inside a quote takes single quotation marks.
+    if (m_quoteDepth > 1 && (bracket->data.flags & BData::kQuotePhrase)) {
+        openText = openText == "\"" ? "'" : openText;
+        closeText = closeText == "\"" ? "'" : closeText;
+    }
+
     PhraseNode* finalSymbol = nullptr;
     std::size_t end = content.size();
     while (end > 0 && IsEndSymbol(content[end - 1])) {
@@ -127,6 +141,10 @@ void EnglishGenerator::GenerateBracket(PhraseNode* bracket, EnglishNode* target)
             GenerateBracketGroups(phrase->data.subResult, holder);
             node = holder->FirstChild() != nullptr && holder->FirstChild()->IsReal() ? holder->FirstChild()->Unlink() : nullptr;
             delete holder;
+        } else if (phrase->IsNounLike()) {
+            // A noun the brackets hold without a case says all it says alone in a sentence would,
+            // the modifiers of its own with it (「壊れたシステムからの復元」).
+            node = GenerateTopLevelNoun(phrase);
         } else {
             node = BuildNounGroup(phrase, NounGroupRequest{});
         }

@@ -408,7 +408,7 @@ void CollectUnplacedPhrases(PhraseNode* first, const std::map<const PhraseNode*,
         EnglishNode* below = part;
         if (found != placed.end())
             below = found->second;
-        else if (!ContentWord(*phrase).empty() && !HasPlacedChild(*phrase, placed))
+        else if ((!ContentWord(*phrase).empty() || phrase->data.IsQuotePhrase()) && !HasPlacedChild(*phrase, placed))
             unplaced.push_back({phrase, part});
         // A bracket said in part keeps the rest of its content too; one said not at all is said
         // whole afterwards.
@@ -445,8 +445,9 @@ void EnglishGenerator::KeepUnplacedPhrases(EnglishNode* root, PhraseNode* phrase
     });
     std::map<EnglishNode*, EnglishNode*> groups;
     for (const UnplacedPhrase& lost : unplaced) {
-        const std::string text = ContentWord(*lost.phrase);
-        if (text.empty())
+        const bool quote = lost.phrase->data.IsQuotePhrase();
+        const std::string text = quote ? std::string() : ContentWord(*lost.phrase);
+        if (!quote && text.empty())
             continue;
         EnglishNode*& group = groups[lost.part];
         if (group == nullptr) {
@@ -455,6 +456,11 @@ void EnglishGenerator::KeepUnplacedPhrases(EnglishNode* root, PhraseNode* phrase
                 lost.part->InsertBefore(group);
             else
                 root->AppendChild(group);
+        }
+        // Quoted text keeps its words, inside their quotation marks.
+        if (quote) {
+            GenerateBracketGroups(lost.phrase->data.subResult, group);
+            continue;
         }
         auto* word = new EnglishNode(text.c_str(), EnglishNode::kFIX);
         word->SetSourcePhrase(lost.phrase);

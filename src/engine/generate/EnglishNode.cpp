@@ -29,6 +29,8 @@ EnglishNode::EnglishNode(const char* wordText, int nodeClass, PhraseNode* phrase
 
 EnglishNode::~EnglishNode()
 {
+    if (kind == kPARENP)
+        BracketGroupLedger::Release(this);
     Clear();
 }
 
@@ -317,4 +319,71 @@ SourceSpan PhraseHeadSpan(const PhraseNode& phrase)
     const BData& e = phrase.data;
     const std::uint32_t end = e.items.empty() ? e.end : static_cast<std::uint32_t>(e.items.front().offset);
     return SourceSpan{e.start, std::max(e.start, end)};
+}
+
+namespace {
+
+thread_local BracketGroupLedger* t_ledger = nullptr;
+constexpr int kMaxLedgerDepth = 1000;
+
+}  // namespace
+
+BracketGroupLedger::BracketGroupLedger() : m_previous(t_ledger)
+{
+    t_ledger = this;
+}
+
+BracketGroupLedger::~BracketGroupLedger()
+{
+    t_ledger = m_previous;
+}
+
+void BracketGroupLedger::Record(const EnglishNode* group, const PhraseNode* chain)
+{
+    if (t_ledger != nullptr && group != nullptr && chain != nullptr)
+        t_ledger->m_groups.emplace_back(group, chain);
+}
+
+void BracketGroupLedger::Release(const EnglishNode* group)
+{
+    if (t_ledger == nullptr)
+        return;
+    auto& groups = t_ledger->m_groups;
+    const auto found = std::find_if(groups.begin(), groups.end(), [group](const auto& entry) { return entry.first == group; });
+    if (found != groups.end())
+        groups.erase(found);
+}
+
+void BracketGroupLedger::DropRepeats(EnglishNode* root)
+{
+    if (root == nullptr || m_groups.empty())
+        return;
+    std::vector<const PhraseNode*> seen;
+    std::vector<EnglishNode*> repeats;
+    CollectRepeats(root, seen, repeats, 0);
+    for (EnglishNode* group : repeats)
+        delete group->Unlink();
+}
+
+void BracketGroupLedger::CollectRepeats(EnglishNode* node, std::vector<const PhraseNode*>& seen,
+                                        std::vector<EnglishNode*>& repeats, int depth) const
+{
+    if (depth > kMaxLedgerDepth)
+        return;
+    if (node->kind == EnglishNode::kPARENP) {
+        const auto found = std::find_if(m_groups.begin(), m_groups.end(), [node](const auto& entry) { return entry.first == node; });
+        if (found != m_groups.end()) {
+            if (std::find(seen.begin(), seen.end(), found->second) != seen.end()) {
+                // What it holds goes with it.
+                repeats.push_back(node);
+                return;
+            }
+            seen.push_back(found->second);
+        }
+    }
+    EnglishNode* child = node->FirstChild();
+    for (int steps = 0; child != nullptr && child->IsReal() && steps < EnglishNode::kMaxSiblingSteps; ++steps) {
+        CollectRepeats(child, seen, repeats, depth + 1);
+        child = child->next;
+    }
 }

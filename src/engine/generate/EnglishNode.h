@@ -147,3 +147,32 @@ bool IsRenderablePhrase(const PhraseNode* phrase);
 // The span of a phrase node's head word: from its analysis node's start to its first item (or its
 // end).
 SourceSpan PhraseHeadSpan(const PhraseNode& phrase);
+
+// The groups (kind PARENP) one generation run has made of quoted text, each with the bracket chain
+// it renders. Quoted text is generated wherever its phrase is, so that a trial the generator throws
+// away cannot use it up; where the sentence keeps more than one group of the same chain, the first
+// one in the tree stays and the others go. Groups deleted meanwhile leave the ledger. The ledger made
+// last on a thread is the current one; groups made or deleted while no ledger lives are not noted.
+// Not copyable.
+class BracketGroupLedger {
+public:
+    BracketGroupLedger();
+    ~BracketGroupLedger();
+    BracketGroupLedger(const BracketGroupLedger&) = delete;
+    BracketGroupLedger& operator=(const BracketGroupLedger&) = delete;
+
+    // Notes group as made from the chain that starts at chain.
+    static void Record(const EnglishNode* group, const PhraseNode* chain);
+    // A group being deleted leaves the current ledger.
+    static void Release(const EnglishNode* group);
+    // Deletes from the tree under root every noted group whose chain a group before it in the tree
+    // (in pre-order) already renders.
+    void DropRepeats(EnglishNode* root);
+
+private:
+    void CollectRepeats(EnglishNode* node, std::vector<const PhraseNode*>& seen, std::vector<EnglishNode*>& repeats,
+                        int depth) const;
+
+    std::vector<std::pair<const EnglishNode*, const PhraseNode*>> m_groups;
+    BracketGroupLedger* m_previous;
+};

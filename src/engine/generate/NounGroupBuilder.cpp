@@ -509,9 +509,11 @@ EnglishNode* EnglishGenerator::BuildNounGroup(PhraseNode* phrase, const NounGrou
                 head->caseCode = role;
             }
             // A head without English text (an unknown word) keeps the phrase's own text and, like a
-            // name, takes no article.
+            // name, takes no article. Quoted text has no word of its own: its quotation marks and
+            // what they enclose follow as its bracket group, which takes no article either.
+            const bool quoted = phrase->data.IsQuotePhrase();
             bool untranslated = false;
-            if (!bareHead && head->IsWord() && head->text.empty() && !singleSlot) {
+            if (!bareHead && head->IsWord() && head->text.empty() && !singleSlot && !quoted) {
                 head->text = PhraseWordText(*phrase);
                 untranslated = true;
             }
@@ -555,7 +557,8 @@ EnglishNode* EnglishGenerator::BuildNounGroup(PhraseNode* phrase, const NounGrou
             if (asSingular)
                 group->number = 1;
             if (!singleSlot)
-                NounArticles::SetArticleFlagsFromWords(trans, head, proper || untranslated, phrase->IsSymbolEntry());
+                NounArticles::SetArticleFlagsFromWords(trans, head, proper || untranslated || quoted,
+                                                       phrase->IsSymbolEntry());
             if ((flags & 7) == NounArticles::kNoArticle || (head->articleFlags & 7) == NounArticles::kNoArticle) {
                 group->articleFlags = head->articleFlags | flags;
             } else {
