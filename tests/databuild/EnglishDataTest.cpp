@@ -809,6 +809,25 @@ TEST_F(EnglishData, AHeadingEndingInASuruNounAfterItsObjectIsAnImperative)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A label before a colon stays in front as the source writes it, and the rest is a sentence of its
+// own that speaks of the label: no invented subject, the verb in the third person, a noun phrase
+// without an article. Only nouns before a colon and a blank make a label: not a clause, not a
+// colon inside brackets.
+TEST_F(EnglishData, ALabelBeforeAColonOpensTheLineAsItIsWritten)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ncurses: 環境変数を設定します。", "ncurses: establishes an environment variable."},
+        {"lvs(8): 論理ボリュームの情報を報告します", "lvs(8): reports the information of the logic volume"},
+        {"armel: リトルエンディアン ARM マシン", "armel: little-endian ARM machine"},
+        {"注意: このファイルを削除しないでください。", "Caution: please do not delete this file."},
+        {"全オプションを調べる: dpkg-deb --help", "To examine a complete option: dpkg-deb --help"},
+        {"パッケージ (非 \"Architecture: all\") をインストールします。",
+         "You install package (non-\"Architecture: all\")."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A clause before the nominaliser こと is the noun phrase itself, a gerund, not "the ... thing".
 TEST_F(EnglishData, AClauseBeforeKotoIsAGerund)
 {

@@ -29,6 +29,7 @@ constexpr std::int32_t kOriginGap = 252;
 constexpr int kMaxDepth = 1000;
 constexpr int kImpliedFuture = 2;
 constexpr int kSubjectModeImperative = 3;
+constexpr int kThirdPersonGapMode = 6;  // "*none-3person": a gap of the third person singular
 
 bool HasAny(const std::vector<std::int32_t>& codes, std::initializer_list<std::int32_t> set)
 {
@@ -561,6 +562,13 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
     const bool underClosingMark = m_level == 2 && IsRealPhrase(above) && IsPunctuationPhrase(*above) &&
                                   above->FirstChild() == phrase && !IsRealPhrase(phrase->next) &&
                                   (!IsRealPhrase(above->parent) || above->parent->kind == PhraseNode::kRoot);
+    // After a label the line's own predicate says something about the label ("arm64: supports the
+    // latest ..."): it has no subject of its own and agrees with the label, one thing.
+    int gapMode = 0;
+    if (!suppress && m_afterLabel && phrase != nullptr && (m_level == 1 || underClosingMark)) {
+        suppress = true;
+        gapMode = kThirdPersonGapMode;
+    }
     if (!suppress && phrase != nullptr && (m_level == 1 || underClosingMark || phrase->TestFeature9Group())) {
         const std::uint32_t flags = phrase->marks;
         if (!(flags & 0x800) && (flags & (0x10000 | 0x1000000)))
@@ -582,7 +590,7 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
         result = MakeGapSubject();
     } else if (!HasAny(codes, {3, 91}) && (suppress || suppressFirstPerson || modeGap || unusedGap)) {
         if (suppress || suppressFirstPerson || modeGap) {
-            result = MakeModeGapSubject(modeGap ? GetSubjectModeFor(phrase) : 0);
+            result = MakeModeGapSubject(modeGap ? GetSubjectModeFor(phrase) : gapMode);
             if (suppressFirstPerson) {
                 result->SetFeature(31);
                 if (clause != nullptr)

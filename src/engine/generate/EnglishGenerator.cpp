@@ -195,6 +195,8 @@ EnglishNode* EnglishGenerator::Generate(PhraseNode* root)
     EnglishNode* s = sentence.get();
     try {
         m_sentenceMark = root->TestFeature(6);
+        const PhraseNode* first = root->FirstChild();
+        m_afterLabel = IsRealPhrase(first) && first->TestFeature(PhraseNode::kOpeningLabelFeature);
         m_discard = false;
         ResetLevels();
         GenerateBracketGroups(root->data.subResult, s);

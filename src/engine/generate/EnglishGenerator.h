@@ -278,6 +278,8 @@ private:
     int m_subjectMode = 0;
     std::string m_pronounText;
     bool m_sentenceMark = false;
+    // The line opens with a label ("arm64: ..."): the predicate after it speaks of the label.
+    bool m_afterLabel = false;
     int m_coordinatedMembers = 0;
     bool m_discard = false;
     std::string m_versionText;
