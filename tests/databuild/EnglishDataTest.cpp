@@ -828,6 +828,18 @@ TEST_F(EnglishData, ALabelBeforeAColonOpensTheLineAsItIsWritten)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A word the source writes in Latin letters keeps its case where it opens the English (the
+// references of manuals keep commands lowercase); a word the engine translated is capitalised.
+TEST_F(EnglishData, ALatinWordOpeningTheLineKeepsItsCase)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"tac(1) はファイルを出力します。", "tac(1) outputs a file."},
+        {"sed コマンドはファイルを編集します。", "The sed command edits a file."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A clause before the nominaliser こと is the noun phrase itself, a gerund, not "the ... thing".
 TEST_F(EnglishData, AClauseBeforeKotoIsAGerund)
 {
