@@ -840,6 +840,22 @@ TEST_F(EnglishData, ALatinWordOpeningTheLineKeepsItsCase)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// What a line shows or writes 次に or 以下に is announced, said in the passive of the thing shown,
+// "next" or "below" at the end, with no one made up to show it. 次に set off by a comma, or away
+// from the verb, is a step "next".
+TEST_F(EnglishData, WhatALineShowsNextOrBelowIsSaidInThePassive)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"他のサーバーを次に示します。", "Other servers are shown next."},
+        {"設定ファイルを以下に示します。", "A setup file is shown below."},
+        {"基本的なコマンドを次に記します。", "A fundamental command is written down next."},
+        {"次に、ファイルを削除します。", "Next, you delete a file."},
+        {"次に設定ファイルを編集します。", "You next edit a setup file."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A clause before the nominaliser こと is the noun phrase itself, a gerund, not "the ... thing".
 TEST_F(EnglishData, AClauseBeforeKotoIsAGerund)
 {
