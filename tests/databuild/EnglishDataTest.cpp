@@ -842,8 +842,8 @@ TEST_F(EnglishData, ALatinWordOpeningTheLineKeepsItsCase)
 
 // What a line shows or writes 次に or 以下に is announced, said in the passive of the thing shown,
 // "next" or "below" at the end, with no one made up to show it. 次に set off by a comma, or away
-// from the verb, is a step "next". Before a noun 次に記す is "the following", and with ように (and
-// して) "in the following way".
+// from the verb, is a step "next". Before a noun 次に記す is "the following", with ように (and して)
+// "in the following way", and 次のとおり is "as follows".
 TEST_F(EnglishData, WhatALineShowsNextOrBelowIsSaidInThePassive)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -855,6 +855,7 @@ TEST_F(EnglishData, WhatALineShowsNextOrBelowIsSaidInThePassive)
         {"dpkg は次に記す順番でパッケージを処理します。", "dpkg processes a package in the following turn."},
         {"次に示すようにファイルを編集します。", "You edit a file in the following way."},
         {"パッケージを次のようにしてインストールします。", "You install a package in the following way."},
+        {"手順は次のとおりです。", "The process is as follows."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
