@@ -811,7 +811,7 @@ TEST_F(EnglishData, AHeadingEndingInASuruNounAfterItsObjectIsAnImperative)
 
 // A label before a colon stays in front as the source writes it, and the rest is a sentence of its
 // own that speaks of the label: no invented subject, the verb in the third person, a noun phrase
-// without an article. Only nouns before a colon and a blank make a label: not a clause, not a
+// without an article; a question keeps its subject. Only nouns before a colon and a blank make a label: not a clause, not a
 // colon inside brackets.
 TEST_F(EnglishData, ALabelBeforeAColonOpensTheLineAsItIsWritten)
 {
@@ -820,6 +820,7 @@ TEST_F(EnglishData, ALabelBeforeAColonOpensTheLineAsItIsWritten)
         {"lvs(8): 論理ボリュームの情報を報告します", "lvs(8): reports the information of the logic volume"},
         {"armel: リトルエンディアン ARM マシン", "armel: little-endian ARM machine"},
         {"注意: このファイルを削除しないでください。", "Caution: please do not delete this file."},
+        {"質問: ファイルを削除しますか?", "Question: you delete a file?"},
         {"全オプションを調べる: dpkg-deb --help", "To examine a complete option: dpkg-deb --help"},
         {"パッケージ (非 \"Architecture: all\") をインストールします。",
          "You install package (non-\"Architecture: all\")."},

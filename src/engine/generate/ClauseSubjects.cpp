@@ -30,6 +30,7 @@ constexpr int kMaxDepth = 1000;
 constexpr int kImpliedFuture = 2;
 constexpr int kSubjectModeImperative = 3;
 constexpr int kThirdPersonGapMode = 6;  // "*none-3person": a gap of the third person singular
+constexpr std::int32_t kQuestionKa = 0x60C;
 
 bool HasAny(const std::vector<std::int32_t>& codes, std::initializer_list<std::int32_t> set)
 {
@@ -563,9 +564,11 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
                                   above->FirstChild() == phrase && !IsRealPhrase(phrase->next) &&
                                   (!IsRealPhrase(above->parent) || above->parent->kind == PhraseNode::kRoot);
     // After a label the line's own predicate says something about the label ("arm64: supports the
-    // latest ..."): it has no subject of its own and agrees with the label, one thing.
+    // latest ..."): it has no subject of its own and agrees with the label, one thing. A question
+    // (質問: ファイルを削除しますか) keeps the subject its inversion needs.
     int gapMode = 0;
-    if (!suppress && m_afterLabel && phrase != nullptr && (m_level == 1 || underClosingMark)) {
+    if (!suppress && m_afterLabel && phrase != nullptr && (m_level == 1 || underClosingMark) &&
+        phrase->complementCode != kQuestionKa) {
         suppress = true;
         gapMode = kThirdPersonGapMode;
     }
