@@ -821,6 +821,7 @@ TEST_F(EnglishData, ALabelBeforeAColonOpensTheLineAsItIsWritten)
         {"armel: リトルエンディアン ARM マシン", "armel: little-endian ARM machine"},
         {"注意: このファイルを削除しないでください。", "Caution: please do not delete this file."},
         {"質問: ファイルを削除しますか?", "Question: you delete a file?"},
+        {"システムのパッケージ: ファイルを削除します。", "System package: deletes a file."},
         {"全オプションを調べる: dpkg-deb --help", "To examine a complete option: dpkg-deb --help"},
         {"パッケージ (非 \"Architecture: all\") をインストールします。",
          "You install package (non-\"Architecture: all\")."},
@@ -857,6 +858,7 @@ TEST_F(EnglishData, WhatALineShowsNextOrBelowIsSaidInThePassive)
         {"次に示すようにファイルを編集します。", "You edit a file in the following way."},
         {"パッケージを次のようにしてインストールします。", "You install a package in the following way."},
         {"手順は次のとおりです。", "The process is as follows."},
+        {"新規ユーザーへの注意を以下に記します:", "A caution is written down to a new user below:"},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

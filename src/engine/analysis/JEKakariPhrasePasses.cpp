@@ -55,6 +55,13 @@ bool BracketsClosed(std::string_view text)
     return depth == 0 && quotes % 2 == 0;
 }
 
+// A noun that may stand in a label: bare, or joined to the next noun by の.
+bool IsLabelNoun(const PhraseNode& phrase)
+{
+    constexpr std::int32_t kCaseNo = 0x109;
+    return phrase.IsBareNoun() || (phrase.IsNoun() && phrase.caseCode == kCaseNo && phrase.particleCount == 1);
+}
+
 void MakePlainNoun(BData& node)
 {
     node.flags |= BData::kBracketNoun;
@@ -488,14 +495,14 @@ void JEKakari::FinishPhrases()
 // A line that opens with a label and a colon ("arm64: ...", "ポプコン: ...", a heading over its item)
 // says the rest about the label. The phrase that closes the label with the colon hangs on the root:
 // the label keeps its place in front and the rest is a sentence of its own. Only nouns without a
-// particle may come before the colon, no bracket or quotation may stay open over it ("(非
+// particle other than の may come before the colon (実証済みのデーターセット:), no bracket or quotation may stay open over it ("(非
 // "Architecture: all")" is no label), and something must follow it after a blank.
 void JEKakari::MarkOpeningLabel()
 {
     std::uint32_t labelEnd = 0;
     for (std::int32_t i = 0; i <= m_lastNodeIndex && labelEnd == 0; ++i)
         for (const PhraseNode* node = m_chainHeads[static_cast<std::size_t>(i)]; node != nullptr; node = node->nextChain) {
-            if (!node->IsBareNoun() || node->data.start > node->data.end || node->data.end > m_inputText.size())
+            if (!IsLabelNoun(*node) || node->data.start > node->data.end || node->data.end > m_inputText.size())
                 return;
             std::string_view text(m_inputText.data() + node->data.start, node->data.end - node->data.start);
             while (!text.empty() && text.back() == ' ')

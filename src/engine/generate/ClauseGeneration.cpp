@@ -1790,7 +1790,8 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
             buildGroup = false;
         } else if (!HasAny(work.codes, {3, 4, 5, 68, 91})) {
             PhraseNode* pointer = FollowingPointer(*phrase);
-            if (pointer != nullptr && verbWord != nullptr && verbWord->kind == Node::kV && m_level == 1 &&
+            if (pointer != nullptr && verbWord != nullptr && verbWord->kind == Node::kV &&
+                (m_level == 1 || IsUnderClosingMark(phrase)) &&
                 IsSuppliedSubject(subject) && subject->FirstChild()->IsReal() && results.object != nullptr &&
                 results.object->parent != nullptr && !IsPassive(*phrase)) {
                 // A line that shows or writes a thing 次に or 以下に announces what follows it: the

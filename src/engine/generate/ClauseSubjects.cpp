@@ -538,6 +538,15 @@ EnglishNode* EnglishGenerator::BuildSubject(std::size_t verbIndex, const std::ve
     return subject;
 }
 
+bool EnglishGenerator::IsUnderClosingMark(const PhraseNode* phrase) const
+{
+    // A sentence that closes in a colon (以下の状況を考えてみましょう:) hangs its predicate on the
+    // colon, one level down: that predicate is still the sentence's own.
+    const PhraseNode* above = phrase != nullptr ? phrase->parent : nullptr;
+    return m_level == 2 && IsRealPhrase(above) && IsPunctuationPhrase(*above) && above->FirstChild() == phrase &&
+           !IsRealPhrase(phrase->next) && (!IsRealPhrase(above->parent) || above->parent->kind == PhraseNode::kRoot);
+}
+
 EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseMember* member,
                                                     const JDTransElem* element, PhraseNode* phrase,
                                                     bool noSubjectNeeded, GenPhraseWork& work, std::int32_t role,
@@ -557,12 +566,7 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
         Node* gap = MakeModeGapSubject(0);
         return gap;
     }
-    // A sentence that closes in a colon (以下の状況を考えてみましょう:) hangs its predicate on the
-    // colon, one level down: that predicate is still the sentence's own.
-    const PhraseNode* above = phrase != nullptr ? phrase->parent : nullptr;
-    const bool underClosingMark = m_level == 2 && IsRealPhrase(above) && IsPunctuationPhrase(*above) &&
-                                  above->FirstChild() == phrase && !IsRealPhrase(phrase->next) &&
-                                  (!IsRealPhrase(above->parent) || above->parent->kind == PhraseNode::kRoot);
+    const bool underClosingMark = IsUnderClosingMark(phrase);
     // After a label the line's own predicate says something about the label ("arm64: supports the
     // latest ..."): it has no subject of its own and agrees with the label, one thing. A question
     // (質問: ファイルを削除しますか) keeps the subject its inversion needs.

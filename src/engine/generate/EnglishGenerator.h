@@ -149,6 +149,9 @@ public:
     // Subjects.
     EnglishNode* BuildSubject(std::size_t verbIndex, const std::vector<JDTransElem>& elements, PhraseNode* phrase,
                               bool isBe, PhraseCandidate* candidate, GenPhraseWork& work, int subjectArgument);
+    // Whether phrase is the sentence's own predicate hung one level down on the colon that closes
+    // the sentence (以下の状況を考えてみましょう:).
+    bool IsUnderClosingMark(const PhraseNode* phrase) const;
     EnglishNode* ChooseOmittedSubject(EnglishNode* clause, PhraseMember* member, const JDTransElem* element,
                                       PhraseNode* phrase, bool noSubjectNeeded, GenPhraseWork& work,
                                       std::int32_t role, bool last);
