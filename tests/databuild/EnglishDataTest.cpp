@@ -843,8 +843,8 @@ TEST_F(EnglishData, ALatinWordOpeningTheLineKeepsItsCase)
 }
 
 // What a line shows or writes 次に or 以下に is announced, said in the passive of the thing shown,
-// "next" or "below" at the end, with no one made up to show it. 次に set off by a comma, or away
-// from the verb, is a step "next". Before a noun 次に記す is "the following", with ように (and して)
+// "next" or "below" at the end, with no one made up to show it, also where 次に opens the line
+// before 記す or 示す. 次に set off by a comma, or away from another verb, is a step "next". Before a noun 次に記す is "the following", with ように (and して)
 // "in the following way", and 次のとおり is "as follows".
 TEST_F(EnglishData, WhatALineShowsNextOrBelowIsSaidInThePassive)
 {
@@ -853,6 +853,7 @@ TEST_F(EnglishData, WhatALineShowsNextOrBelowIsSaidInThePassive)
         {"設定ファイルを以下に示します。", "A setup file is shown below."},
         {"基本的なコマンドを次に記します。", "A fundamental command is written down next."},
         {"次に、ファイルを削除します。", "Next, you delete a file."},
+        {"次にヒントを記します。", "A hint is written down next."},
         {"次に設定ファイルを編集します。", "You next edit a setup file."},
         {"dpkg は次に記す順番でパッケージを処理します。", "dpkg processes a package in the following turn."},
         {"次に示すようにファイルを編集します。", "You edit a file in the following way."},

@@ -109,14 +109,27 @@ const char* FollowingPointerWord(const PhraseNode& phrase)
     return word == "\x88\xC8\x89\xBA" ? "below" : nullptr;  // 以下
 }
 
-// The pointer right before the verb (a 次に set off by a comma is "next" in a sequence of steps).
+// Whether the predicate is a verb that presents what a text shows: 示す "show", 記す "write down".
+bool IsPresentingVerb(const PhraseNode& predicate)
+{
+    if (!predicate.IsVerb() || predicate.data.entry == nullptr)
+        return false;
+    const std::string& stem = predicate.data.entry->headword;
+    return stem == "\x8E\xA6" || stem == "\x8B\x4C";  // 示 記
+}
+
+// The pointer of a predicate: right before the verb, or anywhere before a verb that presents (次に一部
+// のヒントを記します); a 次に set off by a comma is "next" in a sequence of steps.
 PhraseNode* FollowingPointer(const PhraseNode& predicate)
 {
     constexpr std::int32_t kComma = 0xC01;
-    PhraseNode* last = nullptr;
+    const bool presenting = IsPresentingVerb(predicate);
+    PhraseNode* found = nullptr;
     for (PhraseNode* child = predicate.FirstChild(); IsRealPhrase(child); child = child->next)
-        last = child;
-    return last != nullptr && last->tailCodes[2] != kComma && FollowingPointerWord(*last) != nullptr ? last : nullptr;
+        if (presenting || !IsRealPhrase(child->next))
+            if (child->tailCodes[2] != kComma && FollowingPointerWord(*child) != nullptr)
+                found = child;
+    return found;
 }
 
 // Whether node says phrase and nothing else: its own source, or a group of words that all do
