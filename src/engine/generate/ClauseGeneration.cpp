@@ -1803,39 +1803,21 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
             buildGroup = false;
         } else if (!HasAny(work.codes, {3, 4, 5, 68, 91})) {
             PhraseNode* pointer = FollowingPointer(*phrase);
+            Node* supplied = IsSuppliedSubject(subject) ? subject->FirstChild() : nullptr;
             if (pointer != nullptr && verbWord != nullptr && verbWord->kind == Node::kV &&
-                (m_level == 1 || IsUnderClosingMark(phrase)) &&
-                IsSuppliedSubject(subject) && subject->FirstChild()->IsReal() && results.object != nullptr &&
-                results.object->parent != nullptr && !IsPassive(*phrase)) {
+                (m_level == 1 || IsUnderClosingMark(phrase)) && supplied != nullptr && supplied->IsReal() &&
+                results.object != nullptr && results.object->parent != nullptr && !IsPassive(*phrase)) {
                 // A line that shows or writes a thing 次に or 以下に announces what follows it: the
                 // thing is the subject of the passive, the pointer closes the clause ("Other
                 // servers are shown next"), and no one is made up to show it.
-                Node* pronoun = subject->FirstChild();
-                Node* shown = results.object->Unlink();
-                SetSubjectRole(shown);
-                pronoun->InsertBefore(shown);
-                pronoun->Unlink();
-                for (Node*& slot : m_levelSlots)
-                    if (slot == pronoun)
-                        slot = shown;
-                delete pronoun;
-                CopyPersonNumber(subject, shown);
+                ReplaceSubjectWord(subject, supplied, results.object->Unlink());
                 if (Node* said = NodeOfPhrase(clause, pointer))
                     delete said->Unlink();
                 complements->AppendChild(MakeAdverbGroup(FollowingPointerWord(*pointer), pointer, 0));
                 promoted = true;
             } else if (verbWord != nullptr && verbWord->kind != Node::kBE &&
                 PromotesTopicObject(*phrase, subject, results.passiveCandidate)) {
-                Node* pronoun = subject->FirstChild();
-                Node* topic = results.passiveCandidate->Unlink();
-                SetSubjectRole(topic);
-                pronoun->InsertBefore(topic);
-                pronoun->Unlink();
-                for (Node*& slot : m_levelSlots)
-                    if (slot == pronoun)
-                        slot = topic;
-                delete pronoun;
-                CopyPersonNumber(subject, topic);
+                ReplaceSubjectWord(subject, subject->FirstChild(), results.passiveCandidate->Unlink());
                 promoted = true;
             } else if (IsKind(subject, Node::kSUBJP) && verbWord != nullptr && verbWord->kind != Node::kBE) {
                 Node* gap = subject->FirstChild();
@@ -1892,6 +1874,18 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
         delete clause;
         throw;
     }
+}
+
+void EnglishGenerator::ReplaceSubjectWord(EnglishNode* subject, EnglishNode* old, EnglishNode* replacement)
+{
+    SetSubjectRole(replacement);
+    old->InsertBefore(replacement);
+    old->Unlink();
+    for (Node*& slot : m_levelSlots)
+        if (slot == old)
+            slot = replacement;
+    delete old;
+    CopyPersonNumber(subject, replacement);
 }
 
 EnglishNode* EnglishGenerator::GenerateConditionClause(PhraseNode* noun, const char* word)

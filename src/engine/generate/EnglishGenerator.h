@@ -149,6 +149,10 @@ public:
     // Subjects.
     EnglishNode* BuildSubject(std::size_t verbIndex, const std::vector<JDTransElem>& elements, PhraseNode* phrase,
                               bool isBe, PhraseCandidate* candidate, GenPhraseWork& work, int subjectArgument);
+    // Puts replacement (unlinked, made a subject) in the place of old, a child of the subject group,
+    // and frees old: the level slot that held old holds replacement, and the group takes its person
+    // and number.
+    void ReplaceSubjectWord(EnglishNode* subject, EnglishNode* old, EnglishNode* replacement);
     // Whether phrase is the sentence's own predicate hung one level down on the colon that closes
     // the sentence (以下の状況を考えてみましょう:).
     bool IsUnderClosingMark(const PhraseNode* phrase) const;
