@@ -856,6 +856,7 @@ TEST_F(EnglishData, WhatALineShowsNextOrBelowIsSaidInThePassive)
         {"次にヒントを記します。", "A hint is written down next."},
         {"次に設定ファイルを編集します。", "You next edit a setup file."},
         {"dpkg は次に記す順番でパッケージを処理します。", "dpkg processes a package in the following turn."},
+        {"次に挙げるコマンドを覚えましょう。", "Let's remember the following command."},
         {"次に示すようにファイルを編集します。", "You edit a file in the following way."},
         {"パッケージを次のようにしてインストールします。", "You install a package in the following way."},
         {"手順は次のとおりです。", "The process is as follows."},

@@ -109,13 +109,14 @@ const char* FollowingPointerWord(const PhraseNode& phrase)
     return word == "\x88\xC8\x89\xBA" ? "below" : nullptr;  // 以下
 }
 
-// Whether the predicate is a verb that presents what a text shows: 示す "show", 記す "write down".
+// Whether the predicate is a verb that presents what a text shows: 示す "show", 記す "write down",
+// 挙げる "cite".
 bool IsPresentingVerb(const PhraseNode& predicate)
 {
     if (!predicate.IsVerb() || predicate.data.entry == nullptr)
         return false;
     const std::string& stem = predicate.data.entry->headword;
-    return stem == "\x8E\xA6" || stem == "\x8B\x4C";  // 示 記
+    return stem == "\x8E\xA6" || stem == "\x8B\x4C" || stem == "\x8B\x93\x82\xB0";  // 示 記 挙げ
 }
 
 // The pointer of a predicate: right before the verb, or anywhere before a verb that presents (次に一部
