@@ -837,6 +837,63 @@ TEST_F(EnglishData, AHeadingEndingInASuruNounAfterItsObjectIsAnImperative)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A label before a colon stays in front as the source writes it, and the rest is a sentence of its
+// own that speaks of the label: no invented subject, the verb in the third person, a noun phrase
+// without an article; a question keeps its subject. Only nouns before a colon and a blank make a label: not a clause, not a
+// colon inside brackets.
+TEST_F(EnglishData, ALabelBeforeAColonOpensTheLineAsItIsWritten)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ncurses: 環境変数を設定します。", "ncurses: establishes an environment variable."},
+        {"lvs(8): 論理ボリュームの情報を報告します", "lvs(8): reports the information of the logic volume"},
+        {"armel: リトルエンディアン ARM マシン", "armel: little-endian ARM machine"},
+        {"注意: このファイルを削除しないでください。", "Caution: please do not delete this file."},
+        {"質問: ファイルを削除しますか?", "Question: you delete a file?"},
+        {"システムのパッケージ: ファイルを削除します。", "System package: deletes a file."},
+        {"全オプションを調べる: dpkg-deb --help", "To examine a complete option: dpkg-deb --help"},
+        {"パッケージ (非 \"Architecture: all\") をインストールします。",
+         "You install package (non-\"Architecture: all\")."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// A word the source writes in Latin letters keeps its case where it opens the English (the
+// references of manuals keep commands lowercase); a word the engine translated is capitalised.
+TEST_F(EnglishData, ALatinWordOpeningTheLineKeepsItsCase)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"tac(1) はファイルを出力します。", "tac(1) outputs a file."},
+        {"sed コマンドはファイルを編集します。", "The sed command edits a file."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// What a line shows or writes 次に or 以下に is announced, said in the passive of the thing shown,
+// "next" or "below" at the end, with no one made up to show it, also where 次に opens the line
+// before 記す or 示す. 次に set off by a comma, or away from another verb, is a step "next". Before a noun 次に記す is "the following", with ように (and して)
+// "in the following way", and 次のとおり is "as follows".
+TEST_F(EnglishData, WhatALineShowsNextOrBelowIsSaidInThePassive)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"他のサーバーを次に示します。", "Other servers are shown next."},
+        {"設定ファイルを以下に示します。", "A setup file is shown below."},
+        {"基本的なコマンドを次に記します。", "A fundamental command is written down next."},
+        {"次に、ファイルを削除します。", "Next, you delete a file."},
+        {"次にヒントを記します。", "A hint is written down next."},
+        {"次に設定ファイルを編集します。", "You next edit a setup file."},
+        {"dpkg は次に記す順番でパッケージを処理します。", "dpkg processes a package in the following turn."},
+        {"次に挙げるコマンドを覚えましょう。", "Let's remember the following command."},
+        {"次に示すようにファイルを編集します。", "You edit a file in the following way."},
+        {"パッケージを次のようにしてインストールします。", "You install a package in the following way."},
+        {"手順は次のとおりです。", "The process is as follows."},
+        {"新規ユーザーへの注意を以下に記します:", "A caution is written down to a new user below:"},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A clause before the nominaliser こと is the noun phrase itself, a gerund, not "the ... thing".
 TEST_F(EnglishData, AClauseBeforeKotoIsAGerund)
 {

@@ -130,6 +130,9 @@ public:
     // The last pass over every phrase node: counts, the time comma, bracket words, comma predicates,
     // priorities and the missing topic; then the name lists.
     void FinishPhrases();
+    // Marks the phrase that closes a label the line opens with ("arm64: ..."), so that it hangs on
+    // the root; nothing when the line opens with no label.
+    void MarkOpeningLabel();
     // Phrase nodes and their candidates counted by the last FinishPhrases.
     std::int32_t PassPhraseCount() const { return m_passPhraseCount; }
     std::int32_t PassCandidateCount() const { return m_passCandidateCount; }

@@ -79,7 +79,7 @@ int JEKakari::ChooseHeadByRules(PhraseNode& phrase, PhraseNode* right, int modeB
         if (reading->TestFlag(8) || (reading->TestFlag(7) && relaxLevel == 0))
             return 1;
     }
-    if (phrase.IsFeature35OrFrame7013())
+    if (phrase.IsFeature35OrFrame7013() || phrase.TestFeature(PhraseNode::kOpeningLabelFeature))
         return Decide(phrase, root, work);
     if (!phrase.TestFeature(20) && IsClosed(phrase))
         return 2;

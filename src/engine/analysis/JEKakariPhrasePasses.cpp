@@ -9,6 +9,7 @@
 #include "text/SJISText.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -29,6 +30,36 @@ bool IsPunctuation(const BData& node)
 bool IsSeparator(const BData& node)
 {
     return IsSymbol(node) && (node.kind == 16 || node.kind == 17);
+}
+
+// Whether every bracket that text opens it also closes, and its straight double quotes pair.
+bool BracketsClosed(std::string_view text)
+{
+    int depth = 0;
+    int quotes = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (IsSJISLeadByte(c) && i + 1 < text.size()) {
+            const unsigned code = (c << 8) | static_cast<unsigned char>(text[++i]);
+            if (code >= 0x8165 && code <= 0x817A)  // ‘’“”（）〔〕［］｛｝〈〉《》「」『』【】
+                depth += (code - 0x8165) % 2 == 0 ? 1 : -1;
+            continue;
+        }
+        if (c == '(' || c == '[' || c == '{')
+            ++depth;
+        else if (c == ')' || c == ']' || c == '}')
+            --depth;
+        else if (c == '"')
+            ++quotes;
+    }
+    return depth == 0 && quotes % 2 == 0;
+}
+
+// A noun that may stand in a label: bare, or joined to the next noun by の.
+bool IsLabelNoun(const PhraseNode& phrase)
+{
+    constexpr std::int32_t kCaseNo = 0x109;
+    return phrase.IsBareNoun() || (phrase.IsNoun() && phrase.caseCode == kCaseNo && phrase.particleCount == 1);
 }
 
 void MakePlainNoun(BData& node)
@@ -458,5 +489,39 @@ void JEKakari::FinishPhrases()
                         (member.GetCaseCode(0) == 257 || member.GetCaseCode(0) == 258))
                         candidate.flags.set(7);
         }
+    MarkOpeningLabel();
     ApplyNameLists(*this);
+}
+
+// A line that opens with a label and a colon ("arm64: ...", "ポプコン: ...", a heading over its item)
+// says the rest about the label. The phrase that closes the label with the colon hangs on the root:
+// the label keeps its place in front and the rest is a sentence of its own. Only nouns without a
+// particle other than の may come before the colon (実証済みのデーターセット:), no bracket or quotation may stay open over it ("(非
+// "Architecture: all")" is no label), and something must follow it after a blank.
+void JEKakari::MarkOpeningLabel()
+{
+    std::uint32_t labelEnd = 0;
+    for (std::int32_t i = 0; i <= m_lastNodeIndex && labelEnd == 0; ++i)
+        for (const PhraseNode* node = m_chainHeads[static_cast<std::size_t>(i)]; node != nullptr; node = node->nextChain) {
+            if (!IsLabelNoun(*node) || node->data.start > node->data.end || node->data.end > m_inputText.size())
+                return;
+            std::string_view text(m_inputText.data() + node->data.start, node->data.end - node->data.start);
+            while (!text.empty() && text.back() == ' ')
+                text.remove_suffix(1);
+            const bool colon = (!text.empty() && text.back() == ':') || text.ends_with("\x81\x46");  // ：
+            if (!colon)
+                continue;
+            const std::size_t after = node->data.start + text.size();
+            const bool blankAfter = m_inputText.compare(after, 1, " ") == 0 || m_inputText.compare(after, 2, "\x81\x40") == 0;
+            if (!blankAfter || i == m_lastNodeIndex || !BracketsClosed(std::string_view(m_inputText).substr(0, after)))
+                return;
+            labelEnd = node->data.end;
+            break;
+        }
+    if (labelEnd == 0)
+        return;
+    for (std::int32_t i = 0; i <= m_lastNodeIndex; ++i)
+        for (PhraseNode* node = m_chainHeads[static_cast<std::size_t>(i)]; node != nullptr; node = node->nextChain)
+            if (node->data.end == labelEnd)
+                node->SetFeature(PhraseNode::kOpeningLabelFeature);
 }

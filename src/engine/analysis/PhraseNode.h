@@ -425,6 +425,8 @@ struct PhraseNode {
     PhraseNode* NextInTree() const;
     static bool IsAdjacent(const PhraseNode& a, const PhraseNode& b) { return b.index == a.index || b.index == a.index + 1; }
 
+    // The phrase that closes a label the line opens with ("arm64:"): it hangs on the root.
+    static constexpr std::size_t kOpeningLabelFeature = 52;
     // Features (bits 64 and up: false, nothing set).
     bool TestFeature(std::size_t bit) const { return bit < features.size() && features.test(bit); }
     void SetFeature(std::size_t bit, bool on = true)

@@ -88,7 +88,7 @@ void MarkMultipleClauses(PhraseNode& root)
 {
     int count = 0;
     for (const PhraseNode* x = root.FirstChild(); IsRealPhrase(x); x = x->next)
-        if (!x->TestFeature(35) && !IsPunctuation(*x))
+        if (!x->TestFeature(35) && !x->TestFeature(PhraseNode::kOpeningLabelFeature) && !IsPunctuation(*x))
             ++count;
     if (count > 1)
         root.SetFeature(6);

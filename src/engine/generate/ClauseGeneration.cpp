@@ -94,6 +94,79 @@ bool IsSuppliedSubject(const Node* subject)
     return IsSuppliedNode(first);
 }
 
+// The English of a dependent that points at what the text shows next: the adverb 次に, or 次 or
+// 以下 with に ("Xを次に示します", "Xを以下に記します"); null for any other phrase.
+const char* FollowingPointerWord(const PhraseNode& phrase)
+{
+    constexpr std::int32_t kCaseNi = 0x103;
+    if (phrase.data.entry == nullptr || phrase.data.subResult != nullptr || IsRealPhrase(phrase.FirstChild()))
+        return nullptr;
+    const std::string& word = phrase.data.entry->headword;
+    if (phrase.IsAdverb())
+        return word == "\x8E\x9F\x82\xC9" ? "next" : nullptr;  // 次に
+    if (!phrase.IsNoun() || phrase.caseCode != kCaseNi)
+        return nullptr;
+    if (word == "\x8E\x9F")  // 次
+        return "next";
+    return word == "\x88\xC8\x89\xBA" ? "below" : nullptr;  // 以下
+}
+
+// Whether the predicate is a verb that presents what a text shows: 示す "show", 記す "write down",
+// 挙げる "cite".
+bool IsPresentingVerb(const PhraseNode& predicate)
+{
+    if (!predicate.IsVerb() || predicate.data.entry == nullptr)
+        return false;
+    const std::string& stem = predicate.data.entry->headword;
+    return stem == "\x8E\xA6" || stem == "\x8B\x4C" || stem == "\x8B\x93\x82\xB0";  // 示 記 挙げ
+}
+
+// The pointer of a predicate: right before the verb, or anywhere before a verb that presents (次に一部
+// のヒントを記します); a 次に set off by a comma is "next" in a sequence of steps.
+PhraseNode* FollowingPointer(const PhraseNode& predicate)
+{
+    constexpr std::int32_t kComma = 0xC01;
+    const bool presenting = IsPresentingVerb(predicate);
+    PhraseNode* found = nullptr;
+    for (PhraseNode* child = predicate.FirstChild(); IsRealPhrase(child); child = child->next)
+        if (presenting || !IsRealPhrase(child->next))
+            if (child->tailCodes[2] != kComma && FollowingPointerWord(*child) != nullptr)
+                found = child;
+    return found;
+}
+
+// Whether node says phrase and nothing else: its own source, or a group of words that all do
+// (a preposition group "to the following").
+bool RendersOnly(const Node* node, const PhraseNode* phrase)
+{
+    if (node->sourcePhrase != nullptr)
+        return node->sourcePhrase == phrase;
+    bool any = false;
+    for (const Node* child = node->FirstChild(); child != nullptr && child->IsReal(); child = child->next) {
+        if (!RendersOnly(child, phrase))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+// The topmost node inside a part of clause (its subject, verb or complement group, which stay)
+// that says phrase and nothing else; null when none does.
+Node* NodeOfPhrase(Node* clause, const PhraseNode* phrase)
+{
+    for (Node* part = clause->FirstChild(); part != nullptr && part->IsReal(); part = part->next) {
+        if (part->sourcePhrase == phrase)
+            return part;
+        for (Node* child = part->FirstChild(); child != nullptr && child->IsReal(); child = child->next) {
+            if (RendersOnly(child, phrase))
+                return child;
+            if (Node* found = NodeOfPhrase(child, phrase))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
 void CopyPersonNumber(Node* to, const Node* from)
 {
     if (to == nullptr || from == nullptr)
@@ -1801,18 +1874,22 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
             SetInfinitiveForm(verbs, HasAny(work.codes, {3, 4, 5, 19, 46, 47}));
             buildGroup = false;
         } else if (!HasAny(work.codes, {3, 4, 5, 68, 91})) {
-            if (verbWord != nullptr && verbWord->kind != Node::kBE &&
+            PhraseNode* pointer = FollowingPointer(*phrase);
+            Node* supplied = IsSuppliedSubject(subject) ? subject->FirstChild() : nullptr;
+            if (pointer != nullptr && verbWord != nullptr && verbWord->kind == Node::kV &&
+                (m_level == 1 || IsUnderClosingMark(phrase)) && supplied != nullptr && supplied->IsReal() &&
+                results.object != nullptr && results.object->parent != nullptr && !IsPassive(*phrase)) {
+                // A line that shows or writes a thing 次に or 以下に announces what follows it: the
+                // thing is the subject of the passive, the pointer closes the clause ("Other
+                // servers are shown next"), and no one is made up to show it.
+                ReplaceSubjectWord(subject, supplied, results.object->Unlink());
+                if (Node* said = NodeOfPhrase(clause, pointer))
+                    delete said->Unlink();
+                complements->AppendChild(MakeAdverbGroup(FollowingPointerWord(*pointer), pointer, 0));
+                promoted = true;
+            } else if (verbWord != nullptr && verbWord->kind != Node::kBE &&
                 PromotesTopicObject(*phrase, subject, results.passiveCandidate)) {
-                Node* pronoun = subject->FirstChild();
-                Node* topic = results.passiveCandidate->Unlink();
-                SetSubjectRole(topic);
-                pronoun->InsertBefore(topic);
-                pronoun->Unlink();
-                for (Node*& slot : m_levelSlots)
-                    if (slot == pronoun)
-                        slot = topic;
-                delete pronoun;
-                CopyPersonNumber(subject, topic);
+                ReplaceSubjectWord(subject, subject->FirstChild(), results.passiveCandidate->Unlink());
                 promoted = true;
             } else if (IsKind(subject, Node::kSUBJP) && verbWord != nullptr && verbWord->kind != Node::kBE) {
                 Node* gap = subject->FirstChild();
@@ -1869,6 +1946,18 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
         delete clause;
         throw;
     }
+}
+
+void EnglishGenerator::ReplaceSubjectWord(EnglishNode* subject, EnglishNode* old, EnglishNode* replacement)
+{
+    SetSubjectRole(replacement);
+    old->InsertBefore(replacement);
+    old->Unlink();
+    for (Node*& slot : m_levelSlots)
+        if (slot == old)
+            slot = replacement;
+    delete old;
+    CopyPersonNumber(subject, replacement);
 }
 
 EnglishNode* EnglishGenerator::GenerateConditionClause(PhraseNode* noun, const char* word)

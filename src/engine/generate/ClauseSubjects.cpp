@@ -29,6 +29,8 @@ constexpr std::int32_t kOriginGap = 252;
 constexpr int kMaxDepth = 1000;
 constexpr int kImpliedFuture = 2;
 constexpr int kSubjectModeImperative = 3;
+constexpr int kThirdPersonGapMode = 6;  // "*none-3person": a gap of the third person singular
+constexpr std::int32_t kQuestionKa = 0x60C;
 
 bool HasAny(const std::vector<std::int32_t>& codes, std::initializer_list<std::int32_t> set)
 {
@@ -550,6 +552,15 @@ EnglishNode* EnglishGenerator::BuildSubject(std::size_t verbIndex, const std::ve
     return subject;
 }
 
+bool EnglishGenerator::IsUnderClosingMark(const PhraseNode* phrase) const
+{
+    // A sentence that closes in a colon (以下の状況を考えてみましょう:) hangs its predicate on the
+    // colon, one level down: that predicate is still the sentence's own.
+    const PhraseNode* above = phrase != nullptr ? phrase->parent : nullptr;
+    return m_level == 2 && IsRealPhrase(above) && IsPunctuationPhrase(*above) && above->FirstChild() == phrase &&
+           !IsRealPhrase(phrase->next) && (!IsRealPhrase(above->parent) || above->parent->kind == PhraseNode::kRoot);
+}
+
 EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseMember* member,
                                                     const JDTransElem* element, PhraseNode* phrase,
                                                     bool noSubjectNeeded, GenPhraseWork& work, std::int32_t role,
@@ -569,12 +580,16 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
         Node* gap = MakeModeGapSubject(0);
         return gap;
     }
-    // A sentence that closes in a colon (以下の状況を考えてみましょう:) hangs its predicate on the
-    // colon, one level down: that predicate is still the sentence's own.
-    const PhraseNode* above = phrase != nullptr ? phrase->parent : nullptr;
-    const bool underClosingMark = m_level == 2 && IsRealPhrase(above) && IsPunctuationPhrase(*above) &&
-                                  above->FirstChild() == phrase && !IsRealPhrase(phrase->next) &&
-                                  (!IsRealPhrase(above->parent) || above->parent->kind == PhraseNode::kRoot);
+    const bool underClosingMark = IsUnderClosingMark(phrase);
+    // After a label the line's own predicate says something about the label ("arm64: supports the
+    // latest ..."): it has no subject of its own and agrees with the label, one thing. A question
+    // (質問: ファイルを削除しますか) keeps the subject its inversion needs.
+    int gapMode = 0;
+    if (!suppress && m_afterLabel && phrase != nullptr && (m_level == 1 || underClosingMark) &&
+        phrase->complementCode != kQuestionKa) {
+        suppress = true;
+        gapMode = kThirdPersonGapMode;
+    }
     if (!suppress && phrase != nullptr && (m_level == 1 || underClosingMark || phrase->TestFeature9Group())) {
         const std::uint32_t flags = phrase->marks;
         if (!(flags & 0x800) && (flags & (0x10000 | 0x1000000)))
@@ -596,7 +611,7 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
         result = MakeGapSubject();
     } else if (!HasAny(codes, {3, 91}) && (suppress || suppressFirstPerson || modeGap || unusedGap)) {
         if (suppress || suppressFirstPerson || modeGap) {
-            result = MakeModeGapSubject(modeGap ? GetSubjectModeFor(phrase) : 0);
+            result = MakeModeGapSubject(modeGap ? GetSubjectModeFor(phrase) : gapMode);
             if (suppressFirstPerson) {
                 result->SetFeature(31);
                 if (clause != nullptr)

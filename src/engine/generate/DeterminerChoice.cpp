@@ -179,7 +179,8 @@ bool BareNounStandsAlone(const PhraseNode* p, int depth)
         return false;
     const PhraseNode* parent = p->parent;
     if (parent->kind == PhraseNode::kRoot)
-        return !IsRealPhrase(p->prev) && !IsRealPhrase(p->next);
+        return (!IsRealPhrase(p->prev) || p->prev->TestFeature(PhraseNode::kOpeningLabelFeature)) &&
+               !IsRealPhrase(p->next);
     return parent->IsNoun() && parent->kind != PhraseNode::kSupplied && BareNounStandsAlone(parent, depth + 1);
 }
 

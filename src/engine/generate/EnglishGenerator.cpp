@@ -196,6 +196,8 @@ EnglishNode* EnglishGenerator::Generate(PhraseNode* root)
     EnglishNode* s = sentence.get();
     try {
         m_sentenceMark = root->TestFeature(6);
+        const PhraseNode* first = root->FirstChild();
+        m_afterLabel = IsRealPhrase(first) && first->TestFeature(PhraseNode::kOpeningLabelFeature);
         m_discard = false;
         m_quoteDepth = 0;
         ResetLevels();

@@ -151,6 +151,13 @@ public:
     // Subjects.
     EnglishNode* BuildSubject(std::size_t verbIndex, const std::vector<JDTransElem>& elements, PhraseNode* phrase,
                               bool isBe, PhraseCandidate* candidate, GenPhraseWork& work, int subjectArgument);
+    // Puts replacement (unlinked, made a subject) in the place of old, a child of the subject group,
+    // and frees old: the level slot that held old holds replacement, and the group takes its person
+    // and number.
+    void ReplaceSubjectWord(EnglishNode* subject, EnglishNode* old, EnglishNode* replacement);
+    // Whether phrase is the sentence's own predicate hung one level down on the colon that closes
+    // the sentence (以下の状況を考えてみましょう:).
+    bool IsUnderClosingMark(const PhraseNode* phrase) const;
     EnglishNode* ChooseOmittedSubject(EnglishNode* clause, PhraseMember* member, const JDTransElem* element,
                                       PhraseNode* phrase, bool noSubjectNeeded, GenPhraseWork& work,
                                       std::int32_t role, bool last);
@@ -290,6 +297,8 @@ private:
     const PhraseNode* m_topicSharer = nullptr;
     // How many quotes the bracket group being generated lies in.
     int m_quoteDepth = 0;
+    // The line opens with a label ("arm64: ..."): the predicate after it speaks of the label.
+    bool m_afterLabel = false;
     int m_coordinatedMembers = 0;
     bool m_discard = false;
     std::string m_versionText;

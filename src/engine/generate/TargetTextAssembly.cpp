@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -133,6 +134,18 @@ bool EndsWithTagOpening(const std::string& w)
     return false;
 }
 
+// A word the source itself writes in Latin letters (a command, a file, a label: "tac(1)", "arm64:")
+// keeps its case at the sentence's start: the English writes it as the source does.
+bool WrittenAsInSource(const EnglishNode* node, const std::string& w)
+{
+    if (node == nullptr || node->sourcePhrase == nullptr || node->sourcePhrase->data.entry == nullptr)
+        return false;
+    std::string_view headword = node->sourcePhrase->data.entry->headword;
+    while (!headword.empty() && headword.back() == ' ')
+        headword.remove_suffix(1);
+    return headword == w;
+}
+
 }  // namespace
 
 int AssembleTargetText(SentenceWordList& list, std::string& out)
@@ -210,7 +223,7 @@ int AssembleTargetText(SentenceWordList& list, std::string& out)
             out += w;
             if (s.capitalPending) {
                 const bool allowed = !list.noCapitals && !(list.tagAware && !s.tagCapitalAllowed) && !s.punctuationWord &&
-                                     !(node != nullptr && node->TestFeature(24));
+                                     !(node != nullptr && node->TestFeature(24)) && !WrittenAsInSource(node, w);
                 if (allowed && !w.empty()) {
                     const std::size_t letter = w[0] == '"' && w.size() > 1 ? at + 1 : at;
                     const auto c = static_cast<unsigned char>(out[letter]);
