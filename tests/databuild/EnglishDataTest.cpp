@@ -519,7 +519,8 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
 // question has an answer, not a reply. A bug is at hand, a system has a drawback, a man page its
 // original, an example is above and a tool an alternative; a value is true, a change goes one way,
 // a reader finds more information, compiles a kernel and learns yourself, on your own network, and
-// tries to read the documents.
+// tries to read the documents; 本 before a noun is "this", のもとで "under", and ため after a clause
+// gives its reason ("because"), not 為 "good".
 TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
 {
     EXPECT_EQ(Translate("Enter キーを押します。"), "You press an Enter key.");
@@ -568,6 +569,9 @@ TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
         {"自分のネットワークに Debian マシンがあります。", "your own network", "myself"},
         {"実際に自ら使って学ぶことが必要です。", "yourself", "one's self"},
         {"正式文書を読むように心がけるべきです。", "try", "keep in mind"},
+        {"本コマンドは注意深く使用下さい。", "this command", "book"},
+        {"root アカウントのもとで起動します。", "under the root account", "further"},
+        {"この方法はスクリプトが引数を取るため機能します。", "because a script takes an argument", "good"},
     };
     for (const Row& row : rows) {
         const std::string english = Translate(row.sentence);
