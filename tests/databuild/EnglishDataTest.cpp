@@ -1001,6 +1001,8 @@ TEST_F(EnglishData, TsuMeOrBanmeAfterANumberIsTheOrdinal)
         {"3人が来ました。", "Three people came."},
         {"3 番目のフィールド", "The third field"},
         {"1番目のパーティション", "The first partition"},
+        // 段 counts stages, and with 目 it is their ordinal: 目 is no "eye" there.
+        {"「2段目: ブートローダー」", "\"Second stage: boot loader\""},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
