@@ -505,6 +505,8 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"強い暗号を使います。", "You use strong code.", "You use strong encryption."},
         {"カーサを移動します。", "You move a house.", "You move a cursor."},
         {"パッケージ集合を移動します。", "You move a package meeting up.", "You move a package set."},
+        {"この索引ファイルは Sources と呼ばれます。", "This indexed file is called with Sources.",
+         "This index file is called with Sources."},
     };
     for (const Row& row : rows)
         EXPECT_EQ(Translate(row.sentence), row.plain) << row.sentence;
@@ -521,8 +523,9 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
 // question has an answer, not a reply. A bug is at hand, a system has a drawback, a man page its
 // original, an example is above and a tool an alternative; a value is true, a change goes one way,
 // a reader finds more information, compiles a kernel and learns yourself, on your own network, and
-// tries to read the documents; a package is selected, not elected; 本 before a noun is "this",
-// のもとで "under", and ため after a clause gives its reason ("because"), not 為 "good".
+// tries to read the documents; a package is selected, not elected, and owns its files; 少し is "a
+// little", not a "small quantity"; 本 before a noun is "this", のもとで "under", and ため after a
+// clause gives its reason ("because"), not 為 "good".
 TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
 {
     EXPECT_EQ(Translate("Enter キーを押します。"), "You press an Enter key.");
@@ -572,6 +575,8 @@ TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
         {"実際に自ら使って学ぶことが必要です。", "yourself", "one's self"},
         {"正式文書を読むように心がけるべきです。", "try", "keep in mind"},
         {"パッケージが選ばれます。", "A package is selected.", "is elected"},
+        {"パッケージが所有するファイル", "The file a package owns", "possessions"},
+        {"少し自信がついたら切り替えます。", "a little", "quantity"},
         {"本コマンドは注意深く使用下さい。", "this command", "book"},
         {"root アカウントのもとで起動します。", "under the root account", "further"},
         {"この方法はスクリプトが引数を取るため機能します。", "because a script takes an argument", "good"},
