@@ -501,6 +501,8 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"フリーズの後でテストします。", "Of the freezing you later examine.", "Of the freeze you later test."},
         {"プログラムが動作しません。", "A program does not action.", "A program does not work."},
         {"関連するマニュアルページを読みます。", "You read a manual to relate page.", "You read a related manual page."},
+        {"Debian 関連のメーリングリストがあります。", "There is the Debian relation mailing list.",
+         "There is the Debian related mailing list."},
         {"次の節を読んでください。", "Please read the following occasion.", "Please read the following section."},
         {"強い暗号を使います。", "You use strong code.", "You use strong encryption."},
         {"カーサを移動します。", "You move a house.", "You move a cursor."},
