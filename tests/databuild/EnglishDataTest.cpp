@@ -506,6 +506,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"対話環境で出力を検査します。", "You inspect an output in a dialogue environment.",
          "You inspect an output in an interactive environment."},
         {"ポリシーはマニュアルに規定されています。", "The policy is stipulated to a manual.", "The policy is defined to a manual."},
+        {"システムの停止", "System stoppage", "System stop"},
         {"次の節を読んでください。", "Please read the following occasion.", "Please read the following section."},
         {"強い暗号を使います。", "You use strong code.", "You use strong encryption."},
         {"カーサを移動します。", "You move a house.", "You move a cursor."},
