@@ -185,6 +185,8 @@ struct Sense {
     // Tagged archaic, obsolete, obscure or onomatopoeic: a sense a reader of today's prose meets
     // last (扱う "mediate" after "handle").
     bool fringe = false;
+    // Tagged as an abbreviation (も "further", short for もう).
+    bool abbreviation = false;
 };
 
 // The slash fields of a line after the headword: false when the line has none.
@@ -245,6 +247,7 @@ std::vector<Sense> ReadSenses(const std::vector<std::string>& fields, bool& comm
         bool usuallyKana = false;
         bool specialist = false;
         bool fringe = false;
+        bool abbreviation = false;
         std::vector<std::string> tags;
         while (!field.empty() && field[0] == '(') {
             const std::size_t close = field.find(')');
@@ -266,6 +269,8 @@ std::vector<Sense> ReadSenses(const std::vector<std::string>& fields, bool& comm
                         specialist = true;
                     if (tag == "arch" || tag == "obs" || tag == "obsc" || tag == "on-mim")
                         fringe = true;
+                    if (tag == "abbr")
+                        abbreviation = true;
                     if ((tag == "ok" || tag == "ik") && senses.empty())
                         oddReading = true;
                 }
@@ -281,6 +286,8 @@ std::vector<Sense> ReadSenses(const std::vector<std::string>& fields, bool& comm
             senses.back().specialist = true;
         if (fringe)
             senses.back().fringe = true;
+        if (abbreviation)
+            senses.back().abbreviation = true;
         if (!field.empty())
             senses.back().glosses.push_back(field);
     }
@@ -606,13 +613,15 @@ bool IsNounWithParticle(const std::string& sjis)
 // which their prefix reading cut apart; prefixes in kana (お, ご) would cut the kana of common words.
 // 新 begins many compounds too (新しい, 新聞), but they are words of their own that outbid it, and
 // as the noun "newness" it stood where text means "new" (新リリース, 新標準). So does 現 (現在, 現行),
-// which alone read "reality" or a verb stem "appear" where text means "current" (現ユーザー).
+// which alone read "reality" or a verb stem "appear" where text means "current" (現ユーザー), and 本,
+// which before a noun is the document's own "this" (本文書 "this document", 本コマンド "this
+// command"), not "book".
 bool IsJoiningPrefix(const std::string& sjis)
 {
     static const std::set<std::string> kPrefixes = {
         "\x94\xF1", "\x95\x73", "\x96\xA2", "\x8D\xC4", "\x8A\x65", "\x91\x53",  // 非 不 未 再 各 全
         "\x8F\x94", "\x96\x88", "\x92\xB4", "\x94\xBD", "\x94\xC4", "\x8B\x8C",  // 諸 毎 超 反 汎 旧
-        "\x95\x9B", "\x97\xBC", "\x90\x56", "\x8C\xBB"};                             // 副 両 新 現
+        "\x95\x9B", "\x97\xBC", "\x90\x56", "\x8C\xBB", "\x96\x7B"};                 // 副 両 新 現 本
     return kPrefixes.count(sjis) != 0;
 }
 
@@ -695,6 +704,13 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
             const bool affixTag = tag == "suf" || tag == "n-suf" || tag == "pref" || tag == "n-pref";
             if (affixTag && !common && IsKana(headword) && headword.size() == 2) {
                 report.Add("uncommon one-kana affix, left out");
+                continue;
+            }
+            // A one-kana abbreviation (も "further" for もう, と "promoted pawn", ロ "Russia") reads
+            // the particle or the piece of a longer word it is spelt like: のもとで became も
+            // "further", と and で.
+            if (sense.abbreviation && IsKana(headword) && headword.size() == 2) {
+                report.Add("one-kana abbreviation, left out");
                 continue;
             }
             if (tag == "int" && !common && IsKana(headword) && headword.size() <= 4) {
@@ -918,14 +934,24 @@ std::string CountingCode(const std::string& translation, const NounCodes* nounCo
                                   : found->second == "NUM1" ? "singular/NODEF/NOINDEF/" : std::string();
 }
 
+// Demonstratives and quantifiers before a noun (この "this", 各 "each") are determiners: the noun
+// takes no article beside them ("this page", not "a this page").
+bool IsDeterminer(const std::string& translation)
+{
+    static const std::set<std::string> kDeterminers = {"the",     "this", "that", "these", "those", "which",
+                                                       "each",    "every", "another", "some", "any", "no"};
+    return kDeterminers.count(translation) != 0;
+}
+
 std::string TranslationClass(const LexEntry& e, const std::string& translation, const NounCodes* nounCodes)
 {
     static const std::set<std::string> kPronouns = {"I", "you", "he", "she", "it", "we", "they"};
-    // Demonstratives and quantifiers before a noun (この "this", 各 "each") are determiners: the
-    // noun takes no article beside them ("this page", not "a this page").
-    static const std::set<std::string> kDeterminers = {"the",     "this", "that", "these", "those", "which",
-                                                       "each",    "every", "another", "some", "any", "no"};
-    if (e.englishClass == "A" && e.conjType.empty() && kDeterminers.count(translation) != 0)
+    if (e.englishClass == "A" && e.conjType.empty() && IsDeterminer(translation))
+        return "(DM)";
+    // So is a prefix that points at its noun (本 "this": 本文書 "this document"); one that counts
+    // (各 "each") is a counting word.
+    static const std::set<std::string> kDemonstratives = {"this", "that", "these", "those"};
+    if (e.prefix && kDemonstratives.count(translation) != 0)
         return "(DM)";
     if (e.englishClass == "A")
         return "(A)/ATTR/" + CountingCode(translation, nounCodes);

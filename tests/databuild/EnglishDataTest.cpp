@@ -529,6 +529,18 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"フリーズの後でテストします。", "Of the freezing you later examine.", "Of the freeze you later test."},
         {"プログラムが動作しません。", "A program does not action.", "A program does not work."},
         {"関連するマニュアルページを読みます。", "You read a manual to relate page.", "You read a related manual page."},
+        {"Debian 関連のメーリングリストがあります。", "There is the Debian relation mailing list.",
+         "There is the Debian related mailing list."},
+        {"対話環境で出力を検査します。", "You inspect an output in a dialogue environment.",
+         "You inspect an output in an interactive environment."},
+        {"ポリシーはマニュアルに規定されています。", "The policy is stipulated to a manual.", "The policy is defined to a manual."},
+        {"システムの停止", "System stoppage", "System stop"},
+        {"次の節を読んでください。", "Please read the following occasion.", "Please read the following section."},
+        {"強い暗号を使います。", "You use strong code.", "You use strong encryption."},
+        {"カーサを移動します。", "You move a house.", "You move a cursor."},
+        {"パッケージ集合を移動します。", "You move a package meeting up.", "You move a package set."},
+        {"この索引ファイルは Sources と呼ばれます。", "This indexed file is called with Sources.",
+         "This index file is called with Sources."},
     };
     for (const Row& row : rows)
         EXPECT_EQ(Translate(row.sentence), row.plain) << row.sentence;
@@ -542,7 +554,12 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
 // after a topic counts them all, a guess is probable, a system is learnt, a command tried, a thing
 // done later or before another, 無い in kanji says there is none, and a program works well and
 // certainly, not skilfully and clearly; a CD for installation is of its use, not its business; a
-// question has an answer, not a reply.
+// question has an answer, not a reply. A bug is at hand, a system has a drawback, a man page its
+// original, an example is above and a tool an alternative; a value is true, a change goes one way,
+// a reader finds more information, compiles a kernel and learns yourself, on your own network, and
+// tries to read the documents; a package is selected, not elected, and owns its files; 少し is "a
+// little", not a "small quantity"; 本 before a noun is "this", のもとで "under", and ため after a
+// clause gives its reason ("because"), not 為 "good".
 TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
 {
     EXPECT_EQ(Translate("Enter キーを押します。"), "You press an Enter key.");
@@ -579,6 +596,24 @@ TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
         {"間違いなく動作します。", "certainly", "clearly"},
         {"インストール用 CD を使います。", "use", "business"},
         {"疑問への回答を集めています。", "answer", "reply"},
+        {"これは目前にある RC バグの重要度によって変わってきます。", "close at hand", "eyes"},
+        {"難点が1つだけあります。", "drawback", "fault"},
+        {"元の「man」ページを読みます。", "original \"man\"", "origin \""},
+        {"上記のコマンドは有効です。", "above command", "mentioned"},
+        {"もっと高速な代替方法があります。", "alternative", "substitution"},
+        {"成功: 0 (\"真\")", "true", "truth"},
+        {"それは一方向だけです。", "one way", "direction"},
+        {"さらなる情報については apt のマニュアルページを読んでください。", "more information", "even"},
+        {"カーネルを取得して自分でコンパイルすることができます。", "yourself", "myself"},
+        {"自分のネットワークに Debian マシンがあります。", "your own network", "myself"},
+        {"実際に自ら使って学ぶことが必要です。", "yourself", "one's self"},
+        {"正式文書を読むように心がけるべきです。", "try", "keep in mind"},
+        {"パッケージが選ばれます。", "A package is selected.", "is elected"},
+        {"パッケージが所有するファイル", "The file a package owns", "possessions"},
+        {"少し自信がついたら切り替えます。", "a little", "quantity"},
+        {"本コマンドは注意深く使用下さい。", "this command", "book"},
+        {"root アカウントのもとで起動します。", "under the root account", "further"},
+        {"この方法はスクリプトが引数を取るため機能します。", "because a script takes an argument", "good"},
     };
     for (const Row& row : rows) {
         const std::string english = Translate(row.sentence);
@@ -637,7 +672,8 @@ TEST_F(EnglishData, SankouKudasaiIsPleaseSee)
 // after a verb is 時 with に, not "by the way"; 同じ before a noun is "same", not "anyway"; それは is
 // それ with the topic は, not "very"; 及び between two names is "and", not "reach"; 円 after an
 // amount is the yen, not the stem of 円い "round"; 使うには is "to use", not 使 "messenger" and うに
-// "sea urchin"; システム上では is 上 with で and は, not "from the viewpoint of".
+// "sea urchin"; システム上では is 上 with で and は, not "from the viewpoint of"; つまり in kana is
+// "that is", not "clogging", and のうち "among", not "house".
 TEST_F(EnglishData, ARareWordSpeltLikeCommonOnesIsNotReadInTheirPlace)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -657,6 +693,8 @@ TEST_F(EnglishData, ARareWordSpeltLikeCommonOnesIsNotReadInTheirPlace)
         {"root アカウントの権限を使うには注意が必要です。", "urchin"},
         {"aptitude は /etc/apt/preferences を使わずに管理できます。", "messenger"},
         {"一部の他システム上ではフォルダと呼ばれます。", "viewpoint"},
+        {"PID=1 (つまり、init プロセス) のプログラム", "clogging"},
+        {"パッケージ群のうち任意の一つに適用できます。", "house"},
     };
     for (const auto& [sentence, never] : rows) {
         const std::string english = Translate(sentence);
@@ -1094,6 +1132,8 @@ TEST_F(EnglishData, TsuMeOrBanmeAfterANumberIsTheOrdinal)
         {"3人が来ました。", "Three people came."},
         {"3 番目のフィールド", "The third field"},
         {"1番目のパーティション", "The first partition"},
+        // 段 counts stages, and with 目 it is their ordinal: 目 is no "eye" there.
+        {"「2段目: ブートローダー」", "\"Second stage: boot loader\""},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -1122,7 +1162,7 @@ TEST_F(EnglishData, ANounWhoseEnglishIsAnAdjectiveStandsBeforeItsNoun)
         {"最新のパッケージを使います。", "You use the latest package."},
         {"既存のファイルを使います。", "You use the existing file."},
         {"Linux の特定のディストリビューションを使います。", "You use the specific distribution of Linux."},
-        {"上記のコマンドを使います。", "You use the above-mentioned command."},
+        {"上記のコマンドを使います。", "You use the above command."},
         {"二番目の引数を使います。", "You use the second argument."},
         {"デフォルトのエディターを使います。", "You use the default editor."},
         {"最近の Linux カーネルを使います。", "You use a recent Linux kernel."},
@@ -1599,7 +1639,7 @@ TEST_F(EnglishData, ArticlesStandBeforeCountableNounsOnly)
     const std::pair<const char*, const char*> rows[] = {
         {"データを保存します。", "You preserve data."},
         {"セキュリティが重要です。", "Security is important."},
-        {"自分でコンパイルできます。", "You can compile by myself."},
+        {"自分でコンパイルできます。", "You can compile yourself."},
         {"ユーザを追加します。", "You add a user."},
         // その points back at a thing just named: "the", not "that".
         {"そのファイルを削除します。", "You delete the file."},

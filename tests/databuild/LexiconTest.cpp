@@ -48,7 +48,7 @@ TEST(Lexicon, EdictTagsBecomeClassesConjugationTypesAndTranslations)
         std::vector<std::string> sources;
     };
     const Case cases[] = {
-        {"本 [ほん] /(n) (1) book/volume/(pref) (2) this/(P)/", {"*本(N)|ほん = book(N)\n"}},
+        {"真 [ま] /(pref) (1) just/right/(pref) (2) pure/genuine/(n) (3) truth/", {"*真(N)|ま = truth(N)\n"}},
         {"読む [よむ] /(v5m,vt) (1) to read/(v5m,vt) (2) to count/(P)/", {"*読む(V,M5)|よむ\n+(1が 2を,か)\n= 1 read(V) 2\n= 1 count(V) 2\n"}},
         {"食べる [たべる] /(v1,vt) (1) to eat/(v1,vt) (2) to live on (e.g. a salary)/(P)/",
          {"*食べる(V,UL)|たべる\n+(1が 2を,か)\n= 1 eat(V) 2\n= 1 live(V) (on(P) 2)\n"}},
@@ -99,11 +99,13 @@ TEST(Lexicon, EdictTagsBecomeClassesConjugationTypesAndTranslations)
         {"英語 [えいご] /(n) English language/(P)/", {"*英語(N)|えいご = \"English language\"(N)\n"}},
         // A prefix that joins any noun is a word of its own beside the noun of its spelling: it
         // binds to the noun after it and is written against it. One that mostly begins compounds
-        // (本 of 本来) stays out, see 本 above.
+        // (真 of 真っ白) stays out, see 真 above. One that points at its noun is its determiner.
         {"非 [ひ] /(n) (1) fault/error/(pref) (2) non-/un-/(P)/",
          {"*非(N)|ひ = fault(N)\n", "*非(N) [NN,NW]\n+$/接頭辞/ = non-@(N)\n"}},
         {"各 [かく] /(pref) each/every/all/(P)/", {"*各(N) [NN,NW]\n+$/接頭辞/ = each(N)\n"}},
         {"現 [げん] /(pref) current/present/", {"*現(N) [NN,NW]\n+$/接頭辞/ = current(N)\n"}},
+        {"本 [ほん] /(n) (1) book/volume/(pref) (2) this/(P)/",
+         {"*本(N)|ほん = book(N)\n", "*本(N) [NN,NW]\n+$/接頭辞/ = this(DM)\n"}},
     };
     for (const Case& c : cases) {
         LossReport report;
@@ -153,7 +155,8 @@ TEST(Lexicon, LossesAreCountedByKind)
         "ものを /(conj) although/but/\n"                      // the noun もの and を after a clause
         "此れは [これは] /(exp) (1) (uk) as for this/(int) (2) hey there/\n"  // the topic and its particle
         "これ /(int) hey/oi/\n"                                // a short uncommon interjection
-        "とく /(aux-v,v5k) to get something (needful) done/(P)/\n",  // an auxiliary verb in kana
+        "とく /(aux-v,v5k) to get something (needful) done/(P)/\n"  // an auxiliary verb in kana
+        "も /(prt) too/also/(adv) (col) (abbr) further/more/(P)/\n",  // a one-kana abbreviation (of もう)
         false, report);
     EXPECT_EQ(sources, (std::vector<std::string>{"*よって(D) = therefore(D)\n", "*漢語(N)|かんご = \"Chinese word\"(N)\n",
                                                   "*従って(D)|したがって = therefore(D)\n"}));
@@ -163,7 +166,8 @@ TEST(Lexicon, LossesAreCountedByKind)
     EXPECT_EQ(report.Count("topic expression (as for ...), left out"), 1);
     EXPECT_EQ(report.Count("short uncommon kana interjection, left out"), 1);
     EXPECT_EQ(report.Count("auxiliary verb in kana, left out"), 1);
-    EXPECT_EQ(report.Count("EDICT tag without an engine class (prt), sense left out"), 1);
+    EXPECT_EQ(report.Count("one-kana abbreviation, left out"), 1);
+    EXPECT_EQ(report.Count("EDICT tag without an engine class (prt), sense left out"), 2);
     EXPECT_EQ(report.Count("EDICT tag without an engine class (v2a-s), sense left out"), 1);
     EXPECT_EQ(report.Count("gloss that is no plain English word or phrase, left out"), 1);
     EXPECT_EQ(report.Count("EDICT line that does not parse, skipped"), 2);

@@ -502,6 +502,9 @@ const ExprLexRow kLexiconAfterEras[] = {
     {"\x82\xC2", 12052, 0, {0, 0, 0, 0}, nullptr},  // つ
     // 番目 after a number makes it the ordinal (1番目の文字 "the first character").
     {"\x94\xD4\x96\xDA", 12053, 0, {0, 0, 0, 0}, nullptr},  // 番目
+    // 段 counts the stages of a process (4段ロケット "four-stage rocket"); with 目 it is the ordinal
+    // (2段目 "the second stage"), where 目 alone read "eye".
+    {"\x92\x69", 12054, 0, {0, 0, 0, 0}, nullptr},  // 段
     {"\x95\xD3", 12050, 0, {0, 0, 0, 0}, nullptr},  // 辺
     {"\x95\xD5", 12051, 0, {0, 0, 0, 0}, nullptr},  // 遍
     {"\x82\xD8\x82\xF1", 12051, 0, {0, 0, 0, 0}, nullptr},  // ぺん
@@ -931,6 +934,7 @@ std::vector<ExprRuleRow> Rules()
         {ExprDateAction(414), T(20009, -1, {0, 'u', 0, 0}, kExprTextUnset, nullptr), {109, 185}},  // 3章
         {nullptr, T(12001, 0, {'n', 'c', 0, 0}, "", nullptr), {12052}},  // つ
         {nullptr, T(12005, 0, {0, 0, 0, 0}, "", nullptr), {12053}},  // 番目
+        {nullptr, T(12001, 0, {'n', 'c', 0, 0}, "stage,stages", nullptr), {12054}},  // 段
     };
 }
 
