@@ -539,8 +539,8 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"強い暗号を使います。", "You use strong code.", "You use strong encryption."},
         {"カーサを移動します。", "You move a house.", "You move a cursor."},
         {"パッケージ集合を移動します。", "You move a package meeting up.", "You move a package set."},
-        {"この索引ファイルは Sources と呼ばれます。", "This indexed file is called with Sources.",
-         "This index file is called with Sources."},
+        {"この索引ファイルは Sources と呼ばれます。", "This indexed file is called Sources.",
+         "This index file is called Sources."},
     };
     for (const Row& row : rows)
         EXPECT_EQ(Translate(row.sentence), row.plain) << row.sentence;
@@ -890,7 +890,7 @@ TEST_F(EnglishData, ALabelBeforeAColonOpensTheLineAsItIsWritten)
         {"システムのパッケージ: ファイルを削除します。", "System package: deletes a file."},
         {"全オプションを調べる: dpkg-deb --help", "To examine a complete option: dpkg-deb --help"},
         {"パッケージ (非 \"Architecture: all\") をインストールします。",
-         "You install package (non-\"Architecture: all\")."},
+         "You install a package (non-\"Architecture: all\")."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -1133,7 +1133,7 @@ TEST_F(EnglishData, TsuMeOrBanmeAfterANumberIsTheOrdinal)
         {"3 番目のフィールド", "The third field"},
         {"1番目のパーティション", "The first partition"},
         // 段 counts stages, and with 目 it is their ordinal: 目 is no "eye" there.
-        {"「2段目: ブートローダー」", "\"Second stage: boot loader\""},
+        {"「2段目: ブートローダー」", "\"The second stage: boot loader\""},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
