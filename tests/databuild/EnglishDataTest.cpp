@@ -240,6 +240,19 @@ TEST_F(EnglishData, TeAuxiliariesAndTheirConnectingFormsKeepTheirMeaning)
     }
 }
 
+// いる after a te-form is the auxiliary of a state or an action going on, never 要る "be needed": on a
+// noun the verb says what was done to the thing or what it does.
+TEST_F(EnglishData, TeiruIsTheVerbsStateNotNeeded)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"提供されているソフトウェアを使います。", "You use offered software."},
+        {"GNU により開発されているユーティリティを使います。", "You use a utility developed by GNU."},
+        {"ユーザーがいる。", "There is a user."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A topic is the subject of its verb, also of する (which has a subject and an object like any verb)
 // and of a verb before ている; a negated する keeps its "not".
 TEST_F(EnglishData, ATopicIsTheSubjectOfItsVerb)
@@ -462,8 +475,8 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"注意してください。", "Please caution.", "Please note."},
         {"スイーツからパッケージをインストールする。", "I install a package from a sweets.", "I install a package from a suite."},
         {"追加の注意をいくらか示します。", "You some show the caution of the addition.", "You some show the addition note."},
-        {"Java プラグインに対応しているウェブブラウザがあります。", "There is a web browser to correspond to a Java plug-in.",
-         "There is a web browser to support to a Java plug-in."},
+        {"Java プラグインに対応しているウェブブラウザがあります。", "There is a web browser corresponding to a Java plug-in.",
+         "There is a web browser supporting to a Java plug-in."},
         {"設定されています。", "It is established.", "It is configured."},
         {"依存関係を確認する。", "I confirm a dependence.", "I check a dependency."},
         {"ファイルを作成する。", "I draw up a file.", "I create a file."},

@@ -432,6 +432,26 @@ bool EndsInNegativeTe(const PhraseNode& verb)
                        [](const BDataItem& item) { return item.code == kNegation; });
 }
 
+// The て verb that auxiliary (of TeAuxiliaryKind kind, not 0) folds with: its last dependent, a verb
+// right before it in its て form (or the negation's ないで); null when there is none.
+PhraseNode* FoldedTeVerb(const PhraseNode& auxiliary, int kind)
+{
+    if (!auxiliary.IsVerb() && kind != 2)
+        return nullptr;
+    PhraseNode* verb = nullptr;
+    for (PhraseNode* child = auxiliary.FirstChild(); IsRealPhrase(child); child = child->next)
+        verb = child;
+    constexpr std::int32_t kTeParticle = 0x507;
+    if (verb == nullptr || !verb->IsVerb() || verb->data.end != auxiliary.data.start || verb->nextChain != nullptr ||
+        verb->data.subResult != nullptr)
+        return nullptr;
+    // The te-form: て or で, or the negation's ないで.
+    if (!EndsInNegativeTe(*verb) && (!auxiliary.IsVerb() || std::none_of(verb->data.items.begin(), verb->data.items.end(),
+                                                                          [](const BDataItem& item) { return item.code == kTeParticle; })))
+        return nullptr;
+    return verb;
+}
+
 // Until the analysis folds a verb's て form and the auxiliary verb after it (使って + います, 参照して
 // + ください) into one predicate, clause generation folds them: the て verb is generated in the
 // auxiliary's place, with the auxiliary's function words (ます, た) chained after its own and the
@@ -451,18 +471,8 @@ public:
         const int kind = IsPlainJEMode() && auxiliary != nullptr && (auxiliary->IsVerb() || auxiliary->IsNounLike())
                              ? TeAuxiliaryKind(*auxiliary)
                              : 0;
-        if (kind == 0 || (!auxiliary->IsVerb() && kind != 2))
-            return auxiliary;
-        PhraseNode* verb = nullptr;
-        for (PhraseNode* child = auxiliary->FirstChild(); IsRealPhrase(child); child = child->next)
-            verb = child;
-        constexpr std::int32_t kTeParticle = 0x507;
-        if (verb == nullptr || !verb->IsVerb() || verb->data.end != auxiliary->data.start || verb->nextChain != nullptr ||
-            verb->data.subResult != nullptr)
-            return auxiliary;
-        // The te-form: て or で, or the negation's ないで.
-        if (!EndsInNegativeTe(*verb) && (!auxiliary->IsVerb() || std::none_of(verb->data.items.begin(), verb->data.items.end(),
-                                                                               [](const BDataItem& item) { return item.code == kTeParticle; })))
+        PhraseNode* verb = kind != 0 ? FoldedTeVerb(*auxiliary, kind) : nullptr;
+        if (verb == nullptr)
             return auxiliary;
         m_auxiliary = auxiliary;
         m_verb = verb;
@@ -1165,6 +1175,11 @@ PhraseNode* BoundTopicBefore(PhraseNode& phrase)
 }
 
 }  // namespace
+
+bool IsAspectAuxiliaryOfTeVerb(const PhraseNode& phrase)
+{
+    return IsPlainJEMode() && phrase.IsVerb() && TeAuxiliaryKind(phrase) == 1 && FoldedTeVerb(phrase, 1) != nullptr;
+}
 
 bool HasCopulaItem(const PhraseNode& phrase)
 {
