@@ -253,6 +253,19 @@ TEST_F(EnglishData, TeiruIsTheVerbsStateNotNeeded)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// An adjective in its adverbial form (に after a な adjective, the く form) says how the verb is done:
+// English uses its adverb.
+TEST_F(EnglishData, AnAdjectiveInItsAdverbialFormIsAnAdverb)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"強く推奨します。", "You recommend strongly."},
+        {"具体的に説明します。", "You explain specifically."},
+        {"迅速に対応します。", "You correspond quickly."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A topic is the subject of its verb, also of する (which has a subject and an object like any verb)
 // and of a verb before ている; a negated する keeps its "not".
 TEST_F(EnglishData, ATopicIsTheSubjectOfItsVerb)
@@ -495,7 +508,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"設定ファイルを編集します。", "You edit a setup file.", "You edit a configuration file."},
         {"バージョンを調べます。", "You examine a version.", "You check a version."},
         {"パッケージを更新します。", "You renew a package.", "You update a package."},
-        {"バグは通常迅速に修正されます。", "The bug is amended quick a usual.", "Bugs are usually fixed quick."},
+        {"バグは通常迅速に修正されます。", "The bug is amended quickly a usual.", "Bugs are usually fixed quickly."},
         {"仮想コンソールを使います。", "You use an imagination console.", "You use a virtual console."},
         {"正確なパスを表示します。", "You indicate an accurate pass.", "You display an accurate path."},
         {"パッケージを検索します。", "You look up a package.", "You search a package."},

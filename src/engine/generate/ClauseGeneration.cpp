@@ -452,6 +452,17 @@ PhraseNode* FoldedTeVerb(const PhraseNode& auxiliary, int kind)
     return verb;
 }
 
+// Whether the predicate is なる "become" or する "do, make" (なります, します), after which an
+// adjective with に says a result, not a manner.
+bool StartsWithBecomeOrMake(const PhraseNode& predicate)
+{
+    const std::string text = PhraseSourceText(predicate);
+    for (const char* head : {"\x82\xC8", "\x82\xB7", "\x82\xB5", "\x82\xB3", "\x82\xB9"})  // な す し さ せ
+        if (text.rfind(head, 0) == 0)
+            return true;
+    return false;
+}
+
 // Until the analysis folds a verb's て form and the auxiliary verb after it (使って + います, 参照して
 // + ください) into one predicate, clause generation folds them: the て verb is generated in the
 // auxiliary's place, with the auxiliary's function words (ます, た) chained after its own and the
@@ -1881,6 +1892,10 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
             std::vector<int> codes;
             if (Node* adjective = BuildAdjectivePhrase(*this, c, nullptr, codes)) {
                 adjective->SetSourcePhrase(c);
+                // Before なる and する the adjective is what the thing becomes or is made (不要になる
+                // "become unnecessary"), not how it is done.
+                if (!StartsWithBecomeOrMake(*phrase))
+                    SayAdjectiveAsAdverb(*c, *adjective);
                 afterLast(adjective);
             }
             continue;
