@@ -230,6 +230,12 @@ TEST_F(EnglishData, TeAuxiliariesAndTheirConnectingFormsKeepTheirMeaning)
         // A verb joined by て to a request is said to the one asked, as the request is.
         {"コマンドを使ってファイルを削除してください。", "Please delete a file using a command."},
         {"コマンドを使ってファイルを削除します。", "You delete a file using a command."},
+        // くれる (a favour) and the くる of a change coming about say nothing in English; a verb EDICT
+        // writes with くる keeps its own sense in every form.
+        {"ファイルを削除してくれました。", "I deleted a file."},
+        {"依存関係を確認してくれません。", "You do not confirm a dependence."},
+        {"これは重要度によって変わってきます。", "This changes by importance."},
+        {"問題が出てきます。", "A problem comes out."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
