@@ -267,6 +267,8 @@ TEST_F(EnglishData, AnAdjectiveInItsAdverbialFormIsAnAdverb)
         {"強く推奨します。", "You recommend strongly."},
         {"具体的に説明します。", "You explain specifically."},
         {"迅速に対応します。", "You correspond quickly."},
+        // An adverb right before it is said of it.
+        {"とても簡単に確認できます。", "You can confirm very simply."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

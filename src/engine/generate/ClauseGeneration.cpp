@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <memory>
+#include <set>
 #include <string_view>
 
 namespace {
@@ -461,6 +462,21 @@ bool StartsWithBecomeOrMake(const PhraseNode& predicate)
         if (text.rfind(head, 0) == 0)
             return true;
     return false;
+}
+
+// An adverb of degree right before an adjective in its adverbial form that depends on the same
+// predicate is said of the adjective (とても簡単に確認できます "you can check very easily"), not of
+// the verb; one of time or frequency stays the verb's (通常迅速に修正されます "usually fixed quickly").
+bool SaidOfAdverbialAdjective(const PhraseNode& adverb)
+{
+    static const std::set<std::string> kDegreeWords = {"very",   "quite",  "rather",       "fairly",   "extremely",
+                                                       "too",    "so",     "really",       "highly",   "considerably",
+                                                       "pretty", "slightly", "somewhat", "a little"};
+    const PhraseNode* next = adverb.next;
+    return IsPlainJEMode() && adverb.IsAdverb() && kDegreeWords.count(PhraseWordText(adverb)) != 0 &&
+           IsRealPhrase(next) && IsAdverbialAdjective(*next) &&
+           next->memberNumber == 0 && next->consumedMark == 0 && !next->IsSupplemented() &&
+           next->data.subResult == nullptr && PhraseNode::IsAdjacent(adverb, *next);
 }
 
 // Until the analysis folds a verb's て form and the auxiliary verb after it (使って + います, 参照して
@@ -1896,6 +1912,9 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
                 // "become unnecessary"), not how it is done.
                 if (!StartsWithBecomeOrMake(*phrase))
                     SayAdjectiveAsAdverb(*c, *adjective);
+                if (IsRealPhrase(c->prev) && SaidOfAdverbialAdjective(*c->prev))
+                    if (Node* adverb = GenerateAdverbPhrase(c->prev))
+                        adjective->PrependChild(adverb);
                 afterLast(adjective);
             }
             continue;
@@ -2036,6 +2055,8 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
             continue;
         }
         if (c->IsAdverb()) {
+            if (SaidOfAdverbialAdjective(*c))
+                continue;
             deferred.push_back(c);
             ++deferredCount;
             continue;
