@@ -267,6 +267,9 @@ TEST_F(EnglishData, AnAdjectiveInItsAdverbialFormIsAnAdverb)
         {"強く推奨します。", "You recommend strongly."},
         {"具体的に説明します。", "You explain specifically."},
         {"迅速に対応します。", "You correspond quickly."},
+        // An X的 word EDICT lists is one adjectival noun, not X and 的 "like".
+        {"パッケージを自動的にインストールします。", "You install a package automatically."},
+        {"ファイルを静的にリンクします。", "You link a file statically."},
         // An adverb right before it is said of it.
         {"とても簡単に確認できます。", "You can confirm very simply."},
     };
