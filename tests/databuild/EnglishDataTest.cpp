@@ -254,6 +254,8 @@ TEST_F(EnglishData, TeiruIsTheVerbsStateNotNeeded)
         {"提供されているソフトウェアを使います。", "You use offered software."},
         {"GNU により開発されているユーティリティを使います。", "You use a utility developed by GNU."},
         {"ユーザーがいる。", "There is a user."},
+        // こういった is "this sort of", not こう with 要る in the past.
+        {"ツールはこういったパッケージの削除を拒否します。", "The tool refuses the deletion of this sort of package."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
