@@ -274,6 +274,8 @@ TEST_F(EnglishData, AnAdjectiveInItsAdverbialFormIsAnAdverb)
         {"ファイルを静的にリンクします。", "You link a file statically."},
         // An adverb right before it is said of it.
         {"とても簡単に確認できます。", "You can confirm very simply."},
+        // Said of an adjective predicate, it goes before that adjective.
+        {"圧倒的に多い。", "It is overwhelmingly many."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

@@ -479,6 +479,18 @@ bool SaidOfAdverbialAdjective(const PhraseNode& adverb)
            next->data.subResult == nullptr && PhraseNode::IsAdjacent(adverb, *next);
 }
 
+// The first word of kind under group (depth first) that renders phrase; null when none.
+EnglishNode* WordOfPhrase(EnglishNode* group, const PhraseNode& phrase, int kind)
+{
+    for (EnglishNode* child = group->FirstChild(); child != nullptr && child->IsReal(); child = child->next) {
+        if (child->kind == kind && child->sourcePhrase == &phrase)
+            return child;
+        if (EnglishNode* found = WordOfPhrase(child, phrase, kind))
+            return found;
+    }
+    return nullptr;
+}
+
 // Until the analysis folds a verb's て form and the auxiliary verb after it (使って + います, 参照して
 // + ください) into one predicate, clause generation folds them: the て verb is generated in the
 // auxiliary's place, with the auxiliary's function words (ます, た) chained after its own and the
@@ -1915,7 +1927,12 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
                 if (IsRealPhrase(c->prev) && SaidOfAdverbialAdjective(*c->prev))
                     if (Node* adverb = GenerateAdverbPhrase(c->prev))
                         adjective->PrependChild(adverb);
-                afterLast(adjective);
+                // Said of an adjective predicate, the adverb goes before that adjective (圧倒的に多い
+                // "overwhelmingly many").
+                if (Node* graded = phrase->IsAdjective() ? WordOfPhrase(complements, *phrase, Node::kA) : nullptr)
+                    graded->InsertBefore(adjective);
+                else
+                    afterLast(adjective);
             }
             continue;
         }
