@@ -162,6 +162,8 @@ TEST_F(EnglishData, WordsReadInTheSenseAManualMeans)
         {"大きな改善があります。", "There is a big improvement."},
         {"これが前提です。", "This is an assumption."},
         {"事前に確認してください。", "Please confirm in advance."},
+        {"この回答は少々難解です。", "This answer is a little difficult to understand."},
+        {"彼は快く引き受けました。", "He gladly took."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
