@@ -238,6 +238,8 @@ TEST_F(EnglishData, TeAuxiliariesAndTheirConnectingFormsKeepTheirMeaning)
         {"依存関係を確認してくれません。", "You do not confirm a dependence."},
         {"これは重要度によって変わってきます。", "This changes by importance."},
         {"問題が出てきます。", "A problem comes out."},
+        {"必要なパッケージ依存関係を自動的に面倒見てくれません。",
+         "You do not take care of a needed package dependence automatically."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
