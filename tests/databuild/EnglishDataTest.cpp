@@ -191,6 +191,9 @@ TEST_F(EnglishData, KamoshirenaiIsMay)
         {"システムが壊れるかもしれません。", "A system may be broken."},
         {"それはバグかもしれません。", "That may be a bug."},
         {"それは問題かもしれない。", "That may be a problem."},
+        // かねない after a verb's continuative says the same of a risk.
+        {"データが失われかねません。", "Data may be lost."},
+        {"途中で傍受されかねないネットワーク", "The network that may be intercepted in on the way"},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
