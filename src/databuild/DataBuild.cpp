@@ -449,6 +449,21 @@ bool WriteDataFolder(const DataBuildInputs& in, const std::string& folder, LossR
             report.Add("EDICT word spelt like an auxiliary of the function words, left out");
         return auxiliary;
     });
+    // A verb EDICT writes with a te-form auxiliary (取ってくる "fetch", 持ってくる "bring") says more
+    // than its verb and the auxiliary read apart ("take"): it is cheaper than a common word, so that
+    // the auxiliary does not cut it.
+    constexpr int kTeCompoundUnits = 1;
+    const auto endsInTeAuxiliary = [&auxiliaryHeads](const std::string& headword) {
+        return std::any_of(auxiliaryHeads.begin(), auxiliaryHeads.end(), [&headword](const std::string& head) {
+            const bool te = head.starts_with("\x82\xC4") || head.starts_with("\x82\xC5");  // て, で
+            return te && headword.size() > head.size() && headword.ends_with(head);
+        });
+    };
+    for (LexEntry& e : edictEntries)
+        if (e.wordClass == "V" && e.costUnits < kTeCompoundUnits && endsInTeAuxiliary(e.headword)) {
+            e.costUnits = kTeCompoundUnits;
+            report.Add("EDICT verbs written with a te-form auxiliary, made cheaper than common words");
+        }
     OrderHomographs(edictEntries, ipadicCosts);
     std::ifstream nounCodeFile;
     NounCodes nounCodes;

@@ -793,6 +793,12 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
                 e.reading = head == headword && !IsKana(headword) && !e.prefix && !oddReading ? reading : std::string();
                 e.wordClass = m.wordClass;
                 e.conjType = m.conjType;
+                // A verb of 来る's class written with kana くる (持ってくる "bring") conjugates the kana
+                // (持ってきます); the class of 来る itself changes only what follows the kanji.
+                const std::string kanaKuru = "\x82\xAD\x82\xE9";  // くる
+                if (e.conjType == "K2" && head.size() >= kanaKuru.size() &&
+                    head.compare(head.size() - kanaKuru.size(), kanaKuru.size(), kanaKuru) == 0)
+                    e.conjType = "K3";
                 e.englishClass = m.englishClass;
                 e.translations = translations;
                 // The priority mark is the line's main sense's: a verb's kana spelling only a later

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -41,6 +43,24 @@ bool EndsWith(const std::string& s, const std::string& tail)
 const std::string kSuru = "\x82\xB7\x82\xE9";  // する
 const std::string kNa = "\x82\xC8";            // な
 
+// The engine's conjugation type of an IPADIC verb row's type, or "" for a type it does not tell
+// apart from others.
+std::string EngineConjType(const std::string& ipadicType)
+{
+    static const std::map<std::string, std::string> kTypes = {
+        {"一段", "UL"},          {"五段・カ行イ音便", "K5"}, {"五段・カ行促音便", "K1"}, {"五段・ガ行", "G5"},
+        {"五段・サ行", "S5"},    {"五段・タ行", "T5"},       {"五段・ナ行", "N5"},       {"五段・バ行", "B5"},
+        {"五段・マ行", "M5"},    {"五段・ラ行", "R5"},       {"五段・ワ行ウ音便", "W5"}, {"五段・ワ行促音便", "W5"},
+        {"五段・ラ行特殊", "RX"}, {"五段・ラ行アル", "RR"},   {"カ変・クル", "K2"},       {"カ変・来ル", "K2"},
+    };
+    const auto it = kTypes.find(ipadicType);
+    return it != kTypes.end() ? it->second : std::string();
+}
+
+// The key that marks a verb spelling IPADIC also has as an auxiliary verb after a te-form
+// (動詞,非自立: いる of している, しまう, くる), followed by the engine's conjugation type.
+const std::string kAuxiliaryVerbKey = "V aux ";
+
 }  // namespace
 
 void ReadIpadicCosts(std::istream& in, IpadicCosts& costs, LossReport& report)
@@ -76,6 +96,8 @@ void ReadIpadicCosts(std::istream& in, IpadicCosts& costs, LossReport& report)
             keys.push_back("N");
         } else if (pos == "動詞" && form == "基本形") {
             keys.push_back("V");
+            if (const std::string type = EngineConjType(u[8]); sub == "非自立" && !type.empty())
+                keys.push_back(kAuxiliaryVerbKey + type);
         } else if (pos == "形容詞" && form == "基本形") {
             keys.push_back("A1");
         } else if (pos == "連体詞") {
@@ -182,11 +204,16 @@ void ApplyIpadicCosts(std::vector<LexEntry>& entries, const IpadicCosts& costs, 
 
 void OrderHomographs(std::vector<LexEntry>& entries, const IpadicCosts& costs)
 {
+    // Verbs spelt alike share their cost: the one conjugated as the auxiliary verb of that spelling
+    // goes first (after a te-form いる is 居る "be", never 要る "be needed").
     const auto rank = [&costs](const LexEntry& e) {
+        const bool auxiliary =
+            e.wordClass == "V" && costs.count({IpadicKey(e).first, kAuxiliaryVerbKey + e.conjType}) != 0;
         const auto it = costs.find(IpadicKey(e));
-        return std::make_pair(!e.common, it != costs.end() ? it->second : std::numeric_limits<int>::max());
+        return std::make_tuple(!e.common, it != costs.end() ? it->second : std::numeric_limits<int>::max(),
+                               !auxiliary);
     };
-    std::vector<std::pair<std::pair<bool, int>, std::size_t>> order;
+    std::vector<std::pair<std::tuple<bool, int, bool>, std::size_t>> order;
     order.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i)
         order.emplace_back(rank(entries[i]), i);

@@ -169,6 +169,8 @@ TEST_F(EnglishData, WordsReadInTheSenseAManualMeans)
         {"大きな改善があります。", "There is a big improvement."},
         {"これが前提です。", "This is an assumption."},
         {"事前に確認してください。", "Please confirm in advance."},
+        {"この回答は少々難解です。", "This answer is a little difficult to understand."},
+        {"彼は快く引き受けました。", "He gladly took."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -196,6 +198,9 @@ TEST_F(EnglishData, KamoshirenaiIsMay)
         {"システムが壊れるかもしれません。", "A system may be broken."},
         {"それはバグかもしれません。", "That may be a bug."},
         {"それは問題かもしれない。", "That may be a problem."},
+        // かねない after a verb's continuative says the same of a risk.
+        {"データが失われかねません。", "Data may be lost."},
+        {"途中で傍受されかねないネットワーク", "The network that may be intercepted in on the way"},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -239,6 +244,14 @@ TEST_F(EnglishData, TeAuxiliariesAndTheirConnectingFormsKeepTheirMeaning)
         {"コマンドを使ってファイルを削除してください。", "Please delete a file using a command."},
         {"コマンドを使ってファイルを削除します。", "You delete a file using a command."},
         {"ファイルを開き、内容を確認してください。", "Open a file and please confirm a contents."},
+        // くれる (a favour) and the くる of a change coming about say nothing in English; a verb EDICT
+        // writes with くる keeps its own sense in every form.
+        {"ファイルを削除してくれました。", "I deleted a file."},
+        {"依存関係を確認してくれません。", "You do not confirm a dependence."},
+        {"これは重要度によって変わってきます。", "This changes by importance."},
+        {"問題が出てきます。", "A problem comes out."},
+        {"必要なパッケージ依存関係を自動的に面倒見てくれません。",
+         "You do not take care of a needed package dependence automatically."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -247,6 +260,41 @@ TEST_F(EnglishData, TeAuxiliariesAndTheirConnectingFormsKeepTheirMeaning)
         const std::string english = Translate(sentence);
         EXPECT_EQ(english.find("without"), std::string::npos) << sentence << " => " << english;
     }
+}
+
+// いる after a te-form is the auxiliary of a state or an action going on, never 要る "be needed": on a
+// noun the verb says what was done to the thing or what it does.
+TEST_F(EnglishData, TeiruIsTheVerbsStateNotNeeded)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"提供されているソフトウェアを使います。", "You use offered software."},
+        {"GNU により開発されているユーティリティを使います。", "You use a utility developed by GNU."},
+        {"ユーザーがいる。", "There is a user."},
+        // こういった is "this sort of", not こう with 要る in the past.
+        {"ツールはこういったパッケージの削除を拒否します。", "The tool refuses the deletion of this sort of package."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// An adjective in its adverbial form (に after a な adjective, the く form) says how the verb is done:
+// English uses its adverb.
+TEST_F(EnglishData, AnAdjectiveInItsAdverbialFormIsAnAdverb)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"強く推奨します。", "You recommend strongly."},
+        {"具体的に説明します。", "You explain specifically."},
+        {"迅速に対応します。", "You correspond quickly."},
+        // An X的 word EDICT lists is one adjectival noun, not X and 的 "like".
+        {"パッケージを自動的にインストールします。", "You install a package automatically."},
+        {"ファイルを静的にリンクします。", "You link a file statically."},
+        // An adverb right before it is said of it.
+        {"とても簡単に確認できます。", "You can confirm very simply."},
+        // Said of an adjective predicate, it goes before that adjective.
+        {"圧倒的に多い。", "It is overwhelmingly many."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
 // A topic is the subject of its verb, also of する (which has a subject and an object like any verb)
@@ -510,7 +558,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"設定ファイルを編集します。", "You edit a setup file.", "You edit a configuration file."},
         {"バージョンを調べます。", "You examine a version.", "You check a version."},
         {"パッケージを更新します。", "You renew a package.", "You update a package."},
-        {"バグは通常迅速に修正されます。", "The bug is amended quick a usual.", "Bugs are usually fixed quick."},
+        {"バグは通常迅速に修正されます。", "The bug is amended quickly a usual.", "Bugs are usually fixed quickly."},
         {"仮想コンソールを使います。", "You use an imagination console.", "You use a virtual console."},
         {"正確なパスを表示します。", "You indicate an accurate pass.", "You display an accurate path."},
         {"パッケージを検索します。", "You look up a package.", "You search a package."},

@@ -143,6 +143,32 @@ TEST(WordCosts, HomographsAreOrderedByCommonnessThenIpadicCost)
     EXPECT_EQ(order, (std::vector<std::string>{Sjis("物"), Sjis("者"), Sjis("鬼"), Sjis("化")}));
 }
 
+// Verbs spelt alike share IPADIC's cost of the spelling: the one conjugated as IPADIC's auxiliary
+// verb of that spelling comes first, so that いる after a te-form is 居る "be", not 要る "be needed".
+TEST(WordCosts, AVerbConjugatedAsTheAuxiliaryOfItsSpellingComesFirst)
+{
+    LossReport report;
+    IpadicCosts costs;
+    std::istringstream in(Euc("いる,919,919,9113,動詞,非自立,*,*,一段,基本形,いる,イル,イル\n"
+                              "いる,772,772,9109,動詞,自立,*,*,五段・ラ行,基本形,いる,イル,イル\n"
+                              "いる,619,619,9109,動詞,自立,*,*,一段,基本形,いる,イル,イル\n"));
+    ReadIpadicCosts(in, costs, report);
+    std::vector<LexEntry> entries;
+    for (const auto& [conjType, english] : {std::pair<const char*, const char*>{"R5", "be needed"}, {"UL", "be"}}) {
+        LexEntry e;
+        e.headword = Sjis("いる");
+        e.wordClass = "V";
+        e.conjType = conjType;
+        e.common = true;
+        e.translations = {english};
+        entries.push_back(e);
+    }
+    OrderHomographs(entries, costs);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].conjType, "UL");
+    EXPECT_EQ(entries[1].conjType, "R5");
+}
+
 TEST(WordCosts, UnitsGrowByOneFor500CheaperWithinTheirRange)
 {
     EXPECT_EQ(UnitsOfIpadicCost(7000), 0);

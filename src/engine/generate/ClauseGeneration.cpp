@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <memory>
+#include <set>
 #include <string_view>
 
 namespace {
@@ -569,6 +570,64 @@ bool EndsInNegativeTe(const PhraseNode& verb)
                        [](const BDataItem& item) { return item.code == kNegation; });
 }
 
+// The て verb that auxiliary (of TeAuxiliaryKind kind, not 0) folds with: its last dependent, a verb
+// right before it in its て form (or the negation's ないで); null when there is none.
+PhraseNode* FoldedTeVerb(const PhraseNode& auxiliary, int kind)
+{
+    if (!auxiliary.IsVerb() && kind != 2)
+        return nullptr;
+    PhraseNode* verb = nullptr;
+    for (PhraseNode* child = auxiliary.FirstChild(); IsRealPhrase(child); child = child->next)
+        verb = child;
+    constexpr std::int32_t kTeParticle = 0x507;
+    if (verb == nullptr || !verb->IsVerb() || verb->data.end != auxiliary.data.start || verb->nextChain != nullptr ||
+        verb->data.subResult != nullptr)
+        return nullptr;
+    // The te-form: て or で, or the negation's ないで.
+    if (!EndsInNegativeTe(*verb) && (!auxiliary.IsVerb() || std::none_of(verb->data.items.begin(), verb->data.items.end(),
+                                                                          [](const BDataItem& item) { return item.code == kTeParticle; })))
+        return nullptr;
+    return verb;
+}
+
+// Whether the predicate is なる "become" or する "do, make" (なります, します), after which an
+// adjective with に says a result, not a manner.
+bool StartsWithBecomeOrMake(const PhraseNode& predicate)
+{
+    const std::string text = PhraseSourceText(predicate);
+    for (const char* head : {"\x82\xC8", "\x82\xB7", "\x82\xB5", "\x82\xB3", "\x82\xB9"})  // な す し さ せ
+        if (text.rfind(head, 0) == 0)
+            return true;
+    return false;
+}
+
+// An adverb of degree right before an adjective in its adverbial form that depends on the same
+// predicate is said of the adjective (とても簡単に確認できます "you can check very easily"), not of
+// the verb; one of time or frequency stays the verb's (通常迅速に修正されます "usually fixed quickly").
+bool SaidOfAdverbialAdjective(const PhraseNode& adverb)
+{
+    static const std::set<std::string> kDegreeWords = {"very",   "quite",  "rather",       "fairly",   "extremely",
+                                                       "too",    "so",     "really",       "highly",   "considerably",
+                                                       "pretty", "slightly", "somewhat", "a little"};
+    const PhraseNode* next = adverb.next;
+    return IsPlainJEMode() && adverb.IsAdverb() && kDegreeWords.count(PhraseWordText(adverb)) != 0 &&
+           IsRealPhrase(next) && IsAdverbialAdjective(*next) &&
+           next->memberNumber == 0 && next->consumedMark == 0 && !next->IsSupplemented() &&
+           next->data.subResult == nullptr && PhraseNode::IsAdjacent(adverb, *next);
+}
+
+// The first word of kind under group (depth first) that renders phrase; null when none.
+EnglishNode* WordOfPhrase(EnglishNode* group, const PhraseNode& phrase, int kind)
+{
+    for (EnglishNode* child = group->FirstChild(); child != nullptr && child->IsReal(); child = child->next) {
+        if (child->kind == kind && child->sourcePhrase == &phrase)
+            return child;
+        if (EnglishNode* found = WordOfPhrase(child, phrase, kind))
+            return found;
+    }
+    return nullptr;
+}
+
 // Until the analysis folds a verb's て form and the auxiliary verb after it (使って + います, 参照して
 // + ください) into one predicate, clause generation folds them: the て verb is generated in the
 // auxiliary's place, with the auxiliary's function words (ます, た) chained after its own and the
@@ -588,18 +647,8 @@ public:
         const int kind = IsPlainJEMode() && auxiliary != nullptr && (auxiliary->IsVerb() || auxiliary->IsNounLike())
                              ? TeAuxiliaryKind(*auxiliary)
                              : 0;
-        if (kind == 0 || (!auxiliary->IsVerb() && kind != 2))
-            return auxiliary;
-        PhraseNode* verb = nullptr;
-        for (PhraseNode* child = auxiliary->FirstChild(); IsRealPhrase(child); child = child->next)
-            verb = child;
-        constexpr std::int32_t kTeParticle = 0x507;
-        if (verb == nullptr || !verb->IsVerb() || verb->data.end != auxiliary->data.start || verb->nextChain != nullptr ||
-            verb->data.subResult != nullptr)
-            return auxiliary;
-        // The te-form: て or で, or the negation's ないで.
-        if (!EndsInNegativeTe(*verb) && (!auxiliary->IsVerb() || std::none_of(verb->data.items.begin(), verb->data.items.end(),
-                                                                               [](const BDataItem& item) { return item.code == kTeParticle; })))
+        PhraseNode* verb = kind != 0 ? FoldedTeVerb(*auxiliary, kind) : nullptr;
+        if (verb == nullptr)
             return auxiliary;
         m_auxiliary = auxiliary;
         m_verb = verb;
@@ -1302,6 +1351,11 @@ PhraseNode* BoundTopicBefore(PhraseNode& phrase)
 }
 
 }  // namespace
+
+bool IsAspectAuxiliaryOfTeVerb(const PhraseNode& phrase)
+{
+    return IsPlainJEMode() && phrase.IsVerb() && TeAuxiliaryKind(phrase) == 1 && FoldedTeVerb(phrase, 1) != nullptr;
+}
 
 bool HasCopulaItem(const PhraseNode& phrase)
 {
@@ -2026,7 +2080,19 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
             std::vector<int> codes;
             if (Node* adjective = BuildAdjectivePhrase(*this, c, nullptr, codes)) {
                 adjective->SetSourcePhrase(c);
-                afterLast(adjective);
+                // Before なる and する the adjective is what the thing becomes or is made (不要になる
+                // "become unnecessary"), not how it is done.
+                if (!StartsWithBecomeOrMake(*phrase))
+                    SayAdjectiveAsAdverb(*c, *adjective);
+                if (IsRealPhrase(c->prev) && SaidOfAdverbialAdjective(*c->prev))
+                    if (Node* adverb = GenerateAdverbPhrase(c->prev))
+                        adjective->PrependChild(adverb);
+                // Said of an adjective predicate, the adverb goes before that adjective (圧倒的に多い
+                // "overwhelmingly many").
+                if (Node* graded = phrase->IsAdjective() ? WordOfPhrase(complements, *phrase, Node::kA) : nullptr)
+                    graded->InsertBefore(adjective);
+                else
+                    afterLast(adjective);
             }
             continue;
         }
@@ -2177,6 +2243,8 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
             continue;
         }
         if (c->IsAdverb()) {
+            if (SaidOfAdverbialAdjective(*c))
+                continue;
             deferred.push_back(c);
             ++deferredCount;
             continue;

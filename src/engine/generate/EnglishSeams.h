@@ -27,6 +27,9 @@ bool IsPunctuationPhrase(const PhraseNode& phrase);
 // Whether the phrase's text is word (Shift-JIS) alone or followed by its particles or punctuation
 // (場合, 場合は, 場合、), not a longer word that begins like it (時間 for 時).
 bool PhraseIsWord(const PhraseNode& phrase, const char* word);
+// Whether the phrase is the auxiliary いる or おる right after a verb's て form (使っている), which
+// clause generation folds into that verb: the pair says the verb's action or state, not "be".
+bool IsAspectAuxiliaryOfTeVerb(const PhraseNode& phrase);
 // The working text PhraseSourceText reads while it lives (one sentence is generated at a time per
 // thread).
 class SourceTextScope {

@@ -273,7 +273,9 @@ std::int32_t ChooseModifierClauseForm(const PhraseNode& head, const PhraseNode& 
         return 0;
     const PhraseCandidate* first = head.candidates.empty() ? nullptr : &head.candidates.front();
     const bool relativeHead = first != nullptr && (first->code == 513 || first->code == 515);
-    if (!IsPlainJEMode() || member.IsAdjective() || relativeHead)
+    // A verb with いる says what the thing does or has had done to it ("the software provided"),
+    // never what it is for.
+    if (!IsPlainJEMode() || member.IsAdjective() || relativeHead || IsAspectAuxiliaryOfTeVerb(member))
         return kRelativeClause;
     if (!member.data.items.empty() &&
         !(member.data.items.size() == 1 && member.extraCodes.size() == 1 &&

@@ -9,6 +9,8 @@
 #include "text/SJISText.h"
 
 #include <algorithm>
+#include <set>
+#include <string_view>
 
 namespace {
 
@@ -113,6 +115,55 @@ EnglishNode* BuildNounModifier(EnglishGenerator& generator, PhraseNode* phrase, 
     modifier->SetNumber(group->number);
     modifier->wordAttr = group->wordAttr;
     return modifier;
+}
+
+std::string AdverbOfAdjective(const std::string& adjective)
+{
+    static const std::set<std::string> kOwnAdverb = {"fast", "hard", "late", "long", "far", "straight",
+                                                     "high", "low", "near", "early", "only", "daily"};
+    const auto endsWith = [&adjective](std::string_view tail) {
+        return adjective.size() > tail.size() && adjective.compare(adjective.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    if (adjective == "good")
+        return "well";
+    // Short words are mostly no adjectives that take -ly ("so", "big").
+    constexpr std::size_t kShortest = 4;
+    if (adjective.size() < kShortest || adjective.find(' ') != std::string::npos || kOwnAdverb.count(adjective) != 0 ||
+        endsWith("ly"))
+        return adjective;
+    const std::string stem = adjective.substr(0, adjective.size() - 1);
+    const bool vowelBefore = adjective.size() >= 2 && std::string_view("aeiou").find(adjective[adjective.size() - 2]) !=
+                                                           std::string_view::npos;
+    if (endsWith("ic"))
+        return adjective + "ally";
+    if (endsWith("le") && !vowelBefore)
+        return stem + "y";
+    if (endsWith("y") && !vowelBefore)
+        return stem + "ily";
+    if (endsWith("ll"))
+        return adjective + "y";
+    if (endsWith("ue"))
+        return stem + "ly";
+    return adjective + "ly";
+}
+
+void SayAdjectiveAsAdverb(const PhraseNode& phrase, EnglishNode& adjectivePhrase)
+{
+    const std::string text = PhraseSourceText(phrase);
+    const auto endsWith = [&text](std::string_view tail) {
+        return text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    if (!endsWith("\x82\xC9") && !endsWith("\x82\xAD"))  // に, く
+        return;
+    for (EnglishNode* word = adjectivePhrase.FirstChild(); word != nullptr && word->IsReal(); word = word->next)
+        if (word->kind == kAdjectiveClass) {
+            const std::string adverb = AdverbOfAdjective(word->text);
+            if (adverb != word->text) {
+                word->text = adverb;
+                word->kind = EnglishNode::kD;
+            }
+            return;
+        }
 }
 
 bool IsAdverbialAdjective(const PhraseNode& phrase)

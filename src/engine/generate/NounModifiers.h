@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 class EnglishGenerator;
@@ -22,6 +23,16 @@ EnglishNode* BuildNounModifier(EnglishGenerator& generator, PhraseNode* phrase, 
 // own, and its "1 be strong" frame would say "it is strong" where English wants the adjective alone
 // (BuildAdjectivePhrase).
 bool IsAdverbialAdjective(const PhraseNode& phrase);
+
+// The adverb English makes of a one-word adjective: "quick" "quickly", "easy" "easily", "simple"
+// "simply", "automatic" "automatically", "good" "well"; an adjective that is its own adverb ("fast")
+// or already ends in "ly", a word of fewer than four letters and a text of more than one word are
+// given back as they are.
+std::string AdverbOfAdjective(const std::string& adjective);
+
+// Says the adjective phrase that BuildAdjectivePhrase made of phrase as an adverb when phrase is in
+// its adverbial form (迅速に "quickly", 強く "strongly"): its one-word head adjective becomes a D word.
+void SayAdjectiveAsAdverb(const PhraseNode& phrase, EnglishNode& adjectivePhrase);
 
 // An AP_SIMPLE node (a DMP node for a determiner word, a NULLP node without elements) built from
 // the selected translation of phrase: its head word, its other words in element order and its case
