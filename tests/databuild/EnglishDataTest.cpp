@@ -996,6 +996,19 @@ TEST_F(EnglishData, KaOrTokaBetweenNounsIsOr)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// といった and などの give examples of the noun they are said of: "such as" after it, and the noun in
+// the plural, also where the examples were said of the first noun of a compound.
+TEST_F(EnglishData, ToittaAndNadonoAreSuchAsWithAPluralNoun)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"aptitude や synaptic といったツールを使います。", "You use the tools such as aptitude and synaptic."},
+        {"aptitude などのツールを使います。", "You use the tools such as aptitude."},
+        {"vim や emacs などのエディタープログラムを使います。", "You use the editor programs such as vim and emacs."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A noun whose English is an adjective (次 "following", 最新 "latest", 特定 "specific") stands before the
 // noun it modifies with の, not after it with "of"; a noun said of it with の follows the head.
 TEST_F(EnglishData, ANounWhoseEnglishIsAnAdjectiveStandsBeforeItsNoun)

@@ -197,24 +197,42 @@ void InsertPost(Slots& slots, EnglishNode* node, bool update)
         slots.post = node;
 }
 
+// A preposition whose translation asks for the plural ("such as" of といった and などの) speaks of the
+// head as a kind with examples: "tools such as aptitude", not "the tool such as aptitude".
+bool PrepositionAsksPlural(const EnglishNode* group)
+{
+    if (group == nullptr)
+        return false;
+    for (const EnglishNode* child = group->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
+        if (child->kind == K::kP && child->transElem != nullptr &&
+            std::find(child->transElem->ginfo.begin(), child->transElem->ginfo.end(), kModPlural) !=
+                child->transElem->ginfo.end())
+            return true;
+    return false;
+}
+
 // The phrases a compound's first noun took after it (QEMU 用の Debian システム: "Debian for QEMU")
-// follow the whole compound in English: "the Debian system for QEMU".
-void MovePhrasesAfterHead(EnglishNode* adjunct, Slots& slots)
+// follow the whole compound in English: "the Debian system for QEMU". True when one of them asks
+// for the plural of the noun it follows (vim などのエディタープログラム "editor programs such as vim").
+bool MovePhrasesAfterHead(EnglishNode* adjunct, Slots& slots)
 {
     if (adjunct == nullptr || slots.symbolHead)
-        return;
+        return false;
     EnglishNode* first = nullptr;
     for (EnglishNode* node = adjunct->LastChild(); node != nullptr && node->IsReal() && node->kind == K::kPP;
          node = node->prev)
         first = node;
     if (first == nullptr || first == adjunct->FirstChild())
-        return;
+        return false;
+    bool plural = false;
     while (first != nullptr) {
         EnglishNode* next = first->next != nullptr && first->next->IsReal() ? first->next : nullptr;
+        plural = plural || PrepositionAsksPlural(first);
         first->Unlink();
         InsertPost(slots, first, true);
         first = next;
     }
+    return plural;
 }
 
 void MakePlural(EnglishNode* group, EnglishNode* head)
@@ -482,7 +500,12 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                     request.articleRequest = kDefiniteWanted;
                     EnglishNode* noun = BuildNounGroup(member, request);
                     const bool counted = PassCountToHead(noun, group, head);
-                    MovePhrasesAfterHead(noun, slots);
+                    if (MovePhrasesAfterHead(noun, slots) && head != nullptr && head->kind == K::kN) {
+                        noun->SetNumber(1);
+                        if (EnglishNode* word = NounArticles::FindNounWord(noun))
+                            word->SetNumber(1);
+                        MakePlural(group, head);
+                    }
                     const JDPattern* pattern = member->GetSelectedPattern();
                     if (member->IsSymbolEntry())
                         placement.articleFlags = 0x403;
@@ -558,7 +581,7 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                     slots.Adjective()->InsertAfter(noun);
                 else
                     InsertPost(slots, noun, true);
-                if (IsPlural(noun))
+                if (IsPlural(noun) || PrepositionAsksPlural(noun))
                     MakePlural(group, head);
                 nounBuilt = true;
             }
@@ -721,8 +744,8 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                     slots.Adjective()->InsertAfter(noun);
                 else
                     InsertPost(slots, noun, true);
-                if (IsPlural(noun) || (AdnominalCode(*member) == kAdnominalToiu && elem != nullptr &&
-                                       elem->word->number == 1))
+                if (IsPlural(noun) || PrepositionAsksPlural(noun) ||
+                    (AdnominalCode(*member) == kAdnominalToiu && elem != nullptr && elem->word->number == 1))
                     MakePlural(group, head);
                 nounBuilt = true;
             }
