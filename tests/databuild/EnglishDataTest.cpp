@@ -1009,6 +1009,26 @@ TEST_F(EnglishData, ToittaAndNadonoAreSuchAsWithAPluralNoun)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// Nouns listed with や name kinds of things: each common noun of the list goes plural, with the
+// members a comma adds and the head of a compound the list is said of; an adjective before them
+// takes no "a". Names keep their form, "etc." stays as it is, and a list without や or with か keeps
+// the singular.
+TEST_F(EnglishData, NounsListedWithYaArePlural)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルやディレクトリを削除します。", "You delete files and directories."},
+        {"新しいファイルやディレクトリを削除します。", "You delete new files and directories."},
+        {"ファイル、ディレクトリやリンクを削除します。", "You delete files, directories and links."},
+        {"ファイルやディレクトリ、リンクを削除します。", "You delete files and directories, links."},
+        {"ライブラリやバイナリーパッケージを使います。", "You use libraries and binary packages."},
+        {"バグやセキュリティホール等を報告します。", "You report bugs and security holes etc."},
+        {"aptitude や synaptic を使います。", "You use aptitude and synaptic."},
+        {"ファイル、ディレクトリ、リンクを削除します。", "You delete a file, directory, link."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A noun whose English is an adjective (次 "following", 最新 "latest", 特定 "specific") stands before the
 // noun it modifies with の, not after it with "of"; a noun said of it with の follows the head.
 TEST_F(EnglishData, ANounWhoseEnglishIsAnAdjectiveStandsBeforeItsNoun)

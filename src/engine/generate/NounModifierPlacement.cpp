@@ -13,6 +13,7 @@
 #include "text/SJISText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <set>
 #include <string_view>
@@ -38,6 +39,7 @@ constexpr std::int32_t kCaseNo = 265;
 constexpr std::int32_t kAdnominalTaisuru = 2305;
 constexpr std::int32_t kAdnominalToiu = 2310;
 constexpr std::int32_t kCoordinationYa = 1025;
+constexpr std::uint32_t kStateOr = 0x200;
 constexpr std::int32_t kBefore = 62;
 constexpr std::int32_t kAfter = 70;
 constexpr std::int32_t kRelativeClause = 69;
@@ -245,6 +247,64 @@ void MakePlural(EnglishNode* group, EnglishNode* head)
 bool IsPlural(const EnglishNode* node)
 {
     return node != nullptr && node->number == 2;
+}
+
+// Nouns listed with や name kinds of things, not one of each: "files and directories". Only a
+// common noun of lower-case words takes the plural here; a name, a symbol or an abbreviation
+// ("etc.") keeps its form, and an uncountable noun its number. True when word was made plural.
+bool PluralizeListedNoun(EnglishNode* word)
+{
+    if (word == nullptr || word->kind != K::kN || word->numberKind == 2 || word->text.empty() ||
+        std::islower(static_cast<unsigned char>(word->text.front())) == 0 ||
+        (word->sourcePhrase != nullptr && word->sourcePhrase->IsSymbolEntry()))
+        return false;
+    for (const char c : word->text)
+        if (std::islower(static_cast<unsigned char>(c)) == 0 && c != ' ' && c != '-')
+            return false;
+    word->SetNumber(2);
+    return true;
+}
+
+bool HasListedMember(const EnglishNode* group)
+{
+    for (const EnglishNode* child = group->FirstChild(); child != nullptr; child = child->next)
+        if (child->IsReal() && child->kind == K::kPOSTP)
+            return true;
+    return false;
+}
+
+// The members joined to group by a comma ("files, directories and links"), made plural with it.
+void PluralizeCommaMembers(EnglishNode* group, int depth)
+{
+    for (EnglishNode* child = group->FirstChild(); child != nullptr && depth < 100; child = child->next) {
+        if (!child->IsReal() || child->kind != K::kPOSTP)
+            continue;
+        EnglishNode* listed = child->FirstChild();
+        const EnglishNode* word = child->LastChild();
+        if (listed == nullptr || listed->kind != K::kNP || word == nullptr || word->kind != K::kPOST || word->text != ",")
+            continue;
+        if (PluralizeListedNoun(NounArticles::FindNounWord(listed))) {
+            listed->number = 2;
+            PluralizeCommaMembers(listed, depth + 1);
+        }
+    }
+}
+
+// The member listed (its noun group) before the head of group, joined by や (ya) or by a comma. A
+// list that has a や speaks of kinds: every common noun of it goes plural, the head as well.
+void PluralizeList(bool ya, EnglishNode* listed, EnglishNode* group, EnglishNode* head)
+{
+    if (listed == nullptr || listed->kind != K::kNP)
+        return;
+    EnglishNode* word = NounArticles::FindNounWord(listed);
+    // A member joined by a comma is in such a list when a や joined nouns inside it.
+    if (!(ya ? PluralizeListedNoun(word) : IsPlural(word) && HasListedMember(listed)))
+        return;
+    listed->number = 2;
+    if (ya)
+        PluralizeCommaMembers(listed, 0);
+    if (PluralizeListedNoun(head))
+        group->number = 2;
 }
 
 // A counting word the analysis gave to the first noun of a compound counts the whole compound
@@ -500,6 +560,14 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                     request.articleRequest = kDefiniteWanted;
                     EnglishNode* noun = BuildNounGroup(member, request);
                     const bool counted = PassCountToHead(noun, group, head);
+                    // Nouns listed with the compound's first noun (オペレーティングシステムやアプリケーション
+                    // パッケージ) list kinds of the whole compound: "application packages".
+                    EnglishNode* adjunctWord = NounArticles::FindNounWord(noun);
+                    if (!counted && HasListedMember(noun) && IsPlural(adjunctWord) && PluralizeListedNoun(head)) {
+                        adjunctWord->SetNumber(1);
+                        noun->number = 1;
+                        group->number = 2;
+                    }
                     if (MovePhrasesAfterHead(noun, slots) && head != nullptr && head->kind == K::kN) {
                         noun->SetNumber(1);
                         if (EnglishNode* word = NounArticles::FindNounWord(noun))
@@ -602,6 +670,10 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                 group->number = 2;
                 group->numberKind = 1;
             }
+            EnglishNode* listed = parallel->FirstChild();
+            if (IsPlainJEMode() && !(member->state & kStateOr) &&
+                (member->tailCodes[0] == 0 || member->tailCodes[0] == kCoordinationYa))
+                PluralizeList(member->tailCodes[0] == kCoordinationYa, listed, group, head);
             nounBuilt = true;
         } else if (member->IsPhraseClass20()) {
             slots.Number()->InsertAfter(BuildNounModifier(*this, member, codes));
