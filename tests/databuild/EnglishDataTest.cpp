@@ -884,7 +884,10 @@ TEST_F(EnglishData, ACountingNounBeforeANounCountsItInThePlural)
         {"全部のファイルを削除します。", "You delete all files."},
         // A noun the dictionary gives in the plural stays as it is.
         {"3つの物事", "Three things"},
-        {"5 日間", "Five days"},
+        // A length of time keeps the digits it is written in; a count of kinds takes "of".
+        {"5 日間", "5 days"},
+        {"10分間", "10 minutes"},
+        {"2種類のパッケージ", "Two kinds of packages"},
         {"3つのクラス", "Three classes"},
         {"他のファイルを削除します。", "You delete other files."},
         {"複数の Linux ディストリビューションを使います。", "You use multiple Linux distributions."},
