@@ -162,6 +162,7 @@ TEST_F(EnglishData, WordsReadInTheSenseAManualMeans)
         {"大きな改善があります。", "There is a big improvement."},
         {"これが前提です。", "This is an assumption."},
         {"事前に確認してください。", "Please confirm in advance."},
+        {"Debian GNU/Linux その他", "Debian GNU/Linux others"},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
