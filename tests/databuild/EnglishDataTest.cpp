@@ -1014,8 +1014,8 @@ TEST_F(EnglishData, ToittaAndNadonoAreSuchAsWithAPluralNoun)
 }
 
 // Nouns listed with や name kinds of things: each common noun of the list goes plural, with the
-// members a comma adds and the head of a compound the list is said of; an adjective before them
-// takes no "a". Names keep their form, "etc." stays as it is, and a list without や or with か keeps
+// members a comma adds and the head of a compound the list is said of; an adjective or a noun
+// before them takes no "a". Names keep their form, "etc." stays as it is, and a list without や or with か keeps
 // the singular.
 TEST_F(EnglishData, NounsListedWithYaArePlural)
 {
@@ -1025,6 +1025,7 @@ TEST_F(EnglishData, NounsListedWithYaArePlural)
         {"ファイル、ディレクトリやリンクを削除します。", "You delete files, directories and links."},
         {"ファイルやディレクトリ、リンクを削除します。", "You delete files and directories, links."},
         {"ライブラリやバイナリーパッケージを使います。", "You use libraries and binary packages."},
+        {"C コンパイラやエディタを使います。", "You use C compilers and editors."},
         {"バグやセキュリティホール等を報告します。", "You report bugs and security holes etc."},
         {"aptitude や synaptic を使います。", "You use aptitude and synaptic."},
         {"ファイル、ディレクトリ、リンクを削除します。", "You delete a file, directory, link."},
