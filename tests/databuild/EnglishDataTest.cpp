@@ -1026,6 +1026,7 @@ TEST_F(EnglishData, NounsListedWithYaArePlural)
         {"ファイルやディレクトリ、リンクを削除します。", "You delete files and directories, links."},
         {"ライブラリやバイナリーパッケージを使います。", "You use libraries and binary packages."},
         {"C コンパイラやエディタを使います。", "You use C compilers and editors."},
+        {"ディスクやメディアを使います。", "You use disks and media."},
         {"バグやセキュリティホール等を報告します。", "You report bugs and security holes etc."},
         {"aptitude や synaptic を使います。", "You use aptitude and synaptic."},
         {"ファイル、ディレクトリ、リンクを削除します。", "You delete a file, directory, link."},
