@@ -1000,14 +1000,17 @@ TEST_F(EnglishData, KaOrTokaBetweenNounsIsOr)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
-// といった and などの give examples of the noun they are said of: "such as" after it, and the noun in
-// the plural, also where the examples were said of the first noun of a compound.
-TEST_F(EnglishData, ToittaAndNadonoAreSuchAsWithAPluralNoun)
+// といった, などの and 等の give examples of the noun they are said of: "such as" after it, and the
+// noun in the plural, also where the examples were said of the first noun of a compound; 等 keeps
+// its "etc." after the examples.
+TEST_F(EnglishData, ToittaNadonoAndTounoAreSuchAsWithAPluralNoun)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"aptitude や synaptic といったツールを使います。", "You use the tools such as aptitude and synaptic."},
         {"aptitude などのツールを使います。", "You use the tools such as aptitude."},
         {"vim や emacs などのエディタープログラムを使います。", "You use the editor programs such as vim and emacs."},
+        {"aptitude 等のツールを使います。", "You use the tools such as aptitude etc."},
+        {"vim や emacs 等のエディタープログラムを使います。", "You use the editor programs such as vim and emacs etc."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

@@ -39,6 +39,8 @@ constexpr std::int32_t kCaseNo = 265;
 constexpr std::int32_t kAdnominalTaisuru = 2305;
 constexpr std::int32_t kAdnominalToiu = 2310;
 constexpr std::int32_t kCoordinationYa = 1025;
+// The preposition that gives examples of its head, which speaks of kinds in the plural.
+constexpr const char* kExamplesPreposition = "such as";
 constexpr std::uint32_t kStateOr = 0x200;
 constexpr std::int32_t kBefore = 62;
 constexpr std::int32_t kAfter = 70;
@@ -205,11 +207,15 @@ bool PrepositionAsksPlural(const EnglishNode* group)
 {
     if (group == nullptr)
         return false;
-    for (const EnglishNode* child = group->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
-        if (child->kind == K::kP && child->transElem != nullptr &&
-            std::find(child->transElem->ginfo.begin(), child->transElem->ginfo.end(), kModPlural) !=
-                child->transElem->ginfo.end())
+    for (const EnglishNode* child = group->FirstChild(); child != nullptr && child->IsReal(); child = child->next) {
+        if (child->kind != K::kP)
+            continue;
+        if (child->text == kExamplesPreposition)
             return true;
+        if (child->transElem != nullptr && std::find(child->transElem->ginfo.begin(), child->transElem->ginfo.end(),
+                                                     kModPlural) != child->transElem->ginfo.end())
+            return true;
+    }
     return false;
 }
 
@@ -305,6 +311,12 @@ void PluralizeList(bool ya, EnglishNode* listed, EnglishNode* group, EnglishNode
         PluralizeCommaMembers(listed, 0);
     if (PluralizeListedNoun(head))
         group->number = 2;
+}
+
+// A noun whose English closes a list of examples ("etc." of 等).
+bool IsExampleCloser(const JDTransElem* elem)
+{
+    return elem != nullptr && elem->word != nullptr && elem->word->text == "etc.";
 }
 
 // A counting word the analysis gave to the first noun of a compound counts the whole compound
@@ -591,7 +603,17 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
             nounBuilt = true;
         } else if (member->caseCode == kCaseNo) {
             PhraseNode* inner = LastMember(*member);
-            if (epos == K::kI && head != nullptr && head->kind == K::kN && inner == nullptr) {
+            if (IsPlainJEMode() && inner != nullptr && IsExampleCloser(elem) && head != nullptr) {
+                // Nouns closed by 等 give examples of the head (vim や emacs 等のエディター): "editors
+                // such as vim and emacs etc.", not "the vim and emacs etc. editor".
+                EnglishNode* examples = BuildPlacePhrase(member, kExamplesPreposition);
+                auto* closer = new EnglishNode(elem->word->text.c_str(), K::kFIX, member, 0);
+                closer->SetTransElem(elem);
+                examples->AppendChild(closer);
+                InsertPost(slots, examples, true);
+                MakePlural(group, head);
+                nounBuilt = true;
+            } else if (epos == K::kI && head != nullptr && head->kind == K::kN && inner == nullptr) {
                 EnglishNode* pronoun = BuildPossessivePronoun(member, elem, head);
                 if (position == kAfter)
                     InsertPost(slots, pronoun, true);
