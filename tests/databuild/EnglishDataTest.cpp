@@ -1030,6 +1030,7 @@ TEST_F(EnglishData, NounsListedWithYaArePlural)
         {"ライブラリやバイナリーパッケージを使います。", "You use libraries and binary packages."},
         {"C コンパイラやエディタを使います。", "You use C compilers and editors."},
         {"ディスクやメディアを使います。", "You use disks and media."},
+        {"カメラやマイクを使います。", "You use cameras and mikes."},
         {"バグやセキュリティホール等を報告します。", "You report bugs and security holes etc."},
         {"aptitude や synaptic を使います。", "You use aptitude and synaptic."},
         {"ファイル、ディレクトリ、リンクを削除します。", "You delete a file, directory, link."},
