@@ -171,6 +171,7 @@ TEST_F(EnglishData, WordsReadInTheSenseAManualMeans)
         {"事前に確認してください。", "Please confirm in advance."},
         {"この回答は少々難解です。", "This answer is a little difficult to understand."},
         {"彼は快く引き受けました。", "He gladly took."},
+        {"Debian GNU/Linux その他", "Debian GNU/Linux others"},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -1064,7 +1065,10 @@ TEST_F(EnglishData, ACountingNounBeforeANounCountsItInThePlural)
         {"全部のファイルを削除します。", "You delete all files."},
         // A noun the dictionary gives in the plural stays as it is.
         {"3つの物事", "Three things"},
-        {"5 日間", "Five days"},
+        // A length of time keeps the digits it is written in; a count of kinds takes "of".
+        {"5 日間", "5 days"},
+        {"10分間", "10 minutes"},
+        {"2種類のパッケージ", "Two kinds of packages"},
         {"3つのクラス", "Three classes"},
         {"他のファイルを削除します。", "You delete other files."},
         {"複数の Linux ディストリビューションを使います。", "You use multiple Linux distributions."},
@@ -1196,6 +1200,45 @@ TEST_F(EnglishData, KaOrTokaBetweenNounsIsOr)
         {"「bullseye」か「stable」があるでしょう。", "There will be \"bullseye\" or \"stable\"."},
         {"コンパイラとかエディタとかを使います。", "You use a compiler or editor."},
         {"これは本ですか。", "Is this a book?"},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// といった, などの and 等の give examples of the noun they are said of: "such as" after it, and the
+// noun in the plural, also where the examples were said of the first noun of a compound; 等 keeps
+// its "etc." after the examples.
+TEST_F(EnglishData, ToittaNadonoAndTounoAreSuchAsWithAPluralNoun)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"aptitude や synaptic といったツールを使います。", "You use the tools such as aptitude and synaptic."},
+        {"aptitude などのツールを使います。", "You use the tools such as aptitude."},
+        {"vim や emacs などのエディタープログラムを使います。", "You use the editor programs such as vim and emacs."},
+        {"aptitude 等のツールを使います。", "You use the tools such as aptitude etc."},
+        {"vim や emacs 等のエディタープログラムを使います。", "You use the editor programs such as vim and emacs etc."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// Nouns listed with や name kinds of things: each common noun of the list goes plural, with the
+// members a comma adds and the head of a compound the list is said of; an adjective or a noun
+// before them takes no "a". Names keep their form, "etc." stays as it is, and a list without や or with か keeps
+// the singular.
+TEST_F(EnglishData, NounsListedWithYaArePlural)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルやディレクトリを削除します。", "You delete files and directories."},
+        {"新しいファイルやディレクトリを削除します。", "You delete new files and directories."},
+        {"ファイル、ディレクトリやリンクを削除します。", "You delete files, directories and links."},
+        {"ファイルやディレクトリ、リンクを削除します。", "You delete files and directories, links."},
+        {"ライブラリやバイナリーパッケージを使います。", "You use libraries and binary packages."},
+        {"C コンパイラやエディタを使います。", "You use C compilers and editors."},
+        {"ディスクやメディアを使います。", "You use disks and media."},
+        {"カメラやマイクを使います。", "You use cameras and mikes."},
+        {"バグやセキュリティホール等を報告します。", "You report bugs and security holes etc."},
+        {"aptitude や synaptic を使います。", "You use aptitude and synaptic."},
+        {"ファイル、ディレクトリ、リンクを削除します。", "You delete a file, directory, link."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

@@ -13,6 +13,7 @@
 #include "text/SJISText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <set>
 #include <string_view>
@@ -38,6 +39,9 @@ constexpr std::int32_t kCaseNo = 265;
 constexpr std::int32_t kAdnominalTaisuru = 2305;
 constexpr std::int32_t kAdnominalToiu = 2310;
 constexpr std::int32_t kCoordinationYa = 1025;
+// The preposition that gives examples of its head, which speaks of kinds in the plural.
+constexpr const char* kExamplesPreposition = "such as";
+constexpr std::uint32_t kStateOr = 0x200;
 constexpr std::int32_t kBefore = 62;
 constexpr std::int32_t kAfter = 70;
 constexpr std::int32_t kRelativeClause = 69;
@@ -197,24 +201,46 @@ void InsertPost(Slots& slots, EnglishNode* node, bool update)
         slots.post = node;
 }
 
+// A preposition whose translation asks for the plural ("such as" of といった and などの) speaks of the
+// head as a kind with examples: "tools such as aptitude", not "the tool such as aptitude".
+bool PrepositionAsksPlural(const EnglishNode* group)
+{
+    if (group == nullptr)
+        return false;
+    for (const EnglishNode* child = group->FirstChild(); child != nullptr && child->IsReal(); child = child->next) {
+        if (child->kind != K::kP)
+            continue;
+        if (child->text == kExamplesPreposition)
+            return true;
+        if (child->transElem != nullptr && std::find(child->transElem->ginfo.begin(), child->transElem->ginfo.end(),
+                                                     kModPlural) != child->transElem->ginfo.end())
+            return true;
+    }
+    return false;
+}
+
 // The phrases a compound's first noun took after it (QEMU 用の Debian システム: "Debian for QEMU")
-// follow the whole compound in English: "the Debian system for QEMU".
-void MovePhrasesAfterHead(EnglishNode* adjunct, Slots& slots)
+// follow the whole compound in English: "the Debian system for QEMU". True when one of them asks
+// for the plural of the noun it follows (vim などのエディタープログラム "editor programs such as vim").
+bool MovePhrasesAfterHead(EnglishNode* adjunct, Slots& slots)
 {
     if (adjunct == nullptr || slots.symbolHead)
-        return;
+        return false;
     EnglishNode* first = nullptr;
     for (EnglishNode* node = adjunct->LastChild(); node != nullptr && node->IsReal() && node->kind == K::kPP;
          node = node->prev)
         first = node;
     if (first == nullptr || first == adjunct->FirstChild())
-        return;
+        return false;
+    bool plural = false;
     while (first != nullptr) {
         EnglishNode* next = first->next != nullptr && first->next->IsReal() ? first->next : nullptr;
+        plural = plural || PrepositionAsksPlural(first);
         first->Unlink();
         InsertPost(slots, first, true);
         first = next;
     }
+    return plural;
 }
 
 void MakePlural(EnglishNode* group, EnglishNode* head)
@@ -227,6 +253,70 @@ void MakePlural(EnglishNode* group, EnglishNode* head)
 bool IsPlural(const EnglishNode* node)
 {
     return node != nullptr && node->number == 2;
+}
+
+// Nouns listed with や name kinds of things, not one of each: "files and directories". Only a
+// common noun of lower-case words takes the plural here; a name, a symbol or an abbreviation
+// ("etc.") keeps its form, and an uncountable noun its number. True when word was made plural.
+bool PluralizeListedNoun(EnglishNode* word)
+{
+    if (word == nullptr || word->kind != K::kN || word->numberKind == 2 || word->text.empty() ||
+        std::islower(static_cast<unsigned char>(word->text.front())) == 0 ||
+        (word->sourcePhrase != nullptr && word->sourcePhrase->IsSymbolEntry()))
+        return false;
+    for (const char c : word->text)
+        if (std::islower(static_cast<unsigned char>(c)) == 0 && c != ' ' && c != '-')
+            return false;
+    word->SetNumber(2);
+    return true;
+}
+
+bool HasListedMember(const EnglishNode* group)
+{
+    for (const EnglishNode* child = group->FirstChild(); child != nullptr; child = child->next)
+        if (child->IsReal() && child->kind == K::kPOSTP)
+            return true;
+    return false;
+}
+
+// The members joined to group by a comma ("files, directories and links"), made plural with it.
+void PluralizeCommaMembers(EnglishNode* group, int depth)
+{
+    for (EnglishNode* child = group->FirstChild(); child != nullptr && depth < 100; child = child->next) {
+        if (!child->IsReal() || child->kind != K::kPOSTP)
+            continue;
+        EnglishNode* listed = child->FirstChild();
+        const EnglishNode* word = child->LastChild();
+        if (listed == nullptr || listed->kind != K::kNP || word == nullptr || word->kind != K::kPOST || word->text != ",")
+            continue;
+        if (PluralizeListedNoun(NounArticles::FindNounWord(listed))) {
+            listed->number = 2;
+            PluralizeCommaMembers(listed, depth + 1);
+        }
+    }
+}
+
+// The member listed (its noun group) before the head of group, joined by や (ya) or by a comma. A
+// list that has a や speaks of kinds: every common noun of it goes plural, the head as well.
+void PluralizeList(bool ya, EnglishNode* listed, EnglishNode* group, EnglishNode* head)
+{
+    if (listed == nullptr || listed->kind != K::kNP)
+        return;
+    EnglishNode* word = NounArticles::FindNounWord(listed);
+    // A member joined by a comma is in such a list when a や joined nouns inside it.
+    if (!(ya ? PluralizeListedNoun(word) : IsPlural(word) && HasListedMember(listed)))
+        return;
+    listed->number = 2;
+    if (ya)
+        PluralizeCommaMembers(listed, 0);
+    if (PluralizeListedNoun(head))
+        group->number = 2;
+}
+
+// A noun whose English closes a list of examples ("etc." of 等).
+bool IsExampleCloser(const JDTransElem* elem)
+{
+    return elem != nullptr && elem->word != nullptr && elem->word->text == "etc.";
 }
 
 // A counting word the analysis gave to the first noun of a compound counts the whole compound
@@ -484,7 +574,20 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                     request.articleRequest = kDefiniteWanted;
                     EnglishNode* noun = BuildNounGroup(member, request);
                     const bool counted = PassCountToHead(noun, group, head);
-                    MovePhrasesAfterHead(noun, slots);
+                    // Nouns listed with the compound's first noun (オペレーティングシステムやアプリケーション
+                    // パッケージ) list kinds of the whole compound: "application packages".
+                    EnglishNode* adjunctWord = NounArticles::FindNounWord(noun);
+                    if (!counted && HasListedMember(noun) && IsPlural(adjunctWord) && PluralizeListedNoun(head)) {
+                        adjunctWord->SetNumber(1);
+                        noun->number = 1;
+                        group->number = 2;
+                    }
+                    if (MovePhrasesAfterHead(noun, slots) && head != nullptr && head->kind == K::kN) {
+                        noun->SetNumber(1);
+                        if (EnglishNode* word = NounArticles::FindNounWord(noun))
+                            word->SetNumber(1);
+                        MakePlural(group, head);
+                    }
                     const JDPattern* pattern = member->GetSelectedPattern();
                     if (member->IsSymbolEntry())
                         placement.articleFlags = 0x403;
@@ -502,7 +605,17 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
             nounBuilt = true;
         } else if (member->caseCode == kCaseNo) {
             PhraseNode* inner = LastMember(*member);
-            if (epos == K::kI && head != nullptr && head->kind == K::kN && inner == nullptr) {
+            if (IsPlainJEMode() && inner != nullptr && IsExampleCloser(elem) && head != nullptr) {
+                // Nouns closed by 等 give examples of the head (vim や emacs 等のエディター): "editors
+                // such as vim and emacs etc.", not "the vim and emacs etc. editor".
+                EnglishNode* examples = BuildPlacePhrase(member, kExamplesPreposition);
+                auto* closer = new EnglishNode(elem->word->text.c_str(), K::kFIX, member, 0);
+                closer->SetTransElem(elem);
+                examples->AppendChild(closer);
+                InsertPost(slots, examples, true);
+                MakePlural(group, head);
+                nounBuilt = true;
+            } else if (epos == K::kI && head != nullptr && head->kind == K::kN && inner == nullptr) {
                 EnglishNode* pronoun = BuildPossessivePronoun(member, elem, head);
                 if (position == kAfter)
                     InsertPost(slots, pronoun, true);
@@ -560,7 +673,7 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                     slots.Adjective()->InsertAfter(noun);
                 else
                     InsertPost(slots, noun, true);
-                if (IsPlural(noun))
+                if (IsPlural(noun) || PrepositionAsksPlural(noun))
                     MakePlural(group, head);
                 nounBuilt = true;
             }
@@ -581,6 +694,10 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                 group->number = 2;
                 group->numberKind = 1;
             }
+            EnglishNode* listed = parallel->FirstChild();
+            if (IsPlainJEMode() && !(member->state & kStateOr) &&
+                (member->tailCodes[0] == 0 || member->tailCodes[0] == kCoordinationYa))
+                PluralizeList(member->tailCodes[0] == kCoordinationYa, listed, group, head);
             nounBuilt = true;
         } else if (member->IsPhraseClass20()) {
             slots.Number()->InsertAfter(BuildNounModifier(*this, member, codes));
@@ -723,8 +840,8 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                     slots.Adjective()->InsertAfter(noun);
                 else
                     InsertPost(slots, noun, true);
-                if (IsPlural(noun) || (AdnominalCode(*member) == kAdnominalToiu && elem != nullptr &&
-                                       elem->word->number == 1))
+                if (IsPlural(noun) || PrepositionAsksPlural(noun) ||
+                    (AdnominalCode(*member) == kAdnominalToiu && elem != nullptr && elem->word->number == 1))
                     MakePlural(group, head);
                 nounBuilt = true;
             }

@@ -18,6 +18,8 @@ constexpr int kMaxSteps = 100000;
 constexpr int kDeterminerClass = 83;
 constexpr int kAdjectiveClass = 75;
 constexpr int kPronounAttr = 259;
+// loct_num_of: the number grammar's mark on a counter said with "of" before its noun (種類 "kinds").
+constexpr int kCountedOf = 148;
 
 bool HasCode(const JDTransElem* element, int code)
 {
@@ -110,6 +112,10 @@ EnglishNode* BuildNounModifier(EnglishGenerator& generator, PhraseNode* phrase, 
         ofAttached = true;
     if (ofAttached)
         modifier->PrependChild(new EnglishNode("of", EnglishNode::kP, phrase, 0));
+    // A count of kinds is said before "of" and the noun it counts ("two kinds of packages"); the
+    // number grammar marks such a counter.
+    else if (IsPlainJEMode() && HasCode(element, kCountedOf))
+        modifier->AppendChild(new EnglishNode("of", EnglishNode::kP, phrase, 0));
     if (phrase->TestFeature(24))
         group->SetNumber(2);
     modifier->SetNumber(group->number);

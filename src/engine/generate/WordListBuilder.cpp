@@ -7,6 +7,7 @@
 #include "generate/EnglishPronouns.h"
 #include "generate/GenerationSettings.h"
 #include "generate/InflectionRules.h"
+#include "generate/NounArticles.h"
 #include "generate/SentenceWordList.h"
 #include "text/SJISText.h"
 
@@ -564,6 +565,22 @@ bool HasLetter(const std::string& text)
     return std::any_of(text.begin(), text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
 }
 
+// Whether the noun of the group that word modifies is plural: an adjective, or a noun standing as
+// an adjunct, before a plural noun takes no "a" ("new files", "C/C++ compilers").
+bool HeadNounIsPlural(const EnglishNode* word)
+{
+    const EnglishNode* group = word->GetParent();
+    for (int depth = 0; group != nullptr && group->kind != K::kNP && depth < 3; ++depth)
+        group = group->GetParent();
+    for (int depth = 0; group != nullptr && group->kind == K::kNP && depth < 4; ++depth) {
+        const EnglishNode* noun = NounArticles::FindNounWord(group);
+        if (noun != nullptr && noun != word)
+            return noun->number >= 2 && noun->numberKind != 2;
+        group = group->GetParent();
+    }
+    return false;
+}
+
 }  // namespace
 
 void WordListBuilder::EmitNoun(EnglishNode* node)
@@ -764,7 +781,7 @@ void WordListBuilder::SettleArticle(EnglishNode* word, bool pluralDrop)
         EmitText("the", article);
         return;
     }
-    if (pluralDrop && word->number >= 2) {
+    if ((pluralDrop && word->number >= 2) || HeadNounIsPlural(word)) {
         m_pendingArticle = nullptr;
         return;
     }

@@ -35,6 +35,7 @@ const char* const kMonths[] = {"January", "February", "March",     "April",   "M
 
 constexpr int kMaxSpelledDigits = 18;
 constexpr int kUnitCategory = 90;  // UNI
+constexpr int kDurationCategory = 110;  // DUR
 constexpr int kProperRinfo = 77;
 constexpr int kThaiSublang = 101;
 
@@ -253,14 +254,20 @@ std::optional<std::string> WordsWithDigits(const std::string& digits)
     return *words + " (" + *figures + ")";
 }
 
-std::optional<std::string> AutoNumber(const NumeralRecord& record, const std::string& digits, bool standalone)
+std::optional<std::string> AutoNumber(const NumeralRecord& record, const std::string& digits, bool standalone,
+                                      bool writtenInDigits)
 {
     if (!AllDigits(digits))
         return std::nullopt;
     if (standalone && digits.size() <= 2) {
         const int value = std::atoi(digits.c_str());
-        const int relation = SemanticFeature::Relation(kUnitCategory, record.semantic);
-        const bool unit = relation == 9 || relation == 4;
+        // A measure keeps its figures ("5 kg"), and so does a length of time the text writes in
+        // digits ("5 日間" "5 days", but 三日間 "three days").
+        const auto measures = [&record](int category) {
+            const int relation = SemanticFeature::Relation(category, record.semantic);
+            return relation == 9 || relation == 4;
+        };
+        const bool unit = measures(kUnitCategory) || (writtenInDigits && measures(kDurationCategory));
         if (value >= 1 && value <= 10 && !unit && !(record.flags & kNumeralNumDigit))
             return NumberToWords(digits, false);
     }
@@ -482,11 +489,12 @@ bool RenderNumbersInStyle(const NumeralRecord& record, const JDEntry& entry, JDE
 {
     const std::string& text = word.text;
     bool keepAsWritten = false;
-    if ((style == kStyleAuto || style == kStyleDigit) && record.core.empty()) {
-        std::string ascii;
-        ToAsciiText(entry.headword, ascii);
+    std::string ascii;
+    ToAsciiText(entry.headword, ascii);
+    const bool writtenInDigits =
+        std::any_of(ascii.begin(), ascii.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+    if ((style == kStyleAuto || style == kStyleDigit) && record.core.empty())
         keepAsWritten = WithoutBlanks(ascii) == WithoutBlanks(text);
-    }
     std::string out;
     std::size_t copied = 0;
     bool anyWords = false;
@@ -516,7 +524,7 @@ bool RenderNumbersInStyle(const NumeralRecord& record, const JDEntry& entry, JDE
             continue;
         }
         switch (style) {
-        case kStyleAuto: rendered = AutoNumber(record, digits, standalone); break;
+        case kStyleAuto: rendered = AutoNumber(record, digits, standalone, writtenInDigits); break;
         case kStyleDigit: rendered = DigitsWithCommas(digits, false); break;
         case kStyleSpellout: rendered = standalone ? NumberToWords(digits, false) : digits; break;
         case kStyleLegal: rendered = standalone ? WordsWithDigits(digits) : digits; break;

@@ -37,9 +37,11 @@ std::optional<std::string> NumberToWords(const std::string& digits, bool ordinal
 std::optional<std::string> DigitsWithCommas(const std::string& digits, bool ordinal);
 // "five (5)".
 std::optional<std::string> WordsWithDigits(const std::string& digits);
-// The automatic style: small standalone numbers in words (unless the record is a unit or asks for
-// digits), large round ones with their scale word ("1.2 million"), the rest with commas.
-std::optional<std::string> AutoNumber(const NumeralRecord& record, const std::string& digits, bool standalone);
+// The automatic style: small standalone numbers in words (unless the record is a unit, asks for
+// digits, or is a length of time the source wrote in digits: writtenInDigits), large round ones with
+// their scale word ("1.2 million"), the rest with commas.
+std::optional<std::string> AutoNumber(const NumeralRecord& record, const std::string& digits, bool standalone,
+                                      bool writtenInDigits = false);
 // "May 5" becomes "fifth day of May", with digits "fifth (5th) day of May".
 std::string DateToWords(const std::string& text, bool withDigits);
 // The next run of one-byte digits at or after from: its offset (-1 when there is none, or when the

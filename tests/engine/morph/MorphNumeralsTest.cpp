@@ -24,6 +24,8 @@ TEST(NumberWords, Renderers)
     digitsAsked.flags = kNumeralNumDigit;
     NumeralRecord unit;
     unit.semantic = 90;
+    NumeralRecord duration;
+    duration.semantic = 110;
     struct Case {
         std::string got;
         const char* expected;
@@ -37,6 +39,8 @@ TEST(NumberWords, Renderers)
         {Or(AutoNumber(plain, "12", true)), "12"},
         {Or(AutoNumber(digitsAsked, "3", true)), "3"},
         {Or(AutoNumber(unit, "3", true)), "3"},
+        {Or(AutoNumber(duration, "5", true, true)), "5"},
+        {Or(AutoNumber(duration, "5", true, false)), "five"},
         {Or(NumberToWords("21", false)), "twenty-one"},
         {Or(NumberToWords("21", true)), "twenty-first"},
         {Or(NumberToWords("20", true)), "twentieth"},
