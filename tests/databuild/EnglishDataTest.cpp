@@ -1133,7 +1133,7 @@ TEST_F(EnglishData, ABracketAfterAWordGlossesItInPlace)
         EXPECT_EQ(Translate(sentence), english) << sentence;
     const std::string two = Translate("テスト版 (testing) や不安定版 (unstable) を使っている場合はインストールしたパッケージで"
                                       "発見された新しいバグや取り入れられた新しいバグ修正や新機能について留意するのが良いでしょう。");
-    EXPECT_NE(two.find("if you use a test version (testing) and unstable version (unstable)"), std::string::npos) << two;
+    EXPECT_NE(two.find("if you use test versions (testing) and unstable versions (unstable)"), std::string::npos) << two;
 }
 
 // A number written after a noun of its compound names a version or a width, not a count: it stays
