@@ -352,8 +352,17 @@ private:
     PhraseNode* FindHead(PhraseNode& phrase, PhraseNode* start, int flags, const std::function<bool(PhraseNode&)>& test,
                          bool closedTest, bool last);
     bool IsFiniteHead(PhraseNode& c, int flags);
-    bool AcceptableHead(PhraseNode& candidate, int flags, PhraseNode& phrase) const;
-    bool PassesTypeTest(const PhraseNode& candidate, const PhraseNode& phrase) const;
+    // phrasePrefixLike: whether phrase itself reads as a prefix (code 0x7001 or 0x7008), which the
+    // caller reads once for all the candidates it tries.
+    bool AcceptableHead(PhraseNode& candidate, int flags, PhraseNode& phrase, bool phrasePrefixLike) const;
+    // Inline: every step of the search asks it of each head candidate up the tree.
+    bool PassesTypeTest(const PhraseNode& candidate, const PhraseNode& phrase) const
+    {
+        if (candidate.featureSetA.IsEmpty() || phrase.featureSetA.IsEmpty() ||
+            FeatureSet::Intersects(candidate.featureSetA, phrase.featureSetA))
+            return true;
+        return hasUnflaggedSegment ? relaxLevel >= 3 || (relaxLevel >= 2 && !IsRealPhrase(&candidate)) : relaxLevel >= 2;
+    }
     void DetachFromHead(PhraseNode& node);
     PhraseNode* RightContextOf(PhraseNode& node);
     // NodeCost without a kept cost: walks the sub-tree and, during a search, keeps what it found.
@@ -393,6 +402,7 @@ private:
     std::unique_ptr<PhraseNode> m_root;
     std::int32_t m_costDepth = 0;  // nesting of node cost evaluations in one structure cost
     std::string m_childTexts;      // the node cost's list of its children's words
+    AttachmentWork m_stepWork;     // what the search step's attachment does, reused from step to step
     std::vector<SlotFill> m_reassignFills;  // the fills a slot reassignment scores, row after row
     bool m_pendingGroup = false;
     std::uint64_t m_costGeneration = 1;  // sub-tree costs kept under another number have lapsed

@@ -45,6 +45,11 @@ bool IsMemberOf(const PhraseMember* member, PhraseNode& owner)
                        [member](const PhraseMember& m) { return &m == member; });
 }
 
+bool IsPrefixLike(const PhraseNode& node)
+{
+    return node.HasCandidateCode(0x7001) || node.HasCandidateCode(0x7008);
+}
+
 bool IsChildOf(const PhraseNode* node, const PhraseNode& parent)
 {
     return node != nullptr && node->parent == &parent;
@@ -247,13 +252,14 @@ bool JEKakari::SearchStep(PhraseNode* start, PhraseNode* right, int modeBits, Ph
     PhraseNode* node = start;
     if (!IsRealPhrase(node))
         return false;
+    AttachmentWork& work = m_stepWork;
     for (;;) {
         ++stepCount;
         if (stepCount % kPollEvery == 0)
             PollCallback();
         if (stepCount >= values.evalLimit)
             return false;
-        AttachmentWork work;
+        work.Reset();
         const int answer = ChooseHead(*node, right, modeBits, work);
         if (answer == 2 && IsPunctuation(GetRoot()->FirstChild())) {
             work.head = GetRoot();
@@ -433,7 +439,7 @@ PhraseNode* JEKakari::NextHeadCandidate(PhraseNode* candidate, PhraseNode* phras
     return nullptr;
 }
 
-bool JEKakari::AcceptableHead(PhraseNode& candidate, int flags, PhraseNode& phrase) const
+bool JEKakari::AcceptableHead(PhraseNode& candidate, int flags, PhraseNode& phrase, bool phrasePrefixLike) const
 {
     const PhraseCandidate* reading = candidate.GetCurrentCandidate();
     if (reading == nullptr || candidate.TestFeature(7) || reading->TestFlag(9))
@@ -446,8 +452,7 @@ bool JEKakari::AcceptableHead(PhraseNode& candidate, int flags, PhraseNode& phra
         return false;
     if ((candidate.data.flags & 0x40000) != 0 && candidate.FirstChild() != nullptr)
         return false;
-    const auto prefixLike = [](const PhraseNode& n) { return n.HasCandidateCode(0x7001) || n.HasCandidateCode(0x7008); };
-    if (!prefixLike(phrase) && (prefixLike(candidate) || candidate.IsPhraseClass65() || candidate.shortMarks == 2))
+    if (!phrasePrefixLike && (IsPrefixLike(candidate) || candidate.IsPhraseClass65() || candidate.shortMarks == 2))
         return false;
     if ((phrase.data.flags & 0x100) != 0 && (candidate.data.flags & 0x300) == 0)
         return false;
@@ -467,8 +472,9 @@ PhraseNode* JEKakari::FindHeadCandidate(PhraseNode* start, int flags, PhraseNode
     PhraseNode* first = !(flags & 1) && PassesTypeTest(*start, *phrase) ? start : NextHeadCandidate(start, phrase);
     PhraseNode* acceptable = nullptr;
     PhraseNode* c = first;
+    const bool phrasePrefixLike = IsPrefixLike(*phrase);
     for (; IsRealPhrase(c); c = NextHeadCandidate(c, phrase)) {
-        if (!AcceptableHead(*c, flags, *phrase))
+        if (!AcceptableHead(*c, flags, *phrase, phrasePrefixLike))
             continue;
         if (!(flags & 8))
             return c;
@@ -484,14 +490,6 @@ PhraseNode* JEKakari::FindHeadCandidate(PhraseNode* start, int flags, PhraseNode
         return marked != nullptr ? marked : GetRoot();
     }
     return c;
-}
-
-bool JEKakari::PassesTypeTest(const PhraseNode& candidate, const PhraseNode& phrase) const
-{
-    const bool untested = hasUnflaggedSegment ? relaxLevel >= 3 || (relaxLevel >= 2 && !IsRealPhrase(&candidate))
-                                              : relaxLevel >= 2;
-    return untested || candidate.featureSetA.IsEmpty() || phrase.featureSetA.IsEmpty() ||
-           FeatureSet::Intersects(candidate.featureSetA, phrase.featureSetA);
 }
 
 bool JEKakari::RecordStructure(PhraseNode& root, std::vector<AnalysisResult>& list)
