@@ -441,16 +441,18 @@ PhraseNode* JEKakari::NextHeadCandidate(PhraseNode* candidate, PhraseNode* phras
 
 bool JEKakari::AcceptableHead(PhraseNode& candidate, int flags, PhraseNode& phrase, bool phrasePrefixLike) const
 {
-    const PhraseCandidate* reading = candidate.GetCurrentCandidate();
-    if (reading == nullptr || candidate.TestFeature(7) || reading->TestFlag(9))
-        return false;
+    // The tests of the candidate's own fields come first, those that read its reading last: the
+    // search asks this of every head candidate up the tree.
     if ((candidate.searchByte & 1) != 0 || (candidate.state & 0x40000) != 0)
-        return false;
-    if (IsPunctuation(&candidate))
         return false;
     if (!(flags & 0x10) && (candidate.state & (0x4 | 0x40)) != 0)
         return false;
+    if (IsPunctuation(&candidate))
+        return false;
     if ((candidate.data.flags & 0x40000) != 0 && candidate.FirstChild() != nullptr)
+        return false;
+    const PhraseCandidate* reading = candidate.GetCurrentCandidate();
+    if (reading == nullptr || candidate.TestFeature(7) || reading->TestFlag(9))
         return false;
     if (!phrasePrefixLike && (IsPrefixLike(candidate) || candidate.IsPhraseClass65() || candidate.shortMarks == 2))
         return false;
