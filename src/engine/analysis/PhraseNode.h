@@ -507,7 +507,18 @@ struct PhraseNode {
     // BuildTexts in two steps, for a structure whose phrases have all had the first: the texts
     // from the frame and the items, then text1's slot words, added by SlotText1 when first asked
     // for. Nothing may change a frame, a binding or a link of the structure in between.
-    void BuildFrameTexts(std::uint64_t searchNumber);
+    // Inline while the frame's part stands: the search asks it of every phrase it costs.
+    void BuildFrameTexts(std::uint64_t searchNumber)
+    {
+        const PhraseCandidate* frame = GetCurrentCandidate();
+        if (frame == nullptr)
+            return;
+        if (searchNumber != 0 && textsSearch == searchNumber && textsFrame == frame && textsPattern == frame->pattern)
+            text1.resize(textsFixedLength);
+        else
+            ReadFrameTexts(*frame, searchNumber);
+        slotWordsPending = true;
+    }
     const std::string& SlotText1() const;
 
     // Sets phraseClass from the category, the frames and the flags.
@@ -541,6 +552,9 @@ private:
     }
     void MakeSentinels();
     void UnlinkChildren();
+    // BuildFrameTexts for a frame whose texts are not kept: reads them from the frame's pattern and
+    // the items' entries, and keeps them.
+    void ReadFrameTexts(const PhraseCandidate& frame, std::uint64_t searchNumber);
 };
 
 // A node's candidate at index selected; null without one.
