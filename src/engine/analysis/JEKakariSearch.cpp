@@ -368,8 +368,8 @@ PhraseNode* JEKakari::Backtrack(PhraseNode* node, PhraseNode*& rightOut)
                 node->reattachments = 0;
             }
             const std::int32_t count = ++node->reattachments;
-            if (mayTakeAnother && !parent->IsPrefixOrAttr64() && count < kMaxReattachments &&
-                (node->shortMarks & 0xE) == 0 && !node->IsCategoryClass5()) {
+            if (mayTakeAnother && count < kMaxReattachments && (node->shortMarks & 0xE) == 0 &&
+                !node->IsCategoryClass5() && !parent->IsPrefixOrAttr64()) {
                 PhraseNode* next = NextHeadCandidate(parent, node);
                 if (IsRealPhrase(next)) {
                     node->RestoreMemberLists(*parent);

@@ -856,16 +856,6 @@ bool EntryFirstPatternHas(const JDEntry* entry, std::int32_t value)
     return entry != nullptr && !entry->patterns.empty() && PatternHas(entry->patterns.front(), value);
 }
 
-bool PhraseNode::ConjunctiveHas(std::int32_t value) const
-{
-    return EntryFirstPatternHas(conjunctiveEntry.get(), value);
-}
-
-bool PhraseNode::ComplementHas(std::int32_t value) const
-{
-    return EntryFirstPatternHas(complementEntry.get(), value);
-}
-
 bool PhraseNode::ComplementAttrHas(std::int32_t value) const
 {
     return EntryFirstPatternHas(complementAttrEntry.get(), value);

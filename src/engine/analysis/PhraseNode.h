@@ -15,6 +15,9 @@
 
 struct PhraseNode;
 
+// The first restriction list of entry's first pattern holds value.
+bool EntryFirstPatternHas(const JDEntry* entry, std::int32_t value);
+
 // The values a marked source span carries to the output; none when values is empty.
 struct PhraseSpanData {
     std::vector<std::string> values;
@@ -527,8 +530,16 @@ struct PhraseNode {
     void ComputeFormFlags();
 
     // Entry attribute tests: the slot's entry has patterns and its first holds the restriction.
-    bool ConjunctiveHas(std::int32_t value) const;
-    bool ComplementHas(std::int32_t value) const;
+    // Inline for a phrase without the particle, as most phrases are: the structure cost asks it of
+    // every phrase.
+    bool ConjunctiveHas(std::int32_t value) const
+    {
+        return conjunctiveEntry != nullptr && EntryFirstPatternHas(conjunctiveEntry.get(), value);
+    }
+    bool ComplementHas(std::int32_t value) const
+    {
+        return complementEntry != nullptr && EntryFirstPatternHas(complementEntry.get(), value);
+    }
     bool ComplementAttrHas(std::int32_t value) const;
     // 0 without a complement; 8, 5, 1 or 2 for the first code 55, 56, 57 or 58; 10 for none.
     int ComplementKind() const;
@@ -600,5 +611,3 @@ int MatchBits(std::uint32_t value, std::uint32_t mask);
 std::uint32_t CodesToFormBits(const std::vector<std::int32_t>& codes);
 // Some item equals text, or an item "*x" (two or more characters) equals text's end.
 bool StrListMatches(const JDStrList& list, const std::string& text);
-// The first restriction list of entry's first pattern holds value.
-bool EntryFirstPatternHas(const JDEntry* entry, std::int32_t value);
