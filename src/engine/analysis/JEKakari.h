@@ -272,7 +272,16 @@ public:
     // 0x10 allow attached heads); the unreal node where the walk ended when none is acceptable.
     PhraseNode* FindHeadCandidate(PhraseNode* start, int flags, PhraseNode* phrase);
     // The next ancestor of candidate whose dependency types meet phrase's (any at relaxed levels).
-    PhraseNode* NextHeadCandidate(PhraseNode* candidate, PhraseNode* phrase);
+    // Inline: the head searches ask it at every step up the tree.
+    PhraseNode* NextHeadCandidate(PhraseNode* candidate, PhraseNode* phrase) const
+    {
+        if (candidate == nullptr)
+            return nullptr;
+        for (PhraseNode* parent = candidate->parent; parent != nullptr; parent = parent->parent)
+            if (!IsRealPhrase(parent) || phrase == nullptr || PassesTypeTest(*parent, *phrase))
+                return parent;
+        return nullptr;
+    }
     // Builds the texts of every phrase of the structure and chooses the particle translations its
     // cost reads.
     void ChooseTreeParticleTranslations(PhraseNode& root);

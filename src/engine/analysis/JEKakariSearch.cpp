@@ -429,16 +429,6 @@ PhraseNode* JEKakari::RightContextOf(PhraseNode& node)
     return IsRealPhrase(head) ? head : GetRoot();
 }
 
-PhraseNode* JEKakari::NextHeadCandidate(PhraseNode* candidate, PhraseNode* phrase)
-{
-    if (candidate == nullptr)
-        return nullptr;
-    for (PhraseNode* parent = candidate->parent; parent != nullptr; parent = parent->parent)
-        if (!IsRealPhrase(parent) || phrase == nullptr || PassesTypeTest(*parent, *phrase))
-            return parent;
-    return nullptr;
-}
-
 bool JEKakari::AcceptableHead(PhraseNode& candidate, int flags, PhraseNode& phrase, bool phrasePrefixLike) const
 {
     // The tests of the candidate's own fields come first, those that read its reading last: the
