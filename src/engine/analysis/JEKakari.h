@@ -161,11 +161,28 @@ public:
 
     std::int32_t PhraseCount() const { return m_phraseCount; }
     std::int32_t LastNodeIndex() const { return m_lastNodeIndex; }
-    const PhraseSlot* Slot(std::int32_t p) const;
+    // The pool's accessors are inline: the search steps through the pool at every step.
+    const PhraseSlot* Slot(std::int32_t p) const
+    {
+        return p >= 0 && p < m_phraseCount ? &m_phraseSlots[static_cast<std::size_t>(p)] : nullptr;
+    }
     // The node currently standing for (heading the chain of) the current index of slot p.
-    PhraseNode* CurrentNode(std::int32_t p) const;
-    PhraseNode* ChainHead(std::int32_t p) const;
-    PhraseNode* NodeAt(std::int32_t nodeIndex) const;
+    PhraseNode* CurrentNode(std::int32_t p) const
+    {
+        const PhraseSlot* slot = Slot(p);
+        return slot != nullptr ? NodeAt(slot->current) : nullptr;
+    }
+    PhraseNode* ChainHead(std::int32_t p) const
+    {
+        const PhraseSlot* slot = Slot(p);
+        if (slot == nullptr || slot->current < 0 || slot->current > m_lastNodeIndex)
+            return nullptr;
+        return m_chainHeads[static_cast<std::size_t>(slot->current)];
+    }
+    PhraseNode* NodeAt(std::int32_t nodeIndex) const
+    {
+        return nodeIndex >= 0 && nodeIndex <= m_lastNodeIndex ? m_currentNodes[static_cast<std::size_t>(nodeIndex)] : nullptr;
+    }
     // Slot p's current becomes k (-1 first, -2 last) when k lies in first..last.
     void SetCurrent(std::int32_t p, std::int32_t k);
     // The node's slot back to its first alternative; that node, null for an unreal node.
@@ -176,7 +193,12 @@ public:
     // first alternative, or not); null at the left end.
     PhraseNode* PreviousNode(const PhraseNode* node);
     PhraseNode* PreviousNodeNoReset(const PhraseNode* node) const;
-    PhraseNode* NextNode(const PhraseNode* node) const;
+    PhraseNode* NextNode(const PhraseNode* node) const
+    {
+        if (node == nullptr)
+            return nullptr;
+        return node->nextChain != nullptr ? node->nextChain : ChainHead(node->index + 1);
+    }
     // Resets node's phrase to its first alternative and readies the root and that node for a new
     // attempt; answers the node, null for an unreal one.
     PhraseNode* PrepareStart(PhraseNode* node);
