@@ -13,6 +13,10 @@
 // and prints some trees before and after.
 //
 //   bench_analysis_corpus <data folder>
+//
+// With BENCH_ANALYSIS_DUMP=<file> it writes each line's selected tree, the costs of the results kept
+// and whether the search reached the evaluation limit, so that two builds' analyses can be compared
+// line by line (a change to the search's speed must leave every line off the limit as it was).
 
 #include "analysis/AnalysisValues.h"
 #include "analysis/BData.h"
@@ -35,9 +39,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -193,6 +199,10 @@ int main(int argc, char** argv)
     std::array<int, 4> byPhrases{};
     std::array<int, 4> limitByPhrases{};
     int failed = 0;
+    const char* const dumpPath = std::getenv("BENCH_ANALYSIS_DUMP");
+    std::ofstream dump;
+    if (dumpPath != nullptr)
+        dump.open(dumpPath, std::ios::binary);
     for (int round = 0; round < 3; ++round)
         for (std::size_t i = 0; i < n; ++i) {
             double start = ThreadSeconds();
@@ -267,6 +277,12 @@ int main(int argc, char** argv)
                 ++byPhrases[bucket];
                 limitByPhrases[bucket] += Analysis().evalLimitReached ? 1 : 0;
                 failed += tree == nullptr ? 1 : 0;
+                if (dump.is_open()) {
+                    dump << "## " << i << " " << corpus.utf8[i] << "\n" << TreeText(tree, corpus.sjis[i]) << "\ncosts:";
+                    for (const AnalysisResult& result : analyzer.Results())
+                        dump << " " << result.cost;
+                    dump << "\nlimit: " << (Analysis().evalLimitReached ? "yes" : "no") << "\n";
+                }
             }
         }
     std::vector<double> passRatio, mecabRatio, passes, phraseRatio, analyzeRatio, choiceShare;

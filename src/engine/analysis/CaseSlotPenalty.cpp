@@ -227,7 +227,7 @@ std::int32_t CaseSlotPenalty(PhraseNode& n, bool patentClause, std::int32_t extr
     for (std::size_t i = from; i < k->members.size(); ++i)
         total += SlotPenalty(n, k->members[i], gaMark, k->exhausted != 0, questionPattern, waCount);
     total += k->self.bindCost;
-    if (n.ParentIsClass50Predicate() && n.IsClassGroup40())
+    if (n.IsClassGroup40() && n.ParentIsClass50Predicate())
         return 0;
     return total;
 }

@@ -105,30 +105,6 @@ void JEKakari::NewRoot()
     m_root->kind = PhraseNode::kRoot;
 }
 
-const JEKakari::PhraseSlot* JEKakari::Slot(std::int32_t p) const
-{
-    return p >= 0 && p < m_phraseCount ? &m_phraseSlots[static_cast<std::size_t>(p)] : nullptr;
-}
-
-PhraseNode* JEKakari::NodeAt(std::int32_t nodeIndex) const
-{
-    return nodeIndex >= 0 && nodeIndex <= m_lastNodeIndex ? m_currentNodes[static_cast<std::size_t>(nodeIndex)] : nullptr;
-}
-
-PhraseNode* JEKakari::CurrentNode(std::int32_t p) const
-{
-    const PhraseSlot* slot = Slot(p);
-    return slot != nullptr ? NodeAt(slot->current) : nullptr;
-}
-
-PhraseNode* JEKakari::ChainHead(std::int32_t p) const
-{
-    const PhraseSlot* slot = Slot(p);
-    if (slot == nullptr || slot->current < 0 || slot->current > m_lastNodeIndex)
-        return nullptr;
-    return m_chainHeads[static_cast<std::size_t>(slot->current)];
-}
-
 PhraseNode* MakeSymbolPhrase(JEKakari& analyzer, PhraseNode& node)
 {
     const BData empty;

@@ -164,11 +164,28 @@ public:
 
     std::int32_t PhraseCount() const { return m_phraseCount; }
     std::int32_t LastNodeIndex() const { return m_lastNodeIndex; }
-    const PhraseSlot* Slot(std::int32_t p) const;
+    // The pool's accessors are inline: the search steps through the pool at every step.
+    const PhraseSlot* Slot(std::int32_t p) const
+    {
+        return p >= 0 && p < m_phraseCount ? &m_phraseSlots[static_cast<std::size_t>(p)] : nullptr;
+    }
     // The node currently standing for (heading the chain of) the current index of slot p.
-    PhraseNode* CurrentNode(std::int32_t p) const;
-    PhraseNode* ChainHead(std::int32_t p) const;
-    PhraseNode* NodeAt(std::int32_t nodeIndex) const;
+    PhraseNode* CurrentNode(std::int32_t p) const
+    {
+        const PhraseSlot* slot = Slot(p);
+        return slot != nullptr ? NodeAt(slot->current) : nullptr;
+    }
+    PhraseNode* ChainHead(std::int32_t p) const
+    {
+        const PhraseSlot* slot = Slot(p);
+        if (slot == nullptr || slot->current < 0 || slot->current > m_lastNodeIndex)
+            return nullptr;
+        return m_chainHeads[static_cast<std::size_t>(slot->current)];
+    }
+    PhraseNode* NodeAt(std::int32_t nodeIndex) const
+    {
+        return nodeIndex >= 0 && nodeIndex <= m_lastNodeIndex ? m_currentNodes[static_cast<std::size_t>(nodeIndex)] : nullptr;
+    }
     // Slot p's current becomes k (-1 first, -2 last) when k lies in first..last.
     void SetCurrent(std::int32_t p, std::int32_t k);
     // The node's slot back to its first alternative; that node, null for an unreal node.
@@ -179,7 +196,12 @@ public:
     // first alternative, or not); null at the left end.
     PhraseNode* PreviousNode(const PhraseNode* node);
     PhraseNode* PreviousNodeNoReset(const PhraseNode* node) const;
-    PhraseNode* NextNode(const PhraseNode* node) const;
+    PhraseNode* NextNode(const PhraseNode* node) const
+    {
+        if (node == nullptr)
+            return nullptr;
+        return node->nextChain != nullptr ? node->nextChain : ChainHead(node->index + 1);
+    }
     // Resets node's phrase to its first alternative and readies the root and that node for a new
     // attempt; answers the node, null for an unreal one.
     PhraseNode* PrepareStart(PhraseNode* node);
@@ -275,7 +297,16 @@ public:
     // 0x10 allow attached heads); the unreal node where the walk ended when none is acceptable.
     PhraseNode* FindHeadCandidate(PhraseNode* start, int flags, PhraseNode* phrase);
     // The next ancestor of candidate whose dependency types meet phrase's (any at relaxed levels).
-    PhraseNode* NextHeadCandidate(PhraseNode* candidate, PhraseNode* phrase);
+    // Inline: the head searches ask it at every step up the tree.
+    PhraseNode* NextHeadCandidate(PhraseNode* candidate, PhraseNode* phrase) const
+    {
+        if (candidate == nullptr)
+            return nullptr;
+        for (PhraseNode* parent = candidate->parent; parent != nullptr; parent = parent->parent)
+            if (!IsRealPhrase(parent) || phrase == nullptr || PassesTypeTest(*parent, *phrase))
+                return parent;
+        return nullptr;
+    }
     // Builds the texts of every phrase of the structure and chooses the particle translations its
     // cost reads.
     void ChooseTreeParticleTranslations(PhraseNode& root);
@@ -355,8 +386,17 @@ private:
     PhraseNode* FindHead(PhraseNode& phrase, PhraseNode* start, int flags, const std::function<bool(PhraseNode&)>& test,
                          bool closedTest, bool last);
     bool IsFiniteHead(PhraseNode& c, int flags);
-    bool AcceptableHead(PhraseNode& candidate, int flags, PhraseNode& phrase) const;
-    bool PassesTypeTest(const PhraseNode& candidate, const PhraseNode& phrase) const;
+    // phrasePrefixLike: whether phrase itself reads as a prefix (code 0x7001 or 0x7008), which the
+    // caller reads once for all the candidates it tries.
+    bool AcceptableHead(PhraseNode& candidate, int flags, PhraseNode& phrase, bool phrasePrefixLike) const;
+    // Inline: every step of the search asks it of each head candidate up the tree.
+    bool PassesTypeTest(const PhraseNode& candidate, const PhraseNode& phrase) const
+    {
+        if (candidate.featureSetA.IsEmpty() || phrase.featureSetA.IsEmpty() ||
+            FeatureSet::Intersects(candidate.featureSetA, phrase.featureSetA))
+            return true;
+        return hasUnflaggedSegment ? relaxLevel >= 3 || (relaxLevel >= 2 && !IsRealPhrase(&candidate)) : relaxLevel >= 2;
+    }
     void DetachFromHead(PhraseNode& node);
     PhraseNode* RightContextOf(PhraseNode& node);
     // NodeCost without a kept cost: walks the sub-tree and, during a search, keeps what it found.
@@ -396,6 +436,7 @@ private:
     std::unique_ptr<PhraseNode> m_root;
     std::int32_t m_costDepth = 0;  // nesting of node cost evaluations in one structure cost
     std::string m_childTexts;      // the node cost's list of its children's words
+    AttachmentWork m_stepWork;     // what the search step's attachment does, reused from step to step
     std::vector<SlotFill> m_reassignFills;  // the fills a slot reassignment scores, row after row
     bool m_pendingGroup = false;
     std::uint64_t m_costGeneration = 1;  // sub-tree costs kept under another number have lapsed

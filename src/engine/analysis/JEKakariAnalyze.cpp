@@ -190,15 +190,6 @@ PhraseNode* JEKakari::PreviousNodeNoReset(const PhraseNode* node) const
     return node->index - 1 >= 0 ? CurrentNode(node->index - 1) : nullptr;
 }
 
-PhraseNode* JEKakari::NextNode(const PhraseNode* node) const
-{
-    if (node == nullptr)
-        return nullptr;
-    if (node->nextChain != nullptr)
-        return node->nextChain;
-    return ChainHead(node->index + 1);
-}
-
 PhraseNode* JEKakari::PrepareStart(PhraseNode* node)
 {
     if (!IsRealPhrase(node))

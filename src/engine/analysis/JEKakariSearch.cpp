@@ -45,6 +45,11 @@ bool IsMemberOf(const PhraseMember* member, PhraseNode& owner)
                        [member](const PhraseMember& m) { return &m == member; });
 }
 
+bool IsPrefixLike(const PhraseNode& node)
+{
+    return node.HasCandidateCode(0x7001) || node.HasCandidateCode(0x7008);
+}
+
 bool IsChildOf(const PhraseNode* node, const PhraseNode& parent)
 {
     return node != nullptr && node->parent == &parent;
@@ -247,13 +252,14 @@ bool JEKakari::SearchStep(PhraseNode* start, PhraseNode* right, int modeBits, Ph
     PhraseNode* node = start;
     if (!IsRealPhrase(node))
         return false;
+    AttachmentWork& work = m_stepWork;
     for (;;) {
         ++stepCount;
         if (stepCount % kPollEvery == 0)
             PollCallback();
         if (stepCount >= values.evalLimit)
             return false;
-        AttachmentWork work;
+        work.Reset();
         const int answer = ChooseHead(*node, right, modeBits, work);
         if (answer == 2 && IsPunctuation(GetRoot()->FirstChild())) {
             work.head = GetRoot();
@@ -362,8 +368,8 @@ PhraseNode* JEKakari::Backtrack(PhraseNode* node, PhraseNode*& rightOut)
                 node->reattachments = 0;
             }
             const std::int32_t count = ++node->reattachments;
-            if (mayTakeAnother && !parent->IsPrefixOrAttr64() && count < kMaxReattachments &&
-                (node->shortMarks & 0xE) == 0 && !node->IsCategoryClass5()) {
+            if (mayTakeAnother && count < kMaxReattachments && (node->shortMarks & 0xE) == 0 &&
+                !node->IsCategoryClass5() && !parent->IsPrefixOrAttr64()) {
                 PhraseNode* next = NextHeadCandidate(parent, node);
                 if (IsRealPhrase(next)) {
                     node->RestoreMemberLists(*parent);
@@ -423,31 +429,22 @@ PhraseNode* JEKakari::RightContextOf(PhraseNode& node)
     return IsRealPhrase(head) ? head : GetRoot();
 }
 
-PhraseNode* JEKakari::NextHeadCandidate(PhraseNode* candidate, PhraseNode* phrase)
+bool JEKakari::AcceptableHead(PhraseNode& candidate, int flags, PhraseNode& phrase, bool phrasePrefixLike) const
 {
-    if (candidate == nullptr)
-        return nullptr;
-    for (PhraseNode* parent = candidate->parent; parent != nullptr; parent = parent->parent)
-        if (!IsRealPhrase(parent) || phrase == nullptr || PassesTypeTest(*parent, *phrase))
-            return parent;
-    return nullptr;
-}
-
-bool JEKakari::AcceptableHead(PhraseNode& candidate, int flags, PhraseNode& phrase) const
-{
-    const PhraseCandidate* reading = candidate.GetCurrentCandidate();
-    if (reading == nullptr || candidate.TestFeature(7) || reading->TestFlag(9))
-        return false;
+    // The tests of the candidate's own fields come first, those that read its reading last: the
+    // search asks this of every head candidate up the tree.
     if ((candidate.searchByte & 1) != 0 || (candidate.state & 0x40000) != 0)
-        return false;
-    if (IsPunctuation(&candidate))
         return false;
     if (!(flags & 0x10) && (candidate.state & (0x4 | 0x40)) != 0)
         return false;
+    if (IsPunctuation(&candidate))
+        return false;
     if ((candidate.data.flags & 0x40000) != 0 && candidate.FirstChild() != nullptr)
         return false;
-    const auto prefixLike = [](const PhraseNode& n) { return n.HasCandidateCode(0x7001) || n.HasCandidateCode(0x7008); };
-    if (!prefixLike(phrase) && (prefixLike(candidate) || candidate.IsPhraseClass65() || candidate.shortMarks == 2))
+    const PhraseCandidate* reading = candidate.GetCurrentCandidate();
+    if (reading == nullptr || candidate.TestFeature(7) || reading->TestFlag(9))
+        return false;
+    if (!phrasePrefixLike && (IsPrefixLike(candidate) || candidate.IsPhraseClass65() || candidate.shortMarks == 2))
         return false;
     if ((phrase.data.flags & 0x100) != 0 && (candidate.data.flags & 0x300) == 0)
         return false;
@@ -467,8 +464,9 @@ PhraseNode* JEKakari::FindHeadCandidate(PhraseNode* start, int flags, PhraseNode
     PhraseNode* first = !(flags & 1) && PassesTypeTest(*start, *phrase) ? start : NextHeadCandidate(start, phrase);
     PhraseNode* acceptable = nullptr;
     PhraseNode* c = first;
+    const bool phrasePrefixLike = IsPrefixLike(*phrase);
     for (; IsRealPhrase(c); c = NextHeadCandidate(c, phrase)) {
-        if (!AcceptableHead(*c, flags, *phrase))
+        if (!AcceptableHead(*c, flags, *phrase, phrasePrefixLike))
             continue;
         if (!(flags & 8))
             return c;
@@ -484,14 +482,6 @@ PhraseNode* JEKakari::FindHeadCandidate(PhraseNode* start, int flags, PhraseNode
         return marked != nullptr ? marked : GetRoot();
     }
     return c;
-}
-
-bool JEKakari::PassesTypeTest(const PhraseNode& candidate, const PhraseNode& phrase) const
-{
-    const bool untested = hasUnflaggedSegment ? relaxLevel >= 3 || (relaxLevel >= 2 && !IsRealPhrase(&candidate))
-                                              : relaxLevel >= 2;
-    return untested || candidate.featureSetA.IsEmpty() || phrase.featureSetA.IsEmpty() ||
-           FeatureSet::Intersects(candidate.featureSetA, phrase.featureSetA);
 }
 
 bool JEKakari::RecordStructure(PhraseNode& root, std::vector<AnalysisResult>& list)

@@ -23,8 +23,8 @@ struct SlotFill {
     void Set(PhraseMember* m, PhraseNode* f, PhraseNode* o);
 };
 
-// What one attachment of a phrase does besides linking it under its head. The search makes one
-// per step and most attachments set no bit: the lists allocate only when a rule fills them.
+// What one attachment of a phrase does besides linking it under its head. The search reuses one
+// for all its steps (Reset between two), so the lists keep their storage.
 struct AttachmentWork {
     PhraseNode* head = nullptr;
     PhraseNode* companion = nullptr;
@@ -33,6 +33,18 @@ struct AttachmentWork {
     std::vector<int> setOnHead;
     std::vector<int> clearOnHead;
     std::vector<SlotFill> slotFills;
+
+    // As made: no head, no companion, no extra cost, empty lists.
+    void Reset()
+    {
+        head = nullptr;
+        companion = nullptr;
+        extraCost = 0;
+        setOnPhrase.clear();
+        setOnHead.clear();
+        clearOnHead.clear();
+        slotFills.clear();
+    }
 };
 
 // What the scoring knows of one owner.

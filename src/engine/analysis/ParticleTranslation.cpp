@@ -210,6 +210,26 @@ bool PatternsReadHead(const JDEntry& entry)
     });
 }
 
+}  // namespace
+
+void ChooseNodeParticleTranslations(PhraseNode& node, std::uint64_t searchNumber)
+{
+    ChooseCostedParticleTranslations(node, searchNumber);
+    ChooseGeneratedParticleTranslations(node);
+}
+
+void ReadHeadPattern(PhraseNode& node, std::uint64_t searchNumber)
+{
+    // The head position is read unset, as for a phrase that has not chosen.
+    node.headPos.Clear();
+    const PhraseCandidate* reading = node.GetCurrentCandidate();
+    node.headPattern = HeadPosition(node).pattern;
+    node.headPatternSearch = searchNumber;
+    node.headPatternFrame = reading;
+    node.headPatternPattern = reading != nullptr ? reading->pattern : nullptr;
+    node.headPatternEntry = node.data.entry;
+}
+
 // ChooseCaseTranslation for a structure the search costs. Between two structures most phrases
 // keep their head and reading: the choice, read from those alone unless the entry's patterns
 // read more of the head, stands while they do.
@@ -238,37 +258,6 @@ void ChooseSearchCaseTranslation(PhraseNode& node, std::uint64_t searchNumber)
     ChooseCaseTranslation(node);
     node.caseChoiceSearch = searchNumber;
     node.caseChoiceInputs = inputs;
-}
-
-}  // namespace
-
-void ChooseNodeParticleTranslations(PhraseNode& node, std::uint64_t searchNumber)
-{
-    ChooseCostedParticleTranslations(node, searchNumber);
-    ChooseGeneratedParticleTranslations(node);
-}
-
-void ChooseCostedParticleTranslations(PhraseNode& node, std::uint64_t searchNumber)
-{
-    // The head takes the first translation of its current reading's pattern. The search chooses
-    // again whenever the reading changes: a position kept from an earlier reading would name the
-    // pattern of a frame the phrase no longer has. Within one search an entry's patterns stay
-    // where they are, so the number found for a reading holds while the reading does.
-    if (node.data.entry != nullptr) {
-        node.headPos.Clear();
-        const PhraseCandidate* reading = node.GetCurrentCandidate();
-        const JDPattern* pattern = reading != nullptr ? reading->pattern : nullptr;
-        if (searchNumber == 0 || reading == nullptr || node.headPatternSearch != searchNumber || node.headPatternFrame != reading ||
-            node.headPatternPattern != pattern || node.headPatternEntry != node.data.entry) {
-            node.headPattern = HeadPosition(node).pattern;
-            node.headPatternSearch = searchNumber;
-            node.headPatternFrame = reading;
-            node.headPatternPattern = pattern;
-            node.headPatternEntry = node.data.entry;
-        }
-        node.headPos = JDTransPos{node.headPattern, 1};
-    }
-    ChooseSearchCaseTranslation(node, searchNumber);
 }
 
 void ChooseGeneratedParticleTranslations(PhraseNode& node)
@@ -433,11 +422,6 @@ bool HasPeriodWords(PhraseNode* node, const char* word, const char* second)
         return false;
     const ParticleWords& words = GetParticleWordsCached(*node, nullptr, 0);
     return words.before == word && words.after == second;
-}
-
-std::int32_t CaseTranslationBonus(const PhraseNode& node)
-{
-    return node.caseEntry != nullptr ? -static_cast<std::int32_t>(node.posWord) : 0;
 }
 
 ParticleWords PeekParticleWords(const PhraseNode& node)

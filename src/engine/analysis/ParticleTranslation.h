@@ -53,9 +53,30 @@ JDTransPos HeadPosition(const PhraseNode& node);
 // The case, inner and every auxiliary's translation position of one phrase. A search passes its
 // number (never 0): the head's pattern number is then kept while the phrase keeps its reading.
 void ChooseNodeParticleTranslations(PhraseNode& node, std::uint64_t searchNumber = 0);
+// The two steps of ChooseCostedParticleTranslations that read dictionary entries: the head's
+// pattern number, and the case particle's translation for a phrase with a case entry.
+void ReadHeadPattern(PhraseNode& node, std::uint64_t searchNumber);
+void ChooseSearchCaseTranslation(PhraseNode& node, std::uint64_t searchNumber);
 // The part of ChooseNodeParticleTranslations that a structure's cost reads: the head's pattern and
-// the case particle's translation (posWord, casePos, posFlag).
-void ChooseCostedParticleTranslations(PhraseNode& node, std::uint64_t searchNumber = 0);
+// the case particle's translation (posWord, casePos, posFlag). Inline: a search asks it of every
+// phrase of every structure it costs, and most phrases keep what they chose.
+inline void ChooseCostedParticleTranslations(PhraseNode& node, std::uint64_t searchNumber = 0)
+{
+    // The head takes the first translation of its current reading's pattern. The search chooses
+    // again whenever the reading changes: a position kept from an earlier reading would name the
+    // pattern of a frame the phrase no longer has. Within one search an entry's patterns stay
+    // where they are, so the number found for a reading holds while the reading does.
+    if (node.data.entry != nullptr) {
+        const PhraseCandidate* reading = node.GetCurrentCandidate();
+        if (searchNumber == 0 || reading == nullptr || node.headPatternSearch != searchNumber ||
+            node.headPatternFrame != reading || node.headPatternPattern != reading->pattern ||
+            node.headPatternEntry != node.data.entry)
+            ReadHeadPattern(node, searchNumber);
+        node.headPos = JDTransPos{node.headPattern, 1};
+    }
+    if (node.caseEntry != nullptr)
+        ChooseSearchCaseTranslation(node, searchNumber);
+}
 // The rest: the inner particle's and every auxiliary's translation, which only the English of a
 // kept structure reads. Reads the head position the costed part chose.
 void ChooseGeneratedParticleTranslations(PhraseNode& node);
@@ -79,7 +100,10 @@ bool HasPeriodWords(PhraseNode* node, const char* word, const char* second);
 
 // What the chosen case translation of a phrase that fills no slot costs its structure: minus
 // posWord with a case entry, else 0.
-std::int32_t CaseTranslationBonus(const PhraseNode& node);
+inline std::int32_t CaseTranslationBonus(const PhraseNode& node)
+{
+    return node.caseEntry != nullptr ? -static_cast<std::int32_t>(node.posWord) : 0;
+}
 // Two dependents of one head translate as siblings of one list: their case particles give the same
 // non-empty words before the noun. Reads without changing either phrase.
 bool SiblingTranslationTest(const PhraseNode& a, const PhraseNode& b);

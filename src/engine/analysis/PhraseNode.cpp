@@ -856,16 +856,6 @@ bool EntryFirstPatternHas(const JDEntry* entry, std::int32_t value)
     return entry != nullptr && !entry->patterns.empty() && PatternHas(entry->patterns.front(), value);
 }
 
-bool PhraseNode::ConjunctiveHas(std::int32_t value) const
-{
-    return EntryFirstPatternHas(conjunctiveEntry.get(), value);
-}
-
-bool PhraseNode::ComplementHas(std::int32_t value) const
-{
-    return EntryFirstPatternHas(complementEntry.get(), value);
-}
-
 bool PhraseNode::ComplementAttrHas(std::int32_t value) const
 {
     return EntryFirstPatternHas(complementAttrEntry.get(), value);
@@ -1119,33 +1109,25 @@ void PhraseNode::BuildTexts(std::uint64_t searchNumber)
     SlotText1();
 }
 
-void PhraseNode::BuildFrameTexts(std::uint64_t searchNumber)
+void PhraseNode::ReadFrameTexts(const PhraseCandidate& frame, std::uint64_t searchNumber)
 {
-    const PhraseCandidate* frame = GetCurrentCandidate();
-    if (frame == nullptr)
-        return;
-    if (searchNumber != 0 && textsSearch == searchNumber && textsFrame == frame && textsPattern == frame->pattern) {
-        text1.resize(textsFixedLength);
-    } else {
-        text1.clear();
-        text2.clear();
-        text3.clear();
-        if (frame->pattern != nullptr) {
-            AppendList(text1, frame->pattern->keys);
-            if (frame->pattern->passiveElem)
-                AppendList(text2, frame->pattern->passiveElem->keys);
-            AppendList(text3, frame->pattern->reqs);
-        }
-        for (const BDataItem& item : data.items)
-            if (item.entry != nullptr && !item.entry->patterns.empty())
-                AppendList(text1, item.entry->patterns.front().keys);
-        textsSearch = searchNumber;
-        textsFrame = frame;
-        textsPattern = frame->pattern;
-        textsFixedLength = text1.size();
-        textsSlotWords = HasSlotWords(*frame);
+    text1.clear();
+    text2.clear();
+    text3.clear();
+    if (frame.pattern != nullptr) {
+        AppendList(text1, frame.pattern->keys);
+        if (frame.pattern->passiveElem)
+            AppendList(text2, frame.pattern->passiveElem->keys);
+        AppendList(text3, frame.pattern->reqs);
     }
-    slotWordsPending = true;
+    for (const BDataItem& item : data.items)
+        if (item.entry != nullptr && !item.entry->patterns.empty())
+            AppendList(text1, item.entry->patterns.front().keys);
+    textsSearch = searchNumber;
+    textsFrame = &frame;
+    textsPattern = frame.pattern;
+    textsFixedLength = text1.size();
+    textsSlotWords = HasSlotWords(frame);
 }
 
 const std::string& PhraseNode::SlotText1() const

@@ -15,6 +15,9 @@
 
 struct PhraseNode;
 
+// The first restriction list of entry's first pattern holds value.
+bool EntryFirstPatternHas(const JDEntry* entry, std::int32_t value);
+
 // The values a marked source span carries to the output; none when values is empty.
 struct PhraseSpanData {
     std::vector<std::string> values;
@@ -509,7 +512,18 @@ struct PhraseNode {
     // BuildTexts in two steps, for a structure whose phrases have all had the first: the texts
     // from the frame and the items, then text1's slot words, added by SlotText1 when first asked
     // for. Nothing may change a frame, a binding or a link of the structure in between.
-    void BuildFrameTexts(std::uint64_t searchNumber);
+    // Inline while the frame's part stands: the search asks it of every phrase it costs.
+    void BuildFrameTexts(std::uint64_t searchNumber)
+    {
+        const PhraseCandidate* frame = GetCurrentCandidate();
+        if (frame == nullptr)
+            return;
+        if (searchNumber != 0 && textsSearch == searchNumber && textsFrame == frame && textsPattern == frame->pattern)
+            text1.resize(textsFixedLength);
+        else
+            ReadFrameTexts(*frame, searchNumber);
+        slotWordsPending = true;
+    }
     const std::string& SlotText1() const;
 
     // Sets phraseClass from the category, the frames and the flags.
@@ -518,8 +532,16 @@ struct PhraseNode {
     void ComputeFormFlags();
 
     // Entry attribute tests: the slot's entry has patterns and its first holds the restriction.
-    bool ConjunctiveHas(std::int32_t value) const;
-    bool ComplementHas(std::int32_t value) const;
+    // Inline for a phrase without the particle, as most phrases are: the structure cost asks it of
+    // every phrase.
+    bool ConjunctiveHas(std::int32_t value) const
+    {
+        return conjunctiveEntry != nullptr && EntryFirstPatternHas(conjunctiveEntry.get(), value);
+    }
+    bool ComplementHas(std::int32_t value) const
+    {
+        return complementEntry != nullptr && EntryFirstPatternHas(complementEntry.get(), value);
+    }
     bool ComplementAttrHas(std::int32_t value) const;
     // 0 without a complement; 8, 5, 1 or 2 for the first code 55, 56, 57 or 58; 10 for none.
     int ComplementKind() const;
@@ -543,6 +565,9 @@ private:
     }
     void MakeSentinels();
     void UnlinkChildren();
+    // BuildFrameTexts for a frame whose texts are not kept: reads them from the frame's pattern and
+    // the items' entries, and keeps them.
+    void ReadFrameTexts(const PhraseCandidate& frame, std::uint64_t searchNumber);
 };
 
 // A node's candidate at index selected; null without one.
@@ -588,5 +613,3 @@ int MatchBits(std::uint32_t value, std::uint32_t mask);
 std::uint32_t CodesToFormBits(const std::vector<std::int32_t>& codes);
 // Some item equals text, or an item "*x" (two or more characters) equals text's end.
 bool StrListMatches(const JDStrList& list, const std::string& text);
-// The first restriction list of entry's first pattern holds value.
-bool EntryFirstPatternHas(const JDEntry* entry, std::int32_t value);

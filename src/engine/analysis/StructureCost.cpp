@@ -61,8 +61,9 @@ bool HasNo(const PhraseNode& node)
     return node.caseCode == 0x109 || node.secondCaseCode == 0x901;
 }
 
-// A node whose head reading's pattern marks a patent clause, with the property on.
-bool IsPatentClause(const PhraseNode& node)
+// A node whose head reading's pattern marks a patent clause, with the property on. Inline: with the
+// property off, as it mostly is, the answer is one test, and the node cost asks it of every phrase.
+inline bool IsPatentClause(const PhraseNode& node)
 {
     if (!IsPatentAnalysis() || !IsRealPhrase(node.parent))
         return false;
