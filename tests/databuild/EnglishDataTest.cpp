@@ -1787,6 +1787,16 @@ TEST_F(EnglishData, QuotedTextIsOnePhraseThatTakesTheParticleAfterIt)
          "FSF wants so that you call our system \"Debian GNU/Linux\"."},
         {"「パッケージを削除します。", "You delete \"package."},
         {"パッケージ」を削除します。", "You delete package \"."},
+        // Quoted text inside round brackets, and round brackets inside quoted text.
+        {"パッケージを削除します (「パッケージ管理」を参照下さい)。",
+         "You delete a package (please see \"package control\")."},
+        {"パッケージ (「foo」) を削除します。", "You delete a package (\"foo\")."},
+        {"パッケージ (「foo」と「bar」) を削除します。", "You delete a package (\"foo\" and \"bar\")."},
+        {"パッケージ (「『foo』を使う方法」) を削除します。", "You delete a package (\"method to use 'foo'\")."},
+        {"パッケージ (「foo) を削除します。", "You delete a package (\"foo)."},
+        {"「ファイル (foo.conf) を使う方法」を参照下さい。", "Please see \"method to use a file (foo.conf)\"."},
+        {"「ファイル () を使う方法」を参照下さい。", "Please see \"method to use a file\"."},
+        {"「distributions (ディストリビューション)」の短縮形です。", "A contraction of \"distributions (distribution)\"."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

@@ -120,6 +120,57 @@ bool PairsWithOpening(const BData& opening, const BData& closing)
     return false;
 }
 
+// The partner of opening at its depth before end (the sentence's end when end is nullptr): the
+// closing that pairs with it, or partner, the closing an inserted opening answers; nullptr when none
+// comes first. Quoted text meeting another closing bracket has none either: mismatched is true then.
+BData* FindClosing(BData* opening, const BData* partner, bool& mismatched, const BData* end = nullptr)
+{
+    mismatched = false;
+    int depth = 1;
+    for (BData* node = opening->next; node != end; node = node->next) {
+        if (IsOpen(*node)) {
+            if (!IsQuoteBracket(*node))
+                ++depth;
+            continue;
+        }
+        if (!IsClose(*node))
+            continue;
+        if (depth > 1) {
+            if (!IsQuoteBracket(*node))
+                --depth;
+            continue;
+        }
+        if (node == partner || PairsWithOpening(*opening, *node))
+            return node;
+        if (IsQuoteBracket(*opening)) {
+            mismatched = true;
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+// The first opening corner bracket after opening and before close (the sentence's end when close is
+// nullptr).
+BData* QuoteWithin(BData* opening, const BData* close)
+{
+    for (BData* node = opening->next; node != nullptr && node != close; node = node->next)
+        if (IsCornerQuote(*node) && node->category == kOpenQuoteBracket)
+            return node;
+    return nullptr;
+}
+
+// The first other opening bracket inside quoted text that opens at opening and closes at close
+// whose own closing comes before close.
+BData* BracketWithin(BData* opening, const BData* close)
+{
+    bool mismatched = false;
+    for (BData* node = opening->next; node != nullptr && node != close; node = node->next)
+        if (IsOpen(*node) && !IsQuoteBracket(*node) && FindClosing(node, nullptr, mismatched, close) != nullptr)
+            return node;
+    return nullptr;
+}
+
 // A bracket node of the built-in entry code, inserted where the sentence lacks one.
 BData* NewBracketNode(std::int32_t code, std::uint32_t at)
 {
@@ -221,50 +272,44 @@ BData* BuildChartOf(JEKakari& analyzer, BData*& head, const PhraseSpanList& segm
             head = opening;
             partner = last;
         }
-        // Quoted text inside quoted text is read first, so that the outer quote's content holds it
-        // as one phrase; the walk then starts over to find the outer opening again.
-        const bool quote = IsCornerQuote(*opening);
+        // 2. Its partner at the same depth. Brackets of one kind inside the other's content (quoted
+        // text inside round brackets, round brackets inside quoted text) and quoted text inside
+        // quoted text are read first, so that the outer content holds them as one phrase; the walk
+        // then starts over to find the outer opening again. Quoted text that cannot be paired sends
+        // the walk back to that opening.
+        bool quote = IsCornerQuote(*opening);
         if (quote)
             opening = InnermostQuote(opening);
-        prev = Before(head, opening);
-
-        // 2. Its partner at the same depth.
-        BData* close = nullptr;
-        bool resumed = false;
-        int depth = 1;
-        for (BData* node = opening->next; node != nullptr; node = node->next) {
-            if (IsOpen(*node)) {
-                if (!IsQuoteBracket(*node))
-                    ++depth;
-                continue;
-            }
-            if (!IsClose(*node))
-                continue;
-            if (depth > 1) {
-                if (!IsQuoteBracket(*node))
-                    --depth;
-                continue;
-            }
-            if (node == partner || PairsWithOpening(*opening, *node)) {
-                close = node;
+        bool mismatched = false;
+        // The closing an inserted opening answers is no quote's.
+        BData* close = FindClosing(opening, quote ? nullptr : partner, mismatched);
+        BData* outer = nullptr;
+        while (!mismatched) {
+            BData* inner = !quote             ? QuoteWithin(opening, close)
+                           : close != nullptr ? BracketWithin(opening, close)
+                                              : nullptr;
+            if (inner == nullptr)
                 break;
-            }
-            if (IsQuoteBracket(*opening)) {
-                MakeBracketNoun(*opening);
-                prev = opening;
-                resumed = true;
-                break;
-            }
+            if (outer == nullptr)
+                outer = opening;
+            quote = !quote;
+            opening = quote ? InnermostQuote(inner) : inner;
+            close = FindClosing(opening, nullptr, mismatched);
         }
-        if (resumed)
+        prev = Before(head, opening);
+        BData* const resumeAfter = outer != nullptr ? Before(head, outer) : opening;
+        if (mismatched) {
+            MakeBracketNoun(*opening);
+            prev = resumeAfter;
             continue;
+        }
 
         // 3. None: a quote becomes a noun, any other opening gets a closing after the last node.
         bool inserted = false;
         if (close == nullptr) {
             if (IsQuoteBracket(*opening)) {
                 MakeBracketNoun(*opening);
-                prev = opening;
+                prev = resumeAfter;
                 continue;
             }
             BData* last = LastOf(head);
@@ -318,7 +363,7 @@ BData* BuildChartOf(JEKakari& analyzer, BData*& head, const PhraseSpanList& segm
                     entry->patterns.front().features = reading->features;
                 close->SetEntry(entry);
             }
-            prev = quote ? nullptr : close;
+            prev = quote || outer != nullptr ? nullptr : close;
             continue;
         }
 
@@ -332,7 +377,7 @@ BData* BuildChartOf(JEKakari& analyzer, BData*& head, const PhraseSpanList& segm
             (prev != nullptr ? prev->next : head) = cut;
             MakeBracketNoun(*cut);
             MakeBracketNoun(*close);
-            prev = quote ? nullptr : close;
+            prev = quote || outer != nullptr ? nullptr : close;
             continue;
         }
         if (quote) {
@@ -362,6 +407,8 @@ BData* BuildChartOf(JEKakari& analyzer, BData*& head, const PhraseSpanList& segm
             continue;
         }
         FreeNodeTree(opening);  // the cut chain: the opening and the head copy
+        if (outer != nullptr)
+            prev = nullptr;
     }
 }
 

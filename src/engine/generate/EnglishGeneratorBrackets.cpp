@@ -136,7 +136,7 @@ void EnglishGenerator::GenerateBracket(PhraseNode* bracket, EnglishNode* target)
         } else if (phrase->data.category == kSymbolCategory && PhraseSymbolKind(*phrase) == 25) {
             node = new EnglishNode("", EnglishNode::kFIX);
             node->formKind = 9;
-        } else if (phrase->data.subResult != nullptr) {
+        } else if (IsBracketAlone(*phrase) && !phrase->data.IsQuotePhrase()) {
             auto* holder = new EnglishNode(EnglishNode::kPARENP);
             GenerateBracketGroups(phrase->data.subResult, holder);
             node = holder->FirstChild() != nullptr && holder->FirstChild()->IsReal() ? holder->FirstChild()->Unlink() : nullptr;
