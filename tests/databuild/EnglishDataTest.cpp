@@ -1157,6 +1157,19 @@ TEST_F(EnglishData, ANumberWrittenInDigitsStaysInDigits)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A sign with a blank after it stands between two terms: MTU - 40 subtracts, it is not MTU followed
+// by the negative number -40. A sign written against its digits is still the number's own.
+TEST_F(EnglishData, ASignSetApartByABlankIsAnOperator)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"IPv4 ではMSS = MTU - 40", "In IPv4 MSS = MTU - 40"},
+        {"サイズは MTU - 40 です。", "The size is MTU - 40."},
+        {"サイズは -40 です。", "The size is -40."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A limit said after a number (以上, 以下, 未満, 以内) goes before it in English, and the number with it
 // counts the noun after it without a plural ending of its own: 59100 以上のパッケージ is "more than
 // 59,100 packages", not "the package of 59100 not less thans"; 100 以内 not "less than 100s".

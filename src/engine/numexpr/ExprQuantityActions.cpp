@@ -34,6 +34,7 @@ const struct {
     {"/s", "/\xF0\x44\xF5\xBC\xF0\x44\xF5\xC9\xF0\x44\xF5\xAE\xF0\x44\xF5\xC7\xF0\x44\xF5\xAC\xF0\x44\xF5\xCA"},
 };
 constexpr char kDegreeSign[] = "\x81\x8B";  // °
+constexpr char kWideBlank[] = "\x81\x40";  // the full-width blank
 constexpr char kKanjiCho[] = "\x92\x9A";    // 丁
 constexpr char kKanjiNani[] = "\x89\xBD";   // 何
 
@@ -99,6 +100,12 @@ int Fraction(ExprRuleContext* c, ExprItem*, char*)  // 三分の二
 
 int SignedNumber(ExprRuleContext* c, ExprItem*, char*)  // ＋5
 {
+    // A blank between the sign and the number makes the sign an operator between two terms
+    // (MTU - 40): joined, the subtraction would read as a negative number.
+    std::string number;
+    GetExprItemSource(c, 2, number);
+    if (number.compare(0, 2, kWideBlank) == 0)
+        return 1;
     c->SetMark(2, Mk(c, 2, 2));
     return Accept(c, Tx(c, 1) + Tx(c, 2));
 }

@@ -81,6 +81,8 @@ TEST_F(ExprDateTableTest, NumbersAmountsRatesAndCountedQuantities)
         {"第3号", {"No. 3"}},
         {"第3～5号", {"Nos. 3-5"}},
         {"＄5", {"$5"}},
+        {"－5", {"-5"}},
+        {"－　5", {}},  // a blank after the sign: an operator, not the number's sign
         {"2割", {"20%", "20 percent", ".200"}},
         {"2割5分", {"25%", "25 percent", ".250"}},
         {"3割2分5厘", {"32.5%", "32.5 percent", ".325"}},
