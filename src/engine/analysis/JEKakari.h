@@ -383,8 +383,10 @@ private:
     PhraseNode* KotoHead(PhraseNode& phrase, PhraseNode* h, AttachmentWork& work);
     PhraseNode* EmbeddedHead(PhraseNode& phrase, PhraseNode* h, AttachmentWork& work);
     PhraseNode* ConnectedHead(PhraseNode& phrase, PhraseNode* h, AttachmentWork& work);
-    PhraseNode* FindHead(PhraseNode& phrase, PhraseNode* start, int flags, const std::function<bool(PhraseNode&)>& test,
-                         bool closedTest, bool last);
+    // The test is a template argument, not a std::function: the head searches ask it of every
+    // candidate up the tree at every search step. Used in the head finders' source only.
+    template <typename Test>
+    PhraseNode* FindHead(PhraseNode& phrase, PhraseNode* start, int flags, const Test& test, bool closedTest, bool last);
     bool IsFiniteHead(PhraseNode& c, int flags);
     // phrasePrefixLike: whether phrase itself reads as a prefix (code 0x7001 or 0x7008), which the
     // caller reads once for all the candidates it tries.

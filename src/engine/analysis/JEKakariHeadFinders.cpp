@@ -1,8 +1,6 @@
 #include "analysis/AnalysisHints.h"
 #include "analysis/JEKakari.h"
 
-#include <functional>
-
 namespace {
 
 constexpr std::int32_t kNo = 0x109;
@@ -36,8 +34,8 @@ std::int32_t PredicateClass(const PhraseNode& n)
 
 // ---- head finders -------------------------------------------------------------------------------
 
-PhraseNode* JEKakari::FindHead(PhraseNode& phrase, PhraseNode* start, int flags,
-                               const std::function<bool(PhraseNode&)>& test, bool closedTest, bool last)
+template <typename Test>
+PhraseNode* JEKakari::FindHead(PhraseNode& phrase, PhraseNode* start, int flags, const Test& test, bool closedTest, bool last)
 {
     PhraseNode* found = nullptr;
     for (PhraseNode* c = FindHeadCandidate(start, flags, &phrase); IsRealPhrase(c);

@@ -507,8 +507,10 @@ PhraseNode* JEKakari::NounLikeHead(PhraseNode& phrase, PhraseNode* h, Attachment
     // A noun with a case particle fills a slot of the nearest predicate that takes it; a bare or
     // adnominal noun modifies the next noun.
     if (phrase.caseCode != 0 && phrase.caseCode != kNo) {
-        for (PhraseNode* c = FindPredicateHead(phrase, h); IsRealPhrase(c);
-             c = FindPredicateHead(phrase, FindHeadCandidate(c, 1, &phrase))) {
+        // A trial that fails binds nothing and leaves the candidates as they were: the nearest
+        // predicate found first is still the one to fall back on.
+        PhraseNode* const nearest = FindPredicateHead(phrase, h);
+        for (PhraseNode* c = nearest; IsRealPhrase(c); c = FindPredicateHead(phrase, FindHeadCandidate(c, 1, &phrase))) {
             AttachmentWork trial;
             if (AttachToFrame(phrase, *c, trial) > 0) {
                 for (SlotFill& fill : trial.slotFills)
@@ -516,8 +518,7 @@ PhraseNode* JEKakari::NounLikeHead(PhraseNode& phrase, PhraseNode* h, Attachment
                 return c;
             }
         }
-        PhraseNode* predicate = FindPredicateHead(phrase, h);
-        return predicate != nullptr ? predicate : relaxedRoot;
+        return nearest != nullptr ? nearest : relaxedRoot;
     }
     PhraseNode* nominal = FindNominalHead(phrase, h, 0);
     if (nominal != nullptr)

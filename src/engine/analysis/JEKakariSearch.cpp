@@ -429,7 +429,10 @@ PhraseNode* JEKakari::RightContextOf(PhraseNode& node)
     return IsRealPhrase(head) ? head : GetRoot();
 }
 
-bool JEKakari::AcceptableHead(PhraseNode& candidate, int flags, PhraseNode& phrase, bool phrasePrefixLike) const
+// Inline into the candidate walk, its only caller: the call cost as much as the tests that mostly
+// fail at the first field.
+[[gnu::always_inline]] inline bool JEKakari::AcceptableHead(PhraseNode& candidate, int flags, PhraseNode& phrase,
+                                                            bool phrasePrefixLike) const
 {
     // The tests of the candidate's own fields come first, those that read its reading last: the
     // search asks this of every head candidate up the tree.

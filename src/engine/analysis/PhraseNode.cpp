@@ -212,7 +212,7 @@ void PhraseNode::Init()
 void PhraseNode::ResetSearchState()
 {
     savedFrame = nullptr;
-    savedLists.clear();
+    savedListCount = 0;
     savedBindCosts.clear();
     savedStateHigh |= 1u;
     searchByte &= static_cast<std::uint8_t>(~1u);
@@ -338,7 +338,9 @@ PhraseNode* PhraseNode::CloneForSearch(const PhraseNode& source, PhraseNode* tar
     target->sourceNode = source.sourceNode;
     target->clonedFrom = const_cast<PhraseNode*>(&source);
     target->savedFrame = source.savedFrame;
-    target->savedLists = source.savedLists;
+    target->savedLists.assign(source.savedLists.begin(),
+                              source.savedLists.begin() + static_cast<std::ptrdiff_t>(source.savedListCount));
+    target->savedListCount = source.savedListCount;
     target->savedBindCosts = source.savedBindCosts;
     target->savedState = source.savedState;
     target->savedStateHigh = source.savedStateHigh;
@@ -553,12 +555,15 @@ void PhraseNode::SaveMemberLists(const PhraseCandidate* frame)
 {
     if (frame == nullptr)
         return;
-    savedLists.clear();
+    const std::size_t count = frame->members.size();
+    if (savedLists.size() < count)
+        savedLists.resize(count);
     savedBindCosts.clear();
-    for (const PhraseMember& member : frame->members) {
-        savedLists.push_back(member.phrases);
-        savedBindCosts.push_back(member.bindCost);
+    for (std::size_t i = 0; i < count; ++i) {
+        savedLists[i] = frame->members[i].phrases;
+        savedBindCosts.push_back(frame->members[i].bindCost);
     }
+    savedListCount = count;
     savedFrame = const_cast<PhraseCandidate*>(frame);
 }
 
@@ -567,7 +572,7 @@ void PhraseNode::RestoreMemberLists(PhraseNode& head)
     PhraseCandidate* frame = head.GetCurrentCandidate();
     if (frame != nullptr) {
         if (savedFrame == frame) {
-            for (std::size_t i = 0; i < savedLists.size() && i < frame->members.size(); ++i)
+            for (std::size_t i = 0; i < savedListCount && i < frame->members.size(); ++i)
                 frame->members[i].Rebind(savedLists[i], savedBindCosts[i]);
         } else {
             for (PhraseMember& member : frame->members) {
@@ -583,7 +588,7 @@ void PhraseNode::RestoreMemberLists(PhraseNode& head)
         }
     }
     savedFrame = nullptr;
-    savedLists.clear();
+    savedListCount = 0;
     savedBindCosts.clear();
 }
 

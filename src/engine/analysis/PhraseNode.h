@@ -203,7 +203,11 @@ struct PhraseNode {
     const void* sourceNode = nullptr;
     BData data;
     PhraseCandidate* savedFrame = nullptr;
+    // The slot lists saved for savedFrame are the first savedListCount entries: the search saves
+    // and restores them at every attachment, and the entries past the count keep their storage
+    // for the next save.
     std::vector<BoundPhraseList> savedLists;
+    std::size_t savedListCount = 0;
     std::vector<std::int32_t> savedBindCosts;
     std::uint32_t savedState = 0;
     std::uint32_t savedStateHigh = 1;  // bit 0: nothing saved
