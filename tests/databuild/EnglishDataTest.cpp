@@ -483,6 +483,8 @@ TEST_F(EnglishData, YouniIsSoThatEnsureOrComeTo)
         {"このプログラムを使えるようになっています。", "You come to be able to use this program."},
         {"次のようにしてパッケージをインストールします。", "You install a package in the following way."},
         {"このようにファイルを保存します。", "You preserve a file in this way."},
+        // Written text drops the に; the kana stay one word, not 使 "messenger" and a stray うよう.
+        {"所有者を使うよう dpkg に指示します。", "You indicate so that you use an owner to dpkg."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
