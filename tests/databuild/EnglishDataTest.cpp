@@ -483,6 +483,8 @@ TEST_F(EnglishData, YouniIsSoThatEnsureOrComeTo)
         {"このプログラムを使えるようになっています。", "You come to be able to use this program."},
         {"次のようにしてパッケージをインストールします。", "You install a package in the following way."},
         {"このようにファイルを保存します。", "You preserve a file in this way."},
+        // Written text drops the に; the kana stay one word, not 使 "messenger" and a stray うよう.
+        {"所有者を使うよう dpkg に指示します。", "You indicate so that you use an owner to dpkg."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -673,7 +675,8 @@ TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
 
 // A manual's plain word comes before EDICT's first gloss of the same sense: a modern kernel, a
 // possibility of a bug, a complete distribution, a program's behavior, a thing understood well, a
-// main function, the first release, a name requested, a branch followed; いく written in kana
+// main function, the first release, a name requested, a branch followed, the way a thing is done
+// (方, not a compass direction); いく written in kana
 // (いくつか) is never the slang, nor あり (the continuative of ある) the insect, that EDICT marks as
 // usually kana.
 TEST_F(EnglishData, APlainGlossComesBeforeAnOddFirstOne)
@@ -696,6 +699,8 @@ TEST_F(EnglishData, APlainGlossComesBeforeAnOddFirstOne)
         {"最初のリリースです。", "first", "beginning"},
         {"FSF はその名前を要求しました。", "requested", "demand"},
         {"テスト版を追うことになります。", "follow", "chase"},
+        {"SSH の認証鍵をパスフレーズで保護する方がより安全です。", "way to protect", "direction"},
+        {"screen(1) の使われ方の典型的シナリオは次です。", "way", "direction"},
     };
     for (const Row& row : rows) {
         const std::string english = Translate(row.sentence);
