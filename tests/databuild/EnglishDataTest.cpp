@@ -935,7 +935,7 @@ TEST_F(EnglishData, ALabelBeforeAColonOpensTheLineAsItIsWritten)
         {"lvs(8): 論理ボリュームの情報を報告します", "lvs(8): reports the information of the logic volume"},
         {"armel: リトルエンディアン ARM マシン", "armel: little-endian ARM machine"},
         {"注意: このファイルを削除しないでください。", "Caution: please do not delete this file."},
-        {"質問: ファイルを削除しますか?", "Question: you delete a file?"},
+        {"質問: ファイルを削除しますか?", "Question: do you delete a file?"},
         {"システムのパッケージ: ファイルを削除します。", "System package: deletes a file."},
         {"全オプションを調べる: dpkg-deb --help", "To examine a complete option: dpkg-deb --help"},
         {"パッケージ (非 \"Architecture: all\") をインストールします。",
@@ -1499,12 +1499,14 @@ TEST_F(EnglishData, AnItemWithoutAnEndMarkIsAnImperative)
 }
 
 // A sentence closing with か asks: the auxiliary, "do" or "be" goes before the subject and the
-// sentence ends in "?", also after a full stop.
+// sentence ends in "?", also after a full stop or the half-width "?" of text typed in ASCII.
 TEST_F(EnglishData, ASentenceClosingWithKaIsAQuestion)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"ファイルがありますか。", "Is there a file?"},
         {"ファイルを削除しますか。", "Do you delete a file?"},
+        {"ファイルを削除しますか?", "Do you delete a file?"},
+        {"ファイルは安全ですか?", "Is the file safe?"},
         {"ファイルを削除しましたか。", "Did you delete a file?"},
         {"これは本ですか。", "Is this a book?"},
         {"ファイルは安全ですか。", "Is the file safe?"},
