@@ -1504,7 +1504,8 @@ TEST_F(EnglishData, AnItemWithoutAnEndMarkIsAnImperative)
 }
 
 // A sentence closing with か asks: the auxiliary, "do" or "be" goes before the subject and the
-// sentence ends in "?", also after a full stop or the half-width "?" of text typed in ASCII.
+// sentence ends in "?", also after a full stop or the half-width "?" of text typed in ASCII, and
+// in quoted text.
 TEST_F(EnglishData, ASentenceClosingWithKaIsAQuestion)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -1512,6 +1513,7 @@ TEST_F(EnglishData, ASentenceClosingWithKaIsAQuestion)
         {"ファイルを削除しますか。", "Do you delete a file?"},
         {"ファイルを削除しますか?", "Do you delete a file?"},
         {"ファイルは安全ですか?", "Is the file safe?"},
+        {"「ファイルがありますか?」を見てください。", "Please see \"is there a file?\"."},
         {"ファイルを削除しましたか。", "Did you delete a file?"},
         {"これは本ですか。", "Is this a book?"},
         {"ファイルは安全ですか。", "Is the file safe?"},
