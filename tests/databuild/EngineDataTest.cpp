@@ -351,7 +351,7 @@ TEST_F(EngineData, TranslationsHoldTheirWords)
         {"東京の会社", "Tokyo company", {}},
         // The noun a する verb is glossed with becomes its verb ("installation" "install").
         {"パッケージをインストールしました。", "I installed a package.", {}},
-        {"プログラムを開発します。", "You develop a program.", {}},
+        {"プログラムを開発します。", "Develop a program.", {}},
         // A bracket a word takes in keeps its words in the translation.
         {"こういったパッケージは、(例えば CD-ROM に) 収録して再配布する前に各パッケージごとのライセンスを調査し、場合によっては交渉する必要があります。", nullptr, {"compact disk", "redistribution"}},
         {"manpages-[言語] パッケージ ([言語]には2文字の ISO 国コード) により提供されています。", nullptr, {"[language] package", "country code"}},
@@ -588,7 +588,8 @@ TEST_F(EngineData, HostileSentencesEndInATranslationOrAStatus)
 
 namespace {
 
-// The subject list and the subject mode the user sets are the ones an omitted subject takes.
+// The subject list and the subject mode the user sets are the ones an omitted subject takes; without
+// one, a step the reader takes is said as the imperative.
 TEST_F(EngineData, AnOmittedSubjectFollowsTheSubjectProperties)
 {
     const auto english = [](const char* utf8) {
@@ -596,11 +597,11 @@ TEST_F(EngineData, AnOmittedSubjectFollowsTheSubjectProperties)
         EXPECT_EQ(eg_translate_one(0, Sjis(utf8).c_str(), nullptr, sizeof output, output, nullptr, nullptr), 0);
         return std::string(output);
     };
-    EXPECT_EQ(english("本を読みます。"), "You read a book.");
+    EXPECT_EQ(english("本を読みます。"), "Read a book.");
     ASSERT_EQ(eg_setproperty("Subj", "they"), 0);
     EXPECT_EQ(english("本を読みます。"), "They read a book.");
     ASSERT_EQ(eg_setproperty("Subj", "I"), 0);
-    EXPECT_EQ(english("本を読みます。"), "You read a book.");
+    EXPECT_EQ(english("本を読みます。"), "Read a book.");
 }
 
 TEST_F(EngineData, SuffixChainsBecomeAuxiliariesBeforeTheVerb)

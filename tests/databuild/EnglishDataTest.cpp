@@ -156,15 +156,15 @@ TEST_F(EnglishData, WordsReadInTheSenseAManualMeans)
     const std::pair<const char*, const char*> rows[] = {
         {"ファイルが必要です。", "A file is needed."},
         {"この機能はソフトウェアに必須です。", "This function is essential to software."},
-        {"ディスクのブロックを読みます。", "You read the disk block."},
+        {"ディスクのブロックを読みます。", "Read the disk block."},
         {"問題があって、ファイルを削除できません。", "There is a problem and cannot delete a file."},
         {"障害があり、ファイルを削除できません。", "There is an obstacle and cannot delete a file."},
         {"これを使い起動できます。", "You can startup you use this."},
         {"Debian の主な構成要素", "Debian main component"},
-        {"メーリングリストを購読します。", "You subscribe a mailing list."},
+        {"メーリングリストを購読します。", "Subscribe a mailing list."},
         {"ソースコードを取得してプログラムをコンパイルします。", "You acquire source code and compile a program."},
         {"現ユーザーのファイル", "Current user file"},
-        {"同様に、exim4 を使います。", "Similarly, you use exim4."},
+        {"同様に、exim4 を使います。", "Similarly, use exim4."},
         {"スクリプトはそのように設計されています。", "The script is designed in that way."},
         {"大きな改善があります。", "There is a big improvement."},
         {"これが前提です。", "This is an assumption."},
@@ -454,8 +454,8 @@ TEST_F(EnglishData, NiyoriAndNitotteAreCompoundParticles)
     const std::pair<const char*, const char*> rows[] = {
         {"スクリプトにより自動化される。", "It is automated by a script."},
         {"ユーザーにとって便利です。", "It is convenient for a user."},
-        {"オプション付きでこれを実行します。", "You execute this with an option."},
-        {"パラメーター付きの URL を使います。", "You use URL with the parameter."},
+        {"オプション付きでこれを実行します。", "Execute this with an option."},
+        {"パラメーター付きの URL を使います。", "Use URL with the parameter."},
         {"初心者向けに説明します。", "You explain for a beginner."},
     };
     for (const auto& [sentence, english] : rows)
@@ -481,8 +481,8 @@ TEST_F(EnglishData, YouniIsSoThatEnsureOrComeTo)
         {"ファイルを保存できるようにします。", "You ensure that you can preserve a file."},
         {"このプログラムを使えるようになります。", "You come to be able to use this program."},
         {"このプログラムを使えるようになっています。", "You come to be able to use this program."},
-        {"次のようにしてパッケージをインストールします。", "You install a package in the following way."},
-        {"このようにファイルを保存します。", "You preserve a file in this way."},
+        {"次のようにしてパッケージをインストールします。", "Install a package in the following way."},
+        {"このようにファイルを保存します。", "Preserve a file in this way."},
         // Written text drops the に; the kana stay one word, not 使 "messenger" and a stray うよう.
         {"所有者を使うよう dpkg に指示します。", "You indicate so that you use an owner to dpkg."},
     };
@@ -532,15 +532,15 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         // A loanword keeps the English word it comes from, not the field's sense after it.
         {"ブートプロセスが終わりました。", "A boot process ended.", "A boot process ended."},
         {"メンテナがバグを修正しました。", "A member Tena amended a bug.", "A maintainer fixed a bug."},
-        {"バグ修正を行います。", "You perform a bug amendment.", "You perform a bug fix."},
-        {"sendmail デーモンにシグナルを送ります。", "You send a signal to a sendmail demon.",
-         "You send a signal to a sendmail daemon."},
+        {"バグ修正を行います。", "Perform a bug amendment.", "Perform a bug fix."},
+        {"sendmail デーモンにシグナルを送ります。", "Send a signal to a sendmail demon.",
+         "Send a signal to a sendmail daemon."},
         {"ファイルを共有する。", "I joint ownership a file.", "I share a file."},
         {"システムを起動する。", "I startup a system.", "I start a system."},
         {"方法を参照してください。", "Please reference a method.", "Please see a method."},
         {"注意してください。", "Please caution.", "Please note."},
         {"スイーツからパッケージをインストールする。", "I install a package from a sweets.", "I install a package from a suite."},
-        {"追加の注意をいくらか示します。", "You some show the caution of the addition.", "You some show the addition note."},
+        {"追加の注意をいくらか示します。", "Some show the caution of the addition.", "Some show the addition note."},
         {"Java プラグインに対応しているウェブブラウザがあります。", "There is a web browser corresponding to a Java plug-in.",
          "There is a web browser supporting to a Java plug-in."},
         {"設定されています。", "It is established.", "It is configured."},
@@ -548,31 +548,31 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"ファイルを作成する。", "I draw up a file.", "I create a file."},
         {"ユーザーを認証する。", "I certify a user.", "I authenticate a user."},
         {"ユーザはカーネルを取得します。", "The user acquires a kernel.", "The user obtains a kernel."},
-        {"バグを追跡します。", "You chase a bug.", "You track a bug."},
-        {"テスト版を追いかけます。", "You chase an examination edition.", "You track a test version."},
+        {"バグを追跡します。", "Chase a bug.", "Track a bug."},
+        {"テスト版を追いかけます。", "Chase an examination edition.", "Track a test version."},
         {"パッケージが機能しない。", "A package does not function.", "A package does not work."},
-        {"パッケージの削除を拒否します。", "You refuse the deletion of the package.", "You refuse the removal of the package."},
-        {"バージョンを指定します。", "You designate a version.", "You specify a version."},
+        {"パッケージの削除を拒否します。", "Refuse the deletion of the package.", "Refuse the removal of the package."},
+        {"バージョンを指定します。", "Designate a version.", "Specify a version."},
         {"同一のものではありません。", "It is not the identical thing.", "It is not the same thing."},
-        {"依存を解決します。", "You settle a dependence.", "You resolve a dependency."},
-        {"メッセージを投稿します。", "You contribute a message.", "You post a message."},
+        {"依存を解決します。", "Settle a dependence.", "Resolve a dependency."},
+        {"メッセージを投稿します。", "Contribute a message.", "Post a message."},
         {"システムの復元", "Restoration of the system", "Recovery of the system"},
-        {"アーカイブを展開します。", "You develop an archive.", "You unpack an archive."},
-        {"設定ファイルを編集します。", "You edit a setup file.", "You edit a configuration file."},
-        {"バージョンを調べます。", "You examine a version.", "You check a version."},
-        {"パッケージを更新します。", "You renew a package.", "You update a package."},
+        {"アーカイブを展開します。", "Develop an archive.", "Unpack an archive."},
+        {"設定ファイルを編集します。", "Edit a setup file.", "Edit a configuration file."},
+        {"バージョンを調べます。", "Examine a version.", "Check a version."},
+        {"パッケージを更新します。", "Renew a package.", "Update a package."},
         {"バグは通常迅速に修正されます。", "The bug is amended quickly a usual.", "Bugs are usually fixed quickly."},
-        {"仮想コンソールを使います。", "You use an imagination console.", "You use a virtual console."},
+        {"仮想コンソールを使います。", "Use an imagination console.", "Use a virtual console."},
         {"正確なパスを表示します。", "You indicate an accurate pass.", "You display an accurate path."},
-        {"パッケージを検索します。", "You look up a package.", "You search a package."},
-        {"物理デバイスを使います。", "You use a physics device.", "You use a physical device."},
-        {"ファイルを保存します。", "You preserve a file.", "You store a file."},
-        {"論理ボリュームを作成します。", "You draw up a logic volume.", "You create a logical volume."},
-        {"パッケージを保留します。", "You reserve a package.", "You hold a package."},
+        {"パッケージを検索します。", "Look up a package.", "Search a package."},
+        {"物理デバイスを使います。", "Use a physics device.", "Use a physical device."},
+        {"ファイルを保存します。", "Preserve a file.", "Store a file."},
+        {"論理ボリュームを作成します。", "Draw up a logic volume.", "Create a logical volume."},
+        {"パッケージを保留します。", "Reserve a package.", "Hold a package."},
         {"バグ報告についての指示を読んでください。", "Please read an indication about the bug report.",
          "Please read instructions about the bug report."},
         {"メーリングリストの購読", "Subscribing of the mailing list", "Subscription of the mailing list"},
-        {"カーソールを動かします。", "You move a car soul.", "You move a cursor."},
+        {"カーソールを動かします。", "Move a car soul.", "Move a cursor."},
         {"問題が発生します。", "A problem generates.", "A problem occurs."},
         {"この優先度には以下があります。", "This degree of relative priority has a not exceeding.",
          "This priority has the following."},
@@ -582,14 +582,14 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"関連するマニュアルページを読みます。", "You read a manual to relate page.", "You read a related manual page."},
         {"Debian 関連のメーリングリストがあります。", "There is the Debian relation mailing list.",
          "There is the Debian related mailing list."},
-        {"対話環境で出力を検査します。", "You inspect an output in a dialogue environment.",
-         "You inspect an output in an interactive environment."},
+        {"対話環境で出力を検査します。", "Inspect an output in a dialogue environment.",
+         "Inspect an output in an interactive environment."},
         {"ポリシーはマニュアルに規定されています。", "The policy is stipulated to a manual.", "The policy is defined to a manual."},
         {"システムの停止", "System stoppage", "System stop"},
         {"次の節を読んでください。", "Please read the following occasion.", "Please read the following section."},
         {"強い暗号を使います。", "You use strong code.", "You use strong encryption."},
-        {"カーサを移動します。", "You move a house.", "You move a cursor."},
-        {"パッケージ集合を移動します。", "You move a package meeting up.", "You move a package set."},
+        {"カーサを移動します。", "Move a house.", "Move a cursor."},
+        {"パッケージ集合を移動します。", "Move a package meeting up.", "Move a package set."},
         {"この索引ファイルは Sources と呼ばれます。", "This indexed file is called Sources.",
          "This index file is called Sources."},
     };
@@ -613,7 +613,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
 // clause gives its reason ("because"), not 為 "good".
 TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
 {
-    EXPECT_EQ(Translate("Enter キーを押します。"), "You press an Enter key.");
+    EXPECT_EQ(Translate("Enter キーを押します。"), "Press an Enter key.");
     EXPECT_EQ(Translate("問題を解決する。"), "I settle a problem.");
     // Where the rest of the English is not settled: the word the sentence must hold, and the one
     // it never holds.
@@ -630,7 +630,7 @@ TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
         {"ソースコードは全てコンパイルされます。", "All", "entirely"},
         {"バグやセキュリティホール等があります。", "etc.", "class"},
         {"逆も恐らく真です。", "probably", "perhaps"},
-        {"システムを学びます。", "learn", "study"},
+        {"システムを学びます。", "Learn", "study"},
         {"次を試してください。", "try", "attempt"},
         {"少々使った経験があります。", "a little", "minute"},
         {"次の事実を覚えるべきです。", "remember", "memorize"},
@@ -641,11 +641,11 @@ TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
         {"時間が無い。", "There is no", "nonexistent"},
         {"実際に使って学びます。", "actually", "virtually"},
         {"スイーツとコード名の関係を示します。", "relationship", "relation "},
-        {"文字をメタ文字として扱います。", "handle", "deal"},
+        {"文字をメタ文字として扱います。", "Handle", "deal"},
         {"その疑問に答えます。", "question", "doubt"},
         {"プログラムがうまく動作しません。", "well", "skilfully"},
         {"間違いなく動作します。", "certainly", "clearly"},
-        {"インストール用 CD を使います。", "use", "business"},
+        {"インストール用 CD を使います。", "Use", "business"},
         {"疑問への回答を集めています。", "answer", "reply"},
         {"これは目前にある RC バグの重要度によって変わってきます。", "close at hand", "eyes"},
         {"難点が1つだけあります。", "drawback", "fault"},
@@ -902,7 +902,7 @@ TEST_F(EnglishData, AParticleBelongsToThePhraseBeforeItsLineOrBlank)
         {"でも、これは違います。", "But, this differs."},
         {"プロジェクトへの寄付 を見てください。", "Please see a donation to a project."},
         {"パッケージ を削除してください。", "Please delete a package."},
-        {"ターミナルタイプ、\"$TERM\"、を変更します。", "You change terminal type, \"$TERM\"."},
+        {"ターミナルタイプ、\"$TERM\"、を変更します。", "Change terminal type, \"$TERM\"."},
         {"そのファイル、を削除してください。", "Please delete the file."},
     };
     for (const auto& [sentence, english] : rows)
@@ -940,11 +940,11 @@ TEST_F(EnglishData, ALabelBeforeAColonOpensTheLineAsItIsWritten)
         {"lvs(8): 論理ボリュームの情報を報告します", "lvs(8): reports the information of the logic volume"},
         {"armel: リトルエンディアン ARM マシン", "armel: little-endian ARM machine"},
         {"注意: このファイルを削除しないでください。", "Caution: please do not delete this file."},
-        {"質問: ファイルを削除しますか?", "Question: you delete a file?"},
+        {"質問: ファイルを削除しますか?", "Question: do you delete a file?"},
         {"システムのパッケージ: ファイルを削除します。", "System package: deletes a file."},
         {"全オプションを調べる: dpkg-deb --help", "To examine a complete option: dpkg-deb --help"},
         {"パッケージ (非 \"Architecture: all\") をインストールします。",
-         "You install a package (non-\"Architecture: all\")."},
+         "Install a package (non-\"Architecture: all\")."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -972,13 +972,13 @@ TEST_F(EnglishData, WhatALineShowsNextOrBelowIsSaidInThePassive)
         {"他のサーバーを次に示します。", "Other servers are shown next."},
         {"設定ファイルを以下に示します。", "A setup file is shown below."},
         {"基本的なコマンドを次に記します。", "A fundamental command is written down next."},
-        {"次に、ファイルを削除します。", "Next, you delete a file."},
+        {"次に、ファイルを削除します。", "Next, delete a file."},
         {"次にヒントを記します。", "A hint is written down next."},
-        {"次に設定ファイルを編集します。", "You next edit a setup file."},
+        {"次に設定ファイルを編集します。", "Next edit a setup file."},
         {"dpkg は次に記す順番でパッケージを処理します。", "dpkg processes a package in the following turn."},
         {"次に挙げるコマンドを覚えましょう。", "Let's remember the following command."},
-        {"次に示すようにファイルを編集します。", "You edit a file in the following way."},
-        {"パッケージを次のようにしてインストールします。", "You install a package in the following way."},
+        {"次に示すようにファイルを編集します。", "Edit a file in the following way."},
+        {"パッケージを次のようにしてインストールします。", "Install a package in the following way."},
         {"手順は次のとおりです。", "The process is as follows."},
         {"新規ユーザーへの注意を以下に記します:", "A caution is written down to a new user below:"},
     };
@@ -1060,14 +1060,14 @@ TEST_F(EnglishData, ALongSentenceKeepsEveryContentWord)
 TEST_F(EnglishData, ACountingNounBeforeANounCountsItInThePlural)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"三つのファイルを削除します。", "You delete three files."},
-        {"3つのファイルを削除します。", "You delete three files."},
-        {"複数のファイルを削除します。", "You delete multiple files."},
-        {"両方のファイルを削除します。", "You delete both files."},
-        {"いくつかのファイルを削除します。", "You delete several files."},
-        {"各ファイルを削除します。", "You delete each file."},
-        {"それぞれのファイルを削除します。", "You delete each file."},
-        {"全部のファイルを削除します。", "You delete all files."},
+        {"三つのファイルを削除します。", "Delete three files."},
+        {"3つのファイルを削除します。", "Delete three files."},
+        {"複数のファイルを削除します。", "Delete multiple files."},
+        {"両方のファイルを削除します。", "Delete both files."},
+        {"いくつかのファイルを削除します。", "Delete several files."},
+        {"各ファイルを削除します。", "Delete each file."},
+        {"それぞれのファイルを削除します。", "Delete each file."},
+        {"全部のファイルを削除します。", "Delete all files."},
         // A noun the dictionary gives in the plural stays as it is.
         {"3つの物事", "Three things"},
         // A length of time keeps the digits it is written in; a count of kinds takes "of".
@@ -1075,9 +1075,9 @@ TEST_F(EnglishData, ACountingNounBeforeANounCountsItInThePlural)
         {"10分間", "10 minutes"},
         {"2種類のパッケージ", "Two kinds of packages"},
         {"3つのクラス", "Three classes"},
-        {"他のファイルを削除します。", "You delete other files."},
-        {"複数の Linux ディストリビューションを使います。", "You use multiple Linux distributions."},
-        {"他の Linux ディストリビューションを使います。", "You use other Linux distributions."},
+        {"他のファイルを削除します。", "Delete other files."},
+        {"複数の Linux ディストリビューションを使います。", "Use multiple Linux distributions."},
+        {"他の Linux ディストリビューションを使います。", "Use other Linux distributions."},
         {"多数のパッケージがあります。", "There are many packages."},
     };
     for (const auto& [sentence, english] : rows)
@@ -1125,10 +1125,10 @@ TEST_F(EnglishData, ANumberBeforeABracketHeadKeepsItsPlaceAndAddsNoS)
 TEST_F(EnglishData, ABracketAfterAWordGlossesItInPlace)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"テスト版 (testing) を使います。", "You use a test version (testing)."},
-        {"テスト版（testing）を使います。", "You use a test version (testing)."},
-        {"ウェッブ (http) プロキシサーバーを使います。", "You use a web (http) proxy server."},
-        {"最低限の (デスクトップ) システムを再インストールします。", "You reinstall a minimum (desktop) system."},
+        {"テスト版 (testing) を使います。", "Use a test version (testing)."},
+        {"テスト版（testing）を使います。", "Use a test version (testing)."},
+        {"ウェッブ (http) プロキシサーバーを使います。", "Use a web (http) proxy server."},
+        {"最低限の (デスクトップ) システムを再インストールします。", "Reinstall a minimum (desktop) system."},
         // A clause made again as "to use" says its bracket again.
         {"汎用の squid のような ウェッブ (http) プロキシサーバーを使うように設定できます。",
          "You can configure to use the web (http) proxy server like generic squid."},
@@ -1145,7 +1145,7 @@ TEST_F(EnglishData, ABracketAfterAWordGlossesItInPlace)
 // in its place and the noun stays as it is ("32 hurd-i386 bits" and "8 Debian Jessie" before).
 TEST_F(EnglishData, ANumberAfterANounOfItsCompoundIsNoCount)
 {
-    EXPECT_EQ(Translate("Debian 8 Jessie をインストールします。"), "You install Debian 8 Jessie.");
+    EXPECT_EQ(Translate("Debian 8 Jessie をインストールします。"), "Install Debian 8 Jessie.");
     const std::string width = Translate("hurd-i386 32 ビット PC 用移植版");
     EXPECT_NE(width.find("hurd-i386 32 bit PC"), std::string::npos) << width;
 }
@@ -1214,9 +1214,9 @@ TEST_F(EnglishData, TsuMeOrBanmeAfterANumberIsTheOrdinal)
 TEST_F(EnglishData, KaOrTokaBetweenNounsIsOr)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"ファイルかディレクトリを削除します。", "You delete a file or directory."},
+        {"ファイルかディレクトリを削除します。", "Delete a file or directory."},
         {"「bullseye」か「stable」があるでしょう。", "There will be \"bullseye\" or \"stable\"."},
-        {"コンパイラとかエディタとかを使います。", "You use a compiler or editor."},
+        {"コンパイラとかエディタとかを使います。", "Use a compiler or editor."},
         {"これは本ですか。", "Is this a book?"},
     };
     for (const auto& [sentence, english] : rows)
@@ -1229,11 +1229,11 @@ TEST_F(EnglishData, KaOrTokaBetweenNounsIsOr)
 TEST_F(EnglishData, ToittaNadonoAndTounoAreSuchAsWithAPluralNoun)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"aptitude や synaptic といったツールを使います。", "You use the tools such as aptitude and synaptic."},
-        {"aptitude などのツールを使います。", "You use the tools such as aptitude."},
-        {"vim や emacs などのエディタープログラムを使います。", "You use the editor programs such as vim and emacs."},
-        {"aptitude 等のツールを使います。", "You use the tools such as aptitude etc."},
-        {"vim や emacs 等のエディタープログラムを使います。", "You use the editor programs such as vim and emacs etc."},
+        {"aptitude や synaptic といったツールを使います。", "Use the tools such as aptitude and synaptic."},
+        {"aptitude などのツールを使います。", "Use the tools such as aptitude."},
+        {"vim や emacs などのエディタープログラムを使います。", "Use the editor programs such as vim and emacs."},
+        {"aptitude 等のツールを使います。", "Use the tools such as aptitude etc."},
+        {"vim や emacs 等のエディタープログラムを使います。", "Use the editor programs such as vim and emacs etc."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -1246,17 +1246,17 @@ TEST_F(EnglishData, ToittaNadonoAndTounoAreSuchAsWithAPluralNoun)
 TEST_F(EnglishData, NounsListedWithYaArePlural)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"ファイルやディレクトリを削除します。", "You delete files and directories."},
+        {"ファイルやディレクトリを削除します。", "Delete files and directories."},
         {"新しいファイルやディレクトリを削除します。", "You delete new files and directories."},
-        {"ファイル、ディレクトリやリンクを削除します。", "You delete files, directories and links."},
-        {"ファイルやディレクトリ、リンクを削除します。", "You delete files and directories, links."},
-        {"ライブラリやバイナリーパッケージを使います。", "You use libraries and binary packages."},
-        {"C コンパイラやエディタを使います。", "You use C compilers and editors."},
-        {"ディスクやメディアを使います。", "You use disks and media."},
-        {"カメラやマイクを使います。", "You use cameras and mikes."},
-        {"バグやセキュリティホール等を報告します。", "You report bugs and security holes etc."},
-        {"aptitude や synaptic を使います。", "You use aptitude and synaptic."},
-        {"ファイル、ディレクトリ、リンクを削除します。", "You delete a file, directory, link."},
+        {"ファイル、ディレクトリやリンクを削除します。", "Delete files, directories and links."},
+        {"ファイルやディレクトリ、リンクを削除します。", "Delete files and directories, links."},
+        {"ライブラリやバイナリーパッケージを使います。", "Use libraries and binary packages."},
+        {"C コンパイラやエディタを使います。", "Use C compilers and editors."},
+        {"ディスクやメディアを使います。", "Use disks and media."},
+        {"カメラやマイクを使います。", "Use cameras and mikes."},
+        {"バグやセキュリティホール等を報告します。", "Report bugs and security holes etc."},
+        {"aptitude や synaptic を使います。", "Use aptitude and synaptic."},
+        {"ファイル、ディレクトリ、リンクを削除します。", "Delete a file, directory, link."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -1267,17 +1267,17 @@ TEST_F(EnglishData, NounsListedWithYaArePlural)
 TEST_F(EnglishData, ANounWhoseEnglishIsAnAdjectiveStandsBeforeItsNoun)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"次のファイルを削除します。", "You delete the following file."},
-        {"最新のパッケージを使います。", "You use the latest package."},
-        {"既存のファイルを使います。", "You use the existing file."},
-        {"Linux の特定のディストリビューションを使います。", "You use the specific distribution of Linux."},
-        {"上記のコマンドを使います。", "You use the above command."},
-        {"二番目の引数を使います。", "You use the second argument."},
-        {"デフォルトのエディターを使います。", "You use the default editor."},
-        {"最近の Linux カーネルを使います。", "You use a recent Linux kernel."},
-        {"現在のカーネルを使います。", "You use the current kernel."},
-        {"実際の init コマンドを使います。", "You use an actual init command."},
-        {"次を読みます。", "You read the following."},
+        {"次のファイルを削除します。", "Delete the following file."},
+        {"最新のパッケージを使います。", "Use the latest package."},
+        {"既存のファイルを使います。", "Use the existing file."},
+        {"Linux の特定のディストリビューションを使います。", "Use the specific distribution of Linux."},
+        {"上記のコマンドを使います。", "Use the above command."},
+        {"二番目の引数を使います。", "Use the second argument."},
+        {"デフォルトのエディターを使います。", "Use the default editor."},
+        {"最近の Linux カーネルを使います。", "Use a recent Linux kernel."},
+        {"現在のカーネルを使います。", "Use the current kernel."},
+        {"実際の init コマンドを使います。", "Use an actual init command."},
+        {"次を読みます。", "Read the following."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -1290,18 +1290,18 @@ TEST_F(EnglishData, ANounWhoseEnglishIsAnAdjectiveStandsBeforeItsNoun)
 TEST_F(EnglishData, APlaceNounIsAPrepositionBeforeTheNounItIsSaidOf)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"ディレクトリの中のファイルを削除します。", "You delete the file in the directory."},
-        {"ディレクトリ中のファイルを削除します。", "You delete the file in the directory."},
-        {"ディレクトリ内のファイルを削除します。", "You delete the file in the directory."},
-        {"デバイス上のファイルを変更します。", "You change the file on the device."},
-        {"ユーザ用のファイルを削除します。", "You delete the file for the user."},
-        {"Debian システム用の文書を読みます。", "You read the document for the Debian system."},
-        {"設定ファイル以外のファイルを削除します。", "You delete the file with the exception of the setup file."},
+        {"ディレクトリの中のファイルを削除します。", "Delete the file in the directory."},
+        {"ディレクトリ中のファイルを削除します。", "Delete the file in the directory."},
+        {"ディレクトリ内のファイルを削除します。", "Delete the file in the directory."},
+        {"デバイス上のファイルを変更します。", "Change the file on the device."},
+        {"ユーザ用のファイルを削除します。", "Delete the file for the user."},
+        {"Debian システム用の文書を読みます。", "Read the document for the Debian system."},
+        {"設定ファイル以外のファイルを削除します。", "Delete the file with the exception of the setup file."},
         // With に or で the noun of place is a preposition before its noun as well.
-        {"ファイルをディレクトリ内に置きます。", "You put a file in the directory."},
-        {"ファイルをシステム上で削除します。", "You delete a file on the system."},
-        {"ユーザ用にファイルを作ります。", "You make a file for the user."},
-        {"ファイルを systemd の下で削除します。", "You delete a file under systemd."},
+        {"ファイルをディレクトリ内に置きます。", "Put a file in the directory."},
+        {"ファイルをシステム上で削除します。", "Delete a file on the system."},
+        {"ユーザ用にファイルを作ります。", "Make a file for the user."},
+        {"ファイルを systemd の下で削除します。", "Delete a file under systemd."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -1314,9 +1314,9 @@ TEST_F(EnglishData, APlaceNounIsAPrepositionBeforeTheNounItIsSaidOf)
 TEST_F(EnglishData, APhraseSaidOfACompoundsFirstNounFollowsTheCompound)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"QEMU 用の Debian システムを作ります。", "You make a Debian system for QEMU."},
-        {"apt のマニュアルページを読みます。", "You read the apt manual page."},
-        {"FSF の GNU プロジェクトを支援します。", "You support an FSF GNU project."},
+        {"QEMU 用の Debian システムを作ります。", "Make a Debian system for QEMU."},
+        {"apt のマニュアルページを読みます。", "Read the apt manual page."},
+        {"FSF の GNU プロジェクトを支援します。", "Support an FSF GNU project."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -1328,9 +1328,9 @@ TEST_F(EnglishData, APhraseSaidOfACompoundsFirstNounFollowsTheCompound)
 TEST_F(EnglishData, APrefixJoinsTheNounAfterIt)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"非特権ユーザーを削除します。", "You delete a non-privilege user."},
-        {"各ファイルを削除します。", "You delete each file."},
-        {"新リリースを削除します。", "You delete a new release."},
+        {"非特権ユーザーを削除します。", "Delete a non-privilege user."},
+        {"各ファイルを削除します。", "Delete each file."},
+        {"新リリースを削除します。", "Delete a new release."},
         {"新しいファイルを削除します。", "You delete a new file."},
     };
     for (const auto& [sentence, english] : rows)
@@ -1451,11 +1451,16 @@ TEST_F(EnglishData, AnOmittedSubjectOfBeIsIt)
 
 // A statement in the polite present without a subject tells what the reader does ("you"), or what a
 // thing is ("it"), also in a clause it governs, as a request's clause does; so does a guess, which is
-// no plan of the speaker's. The past and what is to come stay the speaker's.
+// no plan of the speaker's. The past and what is to come stay the speaker's. A plain verb with its
+// object and nothing more is a step the reader takes, said as the imperative; one with an auxiliary,
+// a clause (コマンドを使ってファイルを削除します) or a subject of its own is not.
 TEST_F(EnglishData, APolitePresentStatementSpeaksOfTheReader)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"ファイルを削除します。", "You delete a file."},
+        {"ファイルを削除します。", "Delete a file."},
+        {"ファイルを削除できます。", "You can delete a file."},
+        {"ファイルを削除しています。", "You delete a file."},
+        {"dpkg はファイルを削除します。", "dpkg deletes a file."},
         {"使えます。", "It is usable."},
         {"システムを壊すかもしれません。", "You may break a system."},
         {"役立つでしょう。", "It will be useful."},
@@ -1517,12 +1522,16 @@ TEST_F(EnglishData, AnItemWithoutAnEndMarkIsAnImperative)
 }
 
 // A sentence closing with か asks: the auxiliary, "do" or "be" goes before the subject and the
-// sentence ends in "?", also after a full stop.
+// sentence ends in "?", also after a full stop or the half-width "?" of text typed in ASCII, and
+// in quoted text.
 TEST_F(EnglishData, ASentenceClosingWithKaIsAQuestion)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"ファイルがありますか。", "Is there a file?"},
         {"ファイルを削除しますか。", "Do you delete a file?"},
+        {"ファイルを削除しますか?", "Do you delete a file?"},
+        {"ファイルは安全ですか?", "Is the file safe?"},
+        {"「ファイルがありますか?」を見てください。", "Please see \"is there a file?\"."},
         {"ファイルを削除しましたか。", "Did you delete a file?"},
         {"これは本ですか。", "Is this a book?"},
         {"ファイルは安全ですか。", "Is the file safe?"},
@@ -1585,9 +1594,9 @@ TEST_F(EnglishData, ASentenceConnectiveOpensTheSentence)
     const std::pair<const char*, const char*> rows[] = {
         {"しかしファイルは削除されます。", "However, the file is deleted."},
         {"しかし、ファイルは削除されます。", "However, the file is deleted."},
-        {"例えばファイルを削除します。", "For example, you delete a file."},
-        {"それからファイルを削除します。", "Then you delete a file."},
-        {"したがってファイルを削除します。", "Therefore, you delete a file."},
+        {"例えばファイルを削除します。", "For example, delete a file."},
+        {"それからファイルを削除します。", "Then delete a file."},
+        {"したがってファイルを削除します。", "Therefore, delete a file."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -1746,10 +1755,10 @@ TEST_F(EnglishData, ANominalisedClauseTakesGaAsASubject)
 TEST_F(EnglishData, ArticlesStandBeforeCountableNounsOnly)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"データを保存します。", "You preserve data."},
+        {"データを保存します。", "Preserve data."},
         {"セキュリティが重要です。", "Security is important."},
         {"自分でコンパイルできます。", "You can compile yourself."},
-        {"ユーザを追加します。", "You add a user."},
+        {"ユーザを追加します。", "Add a user."},
         // その points back at a thing just named: "the", not "that".
         {"そのファイルを削除します。", "You delete the file."},
     };
@@ -1761,7 +1770,7 @@ TEST_F(EnglishData, ArticlesStandBeforeCountableNounsOnly)
 TEST_F(EnglishData, AllAfterANounGoesBeforeItAndMakesItPlural)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"パッケージを全てインストールします。", "You install all the packages."},
+        {"パッケージを全てインストールします。", "Install all the packages."},
         {"ファイルはすべて削除されます。", "All the files are deleted."},
         {"全てのパッケージをインストールします。", "You install all packages."},
     };
@@ -1775,9 +1784,9 @@ TEST_F(EnglishData, AllAfterANounGoesBeforeItAndMakesItPlural)
 TEST_F(EnglishData, ANounWithNoBeforeItsHeadIsANounAdjunct)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"カーネルイメージのパッケージをインストールします。", "You install the kernel image package."},
-        {"ファイルの所有者を変更します。", "You change the owner of the file."},
-        {"パッケージのインストールを確認します。", "You confirm the installation of the package."},
+        {"カーネルイメージのパッケージをインストールします。", "Install the kernel image package."},
+        {"ファイルの所有者を変更します。", "Change the owner of the file."},
+        {"パッケージのインストールを確認します。", "Confirm the installation of the package."},
         {"ユーザーのホームディレクトリー", "User home-directory"},
         // 用 says what the head is for, with の or in a compound.
         {"サーバー用のパッケージ", "Package for the server"},
@@ -1800,11 +1809,11 @@ TEST_F(EnglishData, QuotedTextIsOnePhraseThatTakesTheParticleAfterIt)
         {"「リムーバブルストレージデバイス」参照下さい。", "Please see \"removable storage device\"."},
         {"RC バグは「パッケージ」のバグです。", "The RC bug is a bug of \"package\"."},
         {"「『foo』を使う方法」を参照下さい。", "Please see \"method to use 'foo'\"."},
-        {"「foo.tar」というパッケージをインストールします。", "You install a package called \"foo.tar\"."},
+        {"「foo.tar」というパッケージをインストールします。", "Install a package called \"foo.tar\"."},
         {"FSF は私達のシステムを「Debian GNU/Linux」と呼ぶように求めています。",
          "FSF wants so that you call our system \"Debian GNU/Linux\"."},
-        {"「パッケージを削除します。", "You delete \"package."},
-        {"パッケージ」を削除します。", "You delete package \"."},
+        {"「パッケージを削除します。", "Delete \"package."},
+        {"パッケージ」を削除します。", "Delete package \"."},
         // Quoted text inside round brackets, and round brackets inside quoted text.
         {"パッケージを削除します (「パッケージ管理」を参照下さい)。",
          "You delete a package (please see \"package control\")."},

@@ -77,7 +77,7 @@ TEST_F(KanaReading, PlainSentencesReadTheirCommonWords)
         {"高くて良い。", nullptr, {"high", "good"}, {"くて", "wetland"}},
         {"メッセージの投稿は購読しなくてもできます。", nullptr, {"even if", "message"}, {"wetland", "なく"}},
         // The particle after a closing quotation mark and a blank is the quoted phrase's.
-        {"「ファイル」 を開きます。", "You open \"file\".", {}, {}},
+        {"「ファイル」 を開きます。", "Open \"file\".", {}, {}},
     };
     for (const Case& c : cases) {
         const std::string english = Translate(c.sentence);

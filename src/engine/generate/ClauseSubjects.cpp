@@ -222,6 +222,49 @@ bool IsListItemVerb(const PhraseNode* phrase)
     return true;
 }
 
+// Whether a phrase is a clause or holds one.
+bool HoldsClause(const PhraseNode* phrase, int depth)
+{
+    if (!IsRealPhrase(phrase) || depth > kMaxDepth)
+        return false;
+    if (phrase->IsPredicate())
+        return true;
+    for (const PhraseNode* child = phrase->FirstChild(); IsRealPhrase(child); child = child->next)
+        if (HoldsClause(child, depth + 1))
+            return true;
+    return false;
+}
+
+// Whether a sentence's own predicate in the polite present tells the reader a step to take
+// (GDB からプログラムを実行します "execute the program from GDB"): a plain ます verb with its object
+// said and nothing more, no topic, subject or clause, no auxiliary, no passive. A verb with a topic
+// or subject says what that thing does, one without an object mostly what happens, and a sentence
+// with a clause in it is as often the writer's account of what the reader does ("you").
+bool IsPoliteInstruction(const PhraseNode* phrase)
+{
+    constexpr std::int32_t kMasu = 0xC001;
+    constexpr std::int32_t kObjectWo = 0x102;
+    constexpr std::int32_t kTopicCase = 0x100;
+    constexpr std::int32_t kSubjectGa = 0x101;
+    if (!IsRealPhrase(phrase) || !phrase->IsVerb() || !IsPolitePresent(phrase) || phrase->data.FindItem(kMasu) < 0)
+        return false;
+    // ます on the verb itself: no auxiliary between (使うことになります "will use", 使っています).
+    constexpr std::int32_t kFirstFunctionCode = 0x100;
+    for (const BDataItem& item : phrase->data.items)
+        if (item.code >= kFirstFunctionCode && item.code != kMasu)
+            return false;
+    if (IsPassivePredicate(*phrase) || IsPotentialVerb(phrase))
+        return false;
+    bool object = false;
+    for (const PhraseNode* child = phrase->FirstChild(); IsRealPhrase(child); child = child->next) {
+        if (child->caseCode == kTopicCase || child->caseCode == kSubjectGa || HoldsClause(child, 0))
+            return false;
+        if (child->caseCode == kObjectWo && child->IsNounLike())
+            object = true;
+    }
+    return object;
+}
+
 // Whether a noun phrase is the topic (は) of a request (てください): not the one asked, whom English
 // leaves out, but what the request is about.
 bool IsTopicOfRequest(const PhraseNode& noun, const PhraseNode* predicate)
@@ -675,6 +718,11 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
         } else if (((m_level == 1 && IsListItemVerb(phrase)) || LeadsIntoRequest(phrase)) &&
                    !settings.subjectOverridesDefault) {
             // The imperative's empty subject, as the subject mode "*imperative" makes it.
+            result = MakeModeGapSubject(kSubjectModeImperative);
+            if (clause != nullptr)
+                clause->SetFeature(9);
+        } else if (m_level == 1 && IsPoliteInstruction(phrase) && !IsPatentAnalysis() &&
+                   GetImpliedTense(phrase) != kImpliedFuture && !settings.subjectOverridesDefault) {
             result = MakeModeGapSubject(kSubjectModeImperative);
             if (clause != nullptr)
                 clause->SetFeature(9);

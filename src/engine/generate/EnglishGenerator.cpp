@@ -22,14 +22,9 @@ constexpr std::uint16_t kSuffixCandidate = 28674;
 
 bool IsFinalSymbol(const PhraseNode& phrase)
 {
-    int kind = phrase.data.category == kSymbolCategory ? PhraseSymbolKind(phrase) : 0;
     // The passes make a closing full stop a noun phrase of its own (the assumed copula hangs on it);
     // by its text it is still the sentence's final mark, not a noun for the sentence to modify.
-    if (kind == 0 && phrase.IsNounLike() && phrase.data.items.empty() && phrase.data.end == phrase.data.start + 2) {
-        const std::string text = PhraseSourceText(phrase);
-        kind = text.size() == 2 ? std::max(PunctCode(text.c_str()), 0) : 0;
-    }
-    return kind >= 1 && kind <= 6;
+    return SentenceEndKind(phrase) != 0;
 }
 
 // The phrase's link: its count of linking particles and the code of its special particle (the comma

@@ -18,8 +18,7 @@ constexpr std::int32_t kBlankedBeOrigin = 244;
 
 bool IsEndSymbol(const PhraseNode* phrase)
 {
-    const int kind = IsRealPhrase(phrase) && phrase->data.category == kSymbolCategory ? PhraseSymbolKind(*phrase) : 0;
-    return kind >= 1 && kind <= 6;
+    return IsRealPhrase(phrase) && SentenceEndKind(*phrase) != 0;
 }
 
 // The English text of a bracket item: its entry's translation at position.
@@ -38,7 +37,9 @@ void CollectContent(PhraseNode* first, std::vector<PhraseNode*>& phrases, int de
     if (depth > kMaxDepth)
         return;
     for (PhraseNode* phrase = first; IsRealPhrase(phrase); phrase = phrase->next) {
-        if (phrase->data.category == kSymbolCategory && phrase->data.subResult == nullptr)
+        // A mark the analysis hung the quoted sentence on (「削除しますか?」) is preceded by it.
+        if ((phrase->data.category == kSymbolCategory || SentenceEndKind(*phrase) != 0) &&
+            phrase->data.subResult == nullptr)
             CollectContent(phrase->FirstChild(), phrases, depth + 1);
         phrases.push_back(phrase);
     }
@@ -127,7 +128,10 @@ void EnglishGenerator::GenerateBracket(PhraseNode* bracket, EnglishNode* target)
         if (phrase->IsPredicate()) {
             GenPhraseWork work;
             node = GenerateClause(phrase, 0, work, 0);
-            BlankSuppliedSubjectBe(node);
+            // A quoted question ("Is there a log ...?") keeps the "be" and the subject it inverts.
+            constexpr int kQuestionMark = 3;
+            if (finalSymbol == nullptr || SentenceEndKind(*finalSymbol) != kQuestionMark)
+                BlankSuppliedSubjectBe(node);
         } else if (phrase->IsNounLike() && phrase->particleCount != 0 && phrase->caseCode != 257 &&
                    phrase->caseCode != 265) {
             node = GenerateNounPhrase(phrase);

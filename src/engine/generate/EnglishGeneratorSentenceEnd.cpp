@@ -111,7 +111,12 @@ EnglishNode* EnglishGenerator::ApplyRequestForm(PhraseNode* finalSymbol, English
 {
     if (group == nullptr)
         return group;
-    const int kind = finalSymbol != nullptr ? PhraseSymbolKind(*finalSymbol) : endMarkDefault;
+    int kind = endMarkDefault;
+    if (finalSymbol != nullptr) {
+        kind = PhraseSymbolKind(*finalSymbol);
+        if (kind == 0)
+            kind = SentenceEndKind(*finalSymbol);
+    }
     auto* mark = new EnglishNode("", EnglishNode::kPERIOD, finalSymbol, 0);
     mark->markPhrase = finalSymbol;
     const std::string own = finalSymbol != nullptr ? SymbolText(*finalSymbol) : std::string();

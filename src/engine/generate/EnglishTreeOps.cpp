@@ -410,6 +410,22 @@ int PhraseSymbolKind(const PhraseNode& phrase)
     return std::max(PunctCode(text.c_str() + start), 0);
 }
 
+int SentenceEndKind(const PhraseNode& phrase)
+{
+    constexpr std::int32_t kSymbolCategory = 224;
+    int kind = phrase.data.category == kSymbolCategory ? PhraseSymbolKind(phrase) : 0;
+    if (kind == 0 && phrase.IsNounLike() && phrase.data.items.empty()) {
+        const std::string text = PhraseSourceText(phrase);
+        if (text.size() == 2 && phrase.data.end == phrase.data.start + 2)
+            kind = std::max(PunctCode(text.c_str()), 0);
+        else if (text == "?")
+            kind = 3;
+        else if (text == "!")
+            kind = 4;
+    }
+    return kind >= 1 && kind <= 6 ? kind : 0;
+}
+
 bool CompareKeyedNodes(const KeyedNode& a, const KeyedNode& b)
 {
     if (a.key != b.key)

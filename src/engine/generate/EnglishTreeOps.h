@@ -89,6 +89,11 @@ void ResetInsertedKindsUnder(PhraseNode& phrase);
 // character (1 "。" ... 9 "」"; the code table of PunctCode); 0 for none.
 int PhraseSymbolKind(const PhraseNode& phrase);
 
+// The symbol kind (1 to 6) of a phrase that closes a sentence with its mark alone, 0 when it does
+// not: a symbol phrase, or the bare mark the passes made a noun phrase of (the assumed copula hangs
+// on it), full-width or the half-width "?" and "!" of text typed in ASCII.
+int SentenceEndKind(const PhraseNode& phrase);
+
 // A word and its sort key, for the source order of the Korean output.
 struct KeyedNode {
     std::uint32_t key = 0;
