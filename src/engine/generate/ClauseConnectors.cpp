@@ -351,12 +351,7 @@ bool EnglishGenerator::ShareSubject(EnglishNode* subject, int person, int number
     if (first != nullptr && first->IsReal() && first->kind == Node::kNULLP && first->code == 252 &&
         !(clause != nullptr && clause->IsReal() && clause->TestFeature(33))) {
         Node* pronoun = MakeSubjectNP(nullptr, false);
-        first->InsertBefore(pronoun);
-        first->Unlink();
-        for (Node*& slot : m_levelSlots)
-            if (slot == first)
-                slot = pronoun;
-        delete first;
+        ReplaceNode(first, pronoun);
     }
     Node* group = subject;
     Node* word = subject->FirstChild();

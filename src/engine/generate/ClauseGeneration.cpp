@@ -1960,12 +1960,7 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
                     } else {
                         replacement = ChooseSubjectFromContext(nullptr, false, phrase, nullptr);
                     }
-                    gap->InsertBefore(replacement);
-                    gap->Unlink();
-                    for (Node*& slot : m_levelSlots)
-                        if (slot == gap)
-                            slot = replacement;
-                    delete gap;
+                    ReplaceNode(gap, replacement);
                     CopyPersonNumber(subject, replacement);
                 }
             }
@@ -2005,13 +2000,18 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
 void EnglishGenerator::ReplaceSubjectWord(EnglishNode* subject, EnglishNode* old, EnglishNode* replacement)
 {
     SetSubjectRole(replacement);
+    ReplaceNode(old, replacement);
+    CopyPersonNumber(subject, replacement);
+}
+
+void EnglishGenerator::ReplaceNode(EnglishNode* old, EnglishNode* replacement)
+{
     old->InsertBefore(replacement);
     old->Unlink();
     for (Node*& slot : m_levelSlots)
         if (slot == old)
             slot = replacement;
     delete old;
-    CopyPersonNumber(subject, replacement);
 }
 
 EnglishNode* EnglishGenerator::GenerateConditionClause(PhraseNode* noun, const char* word)

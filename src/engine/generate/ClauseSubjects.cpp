@@ -872,13 +872,6 @@ void EnglishGenerator::ReplaceSubjectByAgreement(EnglishNode* clause, EnglishNod
         text = entry == "I" ? "we" : entry == "you" ? entry : "they";
     }
     Node* pronoun = MakeSubjectNP(text.c_str(), true);
-    subject->InsertBefore(pronoun);
-    subject->Unlink();
-    // A level slot that held the old subject takes its replacement, so that a nested clause that
-    // reads the slot never meets a deleted node.
-    for (Node*& slot : m_levelSlots)
-        if (slot == subject)
-            slot = pronoun;
-    delete subject;
+    ReplaceNode(subject, pronoun);
     CopyPersonNumber(clause, pronoun);
 }

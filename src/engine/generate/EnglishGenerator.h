@@ -155,6 +155,9 @@ public:
     // and frees old: the level slot that held old holds replacement, and the group takes its person
     // and number.
     void ReplaceSubjectWord(EnglishNode* subject, EnglishNode* old, EnglishNode* replacement);
+    // Puts replacement (unlinked) in the place of old and frees old; a level slot that held old holds
+    // replacement, so that a nested clause that reads the slot never meets a deleted node.
+    void ReplaceNode(EnglishNode* old, EnglishNode* replacement);
     // Whether phrase is the sentence's own predicate hung one level down on the colon that closes
     // the sentence (以下の状況を考えてみましょう:).
     bool IsUnderClosingMark(const PhraseNode* phrase) const;
