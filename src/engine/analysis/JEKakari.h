@@ -439,6 +439,15 @@ private:
     std::int32_t m_costDepth = 0;  // nesting of node cost evaluations in one structure cost
     std::string m_childTexts;      // the node cost's list of its children's words
     AttachmentWork m_stepWork;     // what the search step's attachment does, reused from step to step
+    // A head rule's trial attachment to one candidate, emptied for each trial: the rules try one
+    // candidate after another at every search step, and a work record of their own would allocate
+    // its fill list anew each time.
+    AttachmentWork m_trialWork;
+    AttachmentWork& FreshTrialWork()
+    {
+        m_trialWork.Reset();
+        return m_trialWork;
+    }
     std::vector<SlotFill> m_reassignFills;  // the fills a slot reassignment scores, row after row
     bool m_pendingGroup = false;
     std::uint64_t m_costGeneration = 1;  // sub-tree costs kept under another number have lapsed

@@ -222,7 +222,7 @@ PhraseNode* JEKakari::FallbackHead(PhraseNode& phrase, PhraseNode* h, Attachment
             // fills the predicate's case slot: without the fill an object with を belongs to no case
             // of its verb and is costed and translated as a loose dependent.
             if (h->IsPredicate() && phrase.IsNounLike() && phrase.caseCode != 0 && phrase.caseCode != kNo) {
-                AttachmentWork trial;
+                AttachmentWork& trial = FreshTrialWork();
                 if (AttachToFrame(phrase, *h, trial) > 0)
                     for (SlotFill& fill : trial.slotFills)
                         work.slotFills.push_back(fill);
@@ -325,7 +325,7 @@ PhraseNode* JEKakari::ToHead(PhraseNode& phrase, PhraseNode*, PhraseNode* h, Att
     int bestScore = -1;
     for (PhraseNode* c = h; IsRealPhrase(c); c = FindHeadCandidate(c, 1, &phrase)) {
         if (c->IsFinitePredicate() || c->IsAdjective()) {
-            AttachmentWork trial;
+            AttachmentWork& trial = FreshTrialWork();
             if (AttachToFrame(phrase, *c, trial) > 0) {
                 for (SlotFill& fill : trial.slotFills)
                     work.slotFills.push_back(fill);
@@ -440,7 +440,7 @@ PhraseNode* JEKakari::SubtypeTwoHead(PhraseNode& phrase, PhraseNode* right, Phra
     // An embedded question fills the object slot of the verb that takes it where that slot accepts
     // one (存在するか確認する "check whether it exists"); elsewhere it stays a plain dependent.
     if (phrase.complementCode == 0x60C && phrase.IsPredicate() && right->IsVerb()) {
-        AttachmentWork trial;
+        AttachmentWork& trial = FreshTrialWork();
         if (AttachToFrame(phrase, *right, trial) > 0)
             for (SlotFill& fill : trial.slotFills)
                 work.slotFills.push_back(fill);
@@ -511,7 +511,7 @@ PhraseNode* JEKakari::NounLikeHead(PhraseNode& phrase, PhraseNode* h, Attachment
         // predicate found first is still the one to fall back on.
         PhraseNode* const nearest = FindPredicateHead(phrase, h);
         for (PhraseNode* c = nearest; IsRealPhrase(c); c = FindPredicateHead(phrase, FindHeadCandidate(c, 1, &phrase))) {
-            AttachmentWork trial;
+            AttachmentWork& trial = FreshTrialWork();
             if (AttachToFrame(phrase, *c, trial) > 0) {
                 for (SlotFill& fill : trial.slotFills)
                     work.slotFills.push_back(fill);
@@ -531,7 +531,7 @@ PhraseNode* JEKakari::PredicateHead(PhraseNode& phrase, PhraseNode* h, Attachmen
 {
     // A clause modifies the noun right after it, or depends on the next predicate.
     if (IsRealPhrase(h) && h->IsNounLike() && h->data.start <= phrase.data.end + 2) {
-        AttachmentWork trial;
+        AttachmentWork& trial = FreshTrialWork();
         if (AttachToFrame(phrase, *h, trial) > 0)
             for (SlotFill& fill : trial.slotFills)
                 work.slotFills.push_back(fill);
@@ -580,7 +580,7 @@ PhraseNode* JEKakari::BareNounHead(PhraseNode& phrase, PhraseNode* h)
         return nullptr;
     if (h->index > phrase.index + 1)
         return &phrase;
-    AttachmentWork trial;
+    AttachmentWork& trial = FreshTrialWork();
     if ((h->IsFinitePredicate() || h->data.category == 49) && (h->state & 0x2000) == 0 &&
         AttachToFrame(phrase, *h, trial) > 0)
         return h;
@@ -607,7 +607,7 @@ PhraseNode* JEKakari::CopulaHead(PhraseNode& phrase, PhraseNode* h, AttachmentWo
     if (!IsRealPhrase(h) || !h->IsNoun() || h->index > phrase.index + 1 ||
         (h->particleCode != 0x101 && h->particleCode != 0x102) || h->candidates.empty() || h->candidates.front().code != 0)
         return &phrase;
-    AttachmentWork trial;
+    AttachmentWork& trial = FreshTrialWork();
     if (AttachToFrame(phrase, *h, trial) == 0)
         return &phrase;
     for (SlotFill& fill : trial.slotFills)
@@ -634,7 +634,7 @@ PhraseNode* JEKakari::KotoHead(PhraseNode& phrase, PhraseNode* h, AttachmentWork
             h->constructionCode = construction;
             if (code == 0x302)
                 work.setOnHead.push_back(33);
-            AttachmentWork trial;
+            AttachmentWork& trial = FreshTrialWork();
             AttachToFrame(phrase, *h, trial);
             for (SlotFill& fill : trial.slotFills)
                 work.slotFills.push_back(fill);
@@ -678,7 +678,7 @@ PhraseNode* JEKakari::ConnectedHead(PhraseNode& phrase, PhraseNode* h, Attachmen
         member.boundMark = 2;
         return h;
     }
-    AttachmentWork trial;
+    AttachmentWork& trial = FreshTrialWork();
     if (AttachToFrame(phrase, *h, trial) == 0)
         return relaxedRoot;
     for (SlotFill& fill : trial.slotFills)

@@ -523,8 +523,12 @@ std::int32_t JEKakari::WalkNodeCost(PhraseNode* node)
     DependencyWalk walk;
     bool bindsParent = false;
     if (reading != nullptr) {
-        const bool firstItem506 = !node->data.items.empty() && node->data.items.front().code == 0x506;
-        const std::int32_t extraCost = node->conjunctiveCode == 0x506 && !(node->marks & 0x800) && node->IsVerb() && firstItem506 ? 20 : 0;
+        // The node's own items are read last: most nodes are told apart by their own fields, and
+        // the items lie elsewhere in memory.
+        const std::int32_t extraCost = node->conjunctiveCode == 0x506 && !(node->marks & 0x800) && node->IsVerb() &&
+                                               !node->data.items.empty() && node->data.items.front().code == 0x506
+                                           ? 20
+                                           : 0;
         // Only a slot reads whether the frame asks a question: a frame without slots (most nouns)
         // leaves its pattern unread.
         const bool question = !reading->members.empty() && reading->pattern != nullptr &&
