@@ -1535,6 +1535,10 @@ TEST_F(EnglishData, ASentenceClosingWithKaIsAQuestion)
         {"ファイルを削除しましたか。", "Did you delete a file?"},
         {"これは本ですか。", "Is this a book?"},
         {"ファイルは安全ですか。", "Is the file safe?"},
+        // A question word comes first, with the noun it determines or the particle it takes.
+        {"何を使いますか。", "What do you use?"},
+        {"どのパッケージを使いますか。", "Which package do you use?"},
+        {"pool ディレクトリには何がありますか?", "What does a pool directory have?"},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
