@@ -278,6 +278,22 @@ TEST_F(EnglishData, TeiruIsTheVerbsStateNotNeeded)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A topic with で that names a thing (Debian では, このページでは) is the one that acts on the object
+// the verb says: "Debian uses this tool", not an invented "you" doing it in Debian. A verb of need or
+// ability is still said to the reader, and ここ says where.
+TEST_F(EnglishData, ATopicWithDeActsOnTheObject)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"Debian ではこのツールを使っています。", "Debian uses this tool."},
+        {"Debian ではこのツールをサポートしません。", "Debian does not support this tool."},
+        {"このページではツールを提供しています。", "This page offers a tool."},
+        {"Debian ではこのツールを使うことができます。", "You can use this tool in Debian."},
+        {"ここではこのツールを使っています。", "You use this tool in here."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // An adjective in its adverbial form (に after a な adjective, the く form) says how the verb is done:
 // English uses its adverb.
 TEST_F(EnglishData, AnAdjectiveInItsAdverbialFormIsAnAdverb)
@@ -1535,6 +1551,10 @@ TEST_F(EnglishData, ASentenceClosingWithKaIsAQuestion)
         {"ファイルを削除しましたか。", "Did you delete a file?"},
         {"これは本ですか。", "Is this a book?"},
         {"ファイルは安全ですか。", "Is the file safe?"},
+        // A question word comes first, with the noun it determines or the particle it takes.
+        {"何を使いますか。", "What do you use?"},
+        {"どのパッケージを使いますか。", "Which package do you use?"},
+        {"pool ディレクトリには何がありますか?", "What does a pool directory have?"},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;

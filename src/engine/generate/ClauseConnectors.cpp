@@ -207,7 +207,9 @@ void EnglishGenerator::MoveQuestionWord(EnglishNode* clause, EnglishNode* connec
             verbs = child;
             break;
         }
-    if (verbs == nullptr || !verbs->TestFlag(3))
+    // A clause closing with か asks as the analysis' question reading does (どこにありますか "where is
+    // it?"): its question word comes first in English.
+    if (verbs == nullptr || !(verbs->TestFlag(3) || ClosesWithKa(verbs->sourcePhrase)))
         return;
     if ((m_level == 1 || request) && connector != nullptr)
         connector->text.clear();

@@ -481,8 +481,10 @@ public:
         if (!subject.phrases.empty() || (slot == 0 && (subject.GetCaseCode(0) != kCaseGa || subject.slotType != 0)))
             return;
         PhraseNode* topic = StrayTopicBelow(predicate);
-        if (topic == nullptr)
+        if (topic == nullptr) {
+            TakeActingTopic(predicate, *candidate, subject);
             return;
+        }
         m_topic = topic;
         m_memberNumber = topic->memberNumber;
         PhraseCandidate* owner = topic->parent->GetCurrentCandidate();
@@ -508,6 +510,13 @@ public:
         if (m_topic == nullptr)
             return;
         m_subjectSlot->phrases.clear();
+        if (m_inPlace) {
+            m_topic->memberNumber = m_memberNumber;
+            m_topic = nullptr;
+            m_subjectSlot = nullptr;
+            m_inPlace = false;
+            return;
+        }
         if (m_ownerSlot != nullptr)
             m_ownerSlot->phrases = m_ownerPhrases;
         m_topic->Unlink();
@@ -523,6 +532,80 @@ public:
     const PhraseNode* Sharer() const { return m_sharer; }
 
 private:
+    // A topic with で (Debian では…を提供しています, この文書では…を定めています) names the thing that
+    // acts when the verb says what is done to an object and nothing else says who does it: "Debian
+    // provides ...", "this document defines ...", not an invented "you" doing it there. It stays
+    // where the analysis put it; only the empty subject slot takes it.
+    void TakeActingTopic(PhraseNode& predicate, PhraseCandidate& candidate, PhraseMember& subject)
+    {
+        if (!predicate.IsVerb() || IsPassive(predicate) || HasPassiveAuxiliary(predicate) ||
+            IsPotentialVerb(&predicate))
+            return;
+        const bool objectSaid =
+            std::any_of(candidate.members.begin(), candidate.members.end(),
+                        [](const PhraseMember& m) { return m.GetCaseCode(0) == kCaseWo && !m.phrases.empty(); });
+        if (!objectSaid)
+            return;
+        // The verb states what the thing does, did, does not do or keeps doing (使っています,
+        // サポートしません); with an auxiliary of need or ability (使う必要があります, 使うことができます)
+        // it is said to the reader, and a bare ます (FAT ファイルシステムでは mlabel を使います) is as
+        // often a step for the reader to take there.
+        constexpr std::int32_t kFirstFunctionCode = 0x100;
+        constexpr std::int32_t kMasu = 0xC001;
+        static constexpr std::int32_t kStatement[] = {0x5001, 0x3001, 0xE012};  // ない, た, ている
+        bool statement = false;
+        for (const BDataItem& item : predicate.data.items) {
+            if (item.code < kFirstFunctionCode || item.code == kMasu)
+                continue;
+            if (std::find(std::begin(kStatement), std::end(kStatement), item.code) == std::end(kStatement))
+                return;
+            statement = true;
+        }
+        if (!statement)
+            return;
+        PhraseNode* topic = nullptr;
+        for (PhraseNode* child = predicate.FirstChild(); IsRealPhrase(child); child = child->next)
+            if (IsActingTopic(*child))
+                topic = child;
+        if (topic == nullptr)
+            return;
+        m_topic = topic;
+        m_memberNumber = topic->memberNumber;
+        m_inPlace = true;
+        topic->memberNumber = 1;
+        subject.phrases.push_back({topic, 0});
+        m_subjectSlot = &subject;
+    }
+
+    static bool IsActingTopic(const PhraseNode& phrase)
+    {
+        constexpr std::int32_t kCaseDe = 0x104;
+        constexpr std::int32_t kTopicWa = 0x201;
+        constexpr std::int32_t kNoun = 65;
+        constexpr std::int32_t kCaseNo = 0x109;
+        constexpr std::int32_t kFirstFunctionCode = 0x100;
+        if (phrase.caseCode != kCaseDe || phrase.data.FindItem(kTopicWa) < 0 || !phrase.IsNoun() ||
+            phrase.memberNumber != 0 || phrase.data.subResult != nullptr || NamesCircumstance(phrase))
+            return false;
+        // で and は alone: ではなく says what the thing is not.
+        for (const BDataItem& item : phrase.data.items)
+            if (item.code >= kFirstFunctionCode && item.code != kCaseDe && item.code != kTopicWa)
+                return false;
+        // A noun another noun's の places (systemd の下では "under systemd", シェルの観点では "from the
+        // shell's point of view") says where or from what, and a clause on it is no thing's name.
+        for (const PhraseNode* child = phrase.FirstChild(); IsRealPhrase(child); child = child->next)
+            if (child->caseCode == kCaseNo || child->IsVerb())
+                return false;
+        const PhraseCandidate* reading = phrase.GetCurrentCandidate();
+        std::int32_t english = 0;
+        if (reading != nullptr)
+            reading->GetEnglishPos(english);
+        return reading != nullptr && english == kNoun && !reading->features.AnyOf(&SemanticFeature::IsLOC) &&
+               !reading->features.AnyOf(&SemanticFeature::IsTIM) && !reading->semantic.IsLOC() &&
+               !reading->semantic.IsTIM();
+    }
+
+    bool m_inPlace = false;  // the topic was the predicate's own dependent: nothing was moved
     TopicRelink m_place;  // where the analysis left the topic
     PhraseNode* m_topic = nullptr;
     std::uint16_t m_memberNumber = 0;

@@ -323,6 +323,7 @@ bool NamesCircumstance(const PhraseNode& noun)
         "\x8F\xEA\x8D\x87", "\x8E\x9E", "\x82\xC6\x82\xAB", "\x8D\xDB",  // 場合 時 とき 際
         "\x91\x4F", "\x8C\xE3", "\x8A\xD4", "\x82\xBD\x82\xDF",        // 前 後 間 ため
         "\x97\x9D\x97\x52", "\x8F\xEA\x8F\x8A", "\x82\xC6\x82\xB1\x82\xEB",  // 理由 場所 ところ
+        "\x82\xB1\x82\xB1", "\x82\xBB\x82\xB1",                                // ここ そこ
     };
     return std::any_of(std::begin(kNouns), std::end(kNouns), [&noun](const char* word) { return PhraseIsWord(noun, word); });
 }

@@ -96,15 +96,6 @@ void FrontAuxiliary(EnglishNode& subject, EnglishNode& verbs)
     verbs.formKind = 9;
 }
 
-// Whether a predicate closes with the question particle か of its own (削除しますか, ありますか): a
-// question to the reader, also when the analysis found no question reading for it (a question word,
-// a verb that asks of the speaker). か after a noun (ファイルかフォルダー) joins nouns and asks nothing.
-bool ClosesWithKa(const PhraseNode* phrase)
-{
-    constexpr int kFeatureNounSplit = 13;
-    return phrase != nullptr && phrase->complementCode == kQuestionParticle && !phrase->TestFeature(kFeatureNounSplit);
-}
-
 }  // namespace
 
 EnglishNode* EnglishGenerator::ApplyRequestForm(PhraseNode* finalSymbol, EnglishNode* group, int endMarkDefault)

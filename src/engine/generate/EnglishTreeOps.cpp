@@ -309,13 +309,20 @@ bool IsWhWord(const char* text)
 {
     if (text == nullptr)
         return false;
-    static const char* const kWords[] = {"who", "whom", "whose", "what", "where", "when", "which", "how"};
+    static const char* const kWords[] = {"who", "whom", "whose", "what", "where", "when", "which", "why", "how"};
     for (const char* word : kWords) {
         const std::size_t length = std::strlen(word);
         if (std::strncmp(text, word, length) == 0 && static_cast<unsigned char>(text[length]) <= 32)
             return true;
     }
     return false;
+}
+
+bool ClosesWithKa(const PhraseNode* phrase)
+{
+    constexpr std::int32_t kQuestionParticle = 0x60C;
+    constexpr int kFeatureNounSplit = 13;
+    return phrase != nullptr && phrase->complementCode == kQuestionParticle && !phrase->TestFeature(kFeatureNounSplit);
 }
 
 bool HasUnpositionedDescendant(const PhraseNode* phrase)

@@ -60,8 +60,12 @@ bool IsPronounGroup(const EnglishNode* node);
 // A CP with an NP child, or a PP whose first child after a leading P is an NP, where that NP ends in a
 // CC or RC.
 bool HasClauseEndedObject(const EnglishNode* node);
-// text begins with who, whom, whose, what, where, when, which or how followed by a byte 0-32.
+// text begins with who, whom, whose, what, where, when, which, why or how followed by a byte 0-32.
 bool IsWhWord(const char* text);
+// Whether a predicate closes with the question particle か of its own (削除しますか, ありますか): a
+// question to the reader, also when the analysis found no question reading for it (a question word,
+// a verb that asks of the speaker). か after a noun (ファイルかフォルダー) joins nouns and asks nothing.
+bool ClosesWithKa(const PhraseNode* phrase);
 // Among the phrase's children in order: a child, or a child of a child, of position word 0.
 bool HasUnpositionedDescendant(const PhraseNode* phrase);
 
