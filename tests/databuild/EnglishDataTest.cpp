@@ -223,8 +223,8 @@ TEST_F(EnglishData, DeshouAfterACopulaIsWill)
 
 // ておく and てしまう hold their て (no "and"): ておく says nothing in English, てしまう is the perfect;
 // たら is "if", てから "after", ずに, ないで and ことなく before a verb "without" with a gerund and
-// ことにより "by" with one. Read as parts they were the adverb "at", "finish", a past statement and
-// the verb てかる "gleam"; 始めて is 始める's te-form, not the adverb "for the first time".
+// ことにより and ことで "by" with one. Read as parts they were the adverb "at", "finish", a past
+// statement and the verb てかる "gleam"; 始めて is 始める's te-form, not the adverb "for the first time".
 TEST_F(EnglishData, TeAuxiliariesAndTheirConnectingFormsKeepTheirMeaning)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -236,6 +236,7 @@ TEST_F(EnglishData, TeAuxiliariesAndTheirConnectingFormsKeepTheirMeaning)
         {"何も言わずに帰った。", "I returned without saying anything."},
         {"ファイルを確認することなく削除します。", "You delete without confirming a file."},
         {"キーを押すことにより戻れます。", "You can turn back by pressing a key."},
+        {"キーを押すことで戻れます。", "You can turn back by pressing a key."},
         {"ファイルを保存しないで閉じてください。", "Please close without preserving a file."},
         {"何もしないで待ちます。", "You wait without doing anything."},
         {"このファイルを使わないでください。", "Please do not use this file."},
