@@ -89,7 +89,8 @@ TEST_F(EnglishData, KotomoAruIsMayAndToIuKotoNamesItsClause)
 
 // 必要がある after a verb is "must" and 必要はない (polite ありません) "do not need to", said to the
 // reader; read as parts, 必要 was "necessary" in an invented clause ("it is necessary I install").
-// 無い after an adjective's stem is the negation, as ない is, not "nonexistent".
+// ずに済む and ないで済む say "do not need to" too, not "finish without". 無い after an adjective's
+// stem is the negation, as ない is, not "nonexistent".
 TEST_F(EnglishData, HitsuyouGaAruAfterAVerbIsMust)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -97,6 +98,8 @@ TEST_F(EnglishData, HitsuyouGaAruAfterAVerbIsMust)
         {"パッケージをインストールする必要がある。", "You must install a package."},
         {"パッケージをインストールする必要はありません。", "You do not need to install a package."},
         {"パッケージをインストールする必要はない。", "You do not need to install a package."},
+        {"パッケージをインストールせずに済みます。", "You do not need to install a package."},
+        {"パッケージをインストールしないで済みます。", "You do not need to install a package."},
         {"権限を与えたく無い。", "I do not want to authorize."},
     };
     for (const auto& [sentence, english] : rows)
