@@ -680,9 +680,9 @@ TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
 // A manual's plain word comes before EDICT's first gloss of the same sense: a modern kernel, a
 // possibility of a bug, a complete distribution, a program's behavior, a thing understood well, a
 // main function, the first release, a name requested, a branch followed, the way a thing is done
-// (方, not a compass direction); いく written in kana
-// (いくつか) is never the slang, nor あり (the continuative of ある) the insect, that EDICT marks as
-// usually kana.
+// (方, not a compass direction), a work of authorship (著作物, not a "written thing"); いく written
+// in kana (いくつか) is never the slang, nor あり (the continuative of ある) the insect, that EDICT
+// marks as usually kana.
 TEST_F(EnglishData, APlainGlossComesBeforeAnOddFirstOne)
 {
     struct Row {
@@ -705,6 +705,7 @@ TEST_F(EnglishData, APlainGlossComesBeforeAnOddFirstOne)
         {"テスト版を追うことになります。", "follow", "chase"},
         {"SSH の認証鍵をパスフレーズで保護する方がより安全です。", "way to protect", "direction"},
         {"screen(1) の使われ方の典型的シナリオは次です。", "way", "direction"},
+        {"このような著作物のために、私たちはアーカイブに領域を作りました。", "work", "written"},
     };
     for (const Row& row : rows) {
         const std::string english = Translate(row.sentence);
