@@ -89,7 +89,8 @@ TEST_F(EnglishData, KotomoAruIsMayAndToIuKotoNamesItsClause)
 
 // 必要がある after a verb is "must" and 必要はない (polite ありません) "do not need to", said to the
 // reader; read as parts, 必要 was "necessary" in an invented clause ("it is necessary I install").
-// 無い after an adjective's stem is the negation, as ない is, not "nonexistent".
+// ずに済む and ないで済む say "do not need to" too, not "finish without". 無い after an adjective's
+// stem is the negation, as ない is, not "nonexistent".
 TEST_F(EnglishData, HitsuyouGaAruAfterAVerbIsMust)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -97,6 +98,8 @@ TEST_F(EnglishData, HitsuyouGaAruAfterAVerbIsMust)
         {"パッケージをインストールする必要がある。", "You must install a package."},
         {"パッケージをインストールする必要はありません。", "You do not need to install a package."},
         {"パッケージをインストールする必要はない。", "You do not need to install a package."},
+        {"パッケージをインストールせずに済みます。", "You do not need to install a package."},
+        {"パッケージをインストールしないで済みます。", "You do not need to install a package."},
         {"権限を与えたく無い。", "I do not want to authorize."},
     };
     for (const auto& [sentence, english] : rows)
@@ -223,8 +226,8 @@ TEST_F(EnglishData, DeshouAfterACopulaIsWill)
 
 // ておく and てしまう hold their て (no "and"): ておく says nothing in English, てしまう is the perfect;
 // たら is "if", てから "after", ずに, ないで and ことなく before a verb "without" with a gerund and
-// ことにより "by" with one. Read as parts they were the adverb "at", "finish", a past statement and
-// the verb てかる "gleam"; 始めて is 始める's te-form, not the adverb "for the first time".
+// ことにより and ことで "by" with one. Read as parts they were the adverb "at", "finish", a past
+// statement and the verb てかる "gleam"; 始めて is 始める's te-form, not the adverb "for the first time".
 TEST_F(EnglishData, TeAuxiliariesAndTheirConnectingFormsKeepTheirMeaning)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -236,6 +239,7 @@ TEST_F(EnglishData, TeAuxiliariesAndTheirConnectingFormsKeepTheirMeaning)
         {"何も言わずに帰った。", "I returned without saying anything."},
         {"ファイルを確認することなく削除します。", "You delete without confirming a file."},
         {"キーを押すことにより戻れます。", "You can turn back by pressing a key."},
+        {"キーを押すことで戻れます。", "You can turn back by pressing a key."},
         {"ファイルを保存しないで閉じてください。", "Please close without preserving a file."},
         {"何もしないで待ちます。", "You wait without doing anything."},
         {"このファイルを使わないでください。", "Please do not use this file."},
@@ -692,9 +696,9 @@ TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
 // A manual's plain word comes before EDICT's first gloss of the same sense: a modern kernel, a
 // possibility of a bug, a complete distribution, a program's behavior, a thing understood well, a
 // main function, the first release, a name requested, a branch followed, the way a thing is done
-// (方, not a compass direction); いく written in kana
-// (いくつか) is never the slang, nor あり (the continuative of ある) the insect, that EDICT marks as
-// usually kana.
+// (方, not a compass direction), a work of authorship (著作物, not a "written thing"); いく written
+// in kana (いくつか) is never the slang, nor あり (the continuative of ある) the insect, that EDICT
+// marks as usually kana.
 TEST_F(EnglishData, APlainGlossComesBeforeAnOddFirstOne)
 {
     struct Row {
@@ -717,6 +721,7 @@ TEST_F(EnglishData, APlainGlossComesBeforeAnOddFirstOne)
         {"テスト版を追うことになります。", "follow", "chase"},
         {"SSH の認証鍵をパスフレーズで保護する方がより安全です。", "way to protect", "direction"},
         {"screen(1) の使われ方の典型的シナリオは次です。", "way", "direction"},
+        {"このような著作物のために、私たちはアーカイブに領域を作りました。", "work", "written"},
     };
     for (const Row& row : rows) {
         const std::string english = Translate(row.sentence);
