@@ -513,6 +513,19 @@ TEST_F(EnglishData, InsteadOfTryToAndSeemsTo)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// やすい and にくい after a verb's continuative say how easily it is done, "easy to" and "hard to":
+// not the adjectives 憎い "hateful" or 安い beside a clause of their own.
+TEST_F(EnglishData, YasuiAndNikuiAreEasyToAndHardTo)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"vim が使いにくい場合には、mcedit を使います。", "If it is hard to use vim, you use mcedit."},
+        {"このツールは変更しやすいです。", "It is easy to change this tool."},
+        {"このファイルは削除しにくいです。", "It is hard to delete this file."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // なる takes the noun before に or と as what a thing becomes, without a preposition; ことになる after
 // a verb is "will" on that verb, not "become that ...". What a thing becomes is no act of the
 // reader's: a なる without a subject is said of "it".
