@@ -510,6 +510,42 @@ TEST_F(EnglishData, YouniIsSoThatEnsureOrComeTo)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// ではなく after a noun sets it aside for the one the clause names, "instead of", and のではなく
+// after a verb does so with a gerund; after だけ or ばかり the でなく is the "but also" of だけでなく.
+// ようとする after a verb is "try to", not と with する "take as"; ようです after a clause says what
+// it seems, not よう "so that".
+TEST_F(EnglishData, InsteadOfTryToAndSeemsTo)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルではなくディレクトリを削除します。", "Delete a directory instead of a file."},
+        {"user の設定ファイルでなく root の設定ファイルを使います。",
+         "Use the root setup file instead of the user setup file."},
+        {"ファイルを削除するのではなく、移動します。", "Instead of deleting a file, you move."},
+        {"ファイルを削除するばかりでなく、ディレクトリも削除します。", "You delete a file but also delete the directory."},
+        {"ファイルを扱うだけでなく、ディレクトリを扱います。", "You handle a file but also handle a directory."},
+        {"ファイルを削除しようとするとエラーになります。", "It becomes an error when you try to delete a file."},
+        {"私はファイルを開こうとしました。", "I tried to open a file."},
+        {"削除しようとしているカーネルを確認します。", "You confirm the kernel you try to delete."},
+        {"そのファイルを削除しようとはしません。", "You do not try to delete the file."},
+        {"ファイルが壊れているようです。", "A file seems to be broken."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// やすい and にくい after a verb's continuative say how easily it is done, "easy to" and "hard to":
+// not the adjectives 憎い "hateful" or 安い beside a clause of their own.
+TEST_F(EnglishData, YasuiAndNikuiAreEasyToAndHardTo)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"vim が使いにくい場合には、mcedit を使います。", "If it is hard to use vim, you use mcedit."},
+        {"このツールは変更しやすいです。", "It is easy to change this tool."},
+        {"このファイルは削除しにくいです。", "It is hard to delete this file."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // なる takes the noun before に or と as what a thing becomes, without a preposition; ことになる after
 // a verb is "will" on that verb, not "become that ...". What a thing becomes is no act of the
 // reader's: a なる without a subject is said of "it".
