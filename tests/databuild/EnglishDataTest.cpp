@@ -612,7 +612,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
 // tries to read the documents; a package is selected, not elected, and owns its files; 少し is "a
 // little", not a "small quantity"; 本 before a noun is "this", のもとで "under", and ため after a
 // clause gives its reason ("because"), not 為 "good". What is installed is completed, not arranged,
-// and what is done again is a repeat.
+// and what is done again is a repeat; ついた in a manual is attached, not lit.
 TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
 {
     EXPECT_EQ(Translate("Enter キーを押します。"), "Press an Enter key.");
@@ -653,6 +653,8 @@ TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
         {"難点が1つだけあります。", "drawback", "fault"},
         {"インストール済みパッケージを削除します。", "completed package", "arranged"},
         {"コマンドを反復実行します。", "repeat", "repetition"},
+        {"名前のついたサブディレクトリがあります。", "name attached", "lit"},
+        {"\"+\" が前に付いた値です。", "attached", "became"},
         {"元の「man」ページを読みます。", "original \"man\"", "origin \""},
         {"上記のコマンドは有効です。", "above command", "mentioned"},
         {"もっと高速な代替方法があります。", "alternative", "substitution"},
