@@ -621,6 +621,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"仮想コンソールを使います。", "Use an imagination console.", "Use a virtual console."},
         {"正確なパスを表示します。", "You indicate an accurate pass.", "You display an accurate path."},
         {"パッケージを検索します。", "Look up a package.", "Search a package."},
+        {"表1.2を参照してください。", "Please reference surface 1.2.", "Please see table 1.2."},
         {"物理デバイスを使います。", "Use a physics device.", "Use a physical device."},
         {"ファイルを保存します。", "Preserve a file.", "Store a file."},
         {"論理ボリュームを作成します。", "Draw up a logic volume.", "Create a logical volume."},
@@ -666,7 +667,8 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
 // a reader finds more information, compiles a kernel and learns yourself, on your own network, and
 // tries to read the documents; a package is selected, not elected, and owns its files; 少し is "a
 // little", not a "small quantity"; 本 before a noun is "this", のもとで "under", and ため after a
-// clause gives its reason ("because"), not 為 "good".
+// clause gives its reason ("because"), not 為 "good". What is installed is completed, not arranged,
+// and what is done again is a repeat; ついた in a manual is attached, not lit.
 TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
 {
     EXPECT_EQ(Translate("Enter キーを押します。"), "Press an Enter key.");
@@ -705,6 +707,10 @@ TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
         {"疑問への回答を集めています。", "answer", "reply"},
         {"これは目前にある RC バグの重要度によって変わってきます。", "close at hand", "eyes"},
         {"難点が1つだけあります。", "drawback", "fault"},
+        {"インストール済みパッケージを削除します。", "completed package", "arranged"},
+        {"コマンドを反復実行します。", "repeat", "repetition"},
+        {"名前のついたサブディレクトリがあります。", "name attached", "lit"},
+        {"\"+\" が前に付いた値です。", "attached", "became"},
         {"元の「man」ページを読みます。", "original \"man\"", "origin \""},
         {"上記のコマンドは有効です。", "above command", "mentioned"},
         {"もっと高速な代替方法があります。", "alternative", "substitution"},
@@ -1086,7 +1092,7 @@ TEST_F(EnglishData, ALongSentenceKeepsEveryContentWord)
          "ィストリビューションの作成者は手間の繰り返しを廃してディストリビューションを特別なものにすることに注力できま"
          "す。",
          {"credibility", "high", "function", "foundation", "system", "offer", "Debian", "Linux", "user",
-          "compatibility", "distribution", "implementor", "repetition", "abolish", "special"}},
+          "compatibility", "distribution", "implementor", "repeat", "abolish", "special"}},
         // A bracket a word took in keeps its content where no group of the sentence says the word's
         // bracket, and a bracket said in part keeps the rest of its content.
         {"安定版 (stable) ブランチにあるものよりも新しいカーネルヘッダでプログラムをコンパイルする必要がある場合は、"
