@@ -395,10 +395,13 @@ void JEMorph::SearchRound(MorphPathArray& paths, std::int32_t p)
             MorphPathArray::Settle(*entry);
             // Most pairs have two plain sides, whose check reads a few fields of the preceding side
             // (most often from its connection form): the whole description is made for the others.
+            // A rule on a sequence of words is looked for only after a word that may begin one:
+            // after the others every pair stays plain.
+            const bool pairsAfter = pairRules && WordCostRules::MayStartSequence(*entry->candidate);
             MorphPlainPrev plainPrev;
-            bool described = !m_connection.PlainSideFromForm(*entry->candidate, pairRules, late, plainPrev);
+            bool described = !m_connection.PlainSideFromForm(*entry->candidate, pairsAfter, late, plainPrev);
             if (described) {
-                m_connection.DescribePrev(*entry->candidate, false, pairRules, prev);
+                m_connection.DescribePrev(*entry->candidate, false, pairsAfter, prev);
                 plainPrev = MorphConnection::PlainSide(prev, late);
             }
             const bool textStart = entry->candidate->IsSentinel();
@@ -416,7 +419,7 @@ void JEMorph::SearchRound(MorphPathArray& paths, std::int32_t p)
                         continue;
                 } else {
                     if (!described) {
-                        m_connection.DescribePrev(*entry->candidate, false, pairRules, prev);
+                        m_connection.DescribePrev(*entry->candidate, false, pairsAfter, prev);
                         described = true;
                     }
                     if (!m_connection.GetConnectCost(*entry, prev, next, result, m_lattice, late) &&
@@ -438,7 +441,8 @@ void JEMorph::SearchRound(MorphPathArray& paths, std::int32_t p)
     m_connection.DescribeNext(paths.Sentinel(), false, end);
     for (auto& entry : last) {
         MorphPathArray::Settle(*entry);
-        m_connection.DescribePrev(*entry->candidate, false, pairRules, prev);
+        m_connection.DescribePrev(*entry->candidate, false, pairRules && WordCostRules::MayStartSequence(*entry->candidate),
+                                  prev);
         MorphConnectResult result;
         if (m_connection.GetConnectCost(*entry, prev, end, result, m_lattice, late))
             paths.AddPath(*entry, paths.Sentinel(), result);

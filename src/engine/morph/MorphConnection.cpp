@@ -578,7 +578,7 @@ bool MorphConnection::GetConnectCost(MorphPathEntry& entry, const MorphCandidate
                                      const MorphLattice& lattice, bool late, bool throughTransparent)
 {
     MorphConnectPrev prevSide;
-    DescribePrev(*entry.candidate, throughTransparent, WordCostRules::AnyPair(), prevSide);
+    DescribePrev(*entry.candidate, throughTransparent, WordCostRules::MayStartSequence(*entry.candidate), prevSide);
     MorphConnectNext nextSide;
     DescribeNext(next, throughTransparent, nextSide);
     return Check(entry, prevSide, nextSide, out, lattice, late, throughTransparent);
@@ -627,7 +627,7 @@ bool MorphConnection::ConnectThroughTransparent(MorphPathEntry& entry, const Mor
         return false;
     // The word before is the same for every word tried after the transparent one: described once.
     if (m_throughBack != back || m_throughSerial != prevSide.serial) {
-        DescribePrev(*back->candidate, true, prevSide.pairRules, m_throughSide);
+        DescribePrev(*back->candidate, true, WordCostRules::MayStartSequence(*back->candidate), m_throughSide);
         m_throughBack = back;
         m_throughSerial = prevSide.serial;
     }

@@ -97,7 +97,7 @@ struct MorphConnectPrev : MorphPrevTraits {
     const JDEntry* lastEntry = nullptr;
     std::int32_t end = 0;  // start + surface length in characters
     std::int32_t kou = 0;  // the KOU code its entry names
-    bool pairRules = false;  // rules on sequences of words are loaded: pairs may have a rule
+    bool pairRules = false;  // a rule on a sequence of words may begin with it: pairs may have a rule
     const MorphCodeCosts* row = nullptr;  // the costs of codes[0] by ZEN code (when plain with one code)
     const MorphCodeSetCosts* setRow = nullptr;  // the costs of every code by ZEN code (when plain with several)
     // The KOU codes with their form masks: the description's own, or those the connection check
@@ -193,9 +193,9 @@ public:
     // side's row of costs. False for a pair the table does not list or refuses.
     [[gnu::always_inline]] static inline bool PlainCheck(const MorphPlainPrev& prev, const MorphConnectNext& next,
                                                          MorphConnectResult& result);
-    // pairRules: whether rules on sequences of words are loaded (WordCostRules::AnyPair), asked once
-    // by a caller that describes many words. A candidate copied with a connection form of the tables
-    // loaded now is described from it.
+    // pairRules: whether a rule on a sequence of words may begin with the candidate
+    // (WordCostRules::MayStartSequence), asked by the caller, which knows when no such rule is loaded.
+    // A candidate copied with a connection form of the tables loaded now is described from it.
     void DescribePrev(const MorphCandidate& candidate, bool throughTransparent, bool pairRules,
                       MorphConnectPrev& out) const
     {
@@ -400,7 +400,7 @@ void MorphConnection::PrevFromForm(const MorphCandidate& prev, const MorphConnec
     out.end = prev.start + prev.SurfaceLength();
     out.kou = form.kou;
     static_cast<MorphPrevTraits&>(out) = form.prev;
-    // With word cost rules every pair may have a rule.
+    // After a word that may begin a rule on a sequence of words every pair may have a rule.
     if (pairRules)
         out.plain = false;
     out.pairRules = pairRules;

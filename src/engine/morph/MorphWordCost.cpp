@@ -21,6 +21,11 @@ std::unique_ptr<WordCostRuleTable> g_rules;
 // that of some rule's key (g_keyHeads, sorted); a pair's key holds three blanks or more, which only
 // a rule on a sequence of words does (g_sequenceRules).
 std::vector<std::string> g_keyHeads;
+// A pair's key begins with the describing key of its first word and a blank: only a word whose
+// describing key is the text before some blank of a rule on a sequence of words (g_sequenceHeads,
+// sorted; the first two bytes of each in g_sequenceStarts) may have a rule with the word after it.
+std::vector<std::string> g_sequenceHeads;
+std::bitset<0x10000> g_sequenceStarts;
 // The first two bytes of each text of g_keyHeads (the second 0 for a text of one byte), and whether
 // one is empty: most words begin otherwise than every rule's key and are told so by one bit.
 std::bitset<0x10000> g_keyStarts;
@@ -43,16 +48,26 @@ void NoteRuleKeys()
     g_keyStarts.reset();
     g_emptyKeyHead = false;
     g_sequenceRules = false;
+    g_sequenceHeads.clear();
+    g_sequenceStarts.reset();
     if (!g_rules)
         return;
     for (const auto& [head, body] : g_rules->table) {
         const std::size_t blank = head.key.rfind(' ');
         if (blank != std::string::npos)
             g_keyHeads.push_back(head.key.substr(0, blank));
-        if (std::count(head.key.begin(), head.key.end(), ' ') >= 3)
-            g_sequenceRules = true;
+        if (std::count(head.key.begin(), head.key.end(), ' ') < 3)
+            continue;
+        g_sequenceRules = true;
+        // A describing key holds a blank: the text before the first blank is none.
+        for (std::size_t at = head.key.find(' '); (at = head.key.find(' ', at + 1)) != std::string::npos;)
+            g_sequenceHeads.push_back(head.key.substr(0, at));
     }
     std::sort(g_keyHeads.begin(), g_keyHeads.end());
+    std::sort(g_sequenceHeads.begin(), g_sequenceHeads.end());
+    g_sequenceHeads.erase(std::unique(g_sequenceHeads.begin(), g_sequenceHeads.end()), g_sequenceHeads.end());
+    for (const std::string& head : g_sequenceHeads)
+        g_sequenceStarts.set(StartOf(head));
     for (const std::string& head : g_keyHeads) {
         if (head.empty())
             g_emptyKeyHead = true;
@@ -203,6 +218,28 @@ std::int32_t SingleCost(std::string_view surface, std::int32_t category, bool nu
     key.assign(surface);
     key += " *";
     return Lookup(key, found);
+}
+
+bool MayStartSequence(const MorphCandidate& word)
+{
+    if (!AnyPair())
+        return false;
+    // Most words begin otherwise than every rule's first word: told by the first two bytes of their
+    // describing key, read without making it.
+    const std::string_view surface = word.surface;
+    const std::string_view tag = TagOf(word.classCode.category, word.numeral != nullptr);
+    char start[2];
+    std::size_t n = surface.copy(start, 2);
+    if (n < 2)
+        start[n++] = ' ';
+    if (n < 2)
+        start[n++] = tag[0];
+    if (!g_sequenceStarts.test(StartOf(std::string_view(start, 2))))
+        return false;
+    std::string key(surface);
+    key += ' ';
+    key += tag;
+    return std::binary_search(g_sequenceHeads.begin(), g_sequenceHeads.end(), key);
 }
 
 std::int32_t PairCost(const MorphCandidate& prev, const MorphCandidate& next)

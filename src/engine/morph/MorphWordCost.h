@@ -51,6 +51,9 @@ std::string Tag(const MorphCandidate& candidate);
 std::int32_t SingleCost(const MorphCandidate& candidate);
 // The same for a word not made yet: its surface, category and whether it is a numeral.
 std::int32_t SingleCost(std::string_view surface, std::int32_t category, bool numeral);
+// Whether a rule on a sequence of words may begin with this word: PairCost answers 0 for a pair whose
+// first word is none (the path search looks for the rules of a pair only after such a word).
+bool MayStartSequence(const MorphCandidate& word);
 // Cost of the rule for exactly this pair of words, else 0.
 std::int32_t PairCost(const MorphCandidate& prev, const MorphCandidate& next);
 }  // namespace WordCostRules

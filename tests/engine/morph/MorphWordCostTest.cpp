@@ -60,6 +60,32 @@ TEST_F(WordCostTest, RulesPriceWordsByTagThenByTheStarFallback)
     EXPECT_EQ(WordCostRules::PairCost(Word("本", 16), Word("が", 0x100)), 0);
 }
 
+// The path search looks for the rules of a pair only after a word that may begin a rule on a
+// sequence: every word whose pairs have a rule is one, words that begin none are not.
+TEST_F(WordCostTest, OnlyTheFirstWordOfARuleOnASequenceMayBeginOne)
+{
+    Load({"本 N 1", "x *MULTI* 2 が JO 本 N 5", "x *MULTI* 3 で JO a X 本 N 2", "x *MULTI* 2 a X 棚 N 3"});
+    const struct {
+        const char* surface;
+        int category;
+        bool begins;
+    } rows[] = {
+        {"が", 0x100, true},  {"が", 16, false},  // the tag is part of the word
+        {"で", 0x100, true},   // the first word of a longer rule: its pairs never have one, but no harm
+        {"a", 224, true},     {"ab", 224, false}, {"本", 16, false}, {"棚", 16, false},
+        {"", 224, false},     {"がが", 0x100, false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(WordCostRules::MayStartSequence(Word(row.surface, row.category)), row.begins) << row.surface;
+    EXPECT_EQ(WordCostRules::PairCost(Word("a", 224), Word("棚", 16)), -30);
+
+    // Rules on single words alone: no word begins a sequence.
+    FreeWordCostRules();
+    Load({"が JO 2", "本 N 1"});
+    EXPECT_FALSE(WordCostRules::MayStartSequence(Word("が", 0x100)));
+    EXPECT_FALSE(WordCostRules::MayStartSequence(Word("本", 16)));
+}
+
 TEST_F(WordCostTest, TagsOfCategories)
 {
     const std::vector<std::pair<int, std::string>> rows = {
