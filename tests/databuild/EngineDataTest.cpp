@@ -96,7 +96,7 @@ protected:
                                      : code == "4000" ? "D"
                                      : code == "5000" ? "V"
                                      : code == "13000" ? "X"
-                                     : code == "22000" || code == "22002" ? "S"
+                                     : code.size() == 5 && code.rfind("220", 0) == 0 ? "S"
                                      : code.rfind("12", 0) == 0 && code.size() == 5 ? "P"
                                                                                       : code;
             words += (words.empty() ? "" : " ") + Utf8(word.substr(0, blank)) + "/" + name;
@@ -105,8 +105,8 @@ protected:
         return words;
     }
 
-    // The sentence as eg_translate leaves it for its phrases, after the passes (a closing full stop
-    // is a noun phrase by then): per position its first reading, each morpheme as "text:code" (the head with its category unless an item starts the
+    // The sentence as eg_translate leaves it for its phrases, after the passes (a closing mark stays
+    // a symbol, e0): per position its first reading, each morpheme as "text:code" (the head with its category unless an item starts the
     // node, items with their codes, in hexadecimal) joined by "/".
     static std::string AnalysedCodes(const std::string& utf8)
     {
@@ -243,13 +243,16 @@ TEST_F(EngineData, FunctionWordsCarryTheCodesThePassesCompare)
         const char* codes;
     };
     const Case cases[] = {
-        {"私は本を読みます。", "私:10/は:201 本:10/を:102 読み:21/ます:c001 。:10"},
-        {"彼女は高い山に登った。", "彼女:10/は:201 高い:22 山:10/に:103 登っ:21/た:3001 。:10"},
-        {"雨が降っています。", "雨:10/が:101 降っ:21/てい:e012/ます:c001 。:10"},
-        {"私は学生です。", "私:10/は:201 学生:10/です:7002 。:10"},
-        {"東京の会議で研究を行う。", "東京:10/の:b01 会議:10/で:104 研究:10/を:102 行う:21 。:10"},
+        {"私は本を読みます。", "私:10/は:201 本:10/を:102 読み:21/ます:c001 。:e0"},
+        {"彼女は高い山に登った。", "彼女:10/は:201 高い:22 山:10/に:103 登っ:21/た:3001 。:e0"},
+        {"雨が降っています。", "雨:10/が:101 降っ:21/てい:e012/ます:c001 。:e0"},
+        {"私は学生です。", "私:10/は:201 学生:10/です:7002 。:e0"},
+        {"東京の会議で研究を行う。", "東京:10/の:b01 会議:10/で:104 研究:10/を:102 行う:21 。:e0"},
         // A time word alone is an adverb, which carries the tense it implies.
-        {"彼は明日来ると言った。", "彼:10/は:201 明日:30 来る:21/と:106 言っ:21/た:3001 。:10"},
+        {"彼は明日来ると言った。", "彼:10/は:201 明日:30 来る:21/と:106 言っ:21/た:3001 。:e0"},
+        // The dictionary's entries of the closing marks leave them symbols, as the marks read alone are.
+        {"これは本ですか？", "これ:10/は:201 本:10/です:7002/か:60c ？:e0"},
+        {"はい！", "はい:10/:7001 ！:e0"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AnalysedCodes(c.sentence), c.codes) << c.sentence;
@@ -419,7 +422,7 @@ TEST_F(EngineData, TheDependencyTableHoldsTheHandRowsAndGivesTheirSpans)
 }
 
 // The selected dependency tree of the last translation as bracketed text, each phrase by its own
-// stretch of the sentence: "(ROOT (。 (閉じる (読んで (本を)))))".
+// stretch of the sentence: "(ROOT (閉じる (読んで (本を))) (。))".
 std::string SelectedTree(const std::string& sjis)
 {
     auto* stage = dynamic_cast<KakariAnalysisStage*>(g_currentAnalyzer);
@@ -451,20 +454,20 @@ TEST_F(EngineData, SentencesGetTheirDependencyTrees)
     };
     const Case cases[] = {
         // A case frame, a te-form chain, an の chain, a range, a coordination, adnominal modifiers.
-        {"本を読んで閉じる。", "(ROOT (。 (閉じる (読んで (本を)))))"},
+        {"本を読んで閉じる。", "(ROOT (閉じる (読んで (本を))) (。))"},
         // 開く is both あく and ひらく: its object fills the を case of the nearer verb.
-        {"ファイルを開いて閉じる。", "(ROOT (。 (閉じる (開いて (ファイルを)))))"},
-        {"私は本を読みます。", "(ROOT (。 (読みます (私は) (本を))))"},
-        {"東京の会社の社長に会った。", "(ROOT (。 (会った (社長に (会社の (東京の))))))"},
-        {"3時から5時まで働いた。", "(ROOT (。 (働いた (5時まで (3時から)))))"},
-        {"本と雑誌を買った。", "(ROOT (。 (買った (雑誌を (本と)))))"},
-        {"彼女は高い山に登った。", "(ROOT (。 (登った (彼女は) (山に (高い)))))"},
-        {"赤い本を読んだ。", "(ROOT (。 (読んだ (本を (赤い)))))"},
+        {"ファイルを開いて閉じる。", "(ROOT (閉じる (開いて (ファイルを))) (。))"},
+        {"私は本を読みます。", "(ROOT (読みます (私は) (本を)) (。))"},
+        {"東京の会社の社長に会った。", "(ROOT (会った (社長に (会社の (東京の)))) (。))"},
+        {"3時から5時まで働いた。", "(ROOT (働いた (5時まで (3時から))) (。))"},
+        {"本と雑誌を買った。", "(ROOT (買った (雑誌を (本と))) (。))"},
+        {"彼女は高い山に登った。", "(ROOT (登った (彼女は) (山に (高い))) (。))"},
+        {"赤い本を読んだ。", "(ROOT (読んだ (本を (赤い))) (。))"},
         // An attributive adjective keeps its noun after a topic; a final adjective and an adverbial form
         // hang on no noun.
-        {"私は新しい車を買った。", "(ROOT (。 (買った (私は) (車を (新しい)))))"},
-        {"山は高い。", "(ROOT (。 (高い (山は))))"},
-        {"鳥は高く飛んだ。", "(ROOT (。 (飛んだ (鳥は) (高く))))"},
+        {"私は新しい車を買った。", "(ROOT (買った (私は) (車を (新しい))) (。))"},
+        {"山は高い。", "(ROOT (高い (山は)) (。))"},
+        {"鳥は高く飛んだ。", "(ROOT (飛んだ (鳥は) (高く)) (。))"},
     };
     for (const Case& c : cases) {
         const std::string text = Sjis(c.sentence);
@@ -553,8 +556,8 @@ TEST(EngineDataFolder, ADependencyRowChangesAnAttachment)
     const std::string with = tree();
     eg_end();
 
-    EXPECT_EQ(without, "(ROOT (。 (閉じる (読んで (本を)))))");
-    EXPECT_EQ(with, "(ROOT (。 (閉じる (本を) (読んで))))");
+    EXPECT_EQ(without, "(ROOT (閉じる (読んで (本を))) (。))");
+    EXPECT_EQ(with, "(ROOT (閉じる (本を) (読んで)) (。))");
 }
 
 TEST_F(EngineData, HostileSentencesEndInATranslationOrAStatus)

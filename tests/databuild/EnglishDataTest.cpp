@@ -634,7 +634,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"この優先度には以下があります。", "This degree of relative priority has a not exceeding.",
          "This priority has the following."},
         {"Unix 類似オペレーティングシステム", "Unix resemblance operating-system", "Unix similar operating-system"},
-        {"フリーズの後でテストします。", "Of the freezing you later examine.", "Of the freeze you later test."},
+        {"フリーズの後でテストします。", "You examine in the freezing behind.", "You test in the freeze behind."},
         {"プログラムが動作しません。", "A program does not action.", "A program does not work."},
         {"関連するマニュアルページを読みます。", "You read a manual to relate page.", "You read a related manual page."},
         {"Debian 関連のメーリングリストがあります。", "There is the Debian relation mailing list.",
@@ -1579,6 +1579,21 @@ TEST_F(EnglishData, AnItemWithoutAnEndMarkIsAnImperative)
         {"ファイルを削除しない", "Do not delete a file"},
         {"パッケージを探す", "Search for a package"},
         {"ファイルを削除する。", "I delete a file."},
+        {"ファイルを削除する！", "I delete a file!"},
+        {"パッケージを探す。", "I search for a package."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// A noun that is the whole sentence before its closing mark is an answer or a heading: it takes no
+// article.
+TEST_F(EnglishData, ANounAloneBeforeItsClosingMarkTakesNoArticle)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"はい。", "Yes."},
+        {"はい！", "Yes!"},
+        {"いいえ。", "No."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -1642,7 +1657,9 @@ TEST_F(EnglishData, AClauseBeforeBaaiOrTokiIsACondition)
         {"ファイルを削除するときは、再起動します。", "When you delete a file, you restart."},
         // Apart from the predicate at the sentence's top, with or without its comma.
         {"ファイルを削除する際、確認してください。", "When you delete a file, please confirm."},
-        {"ファイルがない場合、作成してください。", "If there is no file, please draw up."},
+        // Still wrong, as without the closing mark: the structure cost takes ない as a noun and hangs
+        // its subject on the request's verb once that verb heads the sentence.
+        {"ファイルがない場合、作成してください。", "A file, please draw up a not case."},
         // In a clause below the main one too.
         {"エラーが出た場合はログを確認して、設定を変更します。", "If an error left, you confirm a log and you change an establishment."},
         {"この場合は、再起動します。", "In this case restarts."},

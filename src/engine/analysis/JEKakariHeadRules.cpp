@@ -50,6 +50,13 @@ bool IsClosed(const PhraseNode& n)
     return reading != nullptr && reading->exhausted != 0;
 }
 
+// A noun with the copula (本です, 本ですか): the predicate of its clause.
+bool IsCopulaNoun(const PhraseNode& phrase)
+{
+    constexpr std::int32_t kCopula = 0x7002;
+    return phrase.IsNoun() && phrase.data.FindItem(kCopula) >= 0;
+}
+
 }  // namespace
 
 int JEKakari::Decide(PhraseNode& phrase, PhraseNode* head, AttachmentWork& work)
@@ -518,7 +525,14 @@ PhraseNode* JEKakari::NounLikeHead(PhraseNode& phrase, PhraseNode* h, Attachment
                 return c;
             }
         }
-        return nearest != nullptr ? nearest : relaxedRoot;
+        if (nearest != nullptr)
+            return nearest;
+        // A noun that closes the sentence with the copula (これは本です) is its predicate: the topic
+        // or subject depends on it when no verb or adjective is in reach.
+        for (PhraseNode* c = FindHeadCandidate(h, 0, &phrase); IsRealPhrase(c); c = FindHeadCandidate(c, 1, &phrase))
+            if (IsCopulaNoun(*c) && !IsClosed(*c))
+                return c;
+        return relaxedRoot;
     }
     PhraseNode* nominal = FindNominalHead(phrase, h, 0);
     if (nominal != nullptr)

@@ -404,6 +404,13 @@ int JEKakari::RunPhrasePasses(BData* chart, const PhraseSpanList& spans)
                         alternative->tailCodes[2] = end;
                         alternative->particleCount = 1;
                     }
+                // The sentence's closing mark, also the one before the closing bracket of quoted
+                // text, is a phrase of its own: the search hangs it on the root beside the sentence,
+                // never as a head, and generation ends the sentence (a question) with it.
+                const BData* after = node->next;
+                const bool closesQuote = m_bracketMode && after != nullptr && after->next == nullptr &&
+                                         IsCloseBracket(after->category, after->kind);
+                build = (last || closesQuote) && IsPunctuation(*node);
             } else {
                 node->category = 16;
                 node->kind = node->symbolForms;

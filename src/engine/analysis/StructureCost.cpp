@@ -683,9 +683,9 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
         cost += 20;
     // A topic that a comma closes belongs to the sentence's predicate, not to a clause that modifies
     // a noun: in 乙は、…知り得た甲の秘密情報を開示してはならない, 乙は is the subject of 開示して, not
-    // of 知り得た. (The sentence's full stop, a noun the sentence hangs from, has the root above it.)
-    if (child->innerCode2 == 0x201 && child->tailCodes[2] == 0xC01 && head->IsPredicate() && IsRealPhrase(head->parent) && head->parent->IsNounLike() &&
-        IsRealPhrase(head->parent->parent))
+    // of 知り得た.
+    if (child->innerCode2 == 0x201 && child->tailCodes[2] == 0xC01 && head->IsPredicate() && IsRealPhrase(head->parent) &&
+        head->parent->IsNounLike())
         cost += 40;
     if (m_pendingGroup && ((member && child->particleCode == 0x201) || (child->tailCodes[3] == 0xE01 && !IsComma(*child))))
         cost += 40;

@@ -204,10 +204,12 @@ bool LeadsIntoRequest(const PhraseNode* phrase)
 // Whether a verb is the last predicate of a line without an end mark, in the plain present
 // (/bin/login を login-local で上書きする, マッチするパッケージを探す、"/"): a list item, a table
 // cell or a step that tells the reader what to do, "overwrite /bin/login", never what the speaker
-// does. A sentence ends in a full stop or another mark, which then stands above its predicate.
+// does. A sentence ends in a full stop, a question or an exclamation mark, which stands beside its
+// predicate; a line that closes in a colon still introduces what follows as an item does.
 bool IsListItemVerb(const PhraseNode* phrase)
 {
     constexpr std::uint32_t kMarkPast = 0x800;
+    constexpr int kLastSentenceMark = 4;  // 。 ． ？ ！
     if (!IsRealPhrase(phrase) || !phrase->IsVerb() || phrase->parent == nullptr ||
         phrase->parent->kind != PhraseNode::kRoot || phrase->HasSubtype2())
         return false;
@@ -217,7 +219,7 @@ bool IsListItemVerb(const PhraseNode* phrase)
     if (IsPassivePredicate(*phrase))
         return false;
     for (const PhraseNode* later = phrase->next; IsRealPhrase(later); later = later->next)
-        if (later->IsPredicate())
+        if (later->IsPredicate() || (IsClosingMark(later) && SentenceEndKind(*later) <= kLastSentenceMark))
             return false;
     return true;
 }

@@ -7,6 +7,7 @@
 #include "entry/JDEntry.h"
 #include "generate/EnglishNode.h"
 #include "generate/EnglishSeams.h"
+#include "generate/EnglishTreeOps.h"
 #include "generate/SjisLiteral.h"
 
 #include <array>
@@ -180,7 +181,7 @@ bool BareNounStandsAlone(const PhraseNode* p, int depth)
     const PhraseNode* parent = p->parent;
     if (parent->kind == PhraseNode::kRoot)
         return (!IsRealPhrase(p->prev) || p->prev->TestFeature(PhraseNode::kOpeningLabelFeature)) &&
-               !IsRealPhrase(p->next);
+               (!IsRealPhrase(p->next) || IsClosingMark(p->next));
     return parent->IsNoun() && parent->kind != PhraseNode::kSupplied && BareNounStandsAlone(parent, depth + 1);
 }
 

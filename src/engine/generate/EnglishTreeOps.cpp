@@ -433,6 +433,11 @@ int SentenceEndKind(const PhraseNode& phrase)
     return kind >= 1 && kind <= 6 ? kind : 0;
 }
 
+bool IsClosingMark(const PhraseNode* phrase)
+{
+    return IsRealPhrase(phrase) && !IsRealPhrase(phrase->next) && SentenceEndKind(*phrase) != 0;
+}
+
 bool CompareKeyedNodes(const KeyedNode& a, const KeyedNode& b)
 {
     if (a.key != b.key)

@@ -98,6 +98,10 @@ int PhraseSymbolKind(const PhraseNode& phrase);
 // on it), full-width or the half-width "?" and "!" of text typed in ASCII.
 int SentenceEndKind(const PhraseNode& phrase);
 
+// Whether a phrase is the sentence's closing mark: a mark of SentenceEndKind with no phrase after it.
+// It stands beside the sentence's last phrase, which it leaves the last one all the same.
+bool IsClosingMark(const PhraseNode* phrase);
+
 // A word and its sort key, for the source order of the Korean output.
 struct KeyedNode {
     std::uint32_t key = 0;

@@ -273,6 +273,22 @@ int PunctCodeOfFirst(std::string_view key)
     return codes[1][static_cast<unsigned char>(key[1])];
 }
 
+// The symbol kind of a dictionary word: its entry's conjugation code, or for a symbol entry without
+// one that spells a single sentence mark (。 ． ？ ！, also in one byte), the mark's punctuation code,
+// as the punctuation candidate of that character has it. Without it the analysis reads the closing
+// mark as a noun of its own that the whole sentence modifies.
+std::int32_t SymbolKindOf(const JDEntry& entry, std::string_view surface)
+{
+    constexpr std::int32_t kLastSentenceMark = 4;
+    if (entry.classCode != MorphCandidate::kSymbolCategory || entry.conjType != 0 || surface.empty())
+        return entry.conjType;
+    const std::size_t bytes = IsSJISLeadByte(static_cast<unsigned char>(surface[0])) ? 2 : 1;
+    if (surface.size() != bytes)
+        return entry.conjType;
+    const int code = PunctCodeOfFirst(surface);
+    return code >= 1 && code <= kLastSentenceMark ? code : entry.conjType;
+}
+
 // The headword between the slashes of a regular-expression entry, "/DUMMY/" otherwise.
 std::string RegexOf(const JDRecord& record)
 {
@@ -1166,7 +1182,7 @@ void MorphLattice::MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int3
         // 利用できた, 内科 for the ないか of ないかもしれません) is the less likely reading.
         const std::int32_t extraCost = throughReading ? kReadingThroughKanjiCost : 0;
         if (endings == nullptr || endings->Empty() || third != 0) {
-            const MorphClassCode code{entry->classCode, entry->conjType, third};
+            const MorphClassCode code{entry->classCode, SymbolKindOf(*entry, matched), third};
             AddFoundWord(FoundWord{p, keyLength, matched.size(), code, entry, flags, hit.entryFlags, extraCost}, text);
             continue;
         }

@@ -552,12 +552,20 @@ TEST_F(PhraseConstructionTest, PassesTreatBracketsPunctuationAndSeparators)
     EXPECT_EQ(close.analyzer.PhraseCount(), 2);
     EXPECT_EQ(close.analyzer.ChainHead(1)->data.category, 16);
 
-    // Punctuation ends the phrase before it, only where it has no particle.
+    // Punctuation ends the phrase before it, only where it has no particle. The sentence's closing
+    // mark is a symbol phrase of its own; a mark inside the sentence builds none.
     Passes comma(MakeSequence({{{.category = 0x10, .entry = NounEntry("a")}, {.category = 0x10, .items = {0x101}, .headLength = 0, .entry = NounEntry("b")}},
                                {Symbol(2, 1)}}));
-    ASSERT_EQ(comma.analyzer.PhraseCount(), 1);
+    ASSERT_EQ(comma.analyzer.PhraseCount(), 2);
     EXPECT_EQ(comma.analyzer.NodeAt(0)->tailCodes[2], 0xC02);
     EXPECT_EQ(comma.analyzer.NodeAt(1)->tailCodes[2], 0);
+    EXPECT_EQ(comma.analyzer.ChainHead(1)->data.category, 224);
+    EXPECT_EQ(comma.analyzer.ChainHead(1)->data.kind, 1);
+    Passes inner(MakeSequence({{{.category = 0x10, .entry = NounEntry("a")}}, {Symbol(2, 1)},
+                               {{.category = 0x10, .start = 4, .end = 6, .entry = NounEntry("b")}}}));
+    ASSERT_EQ(inner.analyzer.PhraseCount(), 2);
+    EXPECT_EQ(inner.analyzer.ChainHead(0)->tailCodes[2], 0xC02);
+    EXPECT_EQ(inner.analyzer.ChainHead(1)->data.category, 16);
 
     // A separator opens a span number of its own without a phrase.
     Passes separated(MakeSequence({{{.category = 0x10, .entry = NounEntry("a")}}, {Symbol(2, 16)}, {{.category = 0x10, .start = 4, .end = 6, .entry = NounEntry("b")}}}));
