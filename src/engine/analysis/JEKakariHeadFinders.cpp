@@ -1,5 +1,6 @@
 #include "analysis/AnalysisHints.h"
 #include "analysis/JEKakari.h"
+#include "analysis/passes/PassTerms.h"
 
 namespace {
 
@@ -34,10 +35,86 @@ std::int32_t PredicateClass(const PhraseNode& n)
 
 // ---- head finders -------------------------------------------------------------------------------
 
+// Inline into the candidate walks, its only callers: the call cost as much as the tests that mostly
+// fail at the first field.
+[[gnu::always_inline]] inline bool JEKakari::AcceptableHead(PhraseNode& candidate, int flags, PhraseNode& phrase,
+                                                            bool phrasePrefixLike) const
+{
+    // The tests of the candidate's own fields come first, those that read its reading last: the
+    // search asks this of every head candidate up the tree.
+    if ((candidate.searchByte & 1) != 0 || (candidate.state & 0x40000) != 0)
+        return false;
+    if (!(flags & 0x10) && (candidate.state & (0x4 | 0x40)) != 0)
+        return false;
+    if (passterms::IsPunctuation(candidate.data))
+        return false;
+    if ((candidate.data.flags & 0x40000) != 0 && candidate.FirstChild() != nullptr)
+        return false;
+    const PhraseCandidate* reading = candidate.GetCurrentCandidate();
+    if (reading == nullptr || candidate.TestFeature(7) || reading->TestFlag(9))
+        return false;
+    if (!phrasePrefixLike && (PrefixLike(candidate) || candidate.IsPhraseClass65() || candidate.shortMarks == 2))
+        return false;
+    if ((phrase.data.flags & 0x100) != 0 && (candidate.data.flags & 0x300) == 0)
+        return false;
+    if (!(flags & 2) && (candidate.TestFeature(4) || (candidate.state & 0x1000) != 0))
+        return false;
+    if ((flags & 4) && candidate.TestFeature(1) && candidate.parent != GetRoot())
+        return false;
+    return true;
+}
+
+PhraseNode* JEKakari::FindHeadCandidate(PhraseNode* start, int flags, PhraseNode* phrase)
+{
+    if (!IsRealPhrase(start) || !IsRealPhrase(phrase))
+        return start;
+    if (phrase->TestFeature(38))
+        flags &= ~8;
+    PhraseNode* first = !(flags & 1) && PassesTypeTest(*start, *phrase) ? start : NextHeadCandidate(start, phrase);
+    PhraseNode* acceptable = nullptr;
+    PhraseNode* c = first;
+    const bool phrasePrefixLike = PrefixLike(*phrase);
+    for (; IsRealPhrase(c); c = NextHeadCandidate(c, phrase)) {
+        if (!AcceptableHead(*c, flags, *phrase, phrasePrefixLike))
+            continue;
+        if (!(flags & 8))
+            return c;
+        if (acceptable == nullptr)
+            acceptable = c;
+        if (c->tailCodes[2] == 0xC01 || c->parent == GetRoot())
+            return c;
+    }
+    if (acceptable != nullptr)
+        return acceptable;
+    if ((phrase->data.flags & 0x100) != 0) {
+        PhraseNode* marked = FirstAncestorWithFlags(first, 0x700);
+        return marked != nullptr ? marked : GetRoot();
+    }
+    return c;
+}
+
 template <typename Test>
 PhraseNode* JEKakari::FindHead(PhraseNode& phrase, PhraseNode* start, int flags, const Test& test, bool closedTest, bool last)
 {
     PhraseNode* found = nullptr;
+    // One walk up the tree, each candidate judged where the walk reaches it: the search asks for
+    // heads at every step, and a candidate walk started afresh for each acceptable head read the
+    // phrase's own part of the judgement again every time. Preferring a comma head (flags 8) and
+    // falling back on a marked ancestor (data flag 0x100) go candidate by candidate.
+    if ((flags & 8) == 0 && IsRealPhrase(&phrase) && (phrase.data.flags & 0x100) == 0) {
+        if (!IsRealPhrase(start))
+            return nullptr;
+        const bool phrasePrefixLike = PrefixLike(phrase);
+        PhraseNode* c = !(flags & 1) && PassesTypeTest(*start, phrase) ? start : NextHeadCandidate(start, &phrase);
+        for (; IsRealPhrase(c); c = NextHeadCandidate(c, &phrase)) {
+            if (!AcceptableHead(*c, flags, phrase, phrasePrefixLike) || !test(*c) || (closedTest && IsClosed(*c)))
+                continue;
+            if (!last)
+                return c;
+            found = c;
+        }
+        return found;
+    }
     for (PhraseNode* c = FindHeadCandidate(start, flags, &phrase); IsRealPhrase(c);
          c = FindHeadCandidate(c, flags | 1, &phrase)) {
         if (!test(*c) || (closedTest && IsClosed(*c)))

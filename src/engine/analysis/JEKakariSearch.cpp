@@ -45,11 +45,6 @@ bool IsMemberOf(const PhraseMember* member, PhraseNode& owner)
                        [member](const PhraseMember& m) { return &m == member; });
 }
 
-bool IsPrefixLike(const PhraseNode& node)
-{
-    return node.HasCandidateCode(0x7001) || node.HasCandidateCode(0x7008);
-}
-
 bool IsChildOf(const PhraseNode* node, const PhraseNode& parent)
 {
     return node != nullptr && node->parent == &parent;
@@ -427,64 +422,6 @@ PhraseNode* JEKakari::RightContextOf(PhraseNode& node)
         return GetRoot();
     PhraseNode* head = FindHeadCandidate(next, node.IsPredicate() && node.IsFinitePredicate() ? 2 : 0, &node);
     return IsRealPhrase(head) ? head : GetRoot();
-}
-
-// Inline into the candidate walk, its only caller: the call cost as much as the tests that mostly
-// fail at the first field.
-[[gnu::always_inline]] inline bool JEKakari::AcceptableHead(PhraseNode& candidate, int flags, PhraseNode& phrase,
-                                                            bool phrasePrefixLike) const
-{
-    // The tests of the candidate's own fields come first, those that read its reading last: the
-    // search asks this of every head candidate up the tree.
-    if ((candidate.searchByte & 1) != 0 || (candidate.state & 0x40000) != 0)
-        return false;
-    if (!(flags & 0x10) && (candidate.state & (0x4 | 0x40)) != 0)
-        return false;
-    if (IsPunctuation(&candidate))
-        return false;
-    if ((candidate.data.flags & 0x40000) != 0 && candidate.FirstChild() != nullptr)
-        return false;
-    const PhraseCandidate* reading = candidate.GetCurrentCandidate();
-    if (reading == nullptr || candidate.TestFeature(7) || reading->TestFlag(9))
-        return false;
-    if (!phrasePrefixLike && (IsPrefixLike(candidate) || candidate.IsPhraseClass65() || candidate.shortMarks == 2))
-        return false;
-    if ((phrase.data.flags & 0x100) != 0 && (candidate.data.flags & 0x300) == 0)
-        return false;
-    if (!(flags & 2) && (candidate.TestFeature(4) || (candidate.state & 0x1000) != 0))
-        return false;
-    if ((flags & 4) && candidate.TestFeature(1) && candidate.parent != GetRoot())
-        return false;
-    return true;
-}
-
-PhraseNode* JEKakari::FindHeadCandidate(PhraseNode* start, int flags, PhraseNode* phrase)
-{
-    if (!IsRealPhrase(start) || !IsRealPhrase(phrase))
-        return start;
-    if (phrase->TestFeature(38))
-        flags &= ~8;
-    PhraseNode* first = !(flags & 1) && PassesTypeTest(*start, *phrase) ? start : NextHeadCandidate(start, phrase);
-    PhraseNode* acceptable = nullptr;
-    PhraseNode* c = first;
-    const bool phrasePrefixLike = IsPrefixLike(*phrase);
-    for (; IsRealPhrase(c); c = NextHeadCandidate(c, phrase)) {
-        if (!AcceptableHead(*c, flags, *phrase, phrasePrefixLike))
-            continue;
-        if (!(flags & 8))
-            return c;
-        if (acceptable == nullptr)
-            acceptable = c;
-        if (c->tailCodes[2] == 0xC01 || c->parent == GetRoot())
-            return c;
-    }
-    if (acceptable != nullptr)
-        return acceptable;
-    if ((phrase->data.flags & 0x100) != 0) {
-        PhraseNode* marked = FirstAncestorWithFlags(first, 0x700);
-        return marked != nullptr ? marked : GetRoot();
-    }
-    return c;
 }
 
 bool JEKakari::RecordStructure(PhraseNode& root, std::vector<AnalysisResult>& list)
