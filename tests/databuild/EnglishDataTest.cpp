@@ -1660,6 +1660,8 @@ TEST_F(EnglishData, AClauseBeforeBaaiOrTokiIsACondition)
         // Still wrong, as without the closing mark: the structure cost takes ない as a noun and hangs
         // its subject on the request's verb once that verb heads the sentence.
         {"ファイルがない場合、作成してください。", "A file, please draw up a not case."},
+        // A が subject right before the clause's verb stays in that clause past the comma.
+        {"ファイルが存在しない場合、作成してください。", "If a file does not exist, please draw up."},
         // In a clause below the main one too.
         {"エラーが出た場合はログを確認して、設定を変更します。", "If an error left, you confirm a log and you change an establishment."},
         {"この場合は、再起動します。", "In this case restarts."},

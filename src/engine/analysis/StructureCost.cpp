@@ -783,6 +783,22 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
             following->data.start == child->data.end)
             cost += 20;
     }
+    // A が subject right before a predicate is that predicate's subject when a comma closes the clause
+    // before the farther head: in ファイルが存在しない場合、作成して, ファイルが says what does not exist,
+    // not who creates.
+    if (child->caseCode == 0x101 && child->IsNounLike() && !IsComma(*child) && head->IsPredicate() &&
+        child->index + 2 < head->index) {
+        const PhraseNode* following = CurrentNode(child->index + 1);
+        if (IsRealPhrase(following) && following->IsPredicate() && !IsComma(*following)) {
+            for (std::int32_t k = child->index + 2; k < head->index; ++k) {
+                const PhraseNode* between = CurrentNode(k);
+                if (IsRealPhrase(between) && IsComma(*between)) {
+                    cost += 12;
+                    break;
+                }
+            }
+        }
+    }
     const std::int32_t words = child->text2.empty() ? 0 : TabListMatch(child->text2, head->SlotText1());
     if (!(words > 0 && reading->self.slotFlags.test(26)))
         cost += words;
