@@ -1617,6 +1617,9 @@ TEST_F(EnglishData, ASentenceClosingWithKaIsAQuestion)
         {"何を使いますか。", "What do you use?"},
         {"どのパッケージを使いますか。", "Which package do you use?"},
         {"pool ディレクトリには何がありますか?", "What does a pool directory have?"},
+        // Read as nouns, どこ and 誰 take no article, as 何 does.
+        {"ファイルはどこにありますか?", "To where is the file?"},
+        {"誰がファイルを削除しましたか?", "Did who delete a file?"},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
