@@ -141,6 +141,9 @@ TEST_F(EnglishData, ANaAdjectiveBeforeANounIsNotTheStemOfANaiAdjective)
         {"必要なファイルを削除する。", "I delete a needed file."},
         {"このファイルは必要ない。", "This file is unnecessary."},
         {"危ない。", "It is dangerous."},
+        // ない after が is "there is no"; before the の that makes a clause a noun, the negation.
+        {"ファイルがない。", "There is no file."},
+        {"頭につけないのが普通です。", "Not attaching to a head is normal."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -1660,9 +1663,9 @@ TEST_F(EnglishData, AClauseBeforeBaaiOrTokiIsACondition)
         {"ファイルを削除するときは、再起動します。", "When you delete a file, you restart."},
         // Apart from the predicate at the sentence's top, with or without its comma.
         {"ファイルを削除する際、確認してください。", "When you delete a file, please confirm."},
-        // Still wrong, as without the closing mark: the structure cost takes ない as a noun and hangs
-        // its subject on the request's verb once that verb heads the sentence.
-        {"ファイルがない場合、作成してください。", "A file, please draw up a not case."},
+        // Still wrong: ない reads "there is no", but the structure cost hangs its subject on the
+        // request's verb once that verb heads the sentence (as without the comma).
+        {"ファイルがない場合、作成してください。", "If there is no, a file, please draw up."},
         // A が subject right before the clause's verb stays in that clause past the comma.
         {"ファイルが存在しない場合、作成してください。", "If a file does not exist, please draw up."},
         // In a clause below the main one too.
