@@ -1150,6 +1150,24 @@ TEST_F(EnglishData, ACountingNounBeforeANounCountsItInThePlural)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A count of days before 後 or 前 is a length of time from then ("five days later", "two days ago"),
+// though EDICT and the names read 5日 as a day and 日後, 日前 as names; a day of the month stays a date.
+TEST_F(EnglishData, ACountOfDaysBeforeAtoOrMaeIsATimeFromThen)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"5日後に連絡します。", "You contact five days later."},
+        {"５日後に連絡します。", "You contact five days later."},
+        {"5 日後にアップロードします。", "You upload five days later."},
+        {"10日後にリリースされます。", "It is released ten days later."},
+        {"2日前にリリースされました。", "It was released two days ago."},
+        {"5日前", "Five days ago"},
+        {"3日間待ちました。", "I waited three days."},
+        {"3月5日", "March 5"},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A counting adjective (多くの "many") makes its noun plural and, like a determiner, keeps the article
 // away, also from a topic ("the many files"); すべての before a noun is "all".
 TEST_F(EnglishData, ACountingAdjectiveMakesItsNounPluralWithoutAnArticle)

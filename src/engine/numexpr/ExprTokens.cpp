@@ -322,6 +322,8 @@ int ScanExprTokens(int mode, int start, ExprRuleTable* table, ExprNestedFunction
     bool marks[kMarkPositions];
     int marked = 0;
     int p = 2 * start;
+    // The end (in bytes) of the longest token found so far.
+    int reach = p;
     while (true) {
         // Whether the scan goes on is decided by the byte it stands on.
         NoteExprRead(input + std::min(p, length) + 1);
@@ -398,7 +400,12 @@ int ScanExprTokens(int mode, int start, ExprRuleTable* table, ExprNestedFunction
             step = std::max(step, longest);
             if (const int r = LookupExprWords(longest, shortest, position, text, tokens, lookup, lookupContext); r < 0)
                 return r;
-            step = std::max(step, longest);
+            // A caller's word longer than the table's own words (a name 日後 over 日) does not hide
+            // the table's word after them (後): the scan goes on where the table's words end, and
+            // past the caller's word when nothing starts inside it.
+            reach = std::max(reach, p + std::max(step, longest));
+            if (step <= 0)
+                step = longest;
         }
         if (mode & 4) {
             bool ahead = false;
@@ -407,7 +414,9 @@ int ScanExprTokens(int mode, int start, ExprRuleTable* table, ExprNestedFunction
             if (!ahead)
                 break;
         } else if (tokens.count == before || step <= 0) {
-            break;
+            if (reach <= p)
+                break;
+            step = reach - p;
         }
         p += step;
     }

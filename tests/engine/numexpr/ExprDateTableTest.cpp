@@ -11,7 +11,8 @@
 
 namespace {
 
-// The caller's dictionary for these tests: counters, a unit and an approximation word.
+// The caller's dictionary for these tests: counters, a unit, an approximation word and a name that
+// spans a word of the table and the one after it.
 struct FixtureWord {
     const char* surface;
     int symbol;
@@ -24,6 +25,7 @@ const FixtureWord kWords[] = {
     {"個", 12001, 0, {'n', 'c', 0, 0}, "piece,pieces"},
     {"ｋｍ", 12001, 90, {'n', 'c', 0, 0}, "kilometer,kilometers"},
     {"約", 12006, 0, {'p', 0, 0, 0}, "about"},
+    {"日後", 11000, 0, {0, 0, 0, 0}, "Higo{{PROPER}}"},
 };
 
 int LookupFixture(const char* text, int, int, int* length, ExprItem* item, char* buffer, JDEntry** entry, void*)
@@ -109,6 +111,9 @@ TEST_F(ExprDateTableTest, DatesErasClockTimesPeriodsAndAges)
     } cases[] = {
         {"32日", {"32 days"}},  // no day of the month
         {"5日", {"5th", "5 days"}},
+        // A count of days before 後 or 前 is a length of time, a name spelt 日後 notwithstanding.
+        {"5日後", {"5 days later{{ni:}}{{mnum}}", "after{{ni:}} 5 days{{mnum}}"}},
+        {"5日前", {"5 days ago{{ni:}}{{mnum}}", "before{{ni:}} 5 days{{mnum}}"}},
         {"2/29(木)", {"Thursday{{dow_paren}}{{dow_short}}, February 29" + tail}},
         {"2/30(月)", {}},
         {"平成元年", {"1989", "the first year of the Heisei era"}},
