@@ -141,6 +141,18 @@ protected:
         EXPECT_TRUE(shot.SaveFile(wxString::FromUTF8(std::string(BRENNIC_SCREENSHOT_DIR) + "/" + name), wxBITMAP_TYPE_PNG));
         return shot;
     }
+    // WebKit paints in a process of its own: on a loaded machine the page reaches the screen a while
+    // after the view stops being busy, so the shot is taken again until what it must show is there.
+    static wxImage ShotWhenShown(wxWindow* window, const std::string& name,
+                                 const std::function<bool(const wxImage&)>& shown)
+    {
+        wxImage shot;
+        WaitFor([&] {
+            shot = Shot(window, name);
+            return shown(shot);
+        });
+        return shot;
+    }
     CtaMiroHtmlDlg& RubyPage() { return *bar->GetAssignPane()->GetPage(); }
     // The page's title once the view has settled on one (empty after the time is up).
     static std::string Title(CtaMiroHtmlDlg& page, const std::string& expected)
@@ -241,17 +253,20 @@ TEST_F(AssistPaneWx, RubyOverATranslatedSentence)
 
     EXPECT_TRUE(RubyPage().GetWebView()->GetCurrentURL().utf8_string().rfind("file://", 0) == 0);
 
-    const wxImage shot = Shot(frame, "assist_pane_ruby.png");
     // The page's grey background and dark text are on the screen, not an empty view.
     int grey = 0, dark = 0;
     const wxRect view(RubyPage().GetWebView()->GetScreenPosition() - frame->GetScreenPosition(),
                       RubyPage().GetWebView()->GetSize());
-    for (int y = view.y; y < view.GetBottom() && y < shot.GetHeight(); ++y)
-        for (int x = view.x; x < view.GetRight() && x < shot.GetWidth(); ++x) {
-            const int r = shot.GetRed(x, y), g = shot.GetGreen(x, y), b = shot.GetBlue(x, y);
-            grey += r == 0xEE && g == 0xEE && b == 0xEE;
-            dark += r < 0x60 && g < 0x60 && b < 0x60;
-        }
+    const wxImage shot = ShotWhenShown(frame, "assist_pane_ruby.png", [&](const wxImage& image) {
+        grey = dark = 0;
+        for (int y = view.y; y < view.GetBottom() && y < image.GetHeight(); ++y)
+            for (int x = view.x; x < view.GetRight() && x < image.GetWidth(); ++x) {
+                const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+                grey += r == 0xEE && g == 0xEE && b == 0xEE;
+                dark += r < 0x60 && g < 0x60 && b < 0x60;
+            }
+        return grey > 1000 && dark > 50;
+    });
     EXPECT_GT(grey, 1000);
     EXPECT_GT(dark, 50);
     // The ruby's colour (blue) stands above the original's dark text.
@@ -352,15 +367,18 @@ TEST_F(AssistPaneWx, BackTranslationOfAnEnglishToJapaneseSentence)
     EXPECT_NE(bytes.str().find("<span class=phrs0>the <span class=phrs1>black cat</span> &lt;span&gt;</span>"),
               std::string::npos)
         << bytes.str();
-    const wxImage shot = Shot(frame, "assist_pane_verify.png");
     // The outer phrase's yellow and the inner one's light blue are on the screen.
     int yellow = 0, blue = 0;
-    for (int y = 0; y < shot.GetHeight(); ++y)
-        for (int x = 0; x < shot.GetWidth(); ++x) {
-            const int r = shot.GetRed(x, y), g = shot.GetGreen(x, y), b = shot.GetBlue(x, y);
-            yellow += r == 0xFF && g == 0xFF && b == 0x80;
-            blue += r == 0x80 && g == 0xC0 && b == 0xFF;
-        }
+    ShotWhenShown(frame, "assist_pane_verify.png", [&](const wxImage& shot) {
+        yellow = blue = 0;
+        for (int y = 0; y < shot.GetHeight(); ++y)
+            for (int x = 0; x < shot.GetWidth(); ++x) {
+                const int r = shot.GetRed(x, y), g = shot.GetGreen(x, y), b = shot.GetBlue(x, y);
+                yellow += r == 0xFF && g == 0xFF && b == 0x80;
+                blue += r == 0x80 && g == 0xC0 && b == 0xFF;
+            }
+        return yellow > 20 && blue > 20;
+    });
     EXPECT_GT(yellow, 20);
     EXPECT_GT(blue, 20);
     verify.SetHost(nullptr);
