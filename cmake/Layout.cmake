@@ -30,6 +30,11 @@ function(brennic_client_visibility target)
   if(BRENNIC_CLIENT_LIBRARY STREQUAL "SHARED")
     set_target_properties(${target} PROPERTIES C_VISIBILITY_PRESET default CXX_VISIBILITY_PRESET default
                                                VISIBILITY_INLINES_HIDDEN OFF)
+    get_target_property(_type ${target} TYPE)
+    if(_type STREQUAL "SHARED_LIBRARY")
+      target_link_options(${target} PRIVATE -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/client-library.ver)
+      set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/client-library.ver)
+    endif()
   endif()
 endfunction()
 
