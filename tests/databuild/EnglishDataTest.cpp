@@ -183,6 +183,44 @@ TEST_F(EnglishData, WordsReadInTheSenseAManualMeans)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// What a thing has (持つ), what one obtains (得る) and what さらに adds are said as a manual or a
+// contract means them: a device has a number, not holds it; information and consent are obtained,
+// never "gotten"; さらに is "further" inside the sentence as well as at its head.
+TEST_F(EnglishData, HaveObtainAndFurtherAreTheSensesAManualMeans)
+{
+    struct Row {
+        const char* sentence;
+        const char* holds;
+        const char* never;
+    };
+    const Row rows[] = {
+        {"\"/dev/sda\" はメジャーデバイス番号8 とマイナーデバイス番号0 を持ちます。", "\"/dev/sda\" has a major device number", "holds"},
+        {"一部の文字は特別な意味を持ちます。", "has", "hold"},
+        {"同様の情報はこのコマンドで得られます。", "The same information is obtained", "gotten"},
+        {"事前に承諾を得る必要があります。", "obtain", "get"},
+        {"さらに詳しい情報を表示します。", "You further ", "furthermore"},
+        {"さらに、パッケージの一部は機能しないかもしれません。", "Further, ", "Furthermore"},
+    };
+    for (const Row& row : rows) {
+        const std::string english = Translate(row.sentence);
+        EXPECT_NE(english.find(row.holds), std::string::npos) << row.sentence << ": " << english;
+        EXPECT_EQ(english.find(row.never), std::string::npos) << row.sentence << ": " << english;
+    }
+}
+
+// このこと points back at what was said, "this", and こうすること is "doing this" ("by doing this" with
+// で, at the head of the sentence): not a "thing" beside この and a stray こう "to like this".
+TEST_F(EnglishData, KonoKotoIsThisAndKousuruKotoIsDoingThis)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"このことを覚えてください。", "Please remember this."},
+        {"こうすることは時間の節約です。", "Doing this is the economising of the time."},
+        {"こうすることで fish という名前の新規アカウントが作られます。", "By doing this, the new account of the name called fish is made."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // てみる after a verb is "try", with no "and" for its て: not み "three" and てく "continue"; after
 // 試す, which says "try" itself, the verb is said once.
 TEST_F(EnglishData, TeMiruIsTry)
@@ -964,7 +1002,7 @@ TEST_F(EnglishData, AParticleBelongsToThePhraseBeforeItsLineOrBlank)
     const std::pair<const char*, const char*> rows[] = {
         {"を実行してください。", "Please execute."},
         {"をファイルに追加します。", "You add to a file."},
-        {"のような出力が得られます。", "An output is gotten."},
+        {"のような出力が得られます。", "An output is obtained."},
         {"でも、これは違います。", "But, this differs."},
         {"プロジェクトへの寄付 を見てください。", "Please see a donation to a project."},
         {"パッケージ を削除してください。", "Please delete a package."},
