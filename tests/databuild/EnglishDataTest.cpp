@@ -143,7 +143,7 @@ TEST_F(EnglishData, ANaAdjectiveBeforeANounIsNotTheStemOfANaiAdjective)
         {"危ない。", "It is dangerous."},
         // ない after が is "there is no"; before the の that makes a clause a noun, the negation.
         {"ファイルがない。", "There is no file."},
-        {"頭につけないのが普通です。", "Not attaching to a head is normal."},
+        {"頭につけないのが普通です。", "Not adding to a head is normal."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -183,10 +183,11 @@ TEST_F(EnglishData, WordsReadInTheSenseAManualMeans)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
-// What a thing has (持つ), what one obtains (得る) and what さらに adds are said as a manual or a
-// contract means them: a device has a number, not holds it; information and consent are obtained,
-// never "gotten"; さらに is "further" inside the sentence as well as at its head.
-TEST_F(EnglishData, HaveObtainAndFurtherAreTheSensesAManualMeans)
+// What a thing has (持つ), what one obtains (得る), what one adds (付ける) and what さらに adds are
+// said as a manual or a contract means them: a device has a number, not holds it; information and
+// consent are obtained, never "gotten"; an argument or a suffix is added, not attached; さらに is
+// "further" inside the sentence as well as at its head.
+TEST_F(EnglishData, HaveObtainAddAndFurtherAreTheSensesAManualMeans)
 {
     struct Row {
         const char* sentence;
@@ -198,6 +199,8 @@ TEST_F(EnglishData, HaveObtainAndFurtherAreTheSensesAManualMeans)
         {"一部の文字は特別な意味を持ちます。", "has", "hold"},
         {"同様の情報はこのコマンドで得られます。", "The same information is obtained", "gotten"},
         {"事前に承諾を得る必要があります。", "obtain", "get"},
+        {"ファイル名に \".bak\" をつけます。", "Add \".bak\" to a file-name.", "ttach"},
+        {"コマンドに引数「reload」を付けて実行します。", "add argument \"reload\" to a command", "attach"},
         {"さらに詳しい情報を表示します。", "You further ", "furthermore"},
         {"さらに、パッケージの一部は機能しないかもしれません。", "Further, ", "Furthermore"},
     };
