@@ -143,7 +143,7 @@ TEST_F(EnglishData, ANaAdjectiveBeforeANounIsNotTheStemOfANaiAdjective)
         {"危ない。", "It is dangerous."},
         // ない after が is "there is no"; before the の that makes a clause a noun, the negation.
         {"ファイルがない。", "There is no file."},
-        {"頭につけないのが普通です。", "Not attaching to a head is normal."},
+        {"頭につけないのが普通です。", "Not adding to a head is normal."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -178,6 +178,47 @@ TEST_F(EnglishData, WordsReadInTheSenseAManualMeans)
         {"この回答は少々難解です。", "This answer is a little difficult to understand."},
         {"彼は快く引き受けました。", "He gladly took."},
         {"Debian GNU/Linux その他", "Debian GNU/Linux others"},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// What a thing has (持つ), what one obtains (得る), what one adds (付ける) and what さらに adds are
+// said as a manual or a contract means them: a device has a number, not holds it; information and
+// consent are obtained, never "gotten"; an argument or a suffix is added, not attached; さらに is
+// "further" inside the sentence as well as at its head.
+TEST_F(EnglishData, HaveObtainAddAndFurtherAreTheSensesAManualMeans)
+{
+    struct Row {
+        const char* sentence;
+        const char* holds;
+        const char* never;
+    };
+    const Row rows[] = {
+        {"\"/dev/sda\" はメジャーデバイス番号8 とマイナーデバイス番号0 を持ちます。", "\"/dev/sda\" has a major device number", "holds"},
+        {"一部の文字は特別な意味を持ちます。", "has", "hold"},
+        {"同様の情報はこのコマンドで得られます。", "The same information is obtained", "gotten"},
+        {"事前に承諾を得る必要があります。", "obtain", "get"},
+        {"ファイル名に \".bak\" をつけます。", "Add \".bak\" to a file-name.", "ttach"},
+        {"コマンドに引数「reload」を付けて実行します。", "add argument \"reload\" to a command", "attach"},
+        {"さらに詳しい情報を表示します。", "You further ", "furthermore"},
+        {"さらに、パッケージの一部は機能しないかもしれません。", "Further, ", "Furthermore"},
+    };
+    for (const Row& row : rows) {
+        const std::string english = Translate(row.sentence);
+        EXPECT_NE(english.find(row.holds), std::string::npos) << row.sentence << ": " << english;
+        EXPECT_EQ(english.find(row.never), std::string::npos) << row.sentence << ": " << english;
+    }
+}
+
+// このこと points back at what was said, "this", and こうすること is "doing this" ("by doing this" with
+// で, at the head of the sentence): not a "thing" beside この and a stray こう "to like this".
+TEST_F(EnglishData, KonoKotoIsThisAndKousuruKotoIsDoingThis)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"このことを覚えてください。", "Please remember this."},
+        {"こうすることは時間の節約です。", "Doing this is the economising of the time."},
+        {"こうすることで fish という名前の新規アカウントが作られます。", "By doing this, the new account of the name called fish is made."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -964,7 +1005,7 @@ TEST_F(EnglishData, AParticleBelongsToThePhraseBeforeItsLineOrBlank)
     const std::pair<const char*, const char*> rows[] = {
         {"を実行してください。", "Please execute."},
         {"をファイルに追加します。", "You add to a file."},
-        {"のような出力が得られます。", "An output is gotten."},
+        {"のような出力が得られます。", "An output is obtained."},
         {"でも、これは違います。", "But, this differs."},
         {"プロジェクトへの寄付 を見てください。", "Please see a donation to a project."},
         {"パッケージ を削除してください。", "Please delete a package."},

@@ -53,9 +53,10 @@ TEST_F(KanaReading, PlainSentencesReadTheirCommonWords)
         {"準備ができた。", nullptr, {"able"}, {"wear"}},
         // ことは is こと and は: not 海鼠 "sea cucumber" by its obsolete kana, nor a one-kana suffix
         // こ "doing" and とは read as a noun "with"; このことは is not 海鼠子 and とは. そのこと is
-        // the dictionary's own word "that (matter)", not 祖 "ancestor" read from そ.
+        // the dictionary's own word "that (matter)", not 祖 "ancestor" read from そ, and このこと
+        // is "this" as そのこと is "that".
         {"そのことは重要です。", "That is important.", {}, {}},
-        {"このことは重要です。", "This thing is important.", {}, {}},
+        {"このことは重要です。", "This is important.", {}, {}},
         // A common word is not read as a name ENAMDICT spells the same (二極 the name Shitanaga
         // Kiwami); a name no common word spells stays one.
         {"二極の中間", nullptr, {"pole", "Middle"}, {"Shitanaga", "Kiwami"}},
