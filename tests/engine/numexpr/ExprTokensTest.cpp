@@ -161,4 +161,51 @@ TEST_F(ExprTokensTest, ScanFollowsTheLongestTokensInMode1AndEveryMarkedPositionI
     EXPECT_EQ(ScanExprTokens(4, 0, &table, nullptr, ("x" + input).c_str(), nullptr, nullptr, unknownFirst), 0);
 }
 
+// A caller's word two characters long: ＸＹ, or ＡＣ over the table's Ａ and Ｃ.
+int LookupTwoCharacterWord(const char* text, int, int, int* length, ExprItem* item, char* buffer, JDEntry** entry,
+                           void* context)
+{
+    const std::string at(text);
+    if (at.rfind("\x82\x77\x82\x78", 0) != 0 && at.rfind("\x82\x60\x82\x62", 0) != 0)
+        return 0;
+    // One word a position: the scan asks again until the dictionary has no more.
+    auto*& last = *static_cast<const char**>(context);
+    if (last == text)
+        return 0;
+    last = text;
+    *length = 4;
+    item->symbol = 12001;
+    std::snprintf(buffer, 512, "word");
+    *entry = new JDEntry();
+    return 1;
+}
+
+// The scan goes on after a caller's word: past it when the table has no word where it starts, and
+// after the table's own word when it has one (a name 日後 over the count 日 and 後).
+TEST_F(ExprTokensTest, ScanGoesOnPastACallersWordOrFromInsideIt)
+{
+    const ExprLexRow rows[] = {
+        {"\x82\x60", 2, 0, {0, 0, 0, 0}, "a"},  // Ａ
+        {"\x82\x62", 4, 0, {0, 0, 0, 0}, "c"},  // Ｃ
+    };
+    ExprRuleTable table = BuildExprRuleTable(rows, std::size(rows), nullptr, 0);
+    const struct {
+        const char* input;
+        std::vector<int> symbols;
+    } cases[] = {
+        {"\x82\x60\x82\x77\x82\x78\x82\x62", {2, 12001, 4}},  // ＡＸＹＣ: past ＸＹ to Ｃ
+        {"\x82\x60\x82\x62", {2, 12001, 4}},                      // ＡＣ: Ｃ after Ａ, inside ＡＣ
+    };
+    for (const auto& c : cases) {
+        ExprTokenList tokens;
+        const char* last = nullptr;
+        const int count = ScanExprTokens(1, 0, &table, nullptr, c.input, LookupTwoCharacterWord, &last, tokens);
+        std::vector<int> symbols;
+        for (int i = 0; i < count; ++i)
+            symbols.push_back(tokens[i].item.symbol);
+        EXPECT_EQ(symbols, c.symbols) << c.input;
+        FreeExprResults();
+    }
+}
+
 }  // namespace
