@@ -1198,6 +1198,10 @@ bool ReadEnglishWords(const std::string& wordnet, EnglishVerbs& words, std::stri
 std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes, const EnglishVerbs* verbs)
 {
     std::string s = "*" + e.headword + "(" + e.wordClass;
+    // The mark of the word's own class (its subject's person) goes with the class, before the
+    // conjugation type.
+    if (e.writerSubject && e.wordClass == "V")
+        s += "/\x82\x68\x8E\xE5\x8C\xEA";  // Ｉ主語
     if (!e.conjType.empty())
         s += "," + e.conjType;
     // The bare stem of an adjective made with ない (必要ない, 仕方ない) is a na-adjective with its

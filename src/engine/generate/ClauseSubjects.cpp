@@ -2,6 +2,7 @@
 // nothing that stands for a subject Japanese leaves out.
 
 #include "analysis/GenPhraseWork.h"
+#include "analysis/PhraseItems.h"
 #include "analysis/PhraseNode.h"
 #include "entry/JDEntry.h"
 #include "generate/ClauseComplements.h"
@@ -724,6 +725,13 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
             result = MakeModeGapSubject(kSubjectModeImperative);
             if (clause != nullptr)
                 clause->SetFeature(9);
+        } else if (HasWriterSubject(*phrase) && (m_level == 1 || underClosingMark) && !IsPassivePredicate(*phrase) &&
+                   !IsPatentAnalysis()) {
+            // The sentence's own verb of the writer's act (ここでは…を説明します "here we explain
+            // ...") or offer: the writer, "we", not a reader told to do it. A clause on a noun
+            // (記述したファイル名, 提供するパッケージ) says what the thing is, not what the writer
+            // does. A subject the user chose still stands.
+            result = ChooseSubjectFromContext("we", false, phrase, member);
         } else if (m_level == 1 && IsPoliteInstruction(phrase) && !IsPatentAnalysis() &&
                    GetImpliedTense(phrase) != kImpliedFuture && !settings.subjectOverridesDefault) {
             result = MakeModeGapSubject(kSubjectModeImperative);
