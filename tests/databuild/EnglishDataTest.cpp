@@ -324,6 +324,15 @@ TEST_F(EnglishData, TheWritersOwnActIsDoneByWe)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A polite step whose only clause says what it is for (のに, には) or when to take it is still told to
+// the reader: the imperative, no "you". A clause of と leads to what happens then, which is no step.
+TEST_F(EnglishData, AStepWithAClauseOfPurposeIsStillAnInstruction)
+{
+    EXPECT_EQ(Translate("セッションを終了するのに ^D を押します。"), "Press ^D for ending a session.");
+    const std::string then = Translate("コマンドを実行すると、ファイルを表示します。");
+    EXPECT_EQ(then.rfind("When you execute a command, ", 0), 0u) << then;
+}
+
 // An adjective in its adverbial form (に after a な adjective, the く form) says how the verb is done:
 // English uses its adverb.
 TEST_F(EnglishData, AnAdjectiveInItsAdverbialFormIsAnAdverb)
