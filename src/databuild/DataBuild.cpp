@@ -205,11 +205,7 @@ std::string LexiconKey(const std::string& line)
 bool ReadLexiconLines(std::istream& in, LexiconLines& lines, std::string& error)
 {
     std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line[0] == '#')
-            continue;
+    for (int number = 0; NextDataLine(in, line, number);) {
         std::string sjis;
         if (!Utf8ToSjis(line, sjis) || sjis.find(" /") == std::string::npos) {
             error = "line " + std::to_string(number) + ": not an EDICT line";
@@ -227,11 +223,7 @@ namespace {
 bool ReadWriterVerbs(std::istream& in, std::set<std::string>& heads, std::string& error)
 {
     std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line[0] == '#')
-            continue;
+    for (int number = 0; NextDataLine(in, line, number);) {
         std::string sjis;
         if (!Utf8ToSjis(line, sjis) || line.find_first_of(" \t") != std::string::npos) {
             error = "line " + std::to_string(number) + ": not one verb";

@@ -1284,11 +1284,7 @@ std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes, const Eng
 bool ReadNounCodes(std::istream& in, NounCodes& codes, std::string& error)
 {
     std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line[0] == '#')
-            continue;
+    for (int number = 0; NextDataLine(in, line, number);) {
         const std::size_t tab = line.find('\t');
         const std::string code = tab == std::string::npos ? std::string() : line.substr(tab + 1);
         static const std::set<std::string> kCodes = {"UC", "PL", "NUM", "NUM1", "ADJ", "ADJNUM", "ADJDEF"};
