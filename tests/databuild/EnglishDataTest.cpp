@@ -301,8 +301,8 @@ TEST_F(EnglishData, ATopicWithDeActsOnTheObject)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
-// The writer's own act (説明します, 記します, 述べます, 紹介します, 示します) and what the writer's project
-// offers (提供します) are done by the writer, "we", not by a reader told to do them. A topic that
+// The writer's own act (説明します, 記します, 述べます, 紹介します, 示します, 推薦します) and what the
+// writer's project offers (提供します) are done by the writer, "we", not by a reader told to do them. A topic that
 // names the doer is still the subject; a request or a potential still speaks to the reader; a clause
 // on a noun says what the thing is, not what the writer does.
 TEST_F(EnglishData, TheWritersOwnActIsDoneByWe)
@@ -314,6 +314,8 @@ TEST_F(EnglishData, TheWritersOwnActIsDoneByWe)
         {"ツールを紹介します。", "We introduce a tool."},
         {"ツールを利用する方法を示します。", "We show a method to use a tool."},
         {"ファイルを提供します。", "We offer a file."},
+        {"このパッケージを推薦します。", "We recommend this package."},
+        {"パッケージが壊れていると仮定します。", "We assume a package is broken."},
         {"このツールはファイルを提供します。", "This tool offers a file."},
         {"詳しく説明してください。", "In detail please explain."},
         {"問題を説明できます。", "You can explain a problem."},
@@ -338,7 +340,7 @@ TEST_F(EnglishData, AStepWithAClauseOfPurposeIsStillAnInstruction)
 TEST_F(EnglishData, AnAdjectiveInItsAdverbialFormIsAnAdverb)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"強く推奨します。", "You recommend strongly."},
+        {"強く推奨します。", "We recommend strongly."},
         {"具体的に説明します。", "We explain specifically."},
         {"迅速に対応します。", "You correspond quickly."},
         // An X的 word EDICT lists is one adjectival noun, not X and 的 "like".
