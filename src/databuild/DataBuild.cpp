@@ -205,11 +205,7 @@ std::string LexiconKey(const std::string& line)
 bool ReadLexiconLines(std::istream& in, LexiconLines& lines, std::string& error)
 {
     std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line[0] == '#')
-            continue;
+    for (int number = 0; NextDataLine(in, line, number);) {
         std::string sjis;
         if (!Utf8ToSjis(line, sjis) || sjis.find(" /") == std::string::npos) {
             error = "line " + std::to_string(number) + ": not an EDICT line";
@@ -219,6 +215,26 @@ bool ReadLexiconLines(std::istream& in, LexiconLines& lines, std::string& error)
     }
     return true;
 }
+
+namespace {
+
+// The verbs of the writer's own act, one dictionary form a line (UTF-8), into their Shift-JIS
+// headwords; false (with error) for a line Shift-JIS cannot hold or one with more than a word.
+bool ReadWriterVerbs(std::istream& in, std::set<std::string>& heads, std::string& error)
+{
+    std::string line;
+    for (int number = 0; NextDataLine(in, line, number);) {
+        std::string sjis;
+        if (!Utf8ToSjis(line, sjis) || line.find_first_of(" \t") != std::string::npos) {
+            error = "line " + std::to_string(number) + ": not one verb";
+            return false;
+        }
+        heads.insert(sjis);
+    }
+    return true;
+}
+
+}  // namespace
 
 std::vector<LexEntry> ReadLexicon(std::istream& in, bool names, LossReport& report, const LexiconLines* replacements)
 {
@@ -432,6 +448,17 @@ bool WriteDataFolder(const DataBuildInputs& in, const std::string& folder, LossR
         return false;
     }
     std::vector<LexEntry> edictEntries = ReadLexicon(edict, false, report, &commonSenses);
+    // Verbs whose omitted subject is the writer (この節で説明します "we describe"), not the reader.
+    std::ifstream writerVerbsFile;
+    std::set<std::string> writerVerbs;
+    if (!OpenInput((hand / "writer-verbs.txt").string(), writerVerbsFile, error))
+        return false;
+    if (!ReadWriterVerbs(writerVerbsFile, writerVerbs, error)) {
+        error = "writer-verbs.txt " + error;
+        return false;
+    }
+    for (LexEntry& e : edictEntries)
+        e.writerSubject = e.wordClass == "V" && writerVerbs.count(e.headword) != 0;
     ApplyIpadicCosts(edictEntries, ipadicCosts, report);
     // The hand-written function words, read here because EDICT gives some auxiliaries of several
     // words an expression of its own: one spelt like them (物とする, usually kana, "to assume" after

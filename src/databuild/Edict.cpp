@@ -1198,6 +1198,10 @@ bool ReadEnglishWords(const std::string& wordnet, EnglishVerbs& words, std::stri
 std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes, const EnglishVerbs* verbs)
 {
     std::string s = "*" + e.headword + "(" + e.wordClass;
+    // The mark of the word's own class (its subject's person) goes with the class, before the
+    // conjugation type.
+    if (e.writerSubject && e.wordClass == "V")
+        s += "/\x82\x68\x8E\xE5\x8C\xEA";  // Ｉ主語
     if (!e.conjType.empty())
         s += "," + e.conjType;
     // The bare stem of an adjective made with ない (必要ない, 仕方ない) is a na-adjective with its
@@ -1280,11 +1284,7 @@ std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes, const Eng
 bool ReadNounCodes(std::istream& in, NounCodes& codes, std::string& error)
 {
     std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line[0] == '#')
-            continue;
+    for (int number = 0; NextDataLine(in, line, number);) {
         const std::size_t tab = line.find('\t');
         const std::string code = tab == std::string::npos ? std::string() : line.substr(tab + 1);
         static const std::set<std::string> kCodes = {"UC", "PL", "NUM", "NUM1", "ADJ", "ADJNUM", "ADJDEF"};

@@ -38,6 +38,9 @@ struct LexEntry {
     bool prefix = false;
     // A rare line all of whose senses are terms of religion or archaic or obsolete language.
     bool specialist = false;
+    // A verb whose omitted subject is the writer of the text, not its reader: the writer's own act
+    // (説明する "describe", 述べる "state") or what the writer's project offers (提供する "provide").
+    bool writerSubject = false;
 };
 
 // The translations of common words by their kana reading, class, conjugation type and category.

@@ -78,3 +78,15 @@ bool Utf8ToSjis(const std::string& utf8, std::string& out)
     UTF8ToWide(utf8, wide);
     return WideToSJIS(wide, out);
 }
+
+bool NextDataLine(std::istream& in, std::string& line, int& number)
+{
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && line[0] != '#')
+            return true;
+    }
+    return false;
+}

@@ -4,6 +4,7 @@
 // UTF-8, and the counters of mapping choices that lose information.
 
 #include <cstdint>
+#include <istream>
 #include <map>
 #include <ostream>
 #include <string>
@@ -16,6 +17,11 @@ bool EucToSjis(const std::string& euc, std::string& out);
 bool EucToUtf8(const std::string& euc, std::string& out);
 // UTF-8 to Shift-JIS; false when a character has no Shift-JIS form.
 bool Utf8ToSjis(const std::string& utf8, std::string& out);
+
+// The next line of a hand-written data file that says something: the CR before its newline dropped,
+// blank lines and "#" comments skipped. number counts the lines read, so that it is the returned
+// line's own number (start it at 0). False at the end of the file.
+bool NextDataLine(std::istream& in, std::string& line, int& number);
 
 // Counts by kind of what the build skipped or changed; printed as one line per kind, sorted.
 class LossReport {

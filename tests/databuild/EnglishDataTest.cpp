@@ -81,7 +81,7 @@ TEST_F(EnglishData, KotomoAruIsMayAndToIuKotoNamesItsClause)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"ファイルが壊れることもあります。", "A file may be broken."},
-        {"ファイルを保存するということについて説明します。", "You explain about preserving a file."},
+        {"ファイルを保存するということについて説明します。", "We explain about preserving a file."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -342,13 +342,47 @@ TEST_F(EnglishData, ATopicWithDeActsOnTheObject)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// The writer's own act (説明します, 記します, 述べます, 紹介します, 示します, 推薦します) and what the
+// writer's project offers (提供します) are done by the writer, "we", not by a reader told to do them. A topic that
+// names the doer is still the subject; a request or a potential still speaks to the reader; a clause
+// on a noun says what the thing is, not what the writer does.
+TEST_F(EnglishData, TheWritersOwnActIsDoneByWe)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ここでは、3つの基本的なツールを説明します。", "We explain three fundamental tools in here."},
+        {"アカウント情報管理のための重要コマンドを記します。",
+         "We write down the important command for account information management."},
+        {"ツールを紹介します。", "We introduce a tool."},
+        {"ツールを利用する方法を示します。", "We show a method to use a tool."},
+        {"ファイルを提供します。", "We offer a file."},
+        {"このパッケージを推薦します。", "We recommend this package."},
+        {"パッケージが壊れていると仮定します。", "We assume a package is broken."},
+        {"このツールはファイルを提供します。", "This tool offers a file."},
+        {"詳しく説明してください。", "In detail please explain."},
+        {"問題を説明できます。", "You can explain a problem."},
+        {"ファイルを提供するパッケージを使います。", "You use a package to offer a file."},
+        {"記述したファイルを削除します。", "You delete the file you described."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// A polite step whose only clause says what it is for (のに, には) or when to take it is still told to
+// the reader: the imperative, no "you". A clause of と leads to what happens then, which is no step.
+TEST_F(EnglishData, AStepWithAClauseOfPurposeIsStillAnInstruction)
+{
+    EXPECT_EQ(Translate("セッションを終了するのに ^D を押します。"), "Press ^D for ending a session.");
+    const std::string then = Translate("コマンドを実行すると、ファイルを表示します。");
+    EXPECT_EQ(then.rfind("When you execute a command, ", 0), 0u) << then;
+}
+
 // An adjective in its adverbial form (に after a な adjective, the く form) says how the verb is done:
 // English uses its adverb.
 TEST_F(EnglishData, AnAdjectiveInItsAdverbialFormIsAnAdverb)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"強く推奨します。", "You recommend strongly."},
-        {"具体的に説明します。", "You explain specifically."},
+        {"強く推奨します。", "We recommend strongly."},
+        {"具体的に説明します。", "We explain specifically."},
         {"迅速に対応します。", "You correspond quickly."},
         // An X的 word EDICT lists is one adjectival noun, not X and 的 "like".
         {"パッケージを自動的にインストールします。", "You install a package automatically."},
@@ -520,7 +554,7 @@ TEST_F(EnglishData, NiyoriAndNitotteAreCompoundParticles)
         {"ユーザーにとって便利です。", "It is convenient for a user."},
         {"オプション付きでこれを実行します。", "Execute this with an option."},
         {"パラメーター付きの URL を使います。", "Use URL with the parameter."},
-        {"初心者向けに説明します。", "You explain for a beginner."},
+        {"初心者向けに説明します。", "We explain for a beginner."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -640,7 +674,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"方法を参照してください。", "Please reference a method.", "Please see a method."},
         {"注意してください。", "Please caution.", "Please note."},
         {"スイーツからパッケージをインストールする。", "I install a package from a sweets.", "I install a package from a suite."},
-        {"追加の注意をいくらか示します。", "Some show the caution of the addition.", "Some show the addition note."},
+        {"追加の注意をいくらか示します。", "We some show the caution of the addition.", "We some show the addition note."},
         {"Java プラグインに対応しているウェブブラウザがあります。", "There is a web browser corresponding to a Java plug-in.",
          "There is a web browser supporting to a Java plug-in."},
         {"設定されています。", "It is established.", "It is configured."},

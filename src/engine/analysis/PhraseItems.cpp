@@ -200,6 +200,11 @@ void ReadPoliteNegation(PhraseNode& node)
             SetItemWithBuiltin(node, i, 0x5001, 0x5001);
 }
 
+bool HasWriterSubject(const PhraseNode& node)
+{
+    return node.IsVerb() && node.data.entry != nullptr && (node.data.entry->dpos & kDposFeature15) != 0;
+}
+
 void NormalizePhraseItems(PhraseNode& node)
 {
     ReadPoliteNegation(node);

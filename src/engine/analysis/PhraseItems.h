@@ -39,6 +39,11 @@ inline bool IsAuxiliaryCode(std::int32_t code) { return (code & 0xF000) != 0; }
 inline std::int32_t ParticleClass(std::int32_t code) { return IsAuxiliaryCode(code) ? 0 : code & 0xF00; }
 inline bool IsClosingQuoteCode(std::int32_t code) { return code >= 0xC04 && code <= 0xC0B; }
 
+// Whether the phrase's head is a verb whose entry carries the first person's subject mark: the
+// writer's own act or offer (この節で説明します "we describe", 提供します "we provide"), whose
+// omitted subject is the writer, not the reader.
+bool HasWriterSubject(const PhraseNode& node);
+
 // The quote-to check, the end marks and the rewrites of ambiguous particles.
 void NormalizePhraseItems(PhraseNode& node);
 // End marks: closing quotes become features, other marks of class 0xC00 move into the third tail code.

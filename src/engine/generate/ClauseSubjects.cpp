@@ -2,6 +2,7 @@
 // nothing that stands for a subject Japanese leaves out.
 
 #include "analysis/GenPhraseWork.h"
+#include "analysis/PhraseItems.h"
 #include "analysis/PhraseNode.h"
 #include "entry/JDEntry.h"
 #include "generate/ClauseComplements.h"
@@ -237,11 +238,30 @@ bool HoldsClause(const PhraseNode* phrase, int depth)
     return false;
 }
 
+// Whether a clause says what an instruction is for or when to follow it: purpose (確認するには,
+// 終了するのに, 使うために) or a condition (問題ないなら, 必要があれば). The reader is still the one
+// told what to do. A clause of と (実行すると) more often leads to what the system does then.
+bool IsPurposeOrConditionClause(const PhraseNode& clause)
+{
+    constexpr std::int32_t kNoni = 0x506;
+    constexpr std::int32_t kConditional = 0x501;
+    constexpr std::int32_t kTameni = 0x604;
+    constexpr std::int32_t kCaseNi = 0x103;
+    constexpr std::int32_t kTopicWa = 0x201;
+    if (!clause.IsPredicate())
+        return false;
+    const BData& data = clause.data;
+    return data.FindItem(kNoni) >= 0 || data.FindItem(kConditional) >= 0 || data.FindItem(kTameni) >= 0 ||
+           (clause.IsVerb() && data.FindItem(kCaseNi) >= 0 && data.FindItem(kTopicWa) >= 0);
+}
+
 // Whether a sentence's own predicate in the polite present tells the reader a step to take
 // (GDB からプログラムを実行します "execute the program from GDB"): a plain ます verb with its object
 // said and nothing more, no topic, subject or clause, no auxiliary, no passive. A verb with a topic
 // or subject says what that thing does, one without an object mostly what happens, and a sentence
-// with a clause in it is as often the writer's account of what the reader does ("you").
+// with a clause in it is as often the writer's account of what the reader does ("you"), unless
+// the clause only says what the step is for or when to take it (終了するのに ^D を押します "press ^D
+// to end").
 bool IsPoliteInstruction(const PhraseNode* phrase)
 {
     constexpr std::int32_t kMasu = 0xC001;
@@ -259,7 +279,8 @@ bool IsPoliteInstruction(const PhraseNode* phrase)
         return false;
     bool object = false;
     for (const PhraseNode* child = phrase->FirstChild(); IsRealPhrase(child); child = child->next) {
-        if (child->caseCode == kTopicCase || child->caseCode == kSubjectGa || HoldsClause(child, 0))
+        if (child->caseCode == kTopicCase || child->caseCode == kSubjectGa ||
+            (HoldsClause(child, 0) && !IsPurposeOrConditionClause(*child)))
             return false;
         if (child->caseCode == kObjectWo && child->IsNounLike())
             object = true;
@@ -724,6 +745,13 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
             result = MakeModeGapSubject(kSubjectModeImperative);
             if (clause != nullptr)
                 clause->SetFeature(9);
+        } else if (HasWriterSubject(*phrase) && (m_level == 1 || underClosingMark) && !IsPassivePredicate(*phrase) &&
+                   !IsPatentAnalysis()) {
+            // The sentence's own verb of the writer's act (ここでは…を説明します "here we explain
+            // ...") or offer: the writer, "we", not a reader told to do it. A clause on a noun
+            // (記述したファイル名, 提供するパッケージ) says what the thing is, not what the writer
+            // does. A subject the user chose still stands.
+            result = ChooseSubjectFromContext("we", false, phrase, member);
         } else if (m_level == 1 && IsPoliteInstruction(phrase) && !IsPatentAnalysis() &&
                    GetImpliedTense(phrase) != kImpliedFuture && !settings.subjectOverridesDefault) {
             result = MakeModeGapSubject(kSubjectModeImperative);
