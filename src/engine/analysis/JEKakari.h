@@ -307,6 +307,12 @@ public:
                 return parent;
         return nullptr;
     }
+    // Where a head walk begins: start itself when it may be tried (flag 1 not set) and its types meet
+    // phrase's, else the next candidate above it.
+    PhraseNode* FirstHeadCandidate(PhraseNode* start, int flags, PhraseNode* phrase) const
+    {
+        return !(flags & 1) && PassesTypeTest(*start, *phrase) ? start : NextHeadCandidate(start, phrase);
+    }
     // Builds the texts of every phrase of the structure and chooses the particle translations its
     // cost reads.
     void ChooseTreeParticleTranslations(PhraseNode& root);

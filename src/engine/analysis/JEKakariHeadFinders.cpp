@@ -70,7 +70,7 @@ PhraseNode* JEKakari::FindHeadCandidate(PhraseNode* start, int flags, PhraseNode
         return start;
     if (phrase->TestFeature(38))
         flags &= ~8;
-    PhraseNode* first = !(flags & 1) && PassesTypeTest(*start, *phrase) ? start : NextHeadCandidate(start, phrase);
+    PhraseNode* first = FirstHeadCandidate(start, flags, phrase);
     PhraseNode* acceptable = nullptr;
     PhraseNode* c = first;
     const bool phrasePrefixLike = PrefixLike(*phrase);
@@ -105,7 +105,7 @@ PhraseNode* JEKakari::FindHead(PhraseNode& phrase, PhraseNode* start, int flags,
         if (!IsRealPhrase(start))
             return nullptr;
         const bool phrasePrefixLike = PrefixLike(phrase);
-        PhraseNode* c = !(flags & 1) && PassesTypeTest(*start, phrase) ? start : NextHeadCandidate(start, &phrase);
+        PhraseNode* c = FirstHeadCandidate(start, flags, &phrase);
         for (; IsRealPhrase(c); c = NextHeadCandidate(c, &phrase)) {
             if (!AcceptableHead(*c, flags, phrase, phrasePrefixLike) || !test(*c) || (closedTest && IsClosed(*c)))
                 continue;
