@@ -1681,10 +1681,9 @@ TEST_F(EnglishData, AClauseBeforeBaaiOrTokiIsACondition)
         {"ファイルを削除するときは、再起動します。", "When you delete a file, you restart."},
         // Apart from the predicate at the sentence's top, with or without its comma.
         {"ファイルを削除する際、確認してください。", "When you delete a file, please confirm."},
-        // Still wrong: ない reads "there is no", but the structure cost hangs its subject on the
-        // request's verb once that verb heads the sentence (as without the comma).
-        {"ファイルがない場合、作成してください。", "If there is no, a file, please draw up."},
-        // A が subject right before the clause's verb stays in that clause past the comma.
+        // A が subject right before the clause's adjective or verb stays in that clause past the
+        // comma.
+        {"ファイルがない場合、作成してください。", "If there is no file, please draw up."},
         {"ファイルが存在しない場合、作成してください。", "If a file does not exist, please draw up."},
         // In a clause below the main one too.
         {"エラーが出た場合はログを確認して、設定を変更します。", "If an error left, you confirm a log and you change an establishment."},
