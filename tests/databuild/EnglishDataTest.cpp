@@ -1685,6 +1685,14 @@ TEST_F(EnglishData, AClauseBeforeBaaiOrTokiIsACondition)
         // comma.
         {"ファイルがない場合、作成してください。", "If there is no file, please draw up."},
         {"ファイルが存在しない場合、作成してください。", "If a file does not exist, please draw up."},
+        // The noun with は closes the clause as the comma does.
+        {"ファイルがない場合は再起動します。", "If there is no file, you restart."},
+        {"このパッケージがインストールされていない場合はインストールしてください。",
+         "If this package is not installed, please install."},
+        // もし says the "if" the noun says, once, wherever the analysis hung it.
+        {"もしファイルが存在するときは、再起動します。", "If a file exists, you restart."},
+        {"もしファイルがない場合は再起動します。", "If there is no file, you restart."},
+        {"もし、ファイルがない場合は、作成してください。", "If there is no file, please draw up."},
         // In a clause below the main one too.
         {"エラーが出た場合はログを確認して、設定を変更します。", "If an error left, you confirm a log and you change an establishment."},
         {"この場合は、再起動します。", "In this case restarts."},

@@ -994,6 +994,17 @@ const char* ConditionNounWord(const PhraseNode& phrase)
     return nullptr;
 }
 
+// Whether the phrase is the adverb もし or もしも "if" (with its comma or not), not もしくは "or".
+bool IsMoshi(const PhraseNode& phrase)
+{
+    std::string text = PhraseSourceText(phrase);
+    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\x81\x41") == 0)  // 、
+        text.resize(text.size() - 2);
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text == "\x82\xE0\x82\xB5" || text == "\x82\xE0\x82\xB5\x82\xE0";  // もし, もしも
+}
+
 // Whether a predicate's clause may open with the condition a clause before 場合 or とき states: the
 // main clause and the clauses below it may, save one that describes a noun, for the condition would
 // stand between the noun and the words that describe it ("an option if the file is new, it skips").
@@ -1356,6 +1367,9 @@ void PlaceDeferred(EnglishGenerator& generator, const std::vector<PhraseNode*>& 
                    EnglishNode* complements, bool adverbsBeforeVerb)
 {
     for (PhraseNode* d : deferred) {
+        // A dependent a later one said already (もし, in the condition's "if").
+        if (d->consumedMark != 0)
+            continue;
         Node* group = nullptr;
         if (d->IsAdverb()) {
             group = generator.GenerateAdverbPhrase(d);
@@ -2102,8 +2116,25 @@ EnglishNode* EnglishGenerator::GenerateConditionClause(PhraseNode* noun, const c
     PhraseNode* predicate = nullptr;
     for (PhraseNode* child = noun->FirstChild(); IsRealPhrase(child); child = child->next)
         predicate = child;
-    GenPhraseWork work;
+    // もし in the clause says "if" as the noun does: the connector says it once ("if a file exists",
+    // not "when a file if exists") and stands for both.
     const bool purpose = std::string(word) == kPurposeWord;
+    // The analysis may hang it on the predicate the condition is for, before the noun.
+    PhraseNode* moshi = nullptr;
+    const auto takeMoshi = [&](PhraseNode* first, const PhraseNode* end) {
+        for (PhraseNode* child = first; IsRealPhrase(child) && child != end; child = child->next)
+            if (child->IsAdverb() && child->memberNumber == 0 && child->consumedMark == 0 && IsMoshi(*child)) {
+                child->consumedMark = 1;
+                moshi = child;
+                word = "if";
+            }
+    };
+    if (!purpose && predicate != nullptr) {
+        takeMoshi(predicate->FirstChild(), nullptr);
+        if (moshi == nullptr && IsRealPhrase(noun->parent))
+            takeMoshi(noun->parent->FirstChild(), noun);
+    }
+    GenPhraseWork work;
     Node* sub = GenerateClause(predicate, purpose ? kGinfoTo : 0, work, 0);
     if (sub == nullptr)
         return nullptr;
@@ -2117,6 +2148,7 @@ EnglishNode* EnglishGenerator::GenerateConditionClause(PhraseNode* noun, const c
     // The connector is the noun's own English ("if" says 場合): the word list ties it to the noun,
     // which has no other word.
     connector->SetSourcePhrase(noun);
+    connector->SetRelatedPhrase(moshi);
     return sub;
 }
 
