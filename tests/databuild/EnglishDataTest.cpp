@@ -1693,6 +1693,9 @@ TEST_F(EnglishData, AClauseBeforeBaaiOrTokiIsACondition)
         {"もしファイルが存在するときは、再起動します。", "If a file exists, you restart."},
         {"もしファイルがない場合は再起動します。", "If there is no file, you restart."},
         {"もし、ファイルがない場合は、作成してください。", "If there is no file, please draw up."},
+        // Before a noun with the copula the clause is the condition too, and the topic the subject.
+        {"dracut で initramfs が作られた場合には \"/init\" プログラムはバイナリーです。",
+         "If initramfs was made in dracut, the \"/init\" program is a binary."},
         // In a clause below the main one too.
         {"エラーが出た場合はログを確認して、設定を変更します。", "If an error left, you confirm a log and you change an establishment."},
         {"この場合は、再起動します。", "In this case restarts."},
