@@ -1756,11 +1756,21 @@ TEST_F(EnglishData, AClauseBeforeBaaiOrTokiIsACondition)
         {"ファイルを削除するときは、再起動します。", "When you delete a file, you restart."},
         // Apart from the predicate at the sentence's top, with or without its comma.
         {"ファイルを削除する際、確認してください。", "When you delete a file, please confirm."},
-        // Still wrong: ない reads "there is no", but the structure cost hangs its subject on the
-        // request's verb once that verb heads the sentence (as without the comma).
-        {"ファイルがない場合、作成してください。", "If there is no, a file, please draw up."},
-        // A が subject right before the clause's verb stays in that clause past the comma.
+        // A が subject right before the clause's adjective or verb stays in that clause past the
+        // comma.
+        {"ファイルがない場合、作成してください。", "If there is no file, please draw up."},
         {"ファイルが存在しない場合、作成してください。", "If a file does not exist, please draw up."},
+        // The noun with は closes the clause as the comma does.
+        {"ファイルがない場合は再起動します。", "If there is no file, you restart."},
+        {"このパッケージがインストールされていない場合はインストールしてください。",
+         "If this package is not installed, please install."},
+        // もし says the "if" the noun says, once, wherever the analysis hung it.
+        {"もしファイルが存在するときは、再起動します。", "If a file exists, you restart."},
+        {"もしファイルがない場合は再起動します。", "If there is no file, you restart."},
+        {"もし、ファイルがない場合は、作成してください。", "If there is no file, please draw up."},
+        // Before a noun with the copula the clause is the condition too, and the topic the subject.
+        {"dracut で initramfs が作られた場合には \"/init\" プログラムはバイナリーです。",
+         "If initramfs was made in dracut, the \"/init\" program is a binary."},
         // In a clause below the main one too.
         {"エラーが出た場合はログを確認して、設定を変更します。", "If an error left, you confirm a log and you change an establishment."},
         {"この場合は、再起動します。", "In this case restarts."},

@@ -277,9 +277,17 @@ PhraseNode* FindNestedTopic(PhraseNode& phrase, int depth)
     PhraseNode* found = nullptr;
     for (PhraseNode* child = phrase.FirstChild(); IsRealPhrase(child); child = child->next) {
         PhraseNode* candidate = nullptr;
-        if (IsSubjectTopic(*child))
-            candidate = child;
-        else if (!child->IsVerb())
+        if (IsSubjectTopic(*child)) {
+            // A が subject bound by the frame of a clause that modifies a noun is that clause's own
+            // (ファイルがない場合、作成して: what there is none of, not who creates).
+            // The clause ends in its attributive form with no particle: 全く read as an adjective
+            // modifies nothing, and its が subject still goes up.
+            const bool ownClause = child->caseCode == kCaseGa && phrase.IsPredicate() && (phrase.data.kind & 8) &&
+                                   phrase.caseCode == 0 && IsRealPhrase(phrase.parent) && phrase.parent->IsNounLike() &&
+                                   IsBoundIn(phrase.GetCurrentCandidate(), *child);
+            if (!ownClause)
+                candidate = child;
+        } else if (!child->IsVerb())
             candidate = FindNestedTopic(*child, depth + 1);
         if (candidate != nullptr && (found == nullptr || candidate->data.start < found->data.start))
             found = candidate;

@@ -56,6 +56,16 @@ bool UnderRealNoun(const PhraseNode& node)
     return IsRealPhrase(node.parent) && node.parent->IsNoun();
 }
 
+// A noun that a clause before it makes a condition or a time (場合, とき, 時, 際), bare or with は or に.
+bool IsConditionNoun(const PhraseNode& node)
+{
+    if (!node.IsNounLike() || node.data.entry == nullptr || (node.caseCode != 0 && node.caseCode != 0x100 && node.caseCode != 0x103))
+        return false;
+    const std::string& word = node.data.entry->headword;
+    return word == "\x8F\xEA\x8D\x87" || word == "\x82\xC6\x82\xAB" || word == "\x8E\x9E" ||
+           word == "\x8D\xDB";  // 場合, とき, 時, 際
+}
+
 bool HasNo(const PhraseNode& node)
 {
     return node.caseCode == 0x109 || node.secondCaseCode == 0x901;
@@ -783,16 +793,17 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
             following->data.start == child->data.end)
             cost += 20;
     }
-    // A が subject right before a predicate is that predicate's subject when a comma closes the clause
-    // before the farther head: in ファイルが存在しない場合、作成して, ファイルが says what does not exist,
-    // not who creates.
+    // A が subject right before a predicate is that predicate's subject when a comma, or a noun of
+    // condition (場合, とき, 時, 際) that closes the clause, stands before the farther head: in
+    // ファイルが存在しない場合、作成して and ファイルがない場合は再起動します, ファイルが says what does not
+    // exist, not who acts.
     if (child->caseCode == 0x101 && child->IsNounLike() && !IsComma(*child) && head->IsPredicate() &&
         child->index + 2 < head->index) {
         const PhraseNode* following = CurrentNode(child->index + 1);
         if (IsRealPhrase(following) && following->IsPredicate() && !IsComma(*following)) {
             for (std::int32_t k = child->index + 2; k < head->index; ++k) {
                 const PhraseNode* between = CurrentNode(k);
-                if (IsRealPhrase(between) && IsComma(*between)) {
+                if (IsRealPhrase(between) && (IsComma(*between) || IsConditionNoun(*between))) {
                     cost += 12;
                     break;
                 }

@@ -206,10 +206,13 @@ bool PromotesTopicObject(const PhraseNode& phrase, const Node* subject, const No
     });
 }
 
+const char* ConditionNounWord(const PhraseNode& phrase);
+bool IsConditionOrTimeNoun(const PhraseNode& phrase);
+
 // The first topic, in sentence order, among the members of a noun and of its noun and adjective
 // members: the analysis may hang a sentence's topic on the modifier in front of the noun it is the
 // subject of (Debian は独特の…です). A predicate's members are its own clause's.
-PhraseNode* FindNestedTopic(PhraseNode& phrase, int depth)
+PhraseNode* FindNestedTopic(PhraseNode& phrase, int depth, bool conditions = false)
 {
     constexpr int kMaxTopicDepth = 20;
     if (depth > kMaxTopicDepth)
@@ -217,10 +220,12 @@ PhraseNode* FindNestedTopic(PhraseNode& phrase, int depth)
     PhraseNode* found = nullptr;
     for (PhraseNode* child = phrase.FirstChild(); IsRealPhrase(child); child = child->next) {
         PhraseNode* candidate = nullptr;
-        if (child->consumedMark == 0 && IsTopicNoun(*child))
+        // 場合には after its clause is a condition, not the topic (initramfs が作成された場合には…
+        // プログラムはシェルプログラムです).
+        if (child->consumedMark == 0 && IsTopicNoun(*child) && (conditions || !IsConditionOrTimeNoun(*child)))
             candidate = child;
         else if (!child->IsVerb() && child->data.subResult == nullptr)
-            candidate = FindNestedTopic(*child, depth + 1);
+            candidate = FindNestedTopic(*child, depth + 1, conditions);
         if (candidate != nullptr && (found == nullptr || candidate->data.start < found->data.start))
             found = candidate;
     }
@@ -994,6 +999,24 @@ const char* ConditionNounWord(const PhraseNode& phrase)
     return nullptr;
 }
 
+// Whether the phrase is the adverb もし or もしも "if" (with its comma or not), not もしくは "or".
+bool IsMoshi(const PhraseNode& phrase)
+{
+    std::string text = PhraseSourceText(phrase);
+    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\x81\x41") == 0)  // 、
+        text.resize(text.size() - 2);
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text == "\x82\xE0\x82\xB5" || text == "\x82\xE0\x82\xB5\x82\xE0";  // もし, もしも
+}
+
+// Whether the phrase is 場合 or とき (時, 際) after its clause: a condition or a time, not ため.
+bool IsConditionOrTimeNoun(const PhraseNode& phrase)
+{
+    const char* word = ConditionNounWord(phrase);
+    return word != nullptr && word != kPurposeWord && std::string_view(word) != "because";
+}
+
 // Whether a predicate's clause may open with the condition a clause before 場合 or とき states: the
 // main clause and the clauses below it may, save one that describes a noun, for the condition would
 // stand between the noun and the words that describe it ("an option if the file is new, it skips").
@@ -1356,6 +1379,9 @@ void PlaceDeferred(EnglishGenerator& generator, const std::vector<PhraseNode*>& 
                    EnglishNode* complements, bool adverbsBeforeVerb)
 {
     for (PhraseNode* d : deferred) {
+        // A dependent a later one said already (もし, in the condition's "if").
+        if (d->consumedMark != 0)
+            continue;
         Node* group = nullptr;
         if (d->IsAdverb()) {
             group = generator.GenerateAdverbPhrase(d);
@@ -1478,6 +1504,9 @@ EnglishNode* EnglishGenerator::GenerateCopulaClause(PhraseNode* noun, PhraseNode
         return nullptr;
     if (topic == nullptr)
         topic = FindNestedTopic(*noun, 0);
+    // With no other topic the condition noun is one ("the case ... is ...").
+    if (topic == nullptr)
+        topic = FindNestedTopic(*noun, 0, true);
     if (topic == nullptr)
         return nullptr;
     NounGroupRequest request;
@@ -1512,6 +1541,19 @@ EnglishNode* EnglishGenerator::GenerateCopulaClause(PhraseNode* noun, PhraseNode
         // the noun's group is built.
         TopicRelink relink;
         relink.Take(topic);
+        // A clause before 場合 or とき among the noun's members is the sentence's condition, not a
+        // modifier of the noun ("if initramfs was created by dracut, the program is a binary").
+        TopicRelink conditionRelink;
+        Node* condition = nullptr;
+        for (PhraseNode* child = noun->FirstChild(); IsRealPhrase(child) && condition == nullptr; child = child->next)
+            if (IsPlainJEMode() && child != topic && IsConditionOrTimeNoun(*child)) {
+                condition = GenerateConditionClause(child, ConditionNounWord(*child));
+                if (condition != nullptr) {
+                    simple->FirstChild()->InsertBefore(condition);
+                    condition->InsertAfter(MakeCommaGroup(child));
+                    conditionRelink.Take(child);
+                }
+            }
         if (Node* group = GenerateTopLevelNoun(noun))
             complements->AppendChild(group);
         SetLevelSubject(subject);
@@ -2102,8 +2144,25 @@ EnglishNode* EnglishGenerator::GenerateConditionClause(PhraseNode* noun, const c
     PhraseNode* predicate = nullptr;
     for (PhraseNode* child = noun->FirstChild(); IsRealPhrase(child); child = child->next)
         predicate = child;
-    GenPhraseWork work;
+    // もし in the clause says "if" as the noun does: the connector says it once ("if a file exists",
+    // not "when a file if exists") and stands for both.
     const bool purpose = std::string(word) == kPurposeWord;
+    // The analysis may hang it on the predicate the condition is for, before the noun.
+    PhraseNode* moshi = nullptr;
+    const auto takeMoshi = [&](PhraseNode* first, const PhraseNode* end) {
+        for (PhraseNode* child = first; IsRealPhrase(child) && child != end; child = child->next)
+            if (child->IsAdverb() && child->memberNumber == 0 && child->consumedMark == 0 && IsMoshi(*child)) {
+                child->consumedMark = 1;
+                moshi = child;
+                word = "if";
+            }
+    };
+    if (!purpose && predicate != nullptr) {
+        takeMoshi(predicate->FirstChild(), nullptr);
+        if (moshi == nullptr && IsRealPhrase(noun->parent))
+            takeMoshi(noun->parent->FirstChild(), noun);
+    }
+    GenPhraseWork work;
     Node* sub = GenerateClause(predicate, purpose ? kGinfoTo : 0, work, 0);
     if (sub == nullptr)
         return nullptr;
@@ -2117,6 +2176,7 @@ EnglishNode* EnglishGenerator::GenerateConditionClause(PhraseNode* noun, const c
     // The connector is the noun's own English ("if" says 場合): the word list ties it to the noun,
     // which has no other word.
     connector->SetSourcePhrase(noun);
+    connector->SetRelatedPhrase(moshi);
     return sub;
 }
 
