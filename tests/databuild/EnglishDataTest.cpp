@@ -1960,3 +1960,16 @@ TEST_F(EnglishData, QuotedTextInALongSentenceComesOutOnceAndWhole)
 }
 
 }  // namespace
+
+// 非 before a noun is the prefix "non-", written against the word it negates; the noun "fault" is
+// never what it means there.
+TEST_F(EnglishData, HiBeforeANounIsNon)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"非フリーソフトウェアを使います。", "Use non-free software."},
+        {"非英語ロケールで文字列を表示します。", "Display a character string in a non-English locale."},
+        {"非安定版のアーカイブを使います。", "Use the non-stable version archive."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
