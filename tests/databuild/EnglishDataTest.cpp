@@ -1973,3 +1973,18 @@ TEST_F(EnglishData, HiBeforeANounIsNon)
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
+
+// A noun with the copula and a question word asks about the topic: the question word comes first,
+// with とは as with は, alone and inside a quoted title ("what is X?", not "X and what?").
+TEST_F(EnglishData, AQuestionWordTheCopulaSaysOfATopicComesFirst)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"これは何ですか?", "What is this?"},
+        {"Debian とは何ですか?", "What is Debian?"},
+        {"「Debian 制御ファイルとは何ですか?」を見てください。", "Please see \"what is the Debian control file?\"."},
+        // A quoted sentence that closes with the copula keeps its "is".
+        {"「これは本です」と書きます。", "You write with \"this is a book\"."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}

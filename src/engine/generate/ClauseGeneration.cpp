@@ -1518,6 +1518,9 @@ EnglishNode* EnglishGenerator::GenerateCopulaClause(PhraseNode* noun, PhraseNode
         const std::vector<std::int32_t> noCodes;
         CompleteVerbGroup(verbs, noun, nullptr, subject, noCodes, SourceRef{noun, 0, false}, Node::kV, false);
         CopyPersonNumber(simple, subject);
+        // A question word the copula says of the topic opens the question (パッケージとは何ですか
+        // "what is a package?"), as it does in a verb's clause.
+        MoveQuestionWord(simple, nullptr, false);
         return clause;
     } catch (...) {
         delete clause;
