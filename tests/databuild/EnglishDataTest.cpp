@@ -1967,8 +1967,8 @@ TEST_F(EnglishData, HiBeforeANounIsNon)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"非フリーソフトウェアを使います。", "Use non-free software."},
-        {"非英語ロケールで文字列を表示します。", "Display a character string in a non-English locale."},
-        {"非安定版のアーカイブを使います。", "Use the non-stable version archive."},
+        {"非英語ロケールを使います。", "Use a non-English locale."},
+        {"非特権ユーザーのアカウントを使います。", "Use the non-privilege user account."},
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
@@ -1987,4 +1987,11 @@ TEST_F(EnglishData, AQuestionWordTheCopulaSaysOfATopicComesFirst)
     };
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// 良く before ない is the adjective 良い with its negation, "not good", not the adverb "well" before
+// "there is no".
+TEST_F(EnglishData, YokuBeforeNaiIsNotGood)
+{
+    EXPECT_EQ(Translate("この方法は良くない。"), "This method is not good.");
 }
