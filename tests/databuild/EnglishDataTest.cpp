@@ -1995,3 +1995,15 @@ TEST_F(EnglishData, YokuBeforeNaiIsNotGood)
 {
     EXPECT_EQ(Translate("この方法は良くない。"), "This method is not good.");
 }
+
+// A date or a year before に is when a thing happened: "on" the date, "in" the year, not "to" it.
+TEST_F(EnglishData, ADateBeforeNiIsOnItAndAYearIn)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"2005年6月6日に Debian 3.1 がリリースされました。", "Debian 3.1 was released on June 6, 2005."},
+        {"2005年にリリースされました。", "It was released in 2005."},
+        {"ファイルに書きます。", "You write to a file."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
