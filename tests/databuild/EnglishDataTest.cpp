@@ -2007,3 +2007,16 @@ TEST_F(EnglishData, ADateBeforeNiIsOnItAndAYearIn)
     for (const auto& [sentence, english] : rows)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
+
+// A count right after the subject or the object it counts (がいくつかあります, を3つ) is that noun's
+// count in English, before it and in the plural: "there are several packages", not "a package several".
+TEST_F(EnglishData, ACountAfterItsNounGoesBeforeIt)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"パッケージがいくつかあります。", "There are several packages."},
+        {"ファイルを3つ削除します。", "Delete three files."},
+        {"ファイルが複数あります。", "There are multiple files."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
