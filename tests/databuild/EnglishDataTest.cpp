@@ -2045,3 +2045,63 @@ TEST_F(EnglishData, QuotedTextInALongSentenceComesOutOnceAndWhole)
 }
 
 }  // namespace
+
+// 非 before a noun is the prefix "non-", written against the word it negates; the noun "fault" is
+// never what it means there.
+TEST_F(EnglishData, HiBeforeANounIsNon)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"非フリーソフトウェアを使います。", "Use non-free software."},
+        {"非英語ロケールを使います。", "Use a non-English locale."},
+        {"非特権ユーザーのアカウントを使います。", "Use the non-privilege user account."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// A noun with the copula and a question word asks about the topic: the question word comes first,
+// with とは as with は, alone and inside a quoted title ("what is X?", not "X and what?").
+TEST_F(EnglishData, AQuestionWordTheCopulaSaysOfATopicComesFirst)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"これは何ですか?", "What is this?"},
+        {"Debian とは何ですか?", "What is Debian?"},
+        {"「Debian 制御ファイルとは何ですか?」を見てください。", "Please see \"what is the Debian control file?\"."},
+        // A quoted sentence that closes with the copula keeps its "is".
+        {"「これは本です」と書きます。", "You write with \"this is a book\"."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// 良く before ない is the adjective 良い with its negation, "not good", not the adverb "well" before
+// "there is no".
+TEST_F(EnglishData, YokuBeforeNaiIsNotGood)
+{
+    EXPECT_EQ(Translate("この方法は良くない。"), "This method is not good.");
+}
+
+// A date or a year before に is when a thing happened: "on" the date, "in" the year, not "to" it.
+TEST_F(EnglishData, ADateBeforeNiIsOnItAndAYearIn)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"2005年6月6日に Debian 3.1 がリリースされました。", "Debian 3.1 was released on June 6, 2005."},
+        {"2005年にリリースされました。", "It was released in 2005."},
+        {"ファイルに書きます。", "You write to a file."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// A count right after the subject or the object it counts (がいくつかあります, を3つ) is that noun's
+// count in English, before it and in the plural: "there are several packages", not "a package several".
+TEST_F(EnglishData, ACountAfterItsNounGoesBeforeIt)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"パッケージがいくつかあります。", "There are several packages."},
+        {"ファイルを3つ削除します。", "Delete three files."},
+        {"ファイルが複数あります。", "There are multiple files."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}

@@ -18,6 +18,19 @@ constexpr std::uint32_t kPeriodStart = 0x20000;  // a time phrase that opens a p
 constexpr std::uint32_t kPeriodPhrase = 0x40000;  // the phrase that closes a period (まで)
 constexpr std::uint32_t kPeriodPair = 0x80000;    // both ends of the period are times
 constexpr std::int32_t kFromToEntry = 0x113;      // __jskak_made_fromto
+constexpr std::int32_t kTimeOn = 107;            // TON: a day or a date, "on"
+constexpr std::int32_t kTimeIn = 108;            // TIN: a year or a month, "in"
+
+// The preposition に takes before a point in time the number grammar read: "on" a date, "in" a
+// year; null for any other noun.
+const char* TimePointPreposition(const PhraseNode& node)
+{
+    if (CandidateCovers(node, kTimeOn))
+        return "on";
+    if (CandidateCovers(node, kTimeIn))
+        return "in";
+    return nullptr;
+}
 
 bool Has(const std::vector<std::int32_t>& codes, std::int32_t code)
 {
@@ -366,6 +379,12 @@ void CollectParticleWords(const PhraseNode& node, PhraseNode* changeable, const 
     if (!(node.state & kPeriodPhrase)) {
         if (attr != nullptr)
             return finish();
+        // 2005年6月6日にリリースされた is released "on June 6, 2005", not "to" it.
+        if (const char* time = IsPlainJEMode() && attrCode == 0x103 && code == original ? TimePointPreposition(node)
+                                                                                          : nullptr) {
+            out.before = time;
+            return finish();
+        }
         if (code != original) {
             const JDEntry* builtin = GetBuiltinCaseEntry(code);
             if (changeable != nullptr) {

@@ -716,6 +716,68 @@ EnglishNode* WordOfPhrase(EnglishNode* group, const PhraseNode& phrase, int kind
     return nullptr;
 }
 
+// The first word of kind under group (depth first); null when none.
+const EnglishNode* WordOfKind(const EnglishNode* group, int kind)
+{
+    for (const EnglishNode* child = group->FirstChild(); child != nullptr && child->IsReal(); child = child->next) {
+        if (child->kind == kind)
+            return child;
+        if (const EnglishNode* found = WordOfKind(child, kind))
+            return found;
+    }
+    return nullptr;
+}
+
+// A count after the subject or the object it counts, right before the verb (パッケージがいくつか
+// あります, ファイルを3つ削除します), is that noun's count in English, before it: "there are several
+// packages", "delete three files".
+void MoveFloatingCounts(const PhraseNode& predicate, EnglishNode* clause)
+{
+    if (clause == nullptr)
+        return;
+    for (const PhraseNode* count = predicate.FirstChild(); IsRealPhrase(count); count = count->next) {
+        const PhraseNode* counted = IsRealPhrase(count->prev) ? count->prev : nullptr;
+        if (!count->IsPhraseClass20() || !count->IsBareNoun() || IsRealPhrase(count->FirstChild()) ||
+            counted == nullptr || counted->memberNumber == 0 ||
+            (counted->caseCode != 0x101 && counted->caseCode != 0x102) || !PhraseNode::IsAdjacent(*counted, *count))
+            continue;
+        EnglishNode* noun = WordOfPhrase(clause, *counted, EnglishNode::kN);
+        EnglishNode* countWord = WordOfPhrase(clause, *count, EnglishNode::kN);
+        EnglishNode* group = noun != nullptr ? noun->GetParent() : nullptr;
+        EnglishNode* countGroup = countWord != nullptr ? countWord->GetParent() : nullptr;
+        if (group == nullptr || group->kind != EnglishNode::kNP || countGroup == nullptr ||
+            countGroup->kind != EnglishNode::kNP || countGroup->FirstChild() != countWord || countWord->next->IsReal())
+            continue;
+        // Only the subject's or the object's own group takes the count, not a noun inside a
+        // translation of several words, nor such a translation itself ("way to use something").
+        bool own = WordOfKind(group, EnglishNode::kV) == nullptr && noun->text.find(' ') == std::string::npos;
+        for (const EnglishNode* up = group->GetParent(); own && up != nullptr && up != clause; up = up->GetParent())
+            own = up->kind == EnglishNode::kSUBJP || up->kind == EnglishNode::kCP;
+        if (!own)
+            continue;
+        // The count goes before the whole group, its adjuncts too ("several free SSH clients"), where
+        // the article would stand: not "a several packages".
+        group->articleFlags = NounArticles::kNoArticle;
+        for (EnglishNode* child = group->FirstChild(); child != nullptr && child->IsReal();) {
+            EnglishNode* next = child->next;
+            if (child->kind == EnglishNode::kINDEF || child->kind == EnglishNode::kDEF)
+                delete child->Unlink();
+            child = next;
+        }
+        countWord->Unlink();
+        countWord->wordClass = EnglishNode::kA;
+        EnglishNode* first = group->FirstChild();
+        if (first != nullptr && first->IsReal())
+            first->InsertBefore(countWord);
+        else
+            group->AppendChild(countWord);
+        if (countGroup->FirstChild() == nullptr || !countGroup->FirstChild()->IsReal())
+            delete countGroup->Unlink();
+        group->number = 2;
+        noun->number = 2;
+    }
+}
+
 // Until the analysis folds a verb's て form and the auxiliary verb after it (使って + います, 参照して
 // + ください) into one predicate, clause generation folds them: the て verb is generated in the
 // auxiliary's place, with the auxiliary's function words (ます, た) chained after its own and the
@@ -1560,6 +1622,9 @@ EnglishNode* EnglishGenerator::GenerateCopulaClause(PhraseNode* noun, PhraseNode
         const std::vector<std::int32_t> noCodes;
         CompleteVerbGroup(verbs, noun, nullptr, subject, noCodes, SourceRef{noun, 0, false}, Node::kV, false);
         CopyPersonNumber(simple, subject);
+        // A question word the copula says of the topic opens the question (パッケージとは何ですか
+        // "what is a package?"), as it does in a verb's clause.
+        MoveQuestionWord(simple, nullptr, false);
         return clause;
     } catch (...) {
         delete clause;
@@ -1741,6 +1806,8 @@ EnglishNode* EnglishGenerator::GeneratePredicateFor(PhraseNode* phrase, std::vec
                 clause->SetFeature(33);
         }
         const bool request = phrase->TestFeature9Group();
+        if (IsPlainJEMode())
+            MoveFloatingCounts(*phrase, simple);
         MoveQuestionWord(simple, connector, request);
         if (secondBrackets != nullptr)
             GenerateBracketGroups(secondBrackets, clause);

@@ -132,6 +132,10 @@ void EnglishGenerator::GenerateBracket(PhraseNode* bracket, EnglishNode* target)
             constexpr int kQuestionMark = 3;
             if (finalSymbol == nullptr || SentenceEndKind(*finalSymbol) != kQuestionMark)
                 BlankSuppliedSubjectBe(node);
+        } else if (IsPlainJEMode() && phrase->IsNounLike() && HasCopulaItem(*phrase) &&
+                   (node = GenerateCopulaClause(phrase, nullptr)) != nullptr) {
+            // A noun that closes the quoted sentence with the copula says it of its topic, as it does
+            // at the top of a sentence (「sid とは何ですか?」 "what is sid?").
         } else if (phrase->IsNounLike() && phrase->particleCount != 0 && phrase->caseCode != 257 &&
                    phrase->caseCode != 265) {
             node = GenerateNounPhrase(phrase);
