@@ -224,6 +224,22 @@ TEST_F(EnglishData, KonoKotoIsThisAndKousuruKotoIsDoingThis)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A plain verb right before こと is the clause こと names, even with a clause in て or たり before it
+// that tips the search to hang the verb on the main predicate: never "a thing" with the clause loose
+// after it. With the kanji 事, 事ができる is "can" as ことができる is.
+TEST_F(EnglishData, AClauseBeforeKotoIsWhatKotoNames)
+{
+    ASSERT_EQ(UseFieldDictionary("comp"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"背景をクリックしてメニューが表示されることを期待しましょう。",
+         "We click a background and let's expect that a menu is displayed."},
+        {"方法を調整したりファイルを置き換えることを考慮します。", "You adjust a method and consider that you replace a file."},
+        {"ホスト名を解決する事ができます。", "You can resolve a host name."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // てみる after a verb is "try", with no "and" for its て: not み "three" and てく "continue"; after
 // 試す, which says "try" itself, the verb is said once.
 TEST_F(EnglishData, TeMiruIsTry)

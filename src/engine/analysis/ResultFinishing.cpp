@@ -737,6 +737,24 @@ bool IsNominaliser(const PhraseNode& node)
            std::any_of(std::begin(kWords), std::end(kWords), [&](const char* w) { return entry->headword == w; });
 }
 
+// A verb in its plain form right before a nominaliser can only be what the nominaliser names: when
+// the search has hung the two side by side on the predicate after them (a clause with て or たり in
+// front tips it so), the verb goes under the nominaliser, or English says "consider a thing you
+// replace the file" for "consider replacing the file".
+void AttachClauseToNominaliser(PhraseNode& node)
+{
+    if (!node.IsNoun() || !IsNominaliser(node) || IsRealPhrase(node.FirstChild()) || node.lastSentinel == nullptr)
+        return;
+    PhraseNode* clause = node.prev;
+    if (!IsRealPhrase(clause) || !IsRealPhrase(node.parent) || !clause->IsFinitePredicate() ||
+        clause->caseCode != 0 || clause->conjunctiveCode != 0 || clause->complementCode != 0 ||
+        clause->particleCount != 0 || clause->data.end != node.data.start)
+        return;
+    if (clause->IsAdjective() && (clause->data.entry == nullptr || clause->data.entry->conjType == 0))
+        return;
+    MoveUnder(node, *clause, nullptr);
+}
+
 void MarkClauseHeadedNouns(PhraseNode& node)
 {
     constexpr std::size_t kClauseHead = 2;
@@ -790,6 +808,7 @@ void JEKakari::FinishResult(PhraseNode* root)
     if (root == nullptr)
         return;
     JoinPlaceholderCopula(*root);
+    Walk(root->FirstChild(), true, AttachClauseToNominaliser);
     MarkMultipleClauses(*root);
     BuildBracketItems(*root, openBracketNode, closeBracketNode);
     Walk(root->FirstChild(), true, RestructureNoPhrase);
