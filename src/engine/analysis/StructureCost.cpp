@@ -684,9 +684,18 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
     // A topic that a comma closes belongs to the sentence's predicate, not to a clause that modifies
     // a noun: in 乙は、…知り得た甲の秘密情報を開示してはならない, 乙は is the subject of 開示して, not
     // of 知り得た.
-    if (child->innerCode2 == 0x201 && child->tailCodes[2] == 0xC01 && head->IsPredicate() && IsRealPhrase(head->parent) &&
-        head->parent->IsNounLike())
-        cost += 40;
+    // Without the comma the topic still rarely sits inside such a clause: in ls コマンドは…でローカライズ
+    // された文字列を表示します, the command displays the string; it is not what was localised.
+    if (child->innerCode2 == 0x201 && head->IsPredicate()) {
+        if (IsRealPhrase(head->parent) && head->parent->IsNounLike()) {
+            cost += child->tailCodes[2] == 0xC01 ? 40 : 20;
+        } else if (!IsComma(*head) && head->conjunctiveCode == 0 && head->index + 1 < m_phraseCount) {
+            // A predicate right before a noun modifies it, wherever the structure hangs it.
+            const PhraseNode* following = CurrentNode(head->index + 1);
+            if (IsRealPhrase(following) && following->IsNounLike() && following->data.start == head->data.end)
+                cost += 20;
+        }
+    }
     if (m_pendingGroup && ((member && child->particleCode == 0x201) || (child->tailCodes[3] == 0xE01 && !IsComma(*child))))
         cost += 40;
     if (Att(*child, 0x1000000))
