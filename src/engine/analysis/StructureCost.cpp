@@ -696,6 +696,21 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
                 cost += 20;
         }
     }
+    // A topic before a clause closed by a comma, on a verb whose subject is a が phrase after that clause,
+    // is the clause's subject: in 多くのコマンドは設定を保存し、その内容で挙動が変わります the commands store
+    // the settings; the behaviour is what changes.
+    if (child->innerCode2 == 0x201 && !member && head->IsPredicate()) {
+        bool clauseBetween = false;
+        for (const PhraseNode* after = IsRealPhrase(child->next) ? child->next : nullptr; after != nullptr;
+             after = IsRealPhrase(after->next) ? after->next : nullptr) {
+            if (after->IsPredicate() && IsComma(*after) && after->conjunctiveCode == 0)
+                clauseBetween = true;
+            else if (clauseBetween && after->caseCode == 0x101 && after->IsNounLike()) {
+                cost += 20;
+                break;
+            }
+        }
+    }
     if (m_pendingGroup && ((member && child->particleCode == 0x201) || (child->tailCodes[3] == 0xE01 && !IsComma(*child))))
         cost += 40;
     if (Att(*child, 0x1000000))
