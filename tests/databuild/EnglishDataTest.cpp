@@ -446,6 +446,42 @@ TEST_F(EnglishData, ATopicBeforeAClauseOnANounIsTheSubjectOfTheSentencesPredicat
     EXPECT_EQ(deeper.rfind("This tool offers ", 0), 0u) << deeper;
 }
 
+// A topic is no more the subject of a passive or past clause before a noun than of an active one,
+// with or without a comma after it and after a clause of time before it: the ls command displays the
+// string ("You display the character string the ls command was localized" was wrong).
+TEST_F(EnglishData, ATopicIsNotThePatientOfAClauseOnANoun)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"タイムスタンプに関して、 ls コマンドは非英語ロケール (\"fr_FR.UTF-8\") でローカライズされた文字列を表示します。",
+         "The ls command indicates a character string localized in a non-English locale (\"fr_FR.UTF-8\") about a "
+         "time-stamp."},
+        {"シェルにコマンドを打ち込んだ際に、シェルは \"$PATH\" 環境変数にリストされたディレクトリーのリストから検索します。",
+         "When you drove in a command to a shell, the shell looks up from the list of the directory listed to a "
+         "\"$PATH\" environment variable."},
+        {"host_name は、\"/etc/hostname\" の中に定義されたホスト名と一致します。",
+         "host_name coincides with a host name defined in \"/etc/hostname\"."},
+        {"このコマンドは設定ファイルに定義された名前を表示します。", "This command indicates a name defined to a setup file."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// A topic before a clause closed by a comma is that clause's subject when the verb after it has a
+// subject of its own with が: the commands store the settings, the behaviour changes.
+TEST_F(EnglishData, ATopicBeforeAClauseWithACommaIsItsSubjectWhenTheVerbAfterHasGa)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"多くのコマンドはユーザー特定の設定をホームディレクトリーに保存し、その内容でコマンドの挙動が変わります。",
+         "Many commands preserve the establishment of the user specific to a home-directory and the behavior of the command "
+         "changes in the contents."},
+        {"これによりアーカイブ情報のローカルコピーは更新され、フルスクリーンのパッケージリストがメニュー付きで表示されます。",
+         "The herewith archive information local copy is renewed, the package list of the full screen is indicated with a "
+         "menu."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A topic that opens the sentence is the main verb's subject also where the analysis hung it on a
 // clause that fills a case of that verb (one of まで, と, or one made a noun by の) or on one of
 // condition or time (すれば, しても, した後に); the clause's own omitted subject is then the topic

@@ -694,9 +694,35 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
     // A topic that a comma closes belongs to the sentence's predicate, not to a clause that modifies
     // a noun: in 乙は、…知り得た甲の秘密情報を開示してはならない, 乙は is the subject of 開示して, not
     // of 知り得た.
-    if (child->innerCode2 == 0x201 && child->tailCodes[2] == 0xC01 && head->IsPredicate() && IsRealPhrase(head->parent) &&
-        head->parent->IsNounLike())
-        cost += 40;
+    // Without the comma a bare は still rarely sits inside such a clause: in ls コマンドは…でローカライズ
+    // された文字列を表示します, the command displays the string; it is not what was localised. には and
+    // では after a noun of time or place may well sit there (異なる際には), and are left alone.
+    if (child->innerCode2 == 0x201 && head->IsPredicate()) {
+        if (IsRealPhrase(head->parent) && head->parent->IsNounLike()) {
+            cost += child->tailCodes[2] == 0xC01 ? 40 : child->caseCode == 0x100 ? 12 : 0;
+        } else if (child->caseCode == 0x100 && !IsComma(*head) && head->conjunctiveCode == 0 &&
+                   head->index + 1 < m_phraseCount) {
+            // A predicate right before a noun modifies it, wherever the structure hangs it.
+            const PhraseNode* following = CurrentNode(head->index + 1);
+            if (IsRealPhrase(following) && following->IsNounLike() && following->data.start == head->data.end)
+                cost += 12;
+        }
+    }
+    // A topic before a clause closed by a comma, on a verb whose subject is a が phrase after that clause,
+    // is the clause's subject: in 多くのコマンドは設定を保存し、その内容で挙動が変わります the commands store
+    // the settings; the behaviour is what changes.
+    if (child->innerCode2 == 0x201 && child->caseCode == 0x100 && !member && head->IsPredicate()) {
+        bool clauseBetween = false;
+        for (const PhraseNode* after = IsRealPhrase(child->next) ? child->next : nullptr; after != nullptr;
+             after = IsRealPhrase(after->next) ? after->next : nullptr) {
+            if (after->IsPredicate() && IsComma(*after) && after->conjunctiveCode == 0)
+                clauseBetween = true;
+            else if (clauseBetween && after->caseCode == 0x101 && after->IsNounLike()) {
+                cost += 20;
+                break;
+            }
+        }
+    }
     if (m_pendingGroup && ((member && child->particleCode == 0x201) || (child->tailCodes[3] == 0xE01 && !IsComma(*child))))
         cost += 40;
     if (Att(*child, 0x1000000))
