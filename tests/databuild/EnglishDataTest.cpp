@@ -55,6 +55,14 @@ protected:
         return eg_setdictname(static_cast<int>(records.size()), records.data());
     }
 
+    // Each row's whole English, named by its sentence when it differs.
+    template <std::size_t N>
+    static void ExpectEnglish(const std::pair<const char*, const char*> (&rows)[N])
+    {
+        for (const auto& [sentence, english] : rows)
+            EXPECT_EQ(Translate(sentence), english) << sentence;
+    }
+
     static inline int initResult = 0;
 };
 
@@ -70,8 +78,7 @@ TEST_F(EnglishData, KotogaDekiruAfterAVerbIsCan)
         {"このファイルはエディターで編集することができます。", "This file can be edited in an editor."},
         {"アーカイブはウェブで読むことができます。", "The archive can be read in a web."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // こともある after a verb says a thing happens at times, "may", not "there is a thing"; ということ
@@ -83,8 +90,7 @@ TEST_F(EnglishData, KotomoAruIsMayAndToIuKotoNamesItsClause)
         {"ファイルが壊れることもあります。", "A file may be broken."},
         {"ファイルを保存するということについて説明します。", "We explain about preserving a file."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // 必要がある after a verb is "must" and 必要はない (polite ありません) "do not need to", said to the
@@ -102,8 +108,7 @@ TEST_F(EnglishData, HitsuyouGaAruAfterAVerbIsMust)
         {"パッケージをインストールしないで済みます。", "You do not need to install a package."},
         {"権限を与えたく無い。", "I do not want to authorize."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A verb in its potential form is "can": a noun that takes する with できる (変更できる), a verb's own
@@ -129,8 +134,7 @@ TEST_F(EnglishData, APotentialFormIsCan)
         {"このツールは設定ファイルを使わずにパッケージを管理できます。",
          "This tool can control a package without using a setup file."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // 必要な before a noun is the na-adjective "needed", not the stem of 必要ない cut short; 必要ない
@@ -145,8 +149,7 @@ TEST_F(EnglishData, ANaAdjectiveBeforeANounIsNotTheStemOfANaiAdjective)
         {"ファイルがない。", "There is no file."},
         {"頭につけないのが普通です。", "Not adding to a head is normal."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A word reads in the sense a manual means: what a task needs is "needed", a package a system cannot
@@ -179,8 +182,7 @@ TEST_F(EnglishData, WordsReadInTheSenseAManualMeans)
         {"彼は快く引き受けました。", "He gladly took."},
         {"Debian GNU/Linux その他", "Debian GNU/Linux others"},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // What a thing has (持つ), what one obtains (得る), what one adds (付ける) and what さらに adds are
@@ -220,8 +222,7 @@ TEST_F(EnglishData, KonoKotoIsThisAndKousuruKotoIsDoingThis)
         {"こうすることは時間の節約です。", "Doing this is the economising of the time."},
         {"こうすることで fish という名前の新規アカウントが作られます。", "By doing this, the new account of the name called fish is made."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A plain verb right before こと is the clause こと names, even with a clause in て or たり before it
@@ -236,8 +237,7 @@ TEST_F(EnglishData, AClauseBeforeKotoIsWhatKotoNames)
         {"方法を調整したりファイルを置き換えることを考慮します。", "You adjust a method and consider that you replace a file."},
         {"ホスト名を解決する事ができます。", "You can resolve a host name."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // てみる after a verb is "try", with no "and" for its て: not み "three" and てく "continue"; after
@@ -250,8 +250,7 @@ TEST_F(EnglishData, TeMiruIsTry)
         {"本を読んでみた。", "I tried to read a book."},
         {"山を見る。", "I see a mountain."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // かもしれない is "may", after a verb and after a noun, which it makes a predicate without the copula:
@@ -266,8 +265,7 @@ TEST_F(EnglishData, KamoshirenaiIsMay)
         {"データが失われかねません。", "Data may be lost."},
         {"途中で傍受されかねないネットワーク", "The network that may be intercepted in on the way"},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // でしょう and だろう guess, "will", after a noun, a verb and an adjective: read as the volitional う,
@@ -280,8 +278,7 @@ TEST_F(EnglishData, DeshouAfterACopulaIsWill)
         {"これは便利でしょう。", "This will be convenient."},
         {"一緒に行きましょう。", "Together let's go."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // ておく and てしまう hold their て (no "and"): ておく says nothing in English, てしまう is the perfect;
@@ -318,8 +315,7 @@ TEST_F(EnglishData, TeAuxiliariesAndTheirConnectingFormsKeepTheirMeaning)
         {"必要なパッケージ依存関係を自動的に面倒見てくれません。",
          "You do not take care of a needed package dependence automatically."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
     // Before ほしい and おく ないで stays the negation's te-form: nothing is done "without".
     for (const char* sentence : {"エラーを無視しないでほしい。", "変更しないでおきます。"}) {
         const std::string english = Translate(sentence);
@@ -338,8 +334,7 @@ TEST_F(EnglishData, TeiruIsTheVerbsStateNotNeeded)
         // こういった is "this sort of", not こう with 要る in the past.
         {"ツールはこういったパッケージの削除を拒否します。", "The tool refuses the deletion of this sort of package."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A topic with で that names a thing (Debian では, このページでは) is the one that acts on the object
@@ -354,8 +349,7 @@ TEST_F(EnglishData, ATopicWithDeActsOnTheObject)
         {"Debian ではこのツールを使うことができます。", "You can use this tool in Debian."},
         {"ここではこのツールを使っています。", "You use this tool in here."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // The writer's own act (説明します, 記します, 述べます, 紹介します, 示します, 推薦します) and what the
@@ -379,8 +373,7 @@ TEST_F(EnglishData, TheWritersOwnActIsDoneByWe)
         {"ファイルを提供するパッケージを使います。", "You use a package to offer a file."},
         {"記述したファイルを削除します。", "You delete the file you described."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A polite step whose only clause says what it is for (のに, には) or when to take it is still told to
@@ -408,8 +401,7 @@ TEST_F(EnglishData, AnAdjectiveInItsAdverbialFormIsAnAdverb)
         // Said of an adjective predicate, it goes before that adjective.
         {"圧倒的に多い。", "It is overwhelmingly many."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A topic is the subject of its verb, also of する (which has a subject and an object like any verb)
@@ -422,8 +414,7 @@ TEST_F(EnglishData, ATopicIsTheSubjectOfItsVerb)
         {"しません。", "You do not do."},
         {"彼女は本を読んでいます。", "She reads a book."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A topic that opens the sentence is the subject of the sentence's verb or adjective, also where the
@@ -439,8 +430,7 @@ TEST_F(EnglishData, ATopicBeforeAClauseOnANounIsTheSubjectOfTheSentencesPredicat
         {"この機能はファイルを編集するユーザーに有用です。", "This function is useful to a user to edit a file."},
         {"それはカーネルをメモリーにロードし、制御を引き継ぎます。", "That loads a kernel to memory and takes over a control."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
     // Inside such a clause a clause joined by て holds no topic either.
     const std::string deeper = Translate("このツールはファイルを検索して表示するプログラムを提供します。");
     EXPECT_EQ(deeper.rfind("This tool offers ", 0), 0u) << deeper;
@@ -462,8 +452,7 @@ TEST_F(EnglishData, ATopicIsNotThePatientOfAClauseOnANoun)
          "host_name coincides with a host name defined in \"/etc/hostname\"."},
         {"このコマンドは設定ファイルに定義された名前を表示します。", "This command indicates a name defined to a setup file."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A topic before a clause closed by a comma is that clause's subject when the verb after it has a
@@ -478,8 +467,7 @@ TEST_F(EnglishData, ATopicBeforeAClauseWithACommaIsItsSubjectWhenTheVerbAfterHas
          "The herewith archive information local copy is renewed, the package list of the full screen is indicated with a "
          "menu."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A topic that opens the sentence is the main verb's subject also where the analysis hung it on a
@@ -497,8 +485,7 @@ TEST_F(EnglishData, ASubjectSaidFirstIsTheDoerOfTheClausesAfterIt)
         {"開発者がパッケージについて作業し、Debian を改善しています。",
          "A developer works about a package and improves Debian."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A する noun whose gloss is a noun in "-ation" gives the "-ate" verb it is made from, not a
@@ -510,8 +497,7 @@ TEST_F(EnglishData, ANounInAtionGivesItsAteVerb)
         {"彼らは協力した。", "They cooperated."},
         {"ファイルを指定してください。", "Please designate a file."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A する noun glossed as a state ("being entrusted with") is a verb with "be", not "being entrusteds".
@@ -529,8 +515,7 @@ TEST_F(EnglishData, AVerbPhraseConjugatesItsVerbAndANaAdjectiveIsAnAdjective)
         {"この装置は安全です。", "This equipment is safe."},
         {"安全な装置を使う。", "I use safe equipment."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A word's everyday sense comes before the rare one EDICT lists first: 当社 is the company that
@@ -549,8 +534,7 @@ TEST_F(EnglishData, AnAcronymStaysAsWritten)
         {"WWW を使う。", "I use WWW."},
         {"ＨＴＭＬのファイルを開く。", "I open the HTML file."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A loanword written with a final long vowel or ウエ where EDICT writes otherwise is still the one
@@ -562,8 +546,7 @@ TEST_F(EnglishData, AKatakanaWordSpeltOtherwiseIsStillOneWord)
         {"セキュアーな接続を使う。", "I use a secure connection."},
         {"ソフトウエアーをインストールする。", "I install software."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // The conditional of an adjective, of ない and of たい takes ば: 高ければ is "if it is high", not 高
@@ -579,8 +562,7 @@ TEST_F(EnglishData, TheConditionalOfAnAdjectiveOrOfNaiIsIf)
         {"高いなら買わない。", "I do not buy if it is high."},
         {"このファイルを使いたいなら、この行を変更してください。", "If you want to use this file, please change this line."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // べき after a verb is "should", before です and before the copula だ (not the past だ), said to the
@@ -592,8 +574,7 @@ TEST_F(EnglishData, BekiAfterAVerbIsShould)
         {"ファイルを削除すべきです。", "You should delete a file."},
         {"行くべきだ。", "You should go."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // により and にとって are compound particles, "by" and "for": not に with より "than" or 取る "take";
@@ -608,8 +589,7 @@ TEST_F(EnglishData, NiyoriAndNitotteAreCompoundParticles)
         {"パラメーター付きの URL を使います。", "Use URL with the parameter."},
         {"初心者向けに説明します。", "We explain for a beginner."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // のような after a noun is "like": not の and 様 read through ように "in order to".
@@ -636,8 +616,7 @@ TEST_F(EnglishData, YouniIsSoThatEnsureOrComeTo)
         // Written text drops the に; the kana stay one word, not 使 "messenger" and a stray うよう.
         {"所有者を使うよう dpkg に指示します。", "You indicate so that you use an owner to dpkg."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // ではなく after a noun sets it aside for the one the clause names, "instead of", and のではなく
@@ -659,8 +638,7 @@ TEST_F(EnglishData, InsteadOfTryToAndSeemsTo)
         {"そのファイルを削除しようとはしません。", "You do not try to delete the file."},
         {"ファイルが壊れているようです。", "A file seems to be broken."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // やすい and にくい after a verb's continuative say how easily it is done, "easy to" and "hard to":
@@ -672,8 +650,7 @@ TEST_F(EnglishData, YasuiAndNikuiAreEasyToAndHardTo)
         {"このツールは変更しやすいです。", "It is easy to change this tool."},
         {"このファイルは削除しにくいです。", "It is hard to delete this file."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // なる takes the noun before に or と as what a thing becomes, without a preposition; ことになる after
@@ -688,8 +665,7 @@ TEST_F(EnglishData, NaruTakesItsComplementAndKotoniNaruIsWill)
         {"不要になります。", "It becomes unnecessary."},
         {"ファイルを削除することになります。", "You will delete a file."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // すれば is する and ば, "if I do", not the expression "if so", and すると is する and と, not
@@ -910,8 +886,7 @@ TEST_F(EnglishData, SankouKudasaiIsPleaseSee)
         {"パッケージ管理を参照下さい。", "Please see a package control."},
         {"詳細はマニュアルを参照ください。", "Please see detailed manual."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A rare word spelt like common ones is not read in their place: 例えば is "for example", not the
@@ -990,8 +965,7 @@ TEST_F(EnglishData, AContractsPartiesAreNamesInTheLawField)
     };
     EXPECT_EQ(Translate(rows[1].first), "I pay a price to second carapace.") << "without the law field";
     ASSERT_EQ(UseFieldDictionary("law"), 0);
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A word's common sense comes before an archaic one of the same spelling, also when the common one
@@ -1002,8 +976,7 @@ TEST_F(EnglishData, ACommonSenseComesBeforeAnArchaicOne)
         {"料を払う。", "I pay a fee."},
         {"委託料を支払う。", "I pay an entrusting fee."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A verb whose only irregular past in the word lists is archaic keeps its regular forms: 作業した
@@ -1014,8 +987,7 @@ TEST_F(EnglishData, ARegularPastComesBeforeAnArchaicOne)
         {"彼は作業した。", "He worked."},
         {"彼は作業している。", "He works."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A contract states duties: ものとする closing a clause is "shall", てはならない and てはいけない after
@@ -1033,8 +1005,7 @@ TEST_F(EnglishData, AContractsDutyIsShallAndItsBanMustNot)
         {"ファイルを削除しなければいけません。", "You must delete a file."},
     };
     ASSERT_EQ(UseFieldDictionary("law"), 0);
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A contract's words in the law field: 以下 before the name a party goes by is "hereinafter", 金
@@ -1052,8 +1023,7 @@ TEST_F(EnglishData, AContractsWordsTakeTheirLawSenses)
         {"甲は乙に金一百万円を支払う。", "Party A pays a sum of 1 million yen to Party B."},
     };
     ASSERT_EQ(UseFieldDictionary("law"), 0);
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A comma closes the phrase before it: the phrase keeps its place in the clause and no stray comma
@@ -1065,8 +1035,7 @@ TEST_F(EnglishData, ACommaClosesThePhraseBeforeIt)
         {"乙は、第三者に秘密情報を開示してはならない。", "Party B must not disclose confidential information to a third party."},
     };
     ASSERT_EQ(UseFieldDictionary("law"), 0);
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A pronoun before を is the pronoun, not the stem of a verb that fills no slot (それ as 逸れ "turn away").
@@ -1098,8 +1067,7 @@ TEST_F(EnglishData, AParticleBelongsToThePhraseBeforeItsLineOrBlank)
         {"ターミナルタイプ、\"$TERM\"、を変更します。", "Change terminal type, \"$TERM\"."},
         {"そのファイル、を削除してください。", "Please delete the file."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
     // より that opens a line is the adverb "more", not a particle left from the line before.
     const std::string more = Translate("より新しいパッケージを使います。");
     EXPECT_NE(more.find("more"), std::string::npos) << more;
@@ -1118,8 +1086,7 @@ TEST_F(EnglishData, AHeadingEndingInASuruNounAfterItsObjectIsAnImperative)
         {"ファイルの一覧", "List of the file"},
         {"関数定義", "Function definition"},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A label before a colon stays in front as the source writes it, and the rest is a sentence of its
@@ -1139,8 +1106,7 @@ TEST_F(EnglishData, ALabelBeforeAColonOpensTheLineAsItIsWritten)
         {"パッケージ (非 \"Architecture: all\") をインストールします。",
          "Install a package (non-\"Architecture: all\")."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A word the source writes in Latin letters keeps its case where it opens the English (the
@@ -1151,8 +1117,7 @@ TEST_F(EnglishData, ALatinWordOpeningTheLineKeepsItsCase)
         {"tac(1) はファイルを出力します。", "tac(1) outputs a file."},
         {"sed コマンドはファイルを編集します。", "The sed command edits a file."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // What a line shows or writes 次に or 以下に is announced, said in the passive of the thing shown,
@@ -1175,8 +1140,7 @@ TEST_F(EnglishData, WhatALineShowsNextOrBelowIsSaidInThePassive)
         {"手順は次のとおりです。", "The process is as follows."},
         {"新規ユーザーへの注意を以下に記します:", "A caution is written down to a new user below:"},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A clause before the nominaliser こと is the noun phrase itself, a gerund, not "the ... thing".
@@ -1187,8 +1151,7 @@ TEST_F(EnglishData, AClauseBeforeKotoIsAGerund)
         {"適切な Debian ディストリビューションを選択することは重要な判断です。",
          "Selecting an appropriate Debian distribution is an important judgment."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A topic is the subject of the sentence's predicate, not of a clause that modifies a noun, and that
@@ -1202,8 +1165,7 @@ TEST_F(EnglishData, ATopicStaysWithTheMainPredicate)
          "Agreement to a third party."},
     };
     ASSERT_EQ(UseFieldDictionary("law"), 0);
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // Phrases the clause generation places nowhere (a topic and a clause under an adjective, a purpose
@@ -1273,8 +1235,7 @@ TEST_F(EnglishData, ACountingNounBeforeANounCountsItInThePlural)
         {"他の Linux ディストリビューションを使います。", "Use other Linux distributions."},
         {"多数のパッケージがあります。", "There are many packages."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A count of days before 後 or 前 is a length of time from then ("five days later", "two days ago"),
@@ -1291,8 +1252,7 @@ TEST_F(EnglishData, ACountOfDaysBeforeAtoOrMaeIsATimeFromThen)
         {"3日間待ちました。", "I waited three days."},
         {"3月5日", "March 5"},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A counting adjective (多くの "many") makes its noun plural and, like a determiner, keeps the article
@@ -1310,8 +1270,7 @@ TEST_F(EnglishData, ACountingAdjectiveMakesItsNounPluralWithoutAnArticle)
         {"ほとんどのユーザは Linux を使います。", "Most users use Linux."},
         {"ほとんどの Linux ユーザ", "Most Linux users"},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A number before a closing bracket or quote that the analysis makes the head keeps its place, and
@@ -1323,8 +1282,7 @@ TEST_F(EnglishData, ANumberBeforeABracketHeadKeepsItsPlaceAndAddsNoS)
         {"Jessie (Debian 8) で中止されました。", "It was suspended in Jessie (Debian 8)."},
         {"ランレベルが「2」です。", "An orchid level is \"2\"."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
     const std::string kept = Translate("ミラー作業はほとんどがスクリプトにより完全自動化で行われます。");
     EXPECT_EQ(kept.find("よりs"), std::string::npos) << kept;
 }
@@ -1345,8 +1303,7 @@ TEST_F(EnglishData, ABracketAfterAWordGlossesItInPlace)
          "You can configure to use the web (http) proxy server like generic squid."},
     };
     ASSERT_EQ(UseFieldDictionary("comp"), 0);
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
     const std::string two = Translate("テスト版 (testing) や不安定版 (unstable) を使っている場合はインストールしたパッケージで"
                                       "発見された新しいバグや取り入れられた新しいバグ修正や新機能について留意するのが良いでしょう。");
     EXPECT_NE(two.find("if you use test versions (testing) and unstable versions (unstable)"), std::string::npos) << two;
@@ -1369,8 +1326,7 @@ TEST_F(EnglishData, ANumberWrittenInDigitsStaysInDigits)
         {"9 のアーキテクチャがあります。", "There are 9 architectures."},
         {"16 のパーティションを管理できます。", "You can control 16 partitions."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A sign with a blank after it stands between two terms: MTU - 40 subtracts, it is not MTU followed
@@ -1382,8 +1338,7 @@ TEST_F(EnglishData, ASignSetApartByABlankIsAnOperator)
         {"サイズは MTU - 40 です。", "The size is MTU - 40."},
         {"サイズは -40 です。", "The size is -40."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A limit said after a number (以上, 以下, 未満, 以内) goes before it in English, and the number with it
@@ -1398,8 +1353,7 @@ TEST_F(EnglishData, ANumberWithItsLimitCountsTheNounAfterIt)
         {"127 未満の文字", "Less than 127 letters"},
         {"100 以内のファイル", "Less than 100 files"},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // つ counts without a word of its own, and つ目 or 番目 after a number is the ordinal: 3 つ目のフィールド
@@ -1416,8 +1370,7 @@ TEST_F(EnglishData, TsuMeOrBanmeAfterANumberIsTheOrdinal)
         // 段 counts stages, and with 目 it is their ordinal: 目 is no "eye" there.
         {"「2段目: ブートローダー」", "\"The second stage: boot loader\""},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // か and とか between nouns offer them as alternatives ("or"); か after a predicate still closes a
@@ -1430,8 +1383,7 @@ TEST_F(EnglishData, KaOrTokaBetweenNounsIsOr)
         {"コンパイラとかエディタとかを使います。", "Use a compiler or editor."},
         {"これは本ですか。", "Is this a book?"},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // といった, などの and 等の give examples of the noun they are said of: "such as" after it, and the
@@ -1446,8 +1398,7 @@ TEST_F(EnglishData, ToittaNadonoAndTounoAreSuchAsWithAPluralNoun)
         {"aptitude 等のツールを使います。", "Use the tools such as aptitude etc."},
         {"vim や emacs 等のエディタープログラムを使います。", "Use the editor programs such as vim and emacs etc."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // Nouns listed with や name kinds of things: each common noun of the list goes plural, with the
@@ -1469,8 +1420,7 @@ TEST_F(EnglishData, NounsListedWithYaArePlural)
         {"aptitude や synaptic を使います。", "Use aptitude and synaptic."},
         {"ファイル、ディレクトリ、リンクを削除します。", "Delete a file, directory, link."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A noun whose English is an adjective (次 "following", 最新 "latest", 特定 "specific") stands before the
@@ -1490,8 +1440,7 @@ TEST_F(EnglishData, ANounWhoseEnglishIsAnAdjectiveStandsBeforeItsNoun)
         {"実際の init コマンドを使います。", "Use an actual init command."},
         {"次を読みます。", "Read the following."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A noun of place (中, 内, 上, 下) or purpose (用) said of the noun before it is a preposition before
@@ -1514,8 +1463,7 @@ TEST_F(EnglishData, APlaceNounIsAPrepositionBeforeTheNounItIsSaidOf)
         {"ユーザ用にファイルを作ります。", "Make a file for the user."},
         {"ファイルを systemd の下で削除します。", "Delete a file under systemd."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // What the analysis hangs on the first noun of a compound with の follows the whole compound in
@@ -1529,8 +1477,7 @@ TEST_F(EnglishData, APhraseSaidOfACompoundsFirstNounFollowsTheCompound)
         {"apt のマニュアルページを読みます。", "Read the apt manual page."},
         {"FSF の GNU プロジェクトを支援します。", "Support an FSF GNU project."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A prefix joins the noun after it, written against its word (非 "non-", not the noun "fault"; 新
@@ -1544,8 +1491,7 @@ TEST_F(EnglishData, APrefixJoinsTheNounAfterIt)
         {"新リリースを削除します。", "Delete a new release."},
         {"新しいファイルを削除します。", "You delete a new file."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A contract's divisions after 第 and a number are named as a contract in English names them: 第3条
@@ -1558,8 +1504,7 @@ TEST_F(EnglishData, AContractsArticleIsArticleAndItsNumber)
         {"第3章を参照してください。", "Please reference Chapter 3."},
         {"13章を参照してください。", "Please reference Chapter 13."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A manual's 一覧 is a list, not a look.
@@ -1587,8 +1532,7 @@ TEST_F(EnglishData, ASubjectThatExistsComesAfterThereIs)
         {"エラーはありますか。", "Is there an error?"},
         {"問題はありません。", "There is no problem."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // ある with a topic of には or は beside its subject of が says what the topic has: "Unix has a
@@ -1602,8 +1546,7 @@ TEST_F(EnglishData, ATopicWithAnExistingThingHasIt)
         {"現代的なサウンドシステムには出力があります。", "A modern sound system has an output."},
         {"ファイルを書くのはいくつかの方法があります。", "There are several methods writing a file."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A na-adjective in the で form right before ある is the written copula である: "be" once, with the
@@ -1615,8 +1558,7 @@ TEST_F(EnglishData, ANaAdjectiveBeforeAruIsTheCopula)
         {"この機能は重要である。", "This function is important."},
         {"ファイルが必要である。", "A file is needed."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // An adverb right before the adjective of a noun is said of the adjective, and a topic the analysis
@@ -1628,8 +1570,7 @@ TEST_F(EnglishData, AnAdverbBeforeANounsAdjectiveIsSaidOfIt)
         {"これは非常に便利な機能です。", "This is a very convenient function."},
         {"これはとても大きな機能です。", "This is a very big function."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // The topic of a passive that stands for its object is the English subject, with no "it" supplied
@@ -1643,8 +1584,7 @@ TEST_F(EnglishData, ATopicOfAPassiveIsItsSubject)
         {"この設定は保存されます。", "This establishment is preserved."},
         {"ファイルは彼に削除されました。", "The file was deleted by him."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A sentence of "be" (ある, the copula) without a subject says what a thing is: "it", not the
@@ -1656,8 +1596,7 @@ TEST_F(EnglishData, AnOmittedSubjectOfBeIsIt)
         {"本ではありません。", "It is not the book."},
         {"明日から休みます。", "I will be absent from tomorrow."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A statement in the polite present without a subject tells what the reader does ("you"), or what a
@@ -1679,8 +1618,7 @@ TEST_F(EnglishData, APolitePresentStatementSpeaksOfTheReader)
         {"ファイルを削除しました。", "I deleted a file."},
         {"明日から休みます。", "I will be absent from tomorrow."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
     // A clause the analysis hangs on a noun (する必要) is still of the statement's reader.
     const std::string needed = Translate("ファイルを削除する必要があります。");
     EXPECT_EQ(needed, "You must delete a file.");
@@ -1700,8 +1638,7 @@ TEST_F(EnglishData, TheTopicOfARequestIsWhatItIsAbout)
         {"ファイルは削除してください。", "Please delete the file."},
         {"このファイルは削除してください。", "Please delete this file."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A request whose verb has a subject of its own still asks: ください says "please" after a third
@@ -1714,8 +1651,7 @@ TEST_F(EnglishData, ARequestWithItsOwnSubjectStillSaysPlease)
         {"私がこのファイルを読んでください。", "I will read this file."},
         {"あなたがこのファイルを読んでください。", "You must read this file."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A line without an end mark whose last verb is in the plain present is an item or a step, an
@@ -1730,8 +1666,7 @@ TEST_F(EnglishData, AnItemWithoutAnEndMarkIsAnImperative)
         {"ファイルを削除する！", "I delete a file!"},
         {"パッケージを探す。", "I search for a package."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A noun that is the whole sentence before its closing mark is an answer or a heading: it takes no
@@ -1743,8 +1678,7 @@ TEST_F(EnglishData, ANounAloneBeforeItsClosingMarkTakesNoArticle)
         {"はい！", "Yes!"},
         {"いいえ。", "No."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A sentence closing with か asks: the auxiliary, "do" or "be" goes before the subject and the
@@ -1769,8 +1703,7 @@ TEST_F(EnglishData, ASentenceClosingWithKaIsAQuestion)
         {"ファイルはどこにありますか?", "To where is the file?"},
         {"誰がファイルを削除しましたか?", "Did who delete a file?"},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A する noun with ください as its ending, in kana or in kanji, asks the reader, as the て form with
@@ -1782,8 +1715,7 @@ TEST_F(EnglishData, ASuruNounWithKudasaiIsARequest)
         {"ファイルを確認下さい。", "Please confirm a file."},
         {"ファイルを確認してください。", "Please confirm a file."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // The sound-changed stem of a verb (読ん, 選ん) takes で as its te form, never the case particle: with
@@ -1794,8 +1726,7 @@ TEST_F(EnglishData, ASoundChangedStemWithDeKudasaiIsARequest)
         {"読んでください。", "Please read."},
         {"選んでください。", "Please choose."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A clause before 場合 or とき (際) that a predicate takes as a topic, or that stands apart before it,
@@ -1829,8 +1760,7 @@ TEST_F(EnglishData, AClauseBeforeBaaiOrTokiIsACondition)
         // A noun that begins like one of them (時間 "time") is no condition.
         {"ファイルを削除する時間は短いです。", "The time to delete a file is short."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A word that ties its sentence to the one before (しかし, 例えば, それから) opens the English
@@ -1845,8 +1775,7 @@ TEST_F(EnglishData, ASentenceConnectiveOpensTheSentence)
         {"それからファイルを削除します。", "Then delete a file."},
         {"したがってファイルを削除します。", "Therefore, delete a file."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
     // 従って after its object is 従う's te-form, not "therefore".
     const std::string follow = Translate("指示に従ってください。");
     EXPECT_EQ(follow.find("herefore"), std::string::npos) << follow;
@@ -1862,8 +1791,7 @@ TEST_F(EnglishData, ToAfterAPlainVerbIsWhenUnlessAVerbOfSayingQuotesIt)
         {"ボタンを押すと、ウィンドウが開きます。", "When you press a button, a window opens."},
         {"これを押すと終了します。", "You end when you press this."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
     for (const char* quoted : {"彼は来ると言った。", "雨が降ると思います。", "カーネルを削除しようとしている。"}) {
         const std::string english = Translate(quoted);
         EXPECT_EQ(english.find("when"), std::string::npos) << quoted << " " << english;
@@ -1879,8 +1807,7 @@ TEST_F(EnglishData, MashouIsLets)
         {"ファイルを開いてみましょう。", "Let's try to open a file."},
         {"ファイルを開いてみましょう:", "Let's try to open a file:"},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A plain verb before には states a purpose: a to-infinitive, as a manual's heading and before the
@@ -1891,8 +1818,7 @@ TEST_F(EnglishData, AVerbBeforeNiwaIsAPurpose)
         {"ファイルを削除するには", "To delete a file"},
         {"ファイルを削除するには: rm file", "To delete a file: rm file"},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
     const std::string place = Translate("ここには何もない。");
     EXPECT_EQ(place.find("To "), std::string::npos) << place;
     const std::string own = Translate("彼が行くには遠い。");
@@ -1913,8 +1839,7 @@ TEST_F(EnglishData, ANounIsTheSubjectOfAClauseThatLeavesItsSubjectOut)
         {"彼が書いた本", "The book he wrote"},
         {"GPL により指定される条件", "The condition that is designated by GPL"},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
     const std::string condition = Translate("カーネルをコンパイルした場合、ステップをスキップできます。");
     EXPECT_EQ(condition.find("that compiled"), std::string::npos) << condition;
 }
@@ -1960,8 +1885,7 @@ TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
         // ものを after a clause is the noun and its object particle, not "although".
         {"使うものを選んでください。", "Please choose a thing to use."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
     // て with も concedes: "even if", not "and".
     const std::string concession = Translate("ファイルを開いても、ウィンドウは表示されません。");
     EXPECT_EQ(concession.rfind("Even if you open a file, ", 0), 0u) << concession;
@@ -1978,8 +1902,7 @@ TEST_F(EnglishData, AnEmbeddedQuestionIsTheObjectOfItsVerb)
         {"どのファイルを使うか決めてください。", "Please decide which file you use."},
         {"何を選ぶか決めてください。", "Please decide what you choose."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
     const std::string alternatives = Translate("内容を読むか、ツリーを閲覧します。");
     EXPECT_EQ(alternatives.find("whether"), std::string::npos) << alternatives;
 }
@@ -1992,8 +1915,7 @@ TEST_F(EnglishData, ANominalisedClauseTakesGaAsASubject)
         {"これを使うのが簡単です。", "Using this is simple."},
         {"ファイルを削除するのは危険です。", "Deleting a file is dangerous."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // An article stands before a countable noun only: a mass noun of computing texts, a reflexive
@@ -2009,8 +1931,7 @@ TEST_F(EnglishData, ArticlesStandBeforeCountableNounsOnly)
         // その points back at a thing just named: "the", not "that".
         {"そのファイルを削除します。", "You delete the file."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // 全て after a noun counts all of it: English says "all the" before the noun, which is plural.
@@ -2021,8 +1942,7 @@ TEST_F(EnglishData, AllAfterANounGoesBeforeItAndMakesItPlural)
         {"ファイルはすべて削除されます。", "All the files are deleted."},
         {"全てのパッケージをインストールします。", "You install all packages."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A noun with の that says what kind of thing its head is stands before the head as a noun adjunct
@@ -2039,8 +1959,7 @@ TEST_F(EnglishData, ANounWithNoBeforeItsHeadIsANounAdjunct)
         {"サーバー用のパッケージ", "Package for the server"},
         {"デスクトップ用ソフトウェア", "Software for the desktop"},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // Text in corner brackets is one phrase: the particle after the closing bracket is its own, and its
@@ -2072,8 +1991,7 @@ TEST_F(EnglishData, QuotedTextIsOnePhraseThatTakesTheParticleAfterIt)
         {"「ファイル () を使う方法」を参照下さい。", "Please see \"method to use a file\"."},
         {"「distributions (ディストリビューション)」の短縮形です。", "A contraction of \"distributions (distribution)\"."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // Quoted text deep in a long sentence, where the generator tries a phrase more than once, comes out
@@ -2107,8 +2025,7 @@ TEST_F(EnglishData, HiBeforeANounIsNon)
         {"非英語ロケールを使います。", "Use a non-English locale."},
         {"非特権ユーザーのアカウントを使います。", "Use the non-privilege user account."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A noun with the copula and a question word asks about the topic: the question word comes first,
@@ -2122,8 +2039,7 @@ TEST_F(EnglishData, AQuestionWordTheCopulaSaysOfATopicComesFirst)
         // A quoted sentence that closes with the copula keeps its "is".
         {"「これは本です」と書きます。", "You write with \"this is a book\"."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // 良く before ない is the adjective 良い with its negation, "not good", not the adverb "well" before
@@ -2141,8 +2057,7 @@ TEST_F(EnglishData, ADateBeforeNiIsOnItAndAYearIn)
         {"2005年にリリースされました。", "It was released in 2005."},
         {"ファイルに書きます。", "You write to a file."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
 
 // A count right after the subject or the object it counts (がいくつかあります, を3つ) is that noun's
@@ -2154,6 +2069,5 @@ TEST_F(EnglishData, ACountAfterItsNounGoesBeforeIt)
         {"ファイルを3つ削除します。", "Delete three files."},
         {"ファイルが複数あります。", "There are multiple files."},
     };
-    for (const auto& [sentence, english] : rows)
-        EXPECT_EQ(Translate(sentence), english) << sentence;
+    ExpectEnglish(rows);
 }
