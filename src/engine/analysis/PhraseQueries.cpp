@@ -198,6 +198,24 @@ bool SelectVoiceTranslation(const JDTrans& translation, const JDEntry& entry, JD
     return false;
 }
 
+const char* ConditionNounConnective(const PhraseNode& node)
+{
+    if (node.data.entry == nullptr)
+        return nullptr;
+    static const std::pair<const char*, const char*> kNouns[] = {
+        {"\x8F\xEA\x8D\x87", "if"},      // 場合
+        {"\x8E\x9E", "when"},              // 時
+        {"\x82\xC6\x82\xAB", "when"},      // とき
+        {"\x8D\xDB", "when"},              // 際
+        {"\x8E\x9E\x93\x5F", "when"},      // 時点
+    };
+    const std::string& word = node.data.entry->headword;
+    for (const auto& [noun, connective] : kNouns)
+        if (word == noun)
+            return connective;
+    return nullptr;
+}
+
 bool ExtractNumber(const PhraseNode& node, std::string& out)
 {
     const JDEntry* entry = node.data.entry;

@@ -51,6 +51,12 @@ std::int32_t FirstChildMemberCode(const PhraseNode* node);
 // that, pos moves to it and the answer is true. Otherwise pos stays and the answer is false.
 bool SelectVoiceTranslation(const JDTrans& translation, const JDEntry& entry, JDTransPos& pos);
 
+// The connective of the clause that stands before a noun of condition or time: 場合 "if"; とき, 時,
+// 際, 時点 "when"; null for any other noun. The noun itself by its entry's headword, not a word that
+// begins like one (時間 "time", 時期 "period"). The analysis costs such clauses and generation opens
+// them with the word, so both read this one list.
+const char* ConditionNounConnective(const PhraseNode& node);
+
 // The number of a node: the first translation of its head entry whose current element carries the
 // numeral code and whose English text holds a run of digits and commas; out receives that run
 // without its commas. False (out untouched) when there is none.

@@ -3,6 +3,7 @@
 #include "analysis/CaseSlotPenalty.h"
 #include "analysis/JEKakari.h"
 #include "analysis/ParticleTranslation.h"
+#include "analysis/PhraseQueries.h"
 #include "text/SJISText.h"
 
 #include <algorithm>
@@ -56,14 +57,11 @@ bool UnderRealNoun(const PhraseNode& node)
     return IsRealPhrase(node.parent) && node.parent->IsNoun();
 }
 
-// A noun that a clause before it makes a condition or a time (場合, とき, 時, 際), bare or with は or に.
+// A noun that a clause before it makes a condition or a time (場合, とき, 時, 際, 時点), bare or with は or に.
 bool IsConditionNoun(const PhraseNode& node)
 {
-    if (!node.IsNounLike() || node.data.entry == nullptr || (node.caseCode != 0 && node.caseCode != 0x100 && node.caseCode != 0x103))
-        return false;
-    const std::string& word = node.data.entry->headword;
-    return word == "\x8F\xEA\x8D\x87" || word == "\x82\xC6\x82\xAB" || word == "\x8E\x9E" ||
-           word == "\x8D\xDB";  // 場合, とき, 時, 際
+    return node.IsNounLike() && (node.caseCode == 0 || node.caseCode == 0x100 || node.caseCode == 0x103) &&
+           ConditionNounConnective(node) != nullptr;
 }
 
 bool HasNo(const PhraseNode& node)

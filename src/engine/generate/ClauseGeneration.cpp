@@ -5,6 +5,7 @@
 #include "analysis/GenPhraseWork.h"
 #include "analysis/GenerationChoice.h"
 #include "analysis/PhraseNode.h"
+#include "analysis/PhraseQueries.h"
 #include "entry/JDEntry.h"
 #include "generate/ClauseComplements.h"
 #include "generate/EnglishGenerator.h"
@@ -1045,17 +1046,8 @@ const char* ConditionNounWord(const PhraseNode& phrase)
     for (const char* demonstrative : kDemonstratives)
         if (before == demonstrative)
             return nullptr;
-    static const std::pair<const char*, const char*> kNouns[] = {
-        {"\x8F\xEA\x8D\x87", "if"},  // 場合
-        {"\x8E\x9E", "when"},           // 時
-        {"\x82\xC6\x82\xAB", "when"},   // とき
-        {"\x8D\xDB", "when"},           // 際
-        {"\x8E\x9E\x93\x5F", "when"},   // 時点
-    };
-    // The noun itself, not one that begins like it (時間 "time", 時期 "period").
-    for (const auto& [noun, word] : kNouns)
-        if (PhraseIsWord(phrase, noun))
-            return word;
+    if (const char* word = ConditionNounConnective(phrase))
+        return word;
     if (PhraseIsWord(phrase, "\x82\xBD\x82\xDF"))  // ため
         return StatesCause(*last) ? "because" : kPurposeWord;
     return nullptr;
