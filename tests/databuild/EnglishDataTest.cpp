@@ -185,6 +185,34 @@ TEST_F(EnglishData, WordsReadInTheSenseAManualMeans)
     ExpectEnglish(rows);
 }
 
+// Kana and loanwords read as the words a technical text means, never the rare word they are also
+// spelt as: a web form (not foam), 新しい as one adjective (not 新 and the tree 椎), 生成 "creation"
+// (not "unbleached"), 同時に "simultaneously", 軽減 "reduce", つながる "be connected" (not tied
+// together). The words of computing that everyday language reads otherwise take the field's sense
+// only with the field dictionary: runlevel (not the orchid ラン), suite (not sweet), super- (not the
+// supermarket スーパー abbreviates).
+TEST_F(EnglishData, KanaAndLoanwordsAreTheWordsATechnicalTextMeans)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"WWW フォームを使ってメーリングリストを購読できます。", "You can subscribe a mailing list using a WWW form."},
+        {"新しいバグを報告します。", "You report a new bug."},
+        {"ファイル生成手法が有効になります。", "A file creation technique becomes valid."},
+        {"二つのキーを同時に押します。", "Simultaneously press two keys."},
+        {"複雑さを軽減します。", "Reduce a complexity."},
+        {"スピーカーが出力につながっています。", "A speaker is connected to an output."},
+        {"デフォルトのランレベルを変更します。", "Change the default orchid level."},
+        {"スイート名を確認します。", "Confirm a sweet name."},
+    };
+    ExpectEnglish(rows);
+    ASSERT_EQ(UseFieldDictionary("comp"), 0);
+    const std::pair<const char*, const char*> fieldRows[] = {
+        {"デフォルトのランレベルを変更します。", "Change the default runlevel."},
+        {"スイート名を確認します。", "Check a suite name."},
+        {"スーパーサーバーが起動します。", "A super server starts."},
+    };
+    ExpectEnglish(fieldRows);
+}
+
 // What a thing has (持つ), what one obtains (得る), what one adds (付ける) and what さらに adds are
 // said as a manual or a contract means them: a device has a number, not holds it; information and
 // consent are obtained, never "gotten"; an argument or a suffix is added, not attached; さらに is
