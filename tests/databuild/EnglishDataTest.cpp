@@ -188,7 +188,8 @@ TEST_F(EnglishData, WordsReadInTheSenseAManualMeans)
 // Kana and loanwords read as the words a technical text means, never the rare word they are also
 // spelt as: a web form (not foam), 新しい as one adjective (not 新 and the tree 椎), 生成 "creation"
 // (not "unbleached"), 同時に "simultaneously", 軽減 "reduce", つながる "be connected" (not tied
-// together). The words of computing that everyday language reads otherwise take the field's sense
+// together), 最大 "maximum", 点 the noun "point" (not the verb "drip"), 押して the te-form of 押す
+// "press" (not the adverb "forcibly"). The words of computing that everyday language reads otherwise take the field's sense
 // only with the field dictionary: runlevel (not the orchid ラン), suite (not sweet), super- (not the
 // supermarket スーパー abbreviates).
 TEST_F(EnglishData, KanaAndLoanwordsAreTheWordsATechnicalTextMeans)
@@ -200,6 +201,9 @@ TEST_F(EnglishData, KanaAndLoanwordsAreTheWordsATechnicalTextMeans)
         {"二つのキーを同時に押します。", "Simultaneously press two keys."},
         {"複雑さを軽減します。", "Reduce a complexity."},
         {"スピーカーが出力につながっています。", "A speaker is connected to an output."},
+        {"最大ファイルサイズが問題となります。", "A maximum file size becomes a problem."},
+        {"次に示す点は良い指標です。", "The following point is a good index."},
+        {"Ctrl-D を押して終了します。", "You press Ctrl-D and end."},
         {"デフォルトのランレベルを変更します。", "Change the default orchid level."},
         {"スイート名を確認します。", "Confirm a sweet name."},
     };
