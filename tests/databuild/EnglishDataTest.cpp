@@ -189,7 +189,7 @@ TEST_F(EnglishData, WordsReadInTheSenseAManualMeans)
 // spelt as: a web form (not foam), 新しい as one adjective (not 新 and the tree 椎), 生成 "creation"
 // (not "unbleached"), 同時に "simultaneously", 軽減 "reduce", つながる "be connected" (not tied
 // together), 最大 "maximum", 点 the noun "point" (not the verb "drip"), 押して the te-form of 押す
-// "press" (not the adverb "forcibly"). The words of computing that everyday language reads otherwise take the field's sense
+// "press" (not the adverb "forcibly"), よい in kana the adjective "good" (not 宵 "evening"). The words of computing that everyday language reads otherwise take the field's sense
 // only with the field dictionary: runlevel (not the orchid ラン), suite (not sweet), super- (not the
 // supermarket スーパー abbreviates).
 TEST_F(EnglishData, KanaAndLoanwordsAreTheWordsATechnicalTextMeans)
@@ -204,6 +204,7 @@ TEST_F(EnglishData, KanaAndLoanwordsAreTheWordsATechnicalTextMeans)
         {"最大ファイルサイズが問題となります。", "A maximum file size becomes a problem."},
         {"次に示す点は良い指標です。", "The following point is a good index."},
         {"Ctrl-D を押して終了します。", "You press Ctrl-D and end."},
+        {"これはよくない。", "This is not good."},
         {"デフォルトのランレベルを変更します。", "Change the default orchid level."},
         {"スイート名を確認します。", "Confirm a sweet name."},
     };
@@ -213,6 +214,8 @@ TEST_F(EnglishData, KanaAndLoanwordsAreTheWordsATechnicalTextMeans)
         {"デフォルトのランレベルを変更します。", "Change the default runlevel."},
         {"スイート名を確認します。", "Check a suite name."},
         {"スーパーサーバーが起動します。", "A super server starts."},
+        {"様々なラッパーツールを使います。", "You use various wrapper tools."},
+        {"デバイスマッパーを使います。", "Use a device mapper."},
     };
     ExpectEnglish(fieldRows);
 }
