@@ -189,7 +189,8 @@ TEST_F(EnglishData, WordsReadInTheSenseAManualMeans)
 // spelt as: a web form (not foam), 新しい as one adjective (not 新 and the tree 椎), 生成 "creation"
 // (not "unbleached"), 同時に "simultaneously", 軽減 "reduce", つながる "be connected" (not tied
 // together), 最大 "maximum", 点 the noun "point" (not the verb "drip"), 押して the te-form of 押す
-// "press" (not the adverb "forcibly"), よい in kana the adjective "good" (not 宵 "evening"). The words of computing that everyday language reads otherwise take the field's sense
+// "press" (not the adverb "forcibly"), よい in kana the adjective "good" (not 宵 "evening"), のか after
+// a predicate an embedded question (not 退く "step aside" in kana). The words of computing that everyday language reads otherwise take the field's sense
 // only with the field dictionary: runlevel (not the orchid ラン), suite (not sweet), super- (not the
 // supermarket スーパー abbreviates).
 TEST_F(EnglishData, KanaAndLoanwordsAreTheWordsATechnicalTextMeans)
@@ -205,6 +206,8 @@ TEST_F(EnglishData, KanaAndLoanwordsAreTheWordsATechnicalTextMeans)
         {"次に示す点は良い指標です。", "The following point is a good index."},
         {"Ctrl-D を押して終了します。", "You press Ctrl-D and end."},
         {"これはよくない。", "This is not good."},
+        {"何をしているのか理解します。", "You understand what you do."},
+        {"何が使われていないのか確認します。", "You check what is not used."},
         {"デフォルトのランレベルを変更します。", "Change the default orchid level."},
         {"スイート名を確認します。", "Confirm a sweet name."},
     };
