@@ -454,14 +454,18 @@ EnglishNode* EnglishGenerator::BuildComplements(PhraseNode* phrase, EnglishNode*
         PhraseMember* member = candidate->GetMemberRecord(static_cast<std::size_t>(k - 1));
         PhraseNode* q = GetMemberPhrase(*member);
         std::int32_t firstCode = element.ginfo.empty() ? 0 : element.ginfo.front();
-        // A verb's infinitive or -ing mark on its object is the form of a clause there ("consider
-        // changing"): a plain noun, or an object the text leaves out, is an object as any other, and
-        // the clause a passive makes its subject stays a that-clause ("it is recommended that you
-        // use"; "it is recommended using" is no English).
+        // A verb's infinitive or -ing mark on its object is the form of a clause there: one that
+        // こと or の makes a noun ("consider changing") or the clause of an auxiliary (ことにする
+        // "decide to"). A plain noun, an embedded question ("decide which file you use") or an
+        // object the text leaves out is an object as any other, and the clause a passive makes its
+        // subject stays a that-clause ("it is recommended that you use"; "it is recommended using"
+        // is no English).
         const bool passiveVerb =
             passive || phrase->data.FindItem(kPassiveAuxiliary) >= 0 || phrase->data.FindItem(kPassiveAuxiliaryRareru) >= 0;
         const bool verbForm = phrase->IsVerb() && HasAny({firstCode}, {19, 20, 91});
-        if (verbForm && (passiveVerb || !IsRealPhrase(q) || (q->IsNounLike() && !(q->state & kClauseHeaded))))
+        const bool clauseThere = IsRealPhrase(q) && ((q->IsNounLike() && (q->state & kClauseHeaded) != 0) ||
+                                                     (q->IsPredicate() && !q->HasSubtype2()));
+        if (verbForm && (passiveVerb || !clauseThere))
             firstCode = 0;
 
         if (!IsRealPhrase(q)) {
