@@ -660,6 +660,7 @@ TEST_F(EnglishData, InsteadOfTryToAndSeemsTo)
         {"ファイルを削除しようとするとエラーになります。", "It becomes an error when you try to delete a file."},
         {"私はファイルを開こうとしました。", "I tried to open a file."},
         {"削除しようとしているカーネルを確認します。", "You confirm the kernel you try to delete."},
+        {"ファイルを削除しようとするユーザがいます。", "There is the user that tries to delete a file."},
         {"そのファイルを削除しようとはしません。", "You do not try to delete the file."},
         {"ファイルが壊れているようです。", "A file seems to be broken."},
     };
