@@ -626,7 +626,8 @@ TEST_F(EnglishData, YouniIsSoThatEnsureOrComeTo)
 // A clause that is a verb's object takes the form the verb's English asks for: "consider" an -ing
 // form, "decide" a to-infinitive, with no subject of its own; a clause joined to it by て takes the
 // same form. A plain noun object stays a noun, and the clause a passive makes its subject stays a
-// that-clause. ことにする after a verb is "decide to" (read as parts, "I especially did").
+// that-clause; a potential that reads as a passive makes the -ing clause its subject. ことにする
+// after a verb is "decide to" (read as parts, "I especially did").
 TEST_F(EnglishData, AVerbsObjectClauseTakesTheFormItsVerbAsks)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -638,6 +639,8 @@ TEST_F(EnglishData, AVerbsObjectClauseTakesTheFormItsVerbAsks)
         {"多くのユーザーは新規機能を求めて不安定版を追いかけることを好みます。",
          "Many users like wanting a new function and chasing an edition instability."},
         {"このコマンドを使うことが推奨されます。", "It is recommended that you use this command."},
+        {"システム管理者がこれを軽々に使うのはお薦めできません。",
+         "A system administrator lightly using this cannot be recommended."},
         {"私はファイルを削除することにした。", "I decided to delete a file."},
         {"新しいカーネルを使うことにします。", "I decide to use a new kernel."},
     };

@@ -552,6 +552,10 @@ EnglishNode* EnglishGenerator::BuildComplements(PhraseNode* phrase, EnglishNode*
                 request.complementForms = &forms;
                 request.requests = &element.ginfo;
                 made = BuildNounGroup(q, request);
+                // The verb's object as a that-clause was: a passive or potential still makes it
+                // its subject ("using this cannot be recommended").
+                if (made != nullptr && verbForm && !(q->state & 0x20))
+                    results.passiveCandidate = ChoosePassiveCandidate(made, member, q, results.passiveCandidate);
             } else {
                 made = GenerateClause(q, firstCode, work, 0);
             }
