@@ -502,6 +502,14 @@ bool WriteDataFolder(const DataBuildInputs& in, const std::string& folder, LossR
     EnglishVerbs verbs;
     if (!ReadEnglishWords(in.wordnet, verbs, error))
         return false;
+    // The verbs whose object clause is an infinitive or an -ing form, not a "that" clause.
+    std::ifstream complementFormFile;
+    if (!OpenInput((hand / "complement-forms.txt").string(), complementFormFile, error))
+        return false;
+    if (!ReadComplementForms(complementFormFile, verbs.complementForms, error)) {
+        error = "complement-forms.txt " + error;
+        return false;
+    }
     std::vector<EntryText> sources = EntryTexts(edictEntries, &nounCodes, &verbs);
     // The spellings of common words: a name spelt so (安定 "Antei", 二極 "Shitanaga Kiwami") stands in
     // the analysis as another reading of the word, and a search that stops at its limit took it.

@@ -1055,7 +1055,7 @@ std::string Quoted(const std::string& t)
 // A verb translation with its frame's case numbers: "1 read(V) 2", "1 look(V) (at(P) 2)", "1 go(V)".
 // A gloss "be helpful" is the verb "be" and its complement: "1 be(V) helpful(A)", so that "be" agrees
 // with the subject and takes the tense ("is helpful", not "be helpfuls").
-std::string FramedVerb(const std::string& frame, const std::string& t)
+std::string FramedVerb(const std::string& frame, const std::string& t, const EnglishVerbs* verbs)
 {
     const bool be = t.size() > 3 && t.compare(0, 3, "be ") == 0;
     const auto verb = [be](const std::string& words) {
@@ -1074,6 +1074,11 @@ std::string FramedVerb(const std::string& frame, const std::string& t)
     const std::size_t blank = t.rfind(' ');
     if (blank != std::string::npos && IsFramePreposition(t.substr(blank + 1)) && (!be || blank > 3))
         return "1 " + verb(t.substr(0, blank)) + " (" + t.substr(blank + 1) + "(P) 2)";
+    // A clause in the object slot takes the form the verb asks for ("consider changing"); the
+    // generation keeps a plain noun object as it is.
+    if (verbs != nullptr && !be)
+        if (const auto form = verbs->complementForms.find(t); form != verbs->complementForms.end())
+            return "1 " + verb(t) + " 2/" + form->second + "/";
     return "1 " + verb(t) + " 2";
 }
 
@@ -1265,7 +1270,7 @@ std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes, const Eng
         }
         if (framed) {
             const std::string verb = verbs != nullptr ? VerbOfNoun(t, *verbs) : std::string();
-            s += (first ? "= " : "\n= ") + FramedVerb(e.frame, verb.empty() ? t : verb);
+            s += (first ? "= " : "\n= ") + FramedVerb(e.frame, verb.empty() ? t : verb, verbs);
             first = false;
             continue;
         }
@@ -1279,6 +1284,21 @@ std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes, const Eng
             s += TranslationClass(e, t, nounCodes);
     }
     return s + "\n";
+}
+
+bool ReadComplementForms(std::istream& in, std::map<std::string, std::string>& forms, std::string& error)
+{
+    std::string line;
+    for (int number = 0; NextDataLine(in, line, number);) {
+        const std::size_t tab = line.find('\t');
+        const std::string form = tab == std::string::npos ? std::string() : line.substr(tab + 1);
+        if (form != "to" && form != "ing" && form != "subj-from-ing") {
+            error = "line " + std::to_string(number) + ": not a verb, a tab and to, ing or subj-from-ing";
+            return false;
+        }
+        forms[line.substr(0, tab)] = form;
+    }
+    return true;
 }
 
 bool ReadNounCodes(std::istream& in, NounCodes& codes, std::string& error)

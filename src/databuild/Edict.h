@@ -89,6 +89,9 @@ struct EnglishVerbs {
     // EDICT glosses a な-adjective with the noun as often as with the adjective (安全 "safety").
     std::set<std::string> adjectives;
     std::map<std::string, std::string> adjectiveOfNoun;
+    // The form a verb gives a clause that is its object where it is no "that" clause, by verb
+    // ("consider" ing, "decide" to): the code the object of its frame carries.
+    std::map<std::string, std::string> complementForms;
 };
 
 // Reads the verbs and adjectives of the WordNet folder (index.verb, index.adj, data.noun, data.verb,
@@ -115,6 +118,10 @@ std::string AdjectiveOfNoun(const std::string& noun, const EnglishVerbs& words);
 // The list of nouns' codes: "word<TAB>code" lines, "#" comments and blank lines skipped; false (with
 // error) for a line without a tab or with a code other than UC, PL, NUM, NUM1, ADJ, ADJNUM and ADJDEF.
 bool ReadNounCodes(std::istream& in, NounCodes& codes, std::string& error);
+
+// The list of verbs' complement forms: "verb<TAB>form" lines, "#" comments and blank lines skipped;
+// false (with error) for a line without a tab or with a form other than to, ing and subj-from-ing.
+bool ReadComplementForms(std::istream& in, std::map<std::string, std::string>& forms, std::string& error);
 
 // A gloss as a plain English word or phrase (parenthesised remarks dropped, "to " of a verb
 // dropped); empty when it is not one.

@@ -272,7 +272,7 @@ TEST_F(EnglishData, AClauseBeforeKotoIsWhatKotoNames)
     const std::pair<const char*, const char*> rows[] = {
         {"背景をクリックしてメニューが表示されることを期待しましょう。",
          "We click a background and let's expect that a menu is displayed."},
-        {"方法を調整したりファイルを置き換えることを考慮します。", "You adjust a method and consider that you replace a file."},
+        {"方法を調整したりファイルを置き換えることを考慮します。", "You adjust a method and consider replacing a file."},
         {"ホスト名を解決する事ができます。", "You can resolve a host name."},
     };
     ExpectEnglish(rows);
@@ -639,20 +639,48 @@ TEST_F(EnglishData, NoYounaAfterANounIsLike)
 }
 
 // ように after a verb opens a clause, "so that"; ようにする makes sure of it and ようになる says it
-// has come about; 次のように points to what follows, at the clause's end. Read as EDICT's noun 様に,
-// every one of them was "in order to" apart from its clause.
+// has come about, which after a potential verb is what one can do, "can now" once it has; 次のように
+// points to what follows, at the clause's end. Read as EDICT's noun 様に, every one of them was "in
+// order to" apart from its clause.
 TEST_F(EnglishData, YouniIsSoThatEnsureOrComeTo)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"ファイルを削除しないように設定します。", "You establish so that you do not delete a file."},
         {"ファイルを保存するようにします。", "You ensure that you preserve a file."},
         {"ファイルを保存できるようにします。", "You ensure that you can preserve a file."},
-        {"このプログラムを使えるようになります。", "You come to be able to use this program."},
-        {"このプログラムを使えるようになっています。", "You come to be able to use this program."},
+        {"ファイルを保存するようにしてください。", "Please ensure that you preserve a file."},
+        {"このプログラムを使えるようになります。", "You can use this program."},
+        {"このプログラムを使えるようになっています。", "You can use this program."},
+        {"このプログラムを使えるようになりました。", "You can now use this program."},
+        {"このプログラムを使えないようになりました。", "You did not come to be able to use this program."},
         {"次のようにしてパッケージをインストールします。", "Install a package in the following way."},
         {"このようにファイルを保存します。", "Preserve a file in this way."},
         // Written text drops the に; the kana stay one word, not 使 "messenger" and a stray うよう.
         {"所有者を使うよう dpkg に指示します。", "You indicate so that you use an owner to dpkg."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A clause that is a verb's object takes the form the verb's English asks for: "consider" an -ing
+// form, "decide" a to-infinitive, with no subject of its own; a clause joined to it by て takes the
+// same form. A plain noun object stays a noun, and the clause a passive makes its subject stays a
+// that-clause; a potential that reads as a passive makes the -ing clause its subject. ことにする
+// after a verb is "decide to" (read as parts, "I especially did").
+TEST_F(EnglishData, AVerbsObjectClauseTakesTheFormItsVerbAsks)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"新しいバージョンを使うことを検討してください。", "Please consider using a new version."},
+        {"その費用を検討してください。", "Please consider the cost."},
+        {"ファイルを削除することを決めました。", "I decided to delete a file."},
+        {"このパッケージをインストールすることを推奨します。", "We recommend installing this package."},
+        {"grep が自分自身にマッチするのを避けることができます。", "You can avoid grep matching to oneself."},
+        {"多くのユーザーは新規機能を求めて不安定版を追いかけることを好みます。",
+         "Many users like wanting a new function and chasing an edition instability."},
+        {"このコマンドを使うことが推奨されます。", "It is recommended that you use this command."},
+        {"システム管理者がこれを軽々に使うのはお薦めできません。",
+         "A system administrator lightly using this cannot be recommended."},
+        {"私はファイルを削除することにした。", "I decided to delete a file."},
+        {"新しいカーネルを使うことにします。", "I decide to use a new kernel."},
     };
     ExpectEnglish(rows);
 }
@@ -673,6 +701,7 @@ TEST_F(EnglishData, InsteadOfTryToAndSeemsTo)
         {"ファイルを削除しようとするとエラーになります。", "It becomes an error when you try to delete a file."},
         {"私はファイルを開こうとしました。", "I tried to open a file."},
         {"削除しようとしているカーネルを確認します。", "You confirm the kernel you try to delete."},
+        {"ファイルを削除しようとするユーザがいます。", "There is the user that tries to delete a file."},
         {"そのファイルを削除しようとはしません。", "You do not try to delete the file."},
         {"ファイルが壊れているようです。", "A file seems to be broken."},
     };

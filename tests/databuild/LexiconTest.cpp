@@ -449,6 +449,49 @@ TEST(Lexicon, CountingWordsAreNumbersThatSetTheirNounsNumber)
     }
 }
 
+// A verb the complement list names carries its form on the object of its frame, the form a clause
+// there takes ("decide to", "consider -ing", "prevent ... from -ing"); a verb of a noun gloss takes
+// its verb's form. A verb not listed, one whose object follows a preposition and one without an
+// object keep their plain frames.
+TEST(Lexicon, AVerbsComplementFormMarksTheObjectOfItsFrame)
+{
+    EnglishVerbs verbs;
+    verbs.lemmas = {"decide", "consider", "prevent", "look", "stop", "read"};
+    std::string error;
+    std::istringstream list("# forms\ndecide\tto\nconsider\ting\nprevent\tsubj-from-ing\nlook\tto\nstop\ting\n");
+    ASSERT_TRUE(ReadComplementForms(list, verbs.complementForms, error)) << error;
+    struct Case {
+        const char* line;
+        const char* source;
+    };
+    const Case cases[] = {
+        {"決める [きめる] /(v1,vt) to decide/(P)/", "*決める(V,UL)|きめる\n+(1が 2を,か)\n= 1 decide(V) 2/to/\n"},
+        {"防ぐ [ふせぐ] /(v5g,vt) to prevent/(P)/", "*防ぐ(V,G5)|ふせぐ\n+(1が 2を,か)\n= 1 prevent(V) 2/subj-from-ing/\n"},
+        {"読む [よむ] /(v5m,vt) to read/(P)/", "*読む(V,M5)|よむ\n+(1が 2を,か)\n= 1 read(V) 2\n"},
+        {"見る [みる] /(v1,vt) to look at/(P)/", "*見る(V,UL)|みる\n+(1が 2を,か)\n= 1 look(V) (at(P) 2)\n"},
+        {"止まる [とまる] /(v5r,vi) to stop/(P)/", "*止まる(V,R5)|とまる\n+(1が)\n= 1 stop(V)\n"},
+    };
+    for (const Case& c : cases) {
+        LossReport report;
+        std::istringstream in(Euc(c.line));
+        const std::vector<LexEntry> entries = ReadLexicon(in, false, report);
+        ASSERT_EQ(entries.size(), 1u) << c.line;
+        EXPECT_EQ(Utf8(EntrySource(entries.front(), nullptr, &verbs)), c.source) << c.line;
+    }
+    LossReport report;
+    std::istringstream noun(Euc("検討 [けんとう] /(n,vs) consideration/(P)/"));
+    std::vector<std::string> sources;
+    for (const LexEntry& e : ReadLexicon(noun, false, report))
+        sources.push_back(Utf8(EntrySource(e, nullptr, &verbs)));
+    EXPECT_NE(std::find(sources.begin(), sources.end(), "*検討する(V,S2)|けんとうする\n+(1が 2を,か)\n= 1 consider(V) 2/ing/\n"),
+              sources.end());
+
+    std::map<std::string, std::string> forms;
+    std::istringstream wrong("try\tto\nenjoy\tgerund\n");
+    EXPECT_FALSE(ReadComplementForms(wrong, forms, error));
+    EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+}
+
 TEST(Lexicon, NounCodeListsRefuseOtherCodes)
 {
     NounCodes codes;

@@ -26,6 +26,12 @@ constexpr std::int32_t kOriginGapPhrase = 253;
 constexpr std::int32_t kOriginObjectPronoun = 254;
 constexpr std::int32_t kCaseSubject = 0x101;
 constexpr std::int32_t kCaseObject = 0x102;
+// A noun phrase headed by a clause: one before こと or の (bits 2 and 6), or one the analysis made
+// the clause's own (0x20).
+constexpr std::uint32_t kClauseHeaded = 0x4 | 0x20 | 0x40;
+// The passive auxiliaries れる and られる among a predicate's function words.
+constexpr std::int32_t kPassiveAuxiliary = 0x1001;
+constexpr std::int32_t kPassiveAuxiliaryRareru = 0x1002;
 
 bool Has(const std::vector<std::int32_t>& codes, std::int32_t code)
 {
@@ -448,6 +454,19 @@ EnglishNode* EnglishGenerator::BuildComplements(PhraseNode* phrase, EnglishNode*
         PhraseMember* member = candidate->GetMemberRecord(static_cast<std::size_t>(k - 1));
         PhraseNode* q = GetMemberPhrase(*member);
         std::int32_t firstCode = element.ginfo.empty() ? 0 : element.ginfo.front();
+        // A verb's infinitive or -ing mark on its object is the form of a clause there: one that
+        // こと or の makes a noun ("consider changing") or the clause of an auxiliary (ことにする
+        // "decide to"). A plain noun, an embedded question ("decide which file you use") or an
+        // object the text leaves out is an object as any other, and the clause a passive makes its
+        // subject stays a that-clause ("it is recommended that you use"; "it is recommended using"
+        // is no English).
+        const bool passiveVerb =
+            passive || phrase->data.FindItem(kPassiveAuxiliary) >= 0 || phrase->data.FindItem(kPassiveAuxiliaryRareru) >= 0;
+        const bool verbForm = phrase->IsVerb() && HasAny({firstCode}, {19, 20, 91});
+        const bool clauseThere = IsRealPhrase(q) && ((q->IsNounLike() && (q->state & kClauseHeaded) != 0) ||
+                                                     (q->IsPredicate() && !q->HasSubtype2()));
+        if (verbForm && (passiveVerb || !clauseThere))
+            firstCode = 0;
 
         if (!IsRealPhrase(q)) {
             // An absent argument: filled when the translation or the frame asks for it, else
@@ -526,13 +545,17 @@ EnglishNode* EnglishGenerator::BuildComplements(PhraseNode* phrase, EnglishNode*
             GenPhraseWork work;
             if (q->HasSubtype2()) {
                 made = GenerateClause(q, 8, work, 0);
-            } else if (q->state & 0x20) {
+            } else if ((q->state & 0x20) || (verbForm && firstCode != 0 && (q->state & kClauseHeaded))) {
                 NounGroupRequest request;
                 request.role = kRoleObject;
                 const std::vector<std::int32_t> forms = {firstCode, firstCode};
                 request.complementForms = &forms;
                 request.requests = &element.ginfo;
                 made = BuildNounGroup(q, request);
+                // The verb's object as a that-clause was: a passive or potential still makes it
+                // its subject ("using this cannot be recommended").
+                if (made != nullptr && verbForm && !(q->state & 0x20))
+                    results.passiveCandidate = ChoosePassiveCandidate(made, member, q, results.passiveCandidate);
             } else {
                 made = GenerateClause(q, firstCode, work, 0);
             }

@@ -2040,7 +2040,15 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
                 }
 
         std::vector<PhraseNode*> deferred;
-        PlaceDependents(phrase, clause, verbs, complements, lastComplement, connector, deferred);
+        // The form of a clause that こと or の makes a noun (the object of "consider", a subject
+        // "-ing"), which a clause joined to it by て shares.
+        const bool namedByKoto = phrase->parent != nullptr && phrase->parent->IsNounLike() &&
+                                 (phrase->parent->state & (0x4 | 0x40)) != 0;
+        const std::int32_t ownForm = !namedByKoto                ? 0
+                                     : work.HasCode(kGinfoTo)  ? kGinfoTo
+                                     : work.HasCode(kGinfoIng) ? kGinfoIng
+                                                               : 0;
+        PlaceDependents(phrase, clause, verbs, complements, lastComplement, connector, deferred, ownForm);
 
         PlaceDeferred(*this, deferred, verbs, complements, subject != nullptr && verbs->FirstChild()->IsReal());
 
@@ -2247,7 +2255,7 @@ EnglishNode* EnglishGenerator::GenerateTopLevelCondition(PhraseNode* noun)
 
 void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, EnglishNode* verbs,
                                        EnglishNode* complements, EnglishNode*& lastComplement, EnglishNode* connector,
-                                       std::vector<PhraseNode*>& deferred)
+                                       std::vector<PhraseNode*>& deferred, std::int32_t form)
 {
     (void)connector;
     std::vector<Node*> times;
@@ -2307,17 +2315,31 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
                 continue;
             // A clause that is what the verb sets or asks, or what it is done with, is made again as
             // a to-infinitive or a participle after the predicate's words.
-            const std::int32_t form = !IsPlainJEMode()            ? 0
-                                      : IsSettingClause(sub, verbs) ? kGinfoTo
-                                      : IsUsingClause(*c, sub)      ? kGinfoIng
-                                                                    : 0;
-            if (form != 0) {
+            const std::int32_t remadeForm = !IsPlainJEMode()            ? 0
+                                            : IsSettingClause(sub, verbs) ? kGinfoTo
+                                            : IsUsingClause(*c, sub)      ? kGinfoIng
+                                                                          : 0;
+            if (remadeForm != 0) {
                 delete sub;
                 ResetInsertedKindsUnder(*c);
                 GenPhraseWork again;
-                if (Node* remade = GenerateClause(c, form, again, 0))
+                if (Node* remade = GenerateClause(c, remadeForm, again, 0))
                     afterLast(remade);
                 continue;
+            }
+            // A clause joined by "and" to an infinitive or -ing clause is one of the same form
+            // ("consider opening the file and changing it"), not a clause with a subject of its own.
+            if (form != 0 && IsPlainJEMode() && sub->kind == Node::kCC && IsKind(sub->FirstChild(), Node::kDSM) &&
+                sub->FirstChild()->TestFeature(25) && sub->FirstChild()->text == "and") {
+                ResetInsertedKindsUnder(*c);
+                GenPhraseWork again;
+                if (Node* remade = GenerateClause(c, form, again, 0)) {
+                    Node* joiner = sub->FirstChild()->Unlink();
+                    delete sub;
+                    sub = new Node(Node::kCC);
+                    sub->AppendChild(joiner);
+                    sub->AppendChild(remade);
+                }
             }
             if (IsPlainJEMode() && sub->kind == Node::kCC && IsKind(sub->FirstChild(), Node::kDSM) &&
                 sub->FirstChild()->text.empty() && IsConditionalTo(*c, verbs))

@@ -280,9 +280,11 @@ private:
                                   const std::vector<JDTransElem>& elements, std::size_t first, int subjectArgument,
                                   bool flagArgument, EnglishNode* subject, std::vector<EnglishNode*>& slots,
                                   ComplementResults& results);
+    // form: the clause's own infinitive or -ing code (19, 20), which a clause joined to it by て
+    // takes as well ("wanting new features and tracking the release"); 0 for none.
     void PlaceDependents(PhraseNode* phrase, EnglishNode* clause, EnglishNode* verbs, EnglishNode* complements,
                          EnglishNode*& lastComplement, EnglishNode* connector,
-                         std::vector<PhraseNode*>& deferred);
+                         std::vector<PhraseNode*>& deferred, std::int32_t form = 0);
     // The clause a condition noun (場合, とき) carries, opened by word ("if", "when"); null when
     // it makes no clause with an empty connector.
     EnglishNode* GenerateConditionClause(PhraseNode* noun, const char* word);

@@ -2,6 +2,7 @@
 
 #include "text/SJISText.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -141,6 +142,27 @@ const RewriteRule kEnglishRules[] = {
      }},
     {[](const RulePlace& p) { return (p.a->IsModal(5) || p.a->IsModal(6)) && p.b->IsModal(12); },
      [](RulePlace& p) { p.items.erase(p.b); }},
+    // "can" under ようになる's "come to" is "can": what one comes to be able to do, one can do
+    // (すると使えるようになります "then you can use"; not "you come to be able to use"). A change
+    // already made is "can now" (使えるようになりました "you can now use"), the past of the change
+    // the present of the new state. A negated one keeps "come to".
+    {[](const RulePlace& p) {
+         const Iter come = std::next(p.b);
+         const bool negated = std::any_of(p.items.begin(), p.items.end(),
+                                          [](const VerbGroupItem& item) { return item.IsCode(kVgNot); });
+         return !negated && p.a->IsModal(1) && p.b->IsCode(kVgTo) && come != p.items.end() &&
+                come->kind == VerbGroupItem::kVerb && come->text == "come";
+     },
+     [](RulePlace& p) {
+         const Iter come = std::next(p.b);
+         const Iter after = std::next(come);
+         if (after != p.items.end() && after->IsCode(kVgPast)) {
+             InsertWord(p, VerbGroupItem::kFixed, "now");
+             p.items.erase(after);
+         }
+         p.items.erase(come);
+         p.items.erase(p.b);
+     }},
     // be able to
     {[](const RulePlace& p) { return p.a->IsModal(1) && VerbLikeOrPast(*p.c); },
      [](RulePlace& p) { InsertPeriphrasis(p, VerbGroupItem::kFixed, "able", "be"); }},
