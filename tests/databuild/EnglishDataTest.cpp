@@ -207,7 +207,7 @@ TEST_F(EnglishData, KanaAndLoanwordsAreTheWordsATechnicalTextMeans)
         {"Ctrl-D を押して終了します。", "You press Ctrl-D and end."},
         {"これはよくない。", "This is not good."},
         {"何をしているのか理解します。", "You understand what you do."},
-        {"何が使われていないのか確認します。", "You check what is not used."},
+        {"何が使われていないのか確認します。", "You confirm what is not used."},
         {"デフォルトのランレベルを変更します。", "Change the default orchid level."},
         {"スイート名を確認します。", "Confirm a sweet name."},
     };
