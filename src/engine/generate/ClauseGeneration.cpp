@@ -1403,20 +1403,69 @@ int SubjectSourceStart(const Node* verbs)
     return -1;
 }
 
-// An adverb before a verb group that "be" begins follows "be" and its "not", as English places it
-// ("is very important", "is not always simple", "is often used"). Only an adverb the source puts
-// after the subject moves: one before it (しかし, したがって) joins the sentence to the one before.
-void MoveAdverbsAfterBe(Node* verbs)
+// The English word of an adverb group: its one word; empty when the group holds more, or a phrase
+// ("by the way", "in addition"), which keeps its place.
+std::string_view AdverbWord(const Node* adverb)
 {
-    Node* be = verbs->FirstChild();
-    if (be == nullptr || !be->IsReal() || be->kind != Node::kBE)
+    const Node* word = nullptr;
+    for (const Node* child = adverb->FirstChild(); child != nullptr && child->IsReal(); child = child->next) {
+        if (child->kind != Node::kD || word != nullptr)
+            return {};
+        word = child;
+    }
+    if (word == nullptr || word->text.find(' ') != std::string::npos)
+        return {};
+    return word->text;
+}
+
+// English puts a word of frequency, focus or degree and most adverbs in -ly after the first
+// auxiliary ("is often used", "can only print", "has already been"); words that join or order
+// clauses ("or", "if", "then"), quantities ("many", "more") and adverbs of time or place keep their
+// place.
+bool IsMidPositionAdverb(std::string_view word)
+{
+    static constexpr std::string_view kWords[] = {"always", "often", "never", "ever",  "still", "already",
+                                                  "also",   "just",  "even",  "almost", "quite", "very",
+                                                  "well",   "sometimes", "seldom", "first", "indeed", "only"};
+    static constexpr std::string_view kTimeInLy[] = {"early", "daily", "weekly", "monthly", "yearly"};
+    if (std::find(std::begin(kWords), std::end(kWords), word) != std::end(kWords))
+        return true;
+    return word.size() > 4 && word.ends_with("ly") &&
+           std::find(std::begin(kTimeInLy), std::end(kTimeInLy), word) == std::end(kTimeInLy);
+}
+
+// Adverbs that, with "not", say the negation is partial and so follow it ("is not always simple",
+// "is not necessarily wrong"); any other goes before "not" ("is usually not").
+bool FollowsNot(std::string_view word)
+{
+    static constexpr std::string_view kPartial[] = {"always", "necessarily", "entirely", "completely", "quite",
+                                                   "very",   "really",      "fully",    "totally",    "exactly",
+                                                   "actually", "well"};
+    return std::find(std::begin(kPartial), std::end(kPartial), word) != std::end(kPartial);
+}
+
+// An adverb before a verb group that an auxiliary begins follows the first auxiliary, where English
+// puts a mid-position adverb ("is often used", "can usually print", "has already been"), in every
+// clause: with a topic, with a supplied subject and with none (a relative clause, "that is often
+// asked"). After the "be" of a clause whose subject the source gives, any adverb the source puts
+// after that subject moves ("is a little difficult"); one before it (しかし, したがって) joins the
+// sentence to the one before and keeps its place. Elsewhere only a mid-position adverb moves. Before
+// "not" it goes between "be" and "not" ("is usually not"), unless it makes the negation partial ("is
+// not always simple"); with a modal or "have" and "not", and with "do" ("usually does not"), it
+// keeps its place before the group.
+void MoveAdverbsAfterAuxiliary(Node* verbs)
+{
+    Node* first = verbs->FirstChild();
+    if (first == nullptr || !first->IsReal() ||
+        (first->kind != Node::kBE && first->kind != Node::kAUX && first->kind != Node::kHAVE))
+        return;
+    Node* notWord = nullptr;
+    if (Node* next = first->next; next != nullptr && next->IsReal() && next->kind == Node::kD && next->text == "not")
+        notWord = next;
+    if (notWord != nullptr && first->kind != Node::kBE)
         return;
     const int subjectStart = SubjectSourceStart(verbs);
-    if (subjectStart < 0)
-        return;
-    Node* at = be;
-    if (Node* next = be->next; next != nullptr && next->IsReal() && next->kind == Node::kD && next->text == "not")
-        at = next;
+    const bool anyAdverb = first->kind == Node::kBE && subjectStart >= 0;
     std::vector<Node*> adverbs;
     for (Node* before = verbs->prev; before != nullptr && before->IsReal() && before->kind == Node::kDP;
          before = before->prev) {
@@ -1425,12 +1474,15 @@ void MoveAdverbsAfterBe(Node* verbs)
             break;
         const int position = GetModifierPosition(*source);
         if (position == PositionCode::kSentenceBegin || position == PositionCode::kClassFront ||
-            source->tailCodes[2] != 0 || static_cast<int>(source->data.start) < subjectStart)
+            source->tailCodes[2] != 0 || static_cast<int>(source->data.start) < subjectStart ||
+            !(anyAdverb || IsMidPositionAdverb(AdverbWord(before))))
             break;
         adverbs.push_back(before);
     }
     for (Node* adverb : adverbs) {
         adverb->Unlink();
+        const std::string_view word = AdverbWord(adverb);
+        Node* at = notWord != nullptr && (FollowsNot(word) || !IsMidPositionAdverb(word)) ? notWord : first;
         at->InsertAfter(adverb);
     }
 }
@@ -2175,7 +2227,7 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
 
         AddFocusWords(verbs, clause, phrase);
         if (IsPlainJEMode())
-            MoveAdverbsAfterBe(verbs);
+            MoveAdverbsAfterAuxiliary(verbs);
         if (subject != nullptr)
             CopyPersonNumber(clause, subject);
         if (work.HasCode(91)) {
