@@ -1844,6 +1844,26 @@ TEST_F(EnglishData, ANounIsTheSubjectOfAClauseThatLeavesItsSubjectOut)
     EXPECT_EQ(condition.find("that compiled"), std::string::npos) << condition;
 }
 
+// An adverb of frequency, time or degree stands where English puts it in every kind of clause:
+// after the first auxiliary or modal ("is usually specified", "can usually print", "was already
+// unpacked"), before "not" ("is usually not used"), and before a lone verb ("usually use"). The
+// computing dictionary reads 通常 as the adverb "usually", as a manual means it.
+TEST_F(EnglishData, AMidPositionAdverbFollowsTheFirstAuxiliary)
+{
+    ASSERT_EQ(UseFieldDictionary("comp"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"通常GPLで指定される条件です。", "The condition that is usually specified in GPL."},
+        {"しばしば使われるコマンドです。", "The command that is often used."},
+        {"既に展開されたパッケージを設定します。", "You configure the package that was already unpacked."},
+        {"通常は印刷できます。", "You can usually print."},
+        {"このファイルは通常使われます。", "This file is usually used."},
+        {"この設定は通常使われません。", "This configuration is usually not used."},
+        {"これは通常ここからではありません。", "This is usually not from here."},
+        {"ユーザは通常このコマンドを使います。", "Users usually use this command."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A verb's continuative form before a comma joins its clause to the next predicate with "and", which
 // shares the first clause's subject; ことがある after a clause says what can happen, "can", with the
 // topic as the subject of that clause, and ことはない that it does not happen; a noun with the

@@ -1440,7 +1440,7 @@ bool FollowsNot(std::string_view word)
 {
     static constexpr std::string_view kPartial[] = {"always", "necessarily", "entirely", "completely", "quite",
                                                    "very",   "really",      "fully",    "totally",    "exactly",
-                                                   "actually", "well"};
+                                                   "actually", "absolutely", "well"};
     return std::find(std::begin(kPartial), std::end(kPartial), word) != std::end(kPartial);
 }
 
