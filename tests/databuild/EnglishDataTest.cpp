@@ -1864,6 +1864,20 @@ TEST_F(EnglishData, AMidPositionAdverbFollowsTheFirstAuxiliary)
     ExpectEnglish(rows);
 }
 
+// よく says how often with a verb of habit or occurrence, passive or not, and how well with a verb of
+// knowing or making.
+TEST_F(EnglishData, YokuIsFrequentlyWithAVerbOfHabit)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"よく聞かれる疑問です。", "The question that is frequently heard."},
+        {"このコマンドはよく使われます。", "This command is frequently used."},
+        {"エラーがよく起こります。", "Errors frequently occur."},
+        {"よく書かれたマニュアルです。", "The manual that was well written."},
+        {"この問題はよく知られています。", "This problem is well known."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A verb's continuative form before a comma joins its clause to the next predicate with "and", which
 // shares the first clause's subject; ことがある after a clause says what can happen, "can", with the
 // topic as the subject of that clause, and ことはない that it does not happen; a noun with the
