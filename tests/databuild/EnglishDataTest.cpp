@@ -1860,6 +1860,9 @@ TEST_F(EnglishData, AMidPositionAdverbFollowsTheFirstAuxiliary)
         {"この設定は通常使われません。", "This configuration is usually not used."},
         {"これは通常ここからではありません。", "This is usually not from here."},
         {"ユーザは通常このコマンドを使います。", "Users usually use this command."},
+        // Before the subject in the source, it still follows the auxiliary.
+        {"既にパッケージがインストールされています。", "A package is already installed."},
+        {"通常システムは再起動できます。", "Systems can usually be restarted."},
     };
     ExpectEnglish(rows);
 }

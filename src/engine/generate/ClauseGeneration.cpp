@@ -1448,8 +1448,9 @@ bool FollowsNot(std::string_view word)
 // puts a mid-position adverb ("is often used", "can usually print", "has already been"), in every
 // clause: with a topic, with a supplied subject and with none (a relative clause, "that is often
 // asked"). After the "be" of a clause whose subject the source gives, any adverb the source puts
-// after that subject moves ("is a little difficult"); one before it (しかし, したがって) joins the
-// sentence to the one before and keeps its place. Elsewhere only a mid-position adverb moves. Before
+// after that subject moves ("is a little difficult"); before the subject only a mid-position one
+// does (既にこれらのパッケージが "these packages are already"), for the rest (しかし, したがって) joins
+// the sentence to the one before and keeps its place. Elsewhere only a mid-position adverb moves. Before
 // "not" it goes between "be" and "not" ("is usually not"), unless it makes the negation partial ("is
 // not always simple"); with a modal or "have" and "not", and with "do" ("usually does not"), it
 // keeps its place before the group.
@@ -1458,6 +1459,9 @@ void MoveAdverbsAfterAuxiliary(Node* verbs)
     Node* first = verbs->FirstChild();
     if (first == nullptr || !first->IsReal() ||
         (first->kind != Node::kBE && first->kind != Node::kAUX && first->kind != Node::kHAVE))
+        return;
+    // "have" as the verb itself ("has a high risk") is a lone main verb: the adverb stays before it.
+    if (first->kind == Node::kHAVE && !IsKind(first->next, Node::kV) && !IsKind(first->next, Node::kBE))
         return;
     Node* notWord = nullptr;
     if (Node* next = first->next; next != nullptr && next->IsReal() && next->kind == Node::kD && next->text == "not")
@@ -1474,8 +1478,10 @@ void MoveAdverbsAfterAuxiliary(Node* verbs)
             break;
         const int position = GetModifierPosition(*source);
         if (position == PositionCode::kSentenceBegin || position == PositionCode::kClassFront ||
-            source->tailCodes[2] != 0 || static_cast<int>(source->data.start) < subjectStart ||
-            !(anyAdverb || IsMidPositionAdverb(AdverbWord(before))))
+            source->tailCodes[2] != 0)
+            break;
+        const bool midPosition = IsMidPositionAdverb(AdverbWord(before));
+        if (static_cast<int>(source->data.start) < subjectStart ? !midPosition : !(anyAdverb || midPosition))
             break;
         adverbs.push_back(before);
     }
