@@ -1868,7 +1868,7 @@ TEST_F(EnglishData, AMidPositionAdverbFollowsTheFirstAuxiliary)
 }
 
 // よく says how often with a verb of habit or occurrence, passive or not, and how well with a verb of
-// knowing or making.
+// knowing or making; "well" follows the verb and its object, and only a participle after "be".
 TEST_F(EnglishData, YokuIsFrequentlyWithAVerbOfHabit)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -1877,6 +1877,9 @@ TEST_F(EnglishData, YokuIsFrequentlyWithAVerbOfHabit)
         {"エラーがよく起こります。", "Errors frequently occur."},
         {"よく書かれたマニュアルです。", "The manual that was well written."},
         {"この問題はよく知られています。", "This problem is well known."},
+        // "well" of manner follows the verb and its object.
+        {"よくわかります。", "You understand well."},
+        {"ファイルをよく確認してください。", "Please confirm files well."},
     };
     ExpectEnglish(rows);
 }

@@ -1493,6 +1493,24 @@ void MoveAdverbsAfterAuxiliary(Node* verbs)
     }
 }
 
+// "well" of manner follows its verb and the verb's object ("understand well", "print a page well");
+// only after "be" does it stand before the participle ("is well known").
+void MoveWellAfterVerb(Node* verbs)
+{
+    Node* adverb = verbs->prev;
+    Node* first = verbs->FirstChild();
+    if (!IsKind(adverb, Node::kDP) || AdverbWord(adverb) != "well" || first == nullptr || !first->IsReal() ||
+        first->kind == Node::kBE)
+        return;
+    adverb->Unlink();
+    Node* complements = verbs->next;
+    Node* object = IsKind(complements, Node::kCP) ? complements->FirstChild() : nullptr;
+    if (IsKind(object, Node::kNP))
+        object->InsertAfter(adverb);
+    else
+        verbs->InsertAfter(adverb);
+}
+
 // Dependents placed after the others: adverbs before the verb phrase (when the clause has a verb and
 // a subject), the rest at the end of the complements.
 void PlaceDeferred(EnglishGenerator& generator, const std::vector<PhraseNode*>& deferred, EnglishNode* verbs,
@@ -2232,8 +2250,10 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
         }
 
         AddFocusWords(verbs, clause, phrase);
-        if (IsPlainJEMode())
+        if (IsPlainJEMode()) {
+            MoveWellAfterVerb(verbs);
             MoveAdverbsAfterAuxiliary(verbs);
+        }
         if (subject != nullptr)
             CopyPersonNumber(clause, subject);
         if (work.HasCode(91)) {
