@@ -1911,6 +1911,46 @@ TEST_F(EnglishData, ANounIsTheSubjectOfAClauseThatLeavesItsSubjectOut)
     EXPECT_EQ(condition.find("that compiled"), std::string::npos) << condition;
 }
 
+// An adverb of frequency, time or degree stands where English puts it in every kind of clause:
+// after the first auxiliary or modal ("is usually specified", "can usually print", "was already
+// unpacked"), before "not" ("is usually not used"), and before a lone verb ("usually use"). The
+// computing dictionary reads 通常 as the adverb "usually", as a manual means it.
+TEST_F(EnglishData, AMidPositionAdverbFollowsTheFirstAuxiliary)
+{
+    ASSERT_EQ(UseFieldDictionary("comp"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"通常GPLで指定される条件です。", "The condition that is usually specified in GPL."},
+        {"しばしば使われるコマンドです。", "The command that is often used."},
+        {"既に展開されたパッケージを設定します。", "You configure the package that was already unpacked."},
+        {"通常は印刷できます。", "You can usually print."},
+        {"このファイルは通常使われます。", "This file is usually used."},
+        {"この設定は通常使われません。", "This configuration is usually not used."},
+        {"これは通常ここからではありません。", "This is usually not from here."},
+        {"ユーザは通常このコマンドを使います。", "Users usually use this command."},
+        // Before the subject in the source, it still follows the auxiliary.
+        {"既にパッケージがインストールされています。", "A package is already installed."},
+        {"通常システムは再起動できます。", "Systems can usually be restarted."},
+    };
+    ExpectEnglish(rows);
+}
+
+// よく says how often with a verb of habit or occurrence, passive or not, and how well with a verb of
+// knowing or making; "well" follows the verb and its object, and only a participle after "be".
+TEST_F(EnglishData, YokuIsFrequentlyWithAVerbOfHabit)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"よく聞かれる疑問です。", "The question that is frequently heard."},
+        {"このコマンドはよく使われます。", "This command is frequently used."},
+        {"エラーがよく起こります。", "Errors frequently occur."},
+        {"よく書かれたマニュアルです。", "The manual that was well written."},
+        {"この問題はよく知られています。", "This problem is well known."},
+        // "well" of manner follows the verb and its object.
+        {"よくわかります。", "You understand well."},
+        {"ファイルをよく確認してください。", "Please confirm files well."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A verb's continuative form before a comma joins its clause to the next predicate with "and", which
 // shares the first clause's subject; ことがある after a clause says what can happen, "can", with the
 // topic as the subject of that clause, and ことはない that it does not happen; a noun with the

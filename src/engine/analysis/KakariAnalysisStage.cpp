@@ -1,5 +1,6 @@
 #include "analysis/KakariAnalysisStage.h"
 
+#include "analysis/AdverbSenses.h"
 #include "analysis/AnalysisHints.h"
 #include "analysis/BuiltinEntries.h"
 #include "analysis/ClauseSegmentation.h"
@@ -15,6 +16,16 @@ bool KakariAnalysisStage::CreateKakariDB(const MtbFile& tables)
 void KakariAnalysisStage::FreeKakariDB()
 {
     ::FreeKakariDB();
+}
+
+void KakariAnalysisStage::LoadAdverbSenses(const MtbFile& tables)
+{
+    ::LoadAdverbSenses(tables);
+}
+
+void KakariAnalysisStage::FreeAdverbSenses()
+{
+    ::FreeAdverbSenses();
 }
 
 void KakariAnalysisStage::PrepareRules(DictionarySetStage& dictionaries)

@@ -13,6 +13,8 @@ public:
     // The process-wide dependency database; a missing table is no failure.
     bool CreateKakariDB(const MtbFile& tables) override;
     void FreeKakariDB() override;
+    void LoadAdverbSenses(const MtbFile& tables) override;
+    void FreeAdverbSenses() override;
     // Reloads the word description rules and installs the built-in rule entries (once per process)
     // when the set is the real one.
     void PrepareRules(DictionarySetStage& dictionaries) override;

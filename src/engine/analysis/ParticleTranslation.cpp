@@ -1,5 +1,6 @@
 #include "analysis/ParticleTranslation.h"
 
+#include "analysis/AdverbSenses.h"
 #include "analysis/AuxiliaryTranslation.h"
 #include "analysis/BuiltinEntries.h"
 #include "analysis/CaseSlotPenalty.h"
@@ -275,6 +276,7 @@ void ChooseSearchCaseTranslation(PhraseNode& node, std::uint64_t searchNumber)
 
 void ChooseGeneratedParticleTranslations(PhraseNode& node)
 {
+    ChooseAdverbSense(node);
     ChooseInnerTranslation(node);
     if (node.extraPositions.size() < node.extraCodes.size())
         node.extraPositions.resize(node.extraCodes.size());

@@ -77,8 +77,9 @@ inline void ChooseCostedParticleTranslations(PhraseNode& node, std::uint64_t sea
     if (node.caseEntry != nullptr)
         ChooseSearchCaseTranslation(node, searchNumber);
 }
-// The rest: the inner particle's and every auxiliary's translation, which only the English of a
-// kept structure reads. Reads the head position the costed part chose.
+// The rest: an adverb's sense by its predicate, the inner particle's and every auxiliary's
+// translation, which only the English of a kept structure reads. Reads the head position the
+// costed part chose.
 void ChooseGeneratedParticleTranslations(PhraseNode& node);
 // The first translation of entry, over its patterns in order, whose words read exactly text.
 bool FindTranslationByText(const JDEntry& entry, const std::string& text, JDTransPos& pos);

@@ -63,6 +63,7 @@ JEEngine::~JEEngine()
         m_stages.morphology->FreeWordCostRules();
         m_stages.generation->FreeEnglishRelativeTable();
         m_stages.analysis->FreeKakariDB();
+        m_stages.analysis->FreeAdverbSenses();
         if (g_currentAnalyzer == m_stages.analysis.get())
             g_currentAnalyzer = nullptr;
     }
@@ -89,6 +90,7 @@ int JEEngine::Init(const char* dataFolder)
     SetChoiceListSource([](bool objects) { return (objects ? GetObjectEntries() : GetSubjectEntries()).entries; });
     if (!m_stages.analysis->CreateKakariDB(tables))
         return -1;
+    m_stages.analysis->LoadAdverbSenses(tables);
     if (!dictionaries.OpenWordFormDict(""))
         return -1;
     m_stages.generation->SetDictionaries(dictionaries);

@@ -1395,20 +1395,73 @@ int SubjectSourceStart(const Node* verbs)
     return -1;
 }
 
-// An adverb before a verb group that "be" begins follows "be" and its "not", as English places it
-// ("is very important", "is not always simple", "is often used"). Only an adverb the source puts
-// after the subject moves: one before it (しかし, したがって) joins the sentence to the one before.
-void MoveAdverbsAfterBe(Node* verbs)
+// The English word of an adverb group: its one word; empty when the group holds more, or a phrase
+// ("by the way", "in addition"), which keeps its place.
+std::string_view AdverbWord(const Node* adverb)
 {
-    Node* be = verbs->FirstChild();
-    if (be == nullptr || !be->IsReal() || be->kind != Node::kBE)
+    const Node* word = nullptr;
+    for (const Node* child = adverb->FirstChild(); child != nullptr && child->IsReal(); child = child->next) {
+        if (child->kind != Node::kD || word != nullptr)
+            return {};
+        word = child;
+    }
+    if (word == nullptr || word->text.find(' ') != std::string::npos)
+        return {};
+    return word->text;
+}
+
+// English puts a word of frequency, focus or degree and most adverbs in -ly after the first
+// auxiliary ("is often used", "can only print", "has already been"); words that join or order
+// clauses ("or", "if", "then"), quantities ("many", "more") and adverbs of time or place keep their
+// place.
+bool IsMidPositionAdverb(std::string_view word)
+{
+    static constexpr std::string_view kWords[] = {"always", "often", "never", "ever",  "still", "already",
+                                                  "also",   "just",  "even",  "almost", "quite", "very",
+                                                  "well",   "sometimes", "seldom", "first", "indeed", "only"};
+    static constexpr std::string_view kTimeInLy[] = {"early", "daily", "weekly", "monthly", "yearly"};
+    if (std::find(std::begin(kWords), std::end(kWords), word) != std::end(kWords))
+        return true;
+    return word.size() > 4 && word.ends_with("ly") &&
+           std::find(std::begin(kTimeInLy), std::end(kTimeInLy), word) == std::end(kTimeInLy);
+}
+
+// Adverbs that, with "not", say the negation is partial and so follow it ("is not always simple",
+// "is not necessarily wrong"); any other goes before "not" ("is usually not").
+bool FollowsNot(std::string_view word)
+{
+    static constexpr std::string_view kPartial[] = {"always", "necessarily", "entirely", "completely", "quite",
+                                                   "very",   "really",      "fully",    "totally",    "exactly",
+                                                   "actually", "absolutely", "well"};
+    return std::find(std::begin(kPartial), std::end(kPartial), word) != std::end(kPartial);
+}
+
+// An adverb before a verb group that an auxiliary begins follows the first auxiliary, where English
+// puts a mid-position adverb ("is often used", "can usually print", "has already been"), in every
+// clause: with a topic, with a supplied subject and with none (a relative clause, "that is often
+// asked"). After the "be" of a clause whose subject the source gives, any adverb the source puts
+// after that subject moves ("is a little difficult"); before the subject only a mid-position one
+// does (既にこれらのパッケージが "these packages are already"), for the rest (しかし, したがって) joins
+// the sentence to the one before and keeps its place. Elsewhere only a mid-position adverb moves. Before
+// "not" it goes between "be" and "not" ("is usually not"), unless it makes the negation partial ("is
+// not always simple"); with a modal or "have" and "not", and with "do" ("usually does not"), it
+// keeps its place before the group.
+void MoveAdverbsAfterAuxiliary(Node* verbs)
+{
+    Node* first = verbs->FirstChild();
+    if (first == nullptr || !first->IsReal() ||
+        (first->kind != Node::kBE && first->kind != Node::kAUX && first->kind != Node::kHAVE))
+        return;
+    // "have" as the verb itself ("has a high risk") is a lone main verb: the adverb stays before it.
+    if (first->kind == Node::kHAVE && !IsKind(first->next, Node::kV) && !IsKind(first->next, Node::kBE))
+        return;
+    Node* notWord = nullptr;
+    if (Node* next = first->next; next != nullptr && next->IsReal() && next->kind == Node::kD && next->text == "not")
+        notWord = next;
+    if (notWord != nullptr && first->kind != Node::kBE)
         return;
     const int subjectStart = SubjectSourceStart(verbs);
-    if (subjectStart < 0)
-        return;
-    Node* at = be;
-    if (Node* next = be->next; next != nullptr && next->IsReal() && next->kind == Node::kD && next->text == "not")
-        at = next;
+    const bool anyAdverb = first->kind == Node::kBE && subjectStart >= 0;
     std::vector<Node*> adverbs;
     for (Node* before = verbs->prev; before != nullptr && before->IsReal() && before->kind == Node::kDP;
          before = before->prev) {
@@ -1417,14 +1470,37 @@ void MoveAdverbsAfterBe(Node* verbs)
             break;
         const int position = GetModifierPosition(*source);
         if (position == PositionCode::kSentenceBegin || position == PositionCode::kClassFront ||
-            source->tailCodes[2] != 0 || static_cast<int>(source->data.start) < subjectStart)
+            source->tailCodes[2] != 0)
+            break;
+        const bool midPosition = IsMidPositionAdverb(AdverbWord(before));
+        if (static_cast<int>(source->data.start) < subjectStart ? !midPosition : !(anyAdverb || midPosition))
             break;
         adverbs.push_back(before);
     }
     for (Node* adverb : adverbs) {
         adverb->Unlink();
+        const std::string_view word = AdverbWord(adverb);
+        Node* at = notWord != nullptr && (FollowsNot(word) || !IsMidPositionAdverb(word)) ? notWord : first;
         at->InsertAfter(adverb);
     }
+}
+
+// "well" of manner follows its verb and the verb's object ("understand well", "print a page well");
+// only after "be" does it stand before the participle ("is well known").
+void MoveWellAfterVerb(Node* verbs)
+{
+    Node* adverb = verbs->prev;
+    Node* first = verbs->FirstChild();
+    if (!IsKind(adverb, Node::kDP) || AdverbWord(adverb) != "well" || first == nullptr || !first->IsReal() ||
+        first->kind == Node::kBE)
+        return;
+    adverb->Unlink();
+    Node* complements = verbs->next;
+    Node* object = IsKind(complements, Node::kCP) ? complements->FirstChild() : nullptr;
+    if (IsKind(object, Node::kNP))
+        object->InsertAfter(adverb);
+    else
+        verbs->InsertAfter(adverb);
 }
 
 // Dependents placed after the others: adverbs before the verb phrase (when the clause has a verb and
@@ -2174,8 +2250,10 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
         }
 
         AddFocusWords(verbs, clause, phrase);
-        if (IsPlainJEMode())
-            MoveAdverbsAfterBe(verbs);
+        if (IsPlainJEMode()) {
+            MoveWellAfterVerb(verbs);
+            MoveAdverbsAfterAuxiliary(verbs);
+        }
         if (subject != nullptr)
             CopyPersonNumber(clause, subject);
         if (work.HasCode(91)) {

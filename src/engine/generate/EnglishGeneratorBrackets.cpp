@@ -190,6 +190,13 @@ void EnglishGenerator::BlankSuppliedSubjectBe(EnglishNode* clause)
     if (pronoun == nullptr || !pronoun->IsReal() || !pronoun->IsWord() || pronoun->code != kSuppliedSubjectOrigin ||
         be == nullptr || be->kind != EnglishNode::kBE)
         return;
+    // The source's own verb said as "be" (ある, "it is mainly in the section") keeps its word when an
+    // adverb follows it; a passive's "be" goes ("sometimes called").
+    const PhraseNode* verb = be->sourcePhrase;
+    const EnglishNode* after = be->next;
+    if (after != nullptr && after->IsReal() && after->kind == EnglishNode::kDP && verb != nullptr && verb->IsVerb() &&
+        (verb->data.flags & (0x4 | 0x8)) == 0 && verb->data.FindItem(0x1001) < 0 && verb->data.FindItem(0x1002) < 0)
+        return;
     pronoun->text.clear();
     be->text.clear();
     be->code = kBlankedBeOrigin;

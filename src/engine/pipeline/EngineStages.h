@@ -88,6 +88,9 @@ public:
     virtual ~AnalysisStage() = default;
     virtual bool CreateKakariDB(const MtbFile& tables) = 0;
     virtual void FreeKakariDB() = 0;
+    // The senses of adverbs that their predicate decides; a missing table gives none.
+    virtual void LoadAdverbSenses(const MtbFile& tables) = 0;
+    virtual void FreeAdverbSenses() = 0;
     // Resets the hint table, refreshes the word description rules and installs the built-in rules.
     virtual void PrepareRules(DictionarySetStage& dictionaries) = 0;
     // Installs the caller's hints (null: none) for the next analysis and keeps mode as the last

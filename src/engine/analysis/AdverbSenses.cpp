@@ -1,0 +1,80 @@
+#include "analysis/AdverbSenses.h"
+
+#include "analysis/PhraseNode.h"
+#include "entry/JDEntry.h"
+#include "table/MiniTable.h"
+
+#include <istream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kPassiveFlags = 0x4 | 0x8;
+constexpr std::int32_t kPassiveRareru = 0x1001;
+constexpr std::int32_t kPassiveRareru2 = 0x1002;
+constexpr const char* kPassiveName = "\x8E\xF3\x90\x67";  // 受身, Shift-JIS
+
+struct SenseRow {
+    int translation = 0;
+    std::string verb;
+    std::string voice;
+};
+
+std::istream& operator>>(std::istream& in, SenseRow& row)
+{
+    in >> row.translation >> row.verb >> row.voice;
+    in.clear(in.rdstate() & ~std::ios::failbit);
+    return in;
+}
+
+MiniTableMulti<std::string, SenseRow>& Rows()
+{
+    static MiniTableMulti<std::string, SenseRow> rows;
+    return rows;
+}
+
+bool IsPassive(const PhraseNode& predicate)
+{
+    return (predicate.data.flags & kPassiveFlags) != 0 || predicate.data.FindItem(kPassiveRareru) >= 0 ||
+           predicate.data.FindItem(kPassiveRareru2) >= 0;
+}
+
+bool Fits(const SenseRow& row, const PhraseNode& predicate)
+{
+    if (row.voice == kPassiveName && !IsPassive(predicate))
+        return false;
+    return predicate.data.entry != nullptr && predicate.data.entry->headword == row.verb;
+}
+
+}  // namespace
+
+void LoadAdverbSenses(const MtbFile& tables)
+{
+    if (!Rows().Load(tables, "AdverbSenseByPredicate"))
+        Rows().clear();
+}
+
+void FreeAdverbSenses()
+{
+    Rows().clear();
+}
+
+void ChooseAdverbSense(PhraseNode& node)
+{
+    const JDEntry* entry = node.data.entry;
+    if (!node.IsAdverb() || entry == nullptr || node.headPos.trans != 1 || Rows().table.empty())
+        return;
+    const PhraseNode* predicate = node.parent;
+    if (!IsRealPhrase(predicate) || !predicate->IsVerb())
+        return;
+    std::vector<SenseRow> rows;
+    Rows().FindAll(entry->headword, rows);
+    for (const SenseRow& row : rows) {
+        const JDTransPos sense{node.headPos.pattern, row.translation};
+        if (Fits(row, *predicate) && entry->GetTransAt(sense) != nullptr) {
+            node.headPos = sense;
+            return;
+        }
+    }
+}
