@@ -549,6 +549,18 @@ TEST_F(EnglishData, AKatakanaWordSpeltOtherwiseIsStillOneWord)
     ExpectEnglish(rows);
 }
 
+// ない after a verb's irrealis stem is the negation also before the と of a condition or a quotation,
+// never the adjective "there is no"; ないといけない is "must", as なければいけない is.
+TEST_F(EnglishData, NaiAfterAVerbStemIsTheNegationBeforeTo)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"使わないと言った。", "I said I did not use."},
+        {"注意深くやらないと、問題が起きます。", "When you attentively do not do, a problem gets up."},
+        {"コマンドを実行しないといけません。", "You must execute a command."},
+    };
+    ExpectEnglish(rows);
+}
+
 // The conditional of an adjective, of ない and of たい takes ば: 高ければ is "if it is high", not 高
 // and an unknown ければ. なら after a verb or an adjective is "if" too: 使いたいなら was the nouns
 // "errand" and "sea bream" before EDICT's conjunction "if that's the case".
