@@ -8,6 +8,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace {
@@ -187,6 +188,8 @@ struct Sense {
     bool fringe = false;
     // Tagged as an abbreviation (も "further", short for もう).
     bool abbreviation = false;
+    // Tagged as slang (来てる きてる "be popular").
+    bool slang = false;
 };
 
 // The slash fields of a line after the headword: false when the line has none.
@@ -248,6 +251,7 @@ std::vector<Sense> ReadSenses(const std::vector<std::string>& fields, bool& comm
         bool specialist = false;
         bool fringe = false;
         bool abbreviation = false;
+        bool slang = false;
         std::vector<std::string> tags;
         while (!field.empty() && field[0] == '(') {
             const std::size_t close = field.find(')');
@@ -271,6 +275,8 @@ std::vector<Sense> ReadSenses(const std::vector<std::string>& fields, bool& comm
                         fringe = true;
                     if (tag == "abbr")
                         abbreviation = true;
+                    if (tag == "sl")
+                        slang = true;
                     if ((tag == "ok" || tag == "ik") && senses.empty())
                         oddReading = true;
                 }
@@ -288,6 +294,8 @@ std::vector<Sense> ReadSenses(const std::vector<std::string>& fields, bool& comm
             senses.back().fringe = true;
         if (abbreviation)
             senses.back().abbreviation = true;
+        if (slang)
+            senses.back().slang = true;
         if (!field.empty())
             senses.back().glosses.push_back(field);
     }
@@ -770,7 +778,12 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
             // しなくても).
             const bool auxiliarySense = senseTagged({"aux", "aux-v", "aux-adj"});
             std::vector<std::string> heads = {headword};
-            if (sense.usuallyKana && !reading.empty() && !oddReading)
+            // Nor is the kana of a rare line's slang sense a headword: running text spelling it means
+            // common words (きてる "be popular" is the きて of 来る "come" and いる).
+            const bool rareSlangKana = sense.slang && !common;
+            if (rareSlangKana && sense.usuallyKana && !reading.empty())
+                report.Add("kana of a rare line's slang sense, left out");
+            if (sense.usuallyKana && !reading.empty() && !oddReading && !rareSlangKana)
                 heads.push_back(reading);
             // A conjunction EDICT says is usually written in kana and whose kanji spelling is a
             // verb's te-form (従って "therefore", 依って): written in kanji, running text holds the
@@ -836,7 +849,25 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
                     if (!e.reading.empty())
                         e.reading += kNa;
                 }
+                // 来る is as often written くる as in kanji (人がくる, メールがきた), yet it is no usually-kana
+                // line, and through its reading a kana stem of one character is never read (できます
+                // would be で + 着ます). Its kana is a word of its own: くる and くれ on the stem く and the
+                // continuative き (きます, きた, きて) on a stem of its own, which the ending tables of this
+                // class tell apart by the stem's kana. The irrealis こ stays out: before the passive れ
+                // it took the place of the pronoun これ.
+                const bool kanaKuruStems = e.conjType == "K2" && head == headword && !IsKana(headword) &&
+                                           reading == kanaKuru && !oddReading;
+                std::optional<LexEntry> kana;
+                if (kanaKuruStems) {
+                    kana = e;
+                    kana->headword = kanaKuru;
+                    kana->reading.clear();
+                    kana->moreReadings = {"\x82\xAB\x82\xE9"};  // きる: the stem き
+                    kana->kanaUsual = false;
+                }
                 AddEntry(made, std::move(e));
+                if (kana)
+                    AddEntry(made, std::move(*kana));
             }
         }
     }

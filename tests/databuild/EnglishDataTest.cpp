@@ -587,6 +587,36 @@ TEST_F(EnglishData, AKatakanaWordSpeltOtherwiseIsStillOneWord)
     ExpectEnglish(rows);
 }
 
+// 来る written in kana (くる, くれば, きます, きた, きて) is "come", as in kanji: not 繰る "reel", 餓鬼 "brat" and ます, 北
+// "north". Its stem き does not take the place of the words it begins: でき of できる stays "be able",
+// and so does the auxiliary てき after a te-form (see above).
+TEST_F(EnglishData, KanaFormsOfKuruAreCome)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"人がくる。", "A man comes."},
+        {"人がきます。", "A man comes."},
+        {"メールがきた。", "An email came."},
+        {"メールがきました。", "An email came."},
+        {"人がくれば、問題はない。", "If a man comes, there is no problem."},
+        {"メールがきて、ファイルが届いた。", "An email came and a file reached."},
+        {"インストールできた。", "You were able to install."},
+        {"パッケージを用意することできます。", "It is able to do preparing a package."},
+    };
+    ExpectEnglish(rows);
+}
+
+// ない after a verb's irrealis stem is the negation also before the と of a condition or a quotation,
+// never the adjective "there is no"; ないといけない is "must", as なければいけない is.
+TEST_F(EnglishData, NaiAfterAVerbStemIsTheNegationBeforeTo)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"使わないと言った。", "I said I did not use."},
+        {"注意深くやらないと、問題が起きます。", "When you attentively do not do, a problem gets up."},
+        {"コマンドを実行しないといけません。", "You must execute a command."},
+    };
+    ExpectEnglish(rows);
+}
+
 // The conditional of an adjective, of ない and of たい takes ば: 高ければ is "if it is high", not 高
 // and an unknown ければ. なら after a verb or an adjective is "if" too: 使いたいなら was the nouns
 // "errand" and "sea bream" before EDICT's conjunction "if that's the case".

@@ -58,7 +58,14 @@ TEST(Lexicon, EdictTagsBecomeClassesConjugationTypesAndTranslations)
         {"役立つ [やくだつ] /(v5t,vi) to be helpful/(P)/", {"*役立つ(V,T5)|やくだつ\n+(1が)\n= 1 be(V) helpful(A)\n"}},
         {"恐れる [おそれる] /(v1,vt) to be afraid of/(P)/",
          {"*恐れる(V,UL)|おそれる\n+(1が 2を,か)\n= 1 be(V) afraid(A) (of(P) 2)\n"}},
-        {"来る [くる] /(vk,vi) to come/(P)/", {"*来る(V,K2)|くる\n+(1が)\n= 1 come(V)\n"}},
+        // 来る is also a kana word: くる and くれ on the stem く, and the stem き (きます, きた) that its
+        // kanji reading cannot give.
+        {"来る [くる] /(vk,vi) to come/(P)/",
+         {"*くる(V,K2)|きる\n+(1が)\n= 1 come(V)\n", "*来る(V,K2)|くる\n+(1が)\n= 1 come(V)\n"}},
+        // The kana of a rare line's slang sense is no headword: きてる is the きて of 来る and いる.
+        {"来てる [きてる] /(exp,v1) (1) to be coming/(exp,v1) (2) (sl) (uk) to be popular/",
+         {"*来てる(N)|きてる = \"to be coming\"(N)/NODEF/NOINDEF/\n= \"to be popular\"(N)/NODEF/NOINDEF/\n",
+          "*来てる(V,UL)|きてる\n+(1が)\n= 1 be(V) coming(A)\n= 1 be(V) popular(A)\n"}},
         {"挙げる [あげる] /(v1,vi) to raise one's hand/(P)/",
          {"*挙げる(V,UL)|あげる\n+(1が)\n= 1 raise(V) hand(N)/ones1/\n"}},
         {"有る [ある] /(v5r-i,vi) (uk) to exist/(P)/",
