@@ -142,7 +142,7 @@ TEST_F(EnglishData, APotentialFormIsCan)
 TEST_F(EnglishData, ANaAdjectiveBeforeANounIsNotTheStemOfANaiAdjective)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"必要なファイルを削除する。", "I delete a needed file."},
+        {"必要なファイルを削除する。", "Delete a needed file."},
         {"このファイルは必要ない。", "This file is unnecessary."},
         {"危ない。", "It is dangerous."},
         // ない after が is "there is no"; before the の that makes a clause a noun, the negation.
@@ -171,7 +171,7 @@ TEST_F(EnglishData, WordsReadInTheSenseAManualMeans)
         {"これを使い起動できます。", "You can startup you use this."},
         {"Debian の主な構成要素", "Debian main component"},
         {"メーリングリストを購読します。", "Subscribe a mailing list."},
-        {"ソースコードを取得してプログラムをコンパイルします。", "You acquire source code and compile a program."},
+        {"ソースコードを取得してプログラムをコンパイルします。", "Acquire source code and compile a program."},
         {"現ユーザーのファイル", "Current user file"},
         {"同様に、exim4 を使います。", "Similarly, use exim4."},
         {"スクリプトはそのように設計されています。", "The script is designed in that way."},
@@ -202,8 +202,8 @@ TEST_F(EnglishData, HaveObtainAddAndFurtherAreTheSensesAManualMeans)
         {"同様の情報はこのコマンドで得られます。", "The same information is obtained", "gotten"},
         {"事前に承諾を得る必要があります。", "obtain", "get"},
         {"ファイル名に \".bak\" をつけます。", "Add \".bak\" to a file-name.", "ttach"},
-        {"コマンドに引数「reload」を付けて実行します。", "add argument \"reload\" to a command", "attach"},
-        {"さらに詳しい情報を表示します。", "You further ", "furthermore"},
+        {"コマンドに引数「reload」を付けて実行します。", "Add argument \"reload\" to a command", "attach"},
+        {"さらに詳しい情報を表示します。", "Further indicate", "furthermore"},
         {"さらに、パッケージの一部は機能しないかもしれません。", "Further, ", "Furthermore"},
     };
     for (const Row& row : rows) {
@@ -248,7 +248,7 @@ TEST_F(EnglishData, TeMiruIsTry)
         {"ファイルを開いてみてください。", "Please try to open a file."},
         {"これを試してみてください。", "Please try this."},
         {"本を読んでみた。", "I tried to read a book."},
-        {"山を見る。", "I see a mountain."},
+        {"山を見る。", "See a mountain."},
     };
     ExpectEnglish(rows);
 }
@@ -304,7 +304,7 @@ TEST_F(EnglishData, TeAuxiliariesAndTheirConnectingFormsKeepTheirMeaning)
         // A verb joined by て or by its bare continuative form to a request is said to the one asked,
         // as the request is.
         {"コマンドを使ってファイルを削除してください。", "Please delete a file using a command."},
-        {"コマンドを使ってファイルを削除します。", "You delete a file using a command."},
+        {"コマンドを使ってファイルを削除します。", "Delete a file using a command."},
         {"ファイルを開き、内容を確認してください。", "Open a file and please confirm a contents."},
         // くれる (a favour) and the くる of a change coming about say nothing in English; a verb EDICT
         // writes with くる keeps its own sense in every form.
@@ -352,8 +352,8 @@ TEST_F(EnglishData, ATopicWithDeActsOnTheObject)
     ExpectEnglish(rows);
 }
 
-// The writer's own act (説明します, 記します, 述べます, 紹介します, 示します, 推薦します) and what the
-// writer's project offers (提供します) are done by the writer, "we", not by a reader told to do them. A topic that
+// The writer's own act (説明します, 記します, 述べます, 紹介します, 示します, 推薦します,
+// 奨励します) and what the writer's project offers (提供します) are done by the writer, "we", not by a reader told to do them. A topic that
 // names the doer is still the subject; a request or a potential still speaks to the reader; a clause
 // on a noun says what the thing is, not what the writer does.
 TEST_F(EnglishData, TheWritersOwnActIsDoneByWe)
@@ -366,6 +366,8 @@ TEST_F(EnglishData, TheWritersOwnActIsDoneByWe)
         {"ツールを利用する方法を示します。", "We show a method to use a tool."},
         {"ファイルを提供します。", "We offer a file."},
         {"このパッケージを推薦します。", "We recommend this package."},
+        {"このパッケージを勧めます。", "We recommend this package."},
+        {"メーリングリストの利用を奨励します。", "We encourage the use of the mailing list."},
         {"パッケージが壊れていると仮定します。", "We assume a package is broken."},
         {"このツールはファイルを提供します。", "This tool offers a file."},
         {"詳しく説明してください。", "In detail please explain."},
@@ -376,13 +378,37 @@ TEST_F(EnglishData, TheWritersOwnActIsDoneByWe)
     ExpectEnglish(rows);
 }
 
-// A polite step whose only clause says what it is for (のに, には) or when to take it is still told to
-// the reader: the imperative, no "you". A clause of と leads to what happens then, which is no step.
+// A polite step whose only clause says what it is for (のに, には) or when to take it, or is an
+// earlier step joined by て or a bare continuative, is still told to the reader: the imperative, no
+// "you". A clause of と leads to what happens then, which is no step: the program does it, "it",
+// unless the reader can do it or the verb takes what the clause says.
 TEST_F(EnglishData, AStepWithAClauseOfPurposeIsStillAnInstruction)
 {
-    EXPECT_EQ(Translate("セッションを終了するのに ^D を押します。"), "Press ^D for ending a session.");
-    const std::string then = Translate("コマンドを実行すると、ファイルを表示します。");
-    EXPECT_EQ(then.rfind("When you execute a command, ", 0), 0u) << then;
+    const std::pair<const char*, const char*> rows[] = {
+        {"セッションを終了するのに ^D を押します。", "Press ^D for ending a session."},
+        {"コマンドを実行して結果を確認します。", "Execute a command and confirm a result."},
+        {"ファイルを編集し、システムを再起動します。", "Edit a file and restart a system."},
+        {"コマンドを実行すると、ファイルを表示します。", "When you execute a command, it indicates a file."},
+        {"F2 を押すとファイルを保存します。", "It preserves a file when you press F2."},
+        {"これを使うとファイルを削除できます。", "You can delete a file when you use this."},
+        {"ファイルを削除すると考えます。", "You think you delete a file."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A manual's rule, てはいけない with no subject said, is told to the reader as an imperative, "do
+// not", and so is a step joined to it; a clause under it is the reader's. A subject said is the one
+// the rule binds.
+TEST_F(EnglishData, ARuleOfAManualIsANegativeImperative)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルを削除してはいけません。", "Do not delete a file."},
+        {"コマンドを入力して、ファイルを削除してはいけません。", "Input a command and do not delete a file."},
+        {"ファイルを保存する時に、バックアップを削除してはいけません。",
+         "When you preserve a file, do not delete a backup."},
+        {"ユーザーがファイルを削除してはいけません。", "A user must not delete a file."},
+    };
+    ExpectEnglish(rows);
 }
 
 // An adjective in its adverbial form (に after a な adjective, the く form) says how the verb is done:
@@ -394,8 +420,8 @@ TEST_F(EnglishData, AnAdjectiveInItsAdverbialFormIsAnAdverb)
         {"具体的に説明します。", "We explain specifically."},
         {"迅速に対応します。", "You correspond quickly."},
         // An X的 word EDICT lists is one adjectival noun, not X and 的 "like".
-        {"パッケージを自動的にインストールします。", "You install a package automatically."},
-        {"ファイルを静的にリンクします。", "You link a file statically."},
+        {"パッケージを自動的にインストールします。", "Install a package automatically."},
+        {"ファイルを静的にリンクします。", "Link a file statically."},
         // An adverb right before it is said of it.
         {"とても簡単に確認できます。", "You can confirm very simply."},
         // Said of an adjective predicate, it goes before that adjective.
@@ -513,7 +539,7 @@ TEST_F(EnglishData, AVerbPhraseConjugatesItsVerbAndANaAdjectiveIsAnAdjective)
     const std::pair<const char*, const char*> rows[] = {
         {"彼は品質を重視する。", "He regards as important a quality."},
         {"この装置は安全です。", "This equipment is safe."},
-        {"安全な装置を使う。", "I use safe equipment."},
+        {"安全な装置を使う。", "Use safe equipment."},
     };
     ExpectEnglish(rows);
 }
@@ -530,9 +556,9 @@ TEST_F(EnglishData, ACompanyNamesItselfTouSha)
 TEST_F(EnglishData, AnAcronymStaysAsWritten)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"URL を開く。", "I open URL."},
-        {"WWW を使う。", "I use WWW."},
-        {"ＨＴＭＬのファイルを開く。", "I open the HTML file."},
+        {"URL を開く。", "Open URL."},
+        {"WWW を使う。", "Use WWW."},
+        {"ＨＴＭＬのファイルを開く。", "Open the HTML file."},
     };
     ExpectEnglish(rows);
 }
@@ -542,9 +568,9 @@ TEST_F(EnglishData, AnAcronymStaysAsWritten)
 TEST_F(EnglishData, AKatakanaWordSpeltOtherwiseIsStillOneWord)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"ハードウエアーデバイスを使う。", "I use a hardware device."},
-        {"セキュアーな接続を使う。", "I use a secure connection."},
-        {"ソフトウエアーをインストールする。", "I install software."},
+        {"ハードウエアーデバイスを使う。", "Use a hardware device."},
+        {"セキュアーな接続を使う。", "Use a secure connection."},
+        {"ソフトウエアーをインストールする。", "Install software."},
     };
     ExpectEnglish(rows);
 }
@@ -687,28 +713,28 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         const char* computing;
     };
     const Row rows[] = {
-        {"プログラムを移植する。", "I transplant a program.", "I port a program."},
+        {"プログラムを移植する。", "Transplant a program.", "Port a program."},
         {"新しい版がテストされた。", "A new edition was examined.", "A new version was tested."},
         {"安定版をインストールしてください。", "Please install a stability edition.", "Please install a stable version."},
-        {"以下のファイルを削除する。", "I delete the file of the not exceeding.", "I remove the following file."},
+        {"以下のファイルを削除する。", "Delete the file of the not exceeding.", "Remove the following file."},
         // A loanword keeps the English word it comes from, not the field's sense after it.
         {"ブートプロセスが終わりました。", "A boot process ended.", "A boot process ended."},
         {"メンテナがバグを修正しました。", "A member Tena amended a bug.", "A maintainer fixed a bug."},
         {"バグ修正を行います。", "Perform a bug amendment.", "Perform a bug fix."},
         {"sendmail デーモンにシグナルを送ります。", "Send a signal to a sendmail demon.",
          "Send a signal to a sendmail daemon."},
-        {"ファイルを共有する。", "I joint ownership a file.", "I share a file."},
-        {"システムを起動する。", "I startup a system.", "I start a system."},
+        {"ファイルを共有する。", "Joint ownership a file.", "Share a file."},
+        {"システムを起動する。", "Startup a system.", "Start a system."},
         {"方法を参照してください。", "Please reference a method.", "Please see a method."},
         {"注意してください。", "Please caution.", "Please note."},
-        {"スイーツからパッケージをインストールする。", "I install a package from a sweets.", "I install a package from a suite."},
+        {"スイーツからパッケージをインストールする。", "Install a package from a sweets.", "Install a package from a suite."},
         {"追加の注意をいくらか示します。", "We some show the caution of the addition.", "We some show the addition note."},
         {"Java プラグインに対応しているウェブブラウザがあります。", "There is a web browser corresponding to a Java plug-in.",
          "There is a web browser supporting to a Java plug-in."},
         {"設定されています。", "It is established.", "It is configured."},
-        {"依存関係を確認する。", "I confirm a dependence.", "I check a dependency."},
-        {"ファイルを作成する。", "I draw up a file.", "I create a file."},
-        {"ユーザーを認証する。", "I certify a user.", "I authenticate a user."},
+        {"依存関係を確認する。", "Confirm a dependence.", "Check a dependency."},
+        {"ファイルを作成する。", "Draw up a file.", "Create a file."},
+        {"ユーザーを認証する。", "Certify a user.", "Authenticate a user."},
         {"ユーザはカーネルを取得します。", "The user acquires a kernel.", "The user obtains a kernel."},
         {"バグを追跡します。", "Chase a bug.", "Track a bug."},
         {"テスト版を追いかけます。", "Chase an examination edition.", "Track a test version."},
@@ -725,7 +751,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"パッケージを更新します。", "Renew a package.", "Update a package."},
         {"バグは通常迅速に修正されます。", "The bug is amended quickly a usual.", "Bugs are usually fixed quickly."},
         {"仮想コンソールを使います。", "Use an imagination console.", "Use a virtual console."},
-        {"正確なパスを表示します。", "You indicate an accurate pass.", "You display an accurate path."},
+        {"正確なパスを表示します。", "Indicate an accurate pass.", "Display an accurate path."},
         {"パッケージを検索します。", "Look up a package.", "Search a package."},
         {"表1.2を参照してください。", "Please reference surface 1.2.", "Please see table 1.2."},
         {"物理デバイスを使います。", "Use a physics device.", "Use a physical device."},
@@ -750,7 +776,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"ポリシーはマニュアルに規定されています。", "The policy is stipulated to a manual.", "The policy is defined to a manual."},
         {"システムの停止", "System stoppage", "System stop"},
         {"次の節を読んでください。", "Please read the following occasion.", "Please read the following section."},
-        {"強い暗号を使います。", "You use strong code.", "You use strong encryption."},
+        {"強い暗号を使います。", "Use strong code.", "Use strong encryption."},
         {"カーサを移動します。", "Move a house.", "Move a cursor."},
         {"パッケージ集合を移動します。", "Move a package meeting up.", "Move a package set."},
         {"この索引ファイルは Sources と呼ばれます。", "This indexed file is called Sources.",
@@ -778,7 +804,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
 TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
 {
     EXPECT_EQ(Translate("Enter キーを押します。"), "Press an Enter key.");
-    EXPECT_EQ(Translate("問題を解決する。"), "I settle a problem.");
+    EXPECT_EQ(Translate("問題を解決する。"), "Settle a problem.");
     // Where the rest of the English is not settled: the word the sentence must hold, and the one
     // it never holds.
     struct Row {
@@ -963,7 +989,7 @@ TEST_F(EnglishData, AContractsPartiesAreNamesInTheLawField)
         {"甲は乙に製品を納入する。", "Party A pays a manufactured goods to Party B."},
         {"乙は甲に代金を支払う。", "Party B pays a price to Party A."},
     };
-    EXPECT_EQ(Translate(rows[1].first), "I pay a price to second carapace.") << "without the law field";
+    EXPECT_EQ(Translate(rows[1].first), "Pay a price to second carapace.") << "without the law field";
     ASSERT_EQ(UseFieldDictionary("law"), 0);
     ExpectEnglish(rows);
 }
@@ -973,8 +999,8 @@ TEST_F(EnglishData, AContractsPartiesAreNamesInTheLawField)
 TEST_F(EnglishData, ACommonSenseComesBeforeAnArchaicOne)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"料を払う。", "I pay a fee."},
-        {"委託料を支払う。", "I pay an entrusting fee."},
+        {"料を払う。", "Pay a fee."},
+        {"委託料を支払う。", "Pay an entrusting fee."},
     };
     ExpectEnglish(rows);
 }
@@ -999,8 +1025,8 @@ TEST_F(EnglishData, AContractsDutyIsShallAndItsBanMustNot)
         {"甲は乙に代金を支払うものとする。", "Party A shall pay a price to Party B."},
         {"甲は乙に代金を支払うものとします。", "Party A shall pay a price to Party B."},
         {"彼は本を読んではならない。", "He must not read a book."},
-        {"ここで遊んではいけない。", "You must not play in here."},
-        {"ここで遊んではいけません。", "You must not play in here."},
+        {"ここで遊んではいけない。", "Do not play in here."},
+        {"ここで遊んではいけません。", "Do not play in here."},
         {"ファイルを削除しなければなりません。", "You must delete a file."},
         {"ファイルを削除しなければいけません。", "You must delete a file."},
     };
@@ -1068,9 +1094,10 @@ TEST_F(EnglishData, AParticleBelongsToThePhraseBeforeItsLineOrBlank)
         {"そのファイル、を削除してください。", "Please delete the file."},
     };
     ExpectEnglish(rows);
-    // より that opens a line is the adverb "more", not a particle left from the line before.
+    // より that opens a line is the adverb "more", not a particle left from the line before; it may
+    // open the English too.
     const std::string more = Translate("より新しいパッケージを使います。");
-    EXPECT_NE(more.find("more"), std::string::npos) << more;
+    EXPECT_TRUE(more.find("more") != std::string::npos || more.rfind("More ", 0) == 0) << more;
 }
 
 // A line that ends in the bare noun of a する verb after a phrase that fills the verb's slot tells what
@@ -1263,9 +1290,9 @@ TEST_F(EnglishData, ACountingAdjectiveMakesItsNounPluralWithoutAnArticle)
         {"多くのファイル", "Many files"},
         {"多くのファイルは大きい。", "Many files are big."},
         {"すべてのファイル", "All files"},
-        {"すべてのファイルを削除します。", "You delete all files."},
-        {"全てのファイルを削除します。", "You delete all files."},
-        {"様々なファイルを削除します。", "You delete various files."},
+        {"すべてのファイルを削除します。", "Delete all files."},
+        {"全てのファイルを削除します。", "Delete all files."},
+        {"様々なファイルを削除します。", "Delete various files."},
         {"様々な Linux 配布者がいます。", "There are various Linux distribution persons."},
         {"ほとんどのユーザは Linux を使います。", "Most users use Linux."},
         {"ほとんどの Linux ユーザ", "Most Linux users"},
@@ -1409,7 +1436,7 @@ TEST_F(EnglishData, NounsListedWithYaArePlural)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"ファイルやディレクトリを削除します。", "Delete files and directories."},
-        {"新しいファイルやディレクトリを削除します。", "You delete new files and directories."},
+        {"新しいファイルやディレクトリを削除します。", "Delete new files and directories."},
         {"ファイル、ディレクトリやリンクを削除します。", "Delete files, directories and links."},
         {"ファイルやディレクトリ、リンクを削除します。", "Delete files and directories, links."},
         {"ライブラリやバイナリーパッケージを使います。", "Use libraries and binary packages."},
@@ -1489,7 +1516,7 @@ TEST_F(EnglishData, APrefixJoinsTheNounAfterIt)
         {"非特権ユーザーを削除します。", "Delete a non-privilege user."},
         {"各ファイルを削除します。", "Delete each file."},
         {"新リリースを削除します。", "Delete a new release."},
-        {"新しいファイルを削除します。", "You delete a new file."},
+        {"新しいファイルを削除します。", "Delete a new file."},
     };
     ExpectEnglish(rows);
 }
@@ -1654,17 +1681,21 @@ TEST_F(EnglishData, ARequestWithItsOwnSubjectStillSaysPlease)
     ExpectEnglish(rows);
 }
 
-// A line without an end mark whose last verb is in the plain present is an item or a step, an
-// imperative to the reader; with a full stop it is a sentence of the speaker.
-TEST_F(EnglishData, AnItemWithoutAnEndMarkIsAnImperative)
+// A line whose last verb is in the plain present with nothing but its object and the like is an
+// item or a step, an imperative to the reader, with an end mark or without; with a subject of its
+// own or in the past it is a sentence of the speaker.
+TEST_F(EnglishData, APlainStepIsAnImperative)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"ファイルを削除する", "Delete a file"},
         {"ファイルを削除しない", "Do not delete a file"},
         {"パッケージを探す", "Search for a package"},
-        {"ファイルを削除する。", "I delete a file."},
-        {"ファイルを削除する！", "I delete a file!"},
-        {"パッケージを探す。", "I search for a package."},
+        {"ファイルを削除する。", "Delete a file."},
+        {"ファイルを削除する！", "Delete a file!"},
+        {"パッケージを探す。", "Search for a package."},
+        {"カーソルを移動し、Enter を押す。", "Move a cursor and press Enter."},
+        {"私はファイルを削除する。", "I delete a file."},
+        {"ファイルを削除した。", "I deleted a file."},
     };
     ExpectEnglish(rows);
 }
@@ -1856,7 +1887,7 @@ TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"彼は本を読み、寝ました。", "He read a book and slept."},
-        {"ファイルを開き、編集します。", "You open a file and edit."},
+        {"ファイルを開き、編集します。", "Open a file and edit."},
         {"エラーが起こることがあります。", "An error can occur."},
         {"このプロセスはエラーを起こすことがあります。", "This process can raise an error."},
         {"彼はそれを使うことはありません。", "He does not use that."},
@@ -1868,7 +1899,7 @@ TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
         {"ファイルを削除する前に、バックアップを取ります。", "Before you delete a file, you take a backup."},
         {"インストールする前にバックアップを取ります。", "You take a backup before you install."},
         {"Debian はパッケージを提供して、ユーザはそれを使います。", "Debian offers a package and the user uses that."},
-        {"ファイルを開いて、編集して、削除します。", "You open a file and edit and delete."},
+        {"ファイルを開いて、編集して、削除します。", "Open a file and edit and delete."},
         {"ファイルを削除するだけでなく、ディレクトリも削除します。", "You delete a file but also delete the directory."},
         {"終了するまで待ってください。", "Please wait until you end."},
         {"インストールが完了するまで待ちます。", "You wait until installation completes."},
@@ -1880,7 +1911,7 @@ TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
         {"ファイルを保存するように要求します。", "You request to preserve a file."},
         {"ユーザがファイルを保存するように要求します。", "You request so that a user preserves a file."},
         // A clause of 使って says what the predicate is done with: "using", after it.
-        {"ツールを使ってファイルを確認します。", "You confirm a file using a tool."},
+        {"ツールを使ってファイルを確認します。", "Confirm a file using a tool."},
         {"ファイルを削除する時には確認してください。", "Please confirm when you delete a file."},
         // ものを after a clause is the noun and its object particle, not "although".
         {"使うものを選んでください。", "Please choose a thing to use."},
@@ -1929,7 +1960,7 @@ TEST_F(EnglishData, ArticlesStandBeforeCountableNounsOnly)
         {"自分でコンパイルできます。", "You can compile yourself."},
         {"ユーザを追加します。", "Add a user."},
         // その points back at a thing just named: "the", not "that".
-        {"そのファイルを削除します。", "You delete the file."},
+        {"そのファイルを削除します。", "Delete the file."},
     };
     ExpectEnglish(rows);
 }
@@ -1940,7 +1971,7 @@ TEST_F(EnglishData, AllAfterANounGoesBeforeItAndMakesItPlural)
     const std::pair<const char*, const char*> rows[] = {
         {"パッケージを全てインストールします。", "Install all the packages."},
         {"ファイルはすべて削除されます。", "All the files are deleted."},
-        {"全てのパッケージをインストールします。", "You install all packages."},
+        {"全てのパッケージをインストールします。", "Install all packages."},
     };
     ExpectEnglish(rows);
 }
