@@ -234,7 +234,7 @@ TEST_F(EnglishData, AClauseBeforeKotoIsWhatKotoNames)
     const std::pair<const char*, const char*> rows[] = {
         {"背景をクリックしてメニューが表示されることを期待しましょう。",
          "We click a background and let's expect that a menu is displayed."},
-        {"方法を調整したりファイルを置き換えることを考慮します。", "You adjust a method and consider that you replace a file."},
+        {"方法を調整したりファイルを置き換えることを考慮します。", "Adjust a method and consider that you replace a file."},
         {"ホスト名を解決する事ができます。", "You can resolve a host name."},
     };
     ExpectEnglish(rows);
@@ -328,8 +328,8 @@ TEST_F(EnglishData, TeAuxiliariesAndTheirConnectingFormsKeepTheirMeaning)
 TEST_F(EnglishData, TeiruIsTheVerbsStateNotNeeded)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"提供されているソフトウェアを使います。", "You use offered software."},
-        {"GNU により開発されているユーティリティを使います。", "You use a utility developed by GNU."},
+        {"提供されているソフトウェアを使います。", "Use offered software."},
+        {"GNU により開発されているユーティリティを使います。", "Use a utility developed by GNU."},
         {"ユーザーがいる。", "There is a user."},
         // こういった is "this sort of", not こう with 要る in the past.
         {"ツールはこういったパッケージの削除を拒否します。", "The tool refuses the deletion of this sort of package."},
@@ -353,7 +353,7 @@ TEST_F(EnglishData, ATopicWithDeActsOnTheObject)
 }
 
 // The writer's own act (説明します, 記します, 述べます, 紹介します, 示します, 推薦します,
-// 奨励します) and what the writer's project offers (提供します) are done by the writer, "we", not by a reader told to do them. A topic that
+// 奨励します, お薦めします, 論じます) and what the writer's project offers (提供します) are done by the writer, "we", not by a reader told to do them. A topic that
 // names the doer is still the subject; a request or a potential still speaks to the reader; a clause
 // on a noun says what the thing is, not what the writer does.
 TEST_F(EnglishData, TheWritersOwnActIsDoneByWe)
@@ -368,12 +368,14 @@ TEST_F(EnglishData, TheWritersOwnActIsDoneByWe)
         {"このパッケージを推薦します。", "We recommend this package."},
         {"このパッケージを勧めます。", "We recommend this package."},
         {"メーリングリストの利用を奨励します。", "We encourage the use of the mailing list."},
+        {"このファイルを読むことをお薦めします。", "We recommend that you read this file."},
+        {"次に、ディスクイメージの操作を論じます。", "Next, we discuss the operation of the disk image."},
         {"パッケージが壊れていると仮定します。", "We assume a package is broken."},
         {"このツールはファイルを提供します。", "This tool offers a file."},
         {"詳しく説明してください。", "In detail please explain."},
         {"問題を説明できます。", "You can explain a problem."},
-        {"ファイルを提供するパッケージを使います。", "You use a package to offer a file."},
-        {"記述したファイルを削除します。", "You delete the file you described."},
+        {"ファイルを提供するパッケージを使います。", "Use a package to offer a file."},
+        {"記述したファイルを削除します。", "Delete the file you described."},
     };
     ExpectEnglish(rows);
 }
@@ -660,7 +662,7 @@ TEST_F(EnglishData, InsteadOfTryToAndSeemsTo)
         {"ファイルを扱うだけでなく、ディレクトリを扱います。", "You handle a file but also handle a directory."},
         {"ファイルを削除しようとするとエラーになります。", "It becomes an error when you try to delete a file."},
         {"私はファイルを開こうとしました。", "I tried to open a file."},
-        {"削除しようとしているカーネルを確認します。", "You confirm the kernel you try to delete."},
+        {"削除しようとしているカーネルを確認します。", "Confirm the kernel you try to delete."},
         {"そのファイルを削除しようとはしません。", "You do not try to delete the file."},
         {"ファイルが壊れているようです。", "A file seems to be broken."},
     };
@@ -672,7 +674,7 @@ TEST_F(EnglishData, InsteadOfTryToAndSeemsTo)
 TEST_F(EnglishData, YasuiAndNikuiAreEasyToAndHardTo)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"vim が使いにくい場合には、mcedit を使います。", "If it is hard to use vim, you use mcedit."},
+        {"vim が使いにくい場合には、mcedit を使います。", "If it is hard to use vim, use mcedit."},
         {"このツールは変更しやすいです。", "It is easy to change this tool."},
         {"このファイルは削除しにくいです。", "It is hard to delete this file."},
     };
@@ -768,7 +770,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"Unix 類似オペレーティングシステム", "Unix resemblance operating-system", "Unix similar operating-system"},
         {"フリーズの後でテストします。", "You examine in the freezing behind.", "You test in the freeze behind."},
         {"プログラムが動作しません。", "A program does not action.", "A program does not work."},
-        {"関連するマニュアルページを読みます。", "You read a manual to relate page.", "You read a related manual page."},
+        {"関連するマニュアルページを読みます。", "Read a manual to relate page.", "Read a related manual page."},
         {"Debian 関連のメーリングリストがあります。", "There is the Debian relation mailing list.",
          "There is the Debian related mailing list."},
         {"対話環境で出力を検査します。", "Inspect an output in a dialogue environment.",
@@ -1866,7 +1868,7 @@ TEST_F(EnglishData, ANounIsTheSubjectOfAClauseThatLeavesItsSubjectOut)
         {"ファイルを削除したユーザ", "The user that deleted a file"},
         {"インストールされたパッケージ", "The package that was installed"},
         {"彼に書かれた本", "The book that was written by him"},
-        {"インストールされたパッケージを削除します。", "You delete an installed package."},
+        {"インストールされたパッケージを削除します。", "Delete an installed package."},
         {"彼が書いた本", "The book he wrote"},
         {"GPL により指定される条件", "The condition that is designated by GPL"},
     };
@@ -1892,8 +1894,8 @@ TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
         {"このプロセスはエラーを起こすことがあります。", "This process can raise an error."},
         {"彼はそれを使うことはありません。", "He does not use that."},
         {"これは本ですが、重要です。", "This is a book, but this is important."},
-        {"ファイルを削除するためには、このコマンドを使います。", "To delete a file, you use this command."},
-        {"ファイルを削除するためには rm を使います。", "To delete a file, you use rm."},
+        {"ファイルを削除するためには、このコマンドを使います。", "To delete a file, use this command."},
+        {"ファイルを削除するためには rm を使います。", "To delete a file, use rm."},
         {"この特徴はとても重要です。", "This feature is very important."},
         {"これは常に重要です。", "This is always important."},
         {"ファイルを削除する前に、バックアップを取ります。", "Before you delete a file, you take a backup."},

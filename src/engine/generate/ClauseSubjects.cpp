@@ -234,20 +234,6 @@ bool IsListItemVerb(const PhraseNode* phrase)
     return true;
 }
 
-// Whether a phrase is a verb clause or holds one. An adjective (古いシステム "the old system", この,
-// 全ての) describes a thing the sentence speaks of, no act of its own.
-bool HoldsClause(const PhraseNode* phrase, int depth)
-{
-    if (!IsRealPhrase(phrase) || depth > kMaxDepth)
-        return false;
-    if (phrase->IsVerb())
-        return true;
-    for (const PhraseNode* child = phrase->FirstChild(); IsRealPhrase(child); child = child->next)
-        if (HoldsClause(child, depth + 1))
-            return true;
-    return false;
-}
-
 // Whether a clause says what an instruction is for or when to follow it: purpose (確認するには,
 // 終了するのに, 使うために) or a condition (問題ないなら, 必要があれば). The reader is still the one
 // told what to do. A clause of と (実行すると) more often leads to what the system does then.
@@ -308,12 +294,14 @@ bool IsStepClause(const PhraseNode& clause)
 
 // Whether a sentence's own predicate in the present tells the reader a step to take (GDB から
 // プログラムを実行します "execute the program from GDB"): a plain ます or dictionary form verb with
-// its object said and nothing more, no topic, subject or clause, no auxiliary, no passive. A verb with a topic
-// or subject says what that thing does, one without an object mostly what happens, and a sentence
-// with a clause in it is as often the writer's account of what the reader does ("you"), unless
-// the clause only says what the step is for or when to take it (終了するのに ^D を押します "press ^D
-// to end") or is an earlier step (コマンドを実行して影響を確認します "run the command and check the
-// impact"), whose object is the instruction's too.
+// its object said, no topic, subject or clause of its own, no auxiliary, no passive. A verb with a
+// topic or subject says what that thing does, one without an object mostly what happens, and a
+// sentence with a clause of its own is as often the writer's account of what the reader does
+// ("you"), unless the clause only says what the step is for or when to take it (終了するのに ^D を
+// 押します "press ^D to end") or is an earlier step (コマンドを実行して影響を確認します "run the
+// command and check the impact"), whose object is the instruction's too. A clause or an adjective
+// on a noun (ブートできないシステムをマウントします "mount the unbootable system") only says which
+// thing the step is done to.
 bool IsInstruction(const PhraseNode* phrase)
 {
     constexpr std::int32_t kMasu = 0xC001;
@@ -339,7 +327,7 @@ bool IsInstruction(const PhraseNode* phrase)
     bool object = false;
     for (const PhraseNode* child = phrase->FirstChild(); IsRealPhrase(child); child = child->next) {
         if (child->caseCode == kTopicCase || child->caseCode == kSubjectGa ||
-            (HoldsClause(child, 0) && !IsPurposeOrConditionClause(*child) && !IsStepClause(*child)))
+            (child->IsVerb() && !IsPurposeOrConditionClause(*child) && !IsStepClause(*child)))
             return false;
         if ((child->caseCode == kObjectWo && child->IsNounLike()) || (child->IsVerb() && IsStepClause(*child)))
             object = true;
