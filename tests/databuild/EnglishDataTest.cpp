@@ -396,6 +396,9 @@ TEST_F(EnglishData, AStepWithAClauseOfPurposeIsStillAnInstruction)
         {"ファイルを削除すると考えます。", "You think you delete a file."},
     };
     ExpectEnglish(rows);
+    // What is typed, said with と, is the step's object as one with を is.
+    const std::string typed = Translate("プロンプトで \"su\" と入力します。");
+    EXPECT_EQ(typed.rfind("Input ", 0), 0u) << typed;
 }
 
 // A manual's rule, てはいけない with no subject said, is told to the reader as an imperative, "do
@@ -2070,7 +2073,7 @@ TEST_F(EnglishData, AQuestionWordTheCopulaSaysOfATopicComesFirst)
         {"Debian とは何ですか?", "What is Debian?"},
         {"「Debian 制御ファイルとは何ですか?」を見てください。", "Please see \"what is the Debian control file?\"."},
         // A quoted sentence that closes with the copula keeps its "is".
-        {"「これは本です」と書きます。", "You write with \"this is a book\"."},
+        {"「これは本です」と書きます。", "Write with \"this is a book\"."},
     };
     ExpectEnglish(rows);
 }

@@ -310,6 +310,7 @@ bool IsInstruction(const PhraseNode* phrase)
     constexpr std::int32_t kSubjectGa = 0x101;
     constexpr std::uint32_t kMarkPast = 0x800;
     constexpr std::int32_t kTerminalForm = 12;
+    constexpr std::int32_t kQuoteTo = 0x106;
     if (!IsRealPhrase(phrase) || !phrase->IsVerb() || (phrase->marks & kMarkPast))
         return false;
     // ます on the verb itself, or the bare dictionary form a list of steps uses (カーソルを移動し
@@ -329,7 +330,9 @@ bool IsInstruction(const PhraseNode* phrase)
         if (child->caseCode == kTopicCase || child->caseCode == kSubjectGa ||
             (child->IsVerb() && !IsPurposeOrConditionClause(*child) && !IsStepClause(*child)))
             return false;
-        if ((child->caseCode == kObjectWo && child->IsNounLike()) || (child->IsVerb() && IsStepClause(*child)))
+        // What is typed or set (root と入力します "type root") is said with と.
+        if (((child->caseCode == kObjectWo || child->caseCode == kQuoteTo) && child->IsNounLike()) ||
+            (child->IsVerb() && IsStepClause(*child)))
             object = true;
     }
     return object;
