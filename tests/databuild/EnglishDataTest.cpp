@@ -382,7 +382,7 @@ TEST_F(EnglishData, TheWritersOwnActIsDoneByWe)
 
 // A polite step whose only clause says what it is for (のに, には) or when to take it, or is an
 // earlier step joined by て or a bare continuative, is still told to the reader: the imperative, no
-// "you". A clause of と leads to what happens then, which is no step: the program does it, "it",
+// "you"; in the negative it is a step not to take, "do not". A clause of と leads to what happens then, which is no step: the program does it, "it",
 // unless the reader can do it or the verb takes what the clause says.
 TEST_F(EnglishData, AStepWithAClauseOfPurposeIsStillAnInstruction)
 {
@@ -390,6 +390,7 @@ TEST_F(EnglishData, AStepWithAClauseOfPurposeIsStillAnInstruction)
         {"セッションを終了するのに ^D を押します。", "Press ^D for ending a session."},
         {"コマンドを実行して結果を確認します。", "Execute a command and confirm a result."},
         {"ファイルを編集し、システムを再起動します。", "Edit a file and restart a system."},
+        {"ランダムなパッケージをインストールしません。", "Do not install a random package."},
         {"コマンドを実行すると、ファイルを表示します。", "When you execute a command, it indicates a file."},
         {"F2 を押すとファイルを保存します。", "It preserves a file when you press F2."},
         {"これを使うとファイルを削除できます。", "You can delete a file when you use this."},

@@ -318,9 +318,12 @@ bool IsInstruction(const PhraseNode* phrase)
     // use", 使っています).
     if (phrase->data.FindItem(kMasu) < 0 && phrase->data.kind != kTerminalForm)
         return false;
+    // A polite negation (作成しません) is a step not to take, as in a list of what not to do.
     constexpr std::int32_t kFirstFunctionCode = 0x100;
+    constexpr std::int32_t kNegation = 0x5001;
+    const bool polite = phrase->data.FindItem(kMasu) >= 0;
     for (const BDataItem& item : phrase->data.items)
-        if (item.code >= kFirstFunctionCode && item.code != kMasu)
+        if (item.code >= kFirstFunctionCode && item.code != kMasu && !(polite && item.code == kNegation))
             return false;
     // What can be done (ディスアッセンブルできます "be able to") is no step.
     if (IsPassivePredicate(*phrase) || IsPotentialVerb(phrase) || TranslatesAsBeState(phrase))
