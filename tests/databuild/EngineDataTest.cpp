@@ -356,10 +356,10 @@ TEST_F(EngineData, TranslationsHoldTheirWords)
         {"東京へ行きました。", "I went to Tokyo.", {}},
         {"彼女は高い山に登った。", nullptr, {"She", "a high", "."}},
         {"本を読みますか？", nullptr, {"?"}},
-        {"「本」を読む。", "I read \"book\".", {}},
+        {"「本」を読む。", "Read \"book\".", {}},
         // A て-clause with its comma hangs on the last verb, and the two clauses are joined with "and".
         {"本を読んで、寝た。", "I read a book and slept.", {}},
-        {"ファイルを開く。", "I open a file.", {}},
+        {"ファイルを開く。", "Open a file.", {}},
         // 風 is read as ふう ("method"), not as the noun かぜ: the second clause has no subject.
         {"雨が降って、風が吹いた。", nullptr, {"rain", " and "}},
         {"赤い本を読んだ。", "I read a red book.", {}},

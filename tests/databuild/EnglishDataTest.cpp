@@ -142,7 +142,7 @@ TEST_F(EnglishData, APotentialFormIsCan)
 TEST_F(EnglishData, ANaAdjectiveBeforeANounIsNotTheStemOfANaiAdjective)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"必要なファイルを削除する。", "I delete a needed file."},
+        {"必要なファイルを削除する。", "Delete a needed file."},
         {"このファイルは必要ない。", "This file is unnecessary."},
         {"危ない。", "It is dangerous."},
         // ない after が is "there is no"; before the の that makes a clause a noun, the negation.
@@ -171,7 +171,7 @@ TEST_F(EnglishData, WordsReadInTheSenseAManualMeans)
         {"これを使い起動できます。", "You can startup you use this."},
         {"Debian の主な構成要素", "Debian main component"},
         {"メーリングリストを購読します。", "Subscribe a mailing list."},
-        {"ソースコードを取得してプログラムをコンパイルします。", "You acquire source code and compile a program."},
+        {"ソースコードを取得してプログラムをコンパイルします。", "Acquire source code and compile a program."},
         {"現ユーザーのファイル", "Current user file"},
         {"同様に、exim4 を使います。", "Similarly, use exim4."},
         {"スクリプトはそのように設計されています。", "The script is designed in that way."},
@@ -240,8 +240,8 @@ TEST_F(EnglishData, HaveObtainAddAndFurtherAreTheSensesAManualMeans)
         {"同様の情報はこのコマンドで得られます。", "The same information is obtained", "gotten"},
         {"事前に承諾を得る必要があります。", "obtain", "get"},
         {"ファイル名に \".bak\" をつけます。", "Add \".bak\" to a file-name.", "ttach"},
-        {"コマンドに引数「reload」を付けて実行します。", "add argument \"reload\" to a command", "attach"},
-        {"さらに詳しい情報を表示します。", "You further ", "furthermore"},
+        {"コマンドに引数「reload」を付けて実行します。", "Add argument \"reload\" to a command", "attach"},
+        {"さらに詳しい情報を表示します。", "Further indicate", "furthermore"},
         {"さらに、パッケージの一部は機能しないかもしれません。", "Further, ", "Furthermore"},
     };
     for (const Row& row : rows) {
@@ -272,7 +272,7 @@ TEST_F(EnglishData, AClauseBeforeKotoIsWhatKotoNames)
     const std::pair<const char*, const char*> rows[] = {
         {"背景をクリックしてメニューが表示されることを期待しましょう。",
          "We click a background and let's expect that a menu is displayed."},
-        {"方法を調整したりファイルを置き換えることを考慮します。", "You adjust a method and consider replacing a file."},
+        {"方法を調整したりファイルを置き換えることを考慮します。", "Adjust a method and consider replacing a file."},
         {"ホスト名を解決する事ができます。", "You can resolve a host name."},
     };
     ExpectEnglish(rows);
@@ -286,7 +286,7 @@ TEST_F(EnglishData, TeMiruIsTry)
         {"ファイルを開いてみてください。", "Please try to open a file."},
         {"これを試してみてください。", "Please try this."},
         {"本を読んでみた。", "I tried to read a book."},
-        {"山を見る。", "I see a mountain."},
+        {"山を見る。", "See a mountain."},
     };
     ExpectEnglish(rows);
 }
@@ -342,7 +342,7 @@ TEST_F(EnglishData, TeAuxiliariesAndTheirConnectingFormsKeepTheirMeaning)
         // A verb joined by て or by its bare continuative form to a request is said to the one asked,
         // as the request is.
         {"コマンドを使ってファイルを削除してください。", "Please delete a file using a command."},
-        {"コマンドを使ってファイルを削除します。", "You delete a file using a command."},
+        {"コマンドを使ってファイルを削除します。", "Delete a file using a command."},
         {"ファイルを開き、内容を確認してください。", "Open a file and please confirm a contents."},
         // くれる (a favour) and the くる of a change coming about say nothing in English; a verb EDICT
         // writes with くる keeps its own sense in every form.
@@ -366,8 +366,8 @@ TEST_F(EnglishData, TeAuxiliariesAndTheirConnectingFormsKeepTheirMeaning)
 TEST_F(EnglishData, TeiruIsTheVerbsStateNotNeeded)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"提供されているソフトウェアを使います。", "You use offered software."},
-        {"GNU により開発されているユーティリティを使います。", "You use a utility developed by GNU."},
+        {"提供されているソフトウェアを使います。", "Use offered software."},
+        {"GNU により開発されているユーティリティを使います。", "Use a utility developed by GNU."},
         {"ユーザーがいる。", "There is a user."},
         // こういった is "this sort of", not こう with 要る in the past.
         {"ツールはこういったパッケージの削除を拒否します。", "The tool refuses the deletion of this sort of package."},
@@ -390,8 +390,8 @@ TEST_F(EnglishData, ATopicWithDeActsOnTheObject)
     ExpectEnglish(rows);
 }
 
-// The writer's own act (説明します, 記します, 述べます, 紹介します, 示します, 推薦します) and what the
-// writer's project offers (提供します) are done by the writer, "we", not by a reader told to do them. A topic that
+// The writer's own act (説明します, 記します, 述べます, 紹介します, 示します, 推薦します,
+// 奨励します, お薦めします, 論じます) and what the writer's project offers (提供します) are done by the writer, "we", not by a reader told to do them. A topic that
 // names the doer is still the subject; a request or a potential still speaks to the reader; a clause
 // on a noun says what the thing is, not what the writer does.
 TEST_F(EnglishData, TheWritersOwnActIsDoneByWe)
@@ -404,23 +404,55 @@ TEST_F(EnglishData, TheWritersOwnActIsDoneByWe)
         {"ツールを利用する方法を示します。", "We show a method to use a tool."},
         {"ファイルを提供します。", "We offer a file."},
         {"このパッケージを推薦します。", "We recommend this package."},
+        {"このパッケージを勧めます。", "We recommend this package."},
+        {"メーリングリストの利用を奨励します。", "We encourage the use of the mailing list."},
+        {"このファイルを読むことをお薦めします。", "We recommend that you read this file."},
+        {"次に、ディスクイメージの操作を論じます。", "Next, we discuss the operation of the disk image."},
         {"パッケージが壊れていると仮定します。", "We assume a package is broken."},
         {"このツールはファイルを提供します。", "This tool offers a file."},
         {"詳しく説明してください。", "In detail please explain."},
         {"問題を説明できます。", "You can explain a problem."},
-        {"ファイルを提供するパッケージを使います。", "You use a package to offer a file."},
-        {"記述したファイルを削除します。", "You delete the file you described."},
+        {"ファイルを提供するパッケージを使います。", "Use a package to offer a file."},
+        {"記述したファイルを削除します。", "Delete the file you described."},
     };
     ExpectEnglish(rows);
 }
 
-// A polite step whose only clause says what it is for (のに, には) or when to take it is still told to
-// the reader: the imperative, no "you". A clause of と leads to what happens then, which is no step.
+// A polite step whose only clause says what it is for (のに, には) or when to take it, or is an
+// earlier step joined by て or a bare continuative, is still told to the reader: the imperative, no
+// "you"; in the negative it is a step not to take, "do not". A clause of と leads to what happens then, which is no step: the program does it, "it",
+// unless the reader can do it or the verb takes what the clause says.
 TEST_F(EnglishData, AStepWithAClauseOfPurposeIsStillAnInstruction)
 {
-    EXPECT_EQ(Translate("セッションを終了するのに ^D を押します。"), "Press ^D for ending a session.");
-    const std::string then = Translate("コマンドを実行すると、ファイルを表示します。");
-    EXPECT_EQ(then.rfind("When you execute a command, ", 0), 0u) << then;
+    const std::pair<const char*, const char*> rows[] = {
+        {"セッションを終了するのに ^D を押します。", "Press ^D for ending a session."},
+        {"コマンドを実行して結果を確認します。", "Execute a command and confirm a result."},
+        {"ファイルを編集し、システムを再起動します。", "Edit a file and restart a system."},
+        {"ランダムなパッケージをインストールしません。", "Do not install a random package."},
+        {"コマンドを実行すると、ファイルを表示します。", "When you execute a command, it indicates a file."},
+        {"F2 を押すとファイルを保存します。", "It preserves a file when you press F2."},
+        {"これを使うとファイルを削除できます。", "You can delete a file when you use this."},
+        {"ファイルを削除すると考えます。", "You think you delete a file."},
+    };
+    ExpectEnglish(rows);
+    // What is typed, said with と, is the step's object as one with を is.
+    const std::string typed = Translate("プロンプトで \"su\" と入力します。");
+    EXPECT_EQ(typed.rfind("Input ", 0), 0u) << typed;
+}
+
+// A manual's rule, てはいけない with no subject said, is told to the reader as an imperative, "do
+// not", and so is a step joined to it; a clause under it is the reader's. A subject said is the one
+// the rule binds.
+TEST_F(EnglishData, ARuleOfAManualIsANegativeImperative)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルを削除してはいけません。", "Do not delete a file."},
+        {"コマンドを入力して、ファイルを削除してはいけません。", "Input a command and do not delete a file."},
+        {"ファイルを保存する時に、バックアップを削除してはいけません。",
+         "When you preserve a file, do not delete a backup."},
+        {"ユーザーがファイルを削除してはいけません。", "A user must not delete a file."},
+    };
+    ExpectEnglish(rows);
 }
 
 // An adjective in its adverbial form (に after a な adjective, the く form) says how the verb is done:
@@ -432,8 +464,8 @@ TEST_F(EnglishData, AnAdjectiveInItsAdverbialFormIsAnAdverb)
         {"具体的に説明します。", "We explain specifically."},
         {"迅速に対応します。", "You correspond quickly."},
         // An X的 word EDICT lists is one adjectival noun, not X and 的 "like".
-        {"パッケージを自動的にインストールします。", "You install a package automatically."},
-        {"ファイルを静的にリンクします。", "You link a file statically."},
+        {"パッケージを自動的にインストールします。", "Install a package automatically."},
+        {"ファイルを静的にリンクします。", "Link a file statically."},
         // An adverb right before it is said of it.
         {"とても簡単に確認できます。", "You can confirm very simply."},
         // Said of an adjective predicate, it goes before that adjective.
@@ -551,7 +583,7 @@ TEST_F(EnglishData, AVerbPhraseConjugatesItsVerbAndANaAdjectiveIsAnAdjective)
     const std::pair<const char*, const char*> rows[] = {
         {"彼は品質を重視する。", "He regards as important a quality."},
         {"この装置は安全です。", "This equipment is safe."},
-        {"安全な装置を使う。", "I use safe equipment."},
+        {"安全な装置を使う。", "Use safe equipment."},
     };
     ExpectEnglish(rows);
 }
@@ -568,9 +600,9 @@ TEST_F(EnglishData, ACompanyNamesItselfTouSha)
 TEST_F(EnglishData, AnAcronymStaysAsWritten)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"URL を開く。", "I open URL."},
-        {"WWW を使う。", "I use WWW."},
-        {"ＨＴＭＬのファイルを開く。", "I open the HTML file."},
+        {"URL を開く。", "Open URL."},
+        {"WWW を使う。", "Use WWW."},
+        {"ＨＴＭＬのファイルを開く。", "Open the HTML file."},
     };
     ExpectEnglish(rows);
 }
@@ -580,9 +612,9 @@ TEST_F(EnglishData, AnAcronymStaysAsWritten)
 TEST_F(EnglishData, AKatakanaWordSpeltOtherwiseIsStillOneWord)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"ハードウエアーデバイスを使う。", "I use a hardware device."},
-        {"セキュアーな接続を使う。", "I use a secure connection."},
-        {"ソフトウエアーをインストールする。", "I install software."},
+        {"ハードウエアーデバイスを使う。", "Use a hardware device."},
+        {"セキュアーな接続を使う。", "Use a secure connection."},
+        {"ソフトウエアーをインストールする。", "Install software."},
     };
     ExpectEnglish(rows);
 }
@@ -730,7 +762,7 @@ TEST_F(EnglishData, InsteadOfTryToAndSeemsTo)
         {"ファイルを扱うだけでなく、ディレクトリを扱います。", "You handle a file but also handle a directory."},
         {"ファイルを削除しようとするとエラーになります。", "It becomes an error when you try to delete a file."},
         {"私はファイルを開こうとしました。", "I tried to open a file."},
-        {"削除しようとしているカーネルを確認します。", "You confirm the kernel you try to delete."},
+        {"削除しようとしているカーネルを確認します。", "Confirm the kernel you try to delete."},
         {"ファイルを削除しようとするユーザがいます。", "There is the user that tries to delete a file."},
         {"そのファイルを削除しようとはしません。", "You do not try to delete the file."},
         {"ファイルが壊れているようです。", "A file seems to be broken."},
@@ -743,7 +775,7 @@ TEST_F(EnglishData, InsteadOfTryToAndSeemsTo)
 TEST_F(EnglishData, YasuiAndNikuiAreEasyToAndHardTo)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"vim が使いにくい場合には、mcedit を使います。", "If it is hard to use vim, you use mcedit."},
+        {"vim が使いにくい場合には、mcedit を使います。", "If it is hard to use vim, use mcedit."},
         {"このツールは変更しやすいです。", "It is easy to change this tool."},
         {"このファイルは削除しにくいです。", "It is hard to delete this file."},
     };
@@ -784,28 +816,28 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         const char* computing;
     };
     const Row rows[] = {
-        {"プログラムを移植する。", "I transplant a program.", "I port a program."},
+        {"プログラムを移植する。", "Transplant a program.", "Port a program."},
         {"新しい版がテストされた。", "A new edition was examined.", "A new version was tested."},
         {"安定版をインストールしてください。", "Please install a stability edition.", "Please install a stable version."},
-        {"以下のファイルを削除する。", "I delete the file of the not exceeding.", "I remove the following file."},
+        {"以下のファイルを削除する。", "Delete the file of the not exceeding.", "Remove the following file."},
         // A loanword keeps the English word it comes from, not the field's sense after it.
         {"ブートプロセスが終わりました。", "A boot process ended.", "A boot process ended."},
         {"メンテナがバグを修正しました。", "A member Tena amended a bug.", "A maintainer fixed a bug."},
         {"バグ修正を行います。", "Perform a bug amendment.", "Perform a bug fix."},
         {"sendmail デーモンにシグナルを送ります。", "Send a signal to a sendmail demon.",
          "Send a signal to a sendmail daemon."},
-        {"ファイルを共有する。", "I joint ownership a file.", "I share a file."},
-        {"システムを起動する。", "I startup a system.", "I start a system."},
+        {"ファイルを共有する。", "Joint ownership a file.", "Share a file."},
+        {"システムを起動する。", "Startup a system.", "Start a system."},
         {"方法を参照してください。", "Please reference a method.", "Please see a method."},
         {"注意してください。", "Please caution.", "Please note."},
-        {"スイーツからパッケージをインストールする。", "I install a package from a sweets.", "I install a package from a suite."},
+        {"スイーツからパッケージをインストールする。", "Install a package from a sweets.", "Install a package from a suite."},
         {"追加の注意をいくらか示します。", "We some show the caution of the addition.", "We some show the addition note."},
         {"Java プラグインに対応しているウェブブラウザがあります。", "There is a web browser corresponding to a Java plug-in.",
          "There is a web browser supporting to a Java plug-in."},
         {"設定されています。", "It is established.", "It is configured."},
-        {"依存関係を確認する。", "I confirm a dependence.", "I check a dependency."},
-        {"ファイルを作成する。", "I draw up a file.", "I create a file."},
-        {"ユーザーを認証する。", "I certify a user.", "I authenticate a user."},
+        {"依存関係を確認する。", "Confirm a dependence.", "Check a dependency."},
+        {"ファイルを作成する。", "Draw up a file.", "Create a file."},
+        {"ユーザーを認証する。", "Certify a user.", "Authenticate a user."},
         {"ユーザはカーネルを取得します。", "The user acquires a kernel.", "The user obtains a kernel."},
         {"バグを追跡します。", "Chase a bug.", "Track a bug."},
         {"テスト版を追いかけます。", "Chase an examination edition.", "Track a test version."},
@@ -822,7 +854,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"パッケージを更新します。", "Renew a package.", "Update a package."},
         {"バグは通常迅速に修正されます。", "The bug is amended quickly a usual.", "Bugs are usually fixed quickly."},
         {"仮想コンソールを使います。", "Use an imagination console.", "Use a virtual console."},
-        {"正確なパスを表示します。", "You indicate an accurate pass.", "You display an accurate path."},
+        {"正確なパスを表示します。", "Indicate an accurate pass.", "Display an accurate path."},
         {"パッケージを検索します。", "Look up a package.", "Search a package."},
         {"表1.2を参照してください。", "Please reference surface 1.2.", "Please see table 1.2."},
         {"物理デバイスを使います。", "Use a physics device.", "Use a physical device."},
@@ -839,7 +871,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"Unix 類似オペレーティングシステム", "Unix resemblance operating-system", "Unix similar operating-system"},
         {"フリーズの後でテストします。", "You examine in the freezing behind.", "You test in the freeze behind."},
         {"プログラムが動作しません。", "A program does not action.", "A program does not work."},
-        {"関連するマニュアルページを読みます。", "You read a manual to relate page.", "You read a related manual page."},
+        {"関連するマニュアルページを読みます。", "Read a manual to relate page.", "Read a related manual page."},
         {"Debian 関連のメーリングリストがあります。", "There is the Debian relation mailing list.",
          "There is the Debian related mailing list."},
         {"対話環境で出力を検査します。", "Inspect an output in a dialogue environment.",
@@ -847,7 +879,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"ポリシーはマニュアルに規定されています。", "The policy is stipulated to a manual.", "The policy is defined to a manual."},
         {"システムの停止", "System stoppage", "System stop"},
         {"次の節を読んでください。", "Please read the following occasion.", "Please read the following section."},
-        {"強い暗号を使います。", "You use strong code.", "You use strong encryption."},
+        {"強い暗号を使います。", "Use strong code.", "Use strong encryption."},
         {"カーサを移動します。", "Move a house.", "Move a cursor."},
         {"パッケージ集合を移動します。", "Move a package meeting up.", "Move a package set."},
         {"この索引ファイルは Sources と呼ばれます。", "This indexed file is called Sources.",
@@ -875,7 +907,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
 TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
 {
     EXPECT_EQ(Translate("Enter キーを押します。"), "Press an Enter key.");
-    EXPECT_EQ(Translate("問題を解決する。"), "I settle a problem.");
+    EXPECT_EQ(Translate("問題を解決する。"), "Settle a problem.");
     // Where the rest of the English is not settled: the word the sentence must hold, and the one
     // it never holds.
     struct Row {
@@ -1060,7 +1092,7 @@ TEST_F(EnglishData, AContractsPartiesAreNamesInTheLawField)
         {"甲は乙に製品を納入する。", "Party A pays a manufactured goods to Party B."},
         {"乙は甲に代金を支払う。", "Party B pays a price to Party A."},
     };
-    EXPECT_EQ(Translate(rows[1].first), "I pay a price to second carapace.") << "without the law field";
+    EXPECT_EQ(Translate(rows[1].first), "Pay a price to second carapace.") << "without the law field";
     ASSERT_EQ(UseFieldDictionary("law"), 0);
     ExpectEnglish(rows);
 }
@@ -1070,8 +1102,8 @@ TEST_F(EnglishData, AContractsPartiesAreNamesInTheLawField)
 TEST_F(EnglishData, ACommonSenseComesBeforeAnArchaicOne)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"料を払う。", "I pay a fee."},
-        {"委託料を支払う。", "I pay an entrusting fee."},
+        {"料を払う。", "Pay a fee."},
+        {"委託料を支払う。", "Pay an entrusting fee."},
     };
     ExpectEnglish(rows);
 }
@@ -1096,8 +1128,8 @@ TEST_F(EnglishData, AContractsDutyIsShallAndItsBanMustNot)
         {"甲は乙に代金を支払うものとする。", "Party A shall pay a price to Party B."},
         {"甲は乙に代金を支払うものとします。", "Party A shall pay a price to Party B."},
         {"彼は本を読んではならない。", "He must not read a book."},
-        {"ここで遊んではいけない。", "You must not play in here."},
-        {"ここで遊んではいけません。", "You must not play in here."},
+        {"ここで遊んではいけない。", "Do not play in here."},
+        {"ここで遊んではいけません。", "Do not play in here."},
         {"ファイルを削除しなければなりません。", "You must delete a file."},
         {"ファイルを削除しなければいけません。", "You must delete a file."},
     };
@@ -1165,9 +1197,10 @@ TEST_F(EnglishData, AParticleBelongsToThePhraseBeforeItsLineOrBlank)
         {"そのファイル、を削除してください。", "Please delete the file."},
     };
     ExpectEnglish(rows);
-    // より that opens a line is the adverb "more", not a particle left from the line before.
+    // より that opens a line is the adverb "more", not a particle left from the line before; it may
+    // open the English too.
     const std::string more = Translate("より新しいパッケージを使います。");
-    EXPECT_NE(more.find("more"), std::string::npos) << more;
+    EXPECT_TRUE(more.find("more") != std::string::npos || more.rfind("More ", 0) == 0) << more;
 }
 
 // A line that ends in the bare noun of a する verb after a phrase that fills the verb's slot tells what
@@ -1360,9 +1393,9 @@ TEST_F(EnglishData, ACountingAdjectiveMakesItsNounPluralWithoutAnArticle)
         {"多くのファイル", "Many files"},
         {"多くのファイルは大きい。", "Many files are big."},
         {"すべてのファイル", "All files"},
-        {"すべてのファイルを削除します。", "You delete all files."},
-        {"全てのファイルを削除します。", "You delete all files."},
-        {"様々なファイルを削除します。", "You delete various files."},
+        {"すべてのファイルを削除します。", "Delete all files."},
+        {"全てのファイルを削除します。", "Delete all files."},
+        {"様々なファイルを削除します。", "Delete various files."},
         {"様々な Linux 配布者がいます。", "There are various Linux distribution persons."},
         {"ほとんどのユーザは Linux を使います。", "Most users use Linux."},
         {"ほとんどの Linux ユーザ", "Most Linux users"},
@@ -1506,7 +1539,7 @@ TEST_F(EnglishData, NounsListedWithYaArePlural)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"ファイルやディレクトリを削除します。", "Delete files and directories."},
-        {"新しいファイルやディレクトリを削除します。", "You delete new files and directories."},
+        {"新しいファイルやディレクトリを削除します。", "Delete new files and directories."},
         {"ファイル、ディレクトリやリンクを削除します。", "Delete files, directories and links."},
         {"ファイルやディレクトリ、リンクを削除します。", "Delete files and directories, links."},
         {"ライブラリやバイナリーパッケージを使います。", "Use libraries and binary packages."},
@@ -1586,7 +1619,7 @@ TEST_F(EnglishData, APrefixJoinsTheNounAfterIt)
         {"非特権ユーザーを削除します。", "Delete a non-privilege user."},
         {"各ファイルを削除します。", "Delete each file."},
         {"新リリースを削除します。", "Delete a new release."},
-        {"新しいファイルを削除します。", "You delete a new file."},
+        {"新しいファイルを削除します。", "Delete a new file."},
     };
     ExpectEnglish(rows);
 }
@@ -1751,17 +1784,21 @@ TEST_F(EnglishData, ARequestWithItsOwnSubjectStillSaysPlease)
     ExpectEnglish(rows);
 }
 
-// A line without an end mark whose last verb is in the plain present is an item or a step, an
-// imperative to the reader; with a full stop it is a sentence of the speaker.
-TEST_F(EnglishData, AnItemWithoutAnEndMarkIsAnImperative)
+// A line whose last verb is in the plain present with nothing but its object and the like is an
+// item or a step, an imperative to the reader, with an end mark or without; with a subject of its
+// own or in the past it is a sentence of the speaker.
+TEST_F(EnglishData, APlainStepIsAnImperative)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"ファイルを削除する", "Delete a file"},
         {"ファイルを削除しない", "Do not delete a file"},
         {"パッケージを探す", "Search for a package"},
-        {"ファイルを削除する。", "I delete a file."},
-        {"ファイルを削除する！", "I delete a file!"},
-        {"パッケージを探す。", "I search for a package."},
+        {"ファイルを削除する。", "Delete a file."},
+        {"ファイルを削除する！", "Delete a file!"},
+        {"パッケージを探す。", "Search for a package."},
+        {"カーソルを移動し、Enter を押す。", "Move a cursor and press Enter."},
+        {"私はファイルを削除する。", "I delete a file."},
+        {"ファイルを削除した。", "I deleted a file."},
     };
     ExpectEnglish(rows);
 }
@@ -1932,7 +1969,7 @@ TEST_F(EnglishData, ANounIsTheSubjectOfAClauseThatLeavesItsSubjectOut)
         {"ファイルを削除したユーザ", "The user that deleted a file"},
         {"インストールされたパッケージ", "The package that was installed"},
         {"彼に書かれた本", "The book that was written by him"},
-        {"インストールされたパッケージを削除します。", "You delete an installed package."},
+        {"インストールされたパッケージを削除します。", "Delete an installed package."},
         {"彼が書いた本", "The book he wrote"},
         {"GPL により指定される条件", "The condition that is designated by GPL"},
     };
@@ -1993,19 +2030,19 @@ TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"彼は本を読み、寝ました。", "He read a book and slept."},
-        {"ファイルを開き、編集します。", "You open a file and edit."},
+        {"ファイルを開き、編集します。", "Open a file and edit."},
         {"エラーが起こることがあります。", "An error can occur."},
         {"このプロセスはエラーを起こすことがあります。", "This process can raise an error."},
         {"彼はそれを使うことはありません。", "He does not use that."},
         {"これは本ですが、重要です。", "This is a book, but this is important."},
-        {"ファイルを削除するためには、このコマンドを使います。", "To delete a file, you use this command."},
-        {"ファイルを削除するためには rm を使います。", "To delete a file, you use rm."},
+        {"ファイルを削除するためには、このコマンドを使います。", "To delete a file, use this command."},
+        {"ファイルを削除するためには rm を使います。", "To delete a file, use rm."},
         {"この特徴はとても重要です。", "This feature is very important."},
         {"これは常に重要です。", "This is always important."},
         {"ファイルを削除する前に、バックアップを取ります。", "Before you delete a file, you take a backup."},
         {"インストールする前にバックアップを取ります。", "You take a backup before you install."},
         {"Debian はパッケージを提供して、ユーザはそれを使います。", "Debian offers a package and the user uses that."},
-        {"ファイルを開いて、編集して、削除します。", "You open a file and edit and delete."},
+        {"ファイルを開いて、編集して、削除します。", "Open a file and edit and delete."},
         {"ファイルを削除するだけでなく、ディレクトリも削除します。", "You delete a file but also delete the directory."},
         {"終了するまで待ってください。", "Please wait until you end."},
         {"インストールが完了するまで待ちます。", "You wait until installation completes."},
@@ -2017,7 +2054,7 @@ TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
         {"ファイルを保存するように要求します。", "You request to preserve a file."},
         {"ユーザがファイルを保存するように要求します。", "You request so that a user preserves a file."},
         // A clause of 使って says what the predicate is done with: "using", after it.
-        {"ツールを使ってファイルを確認します。", "You confirm a file using a tool."},
+        {"ツールを使ってファイルを確認します。", "Confirm a file using a tool."},
         {"ファイルを削除する時には確認してください。", "Please confirm when you delete a file."},
         // ものを after a clause is the noun and its object particle, not "although".
         {"使うものを選んでください。", "Please choose a thing to use."},
@@ -2066,7 +2103,7 @@ TEST_F(EnglishData, ArticlesStandBeforeCountableNounsOnly)
         {"自分でコンパイルできます。", "You can compile yourself."},
         {"ユーザを追加します。", "Add a user."},
         // その points back at a thing just named: "the", not "that".
-        {"そのファイルを削除します。", "You delete the file."},
+        {"そのファイルを削除します。", "Delete the file."},
     };
     ExpectEnglish(rows);
 }
@@ -2077,7 +2114,7 @@ TEST_F(EnglishData, AllAfterANounGoesBeforeItAndMakesItPlural)
     const std::pair<const char*, const char*> rows[] = {
         {"パッケージを全てインストールします。", "Install all the packages."},
         {"ファイルはすべて削除されます。", "All the files are deleted."},
-        {"全てのパッケージをインストールします。", "You install all packages."},
+        {"全てのパッケージをインストールします。", "Install all packages."},
     };
     ExpectEnglish(rows);
 }
@@ -2174,7 +2211,7 @@ TEST_F(EnglishData, AQuestionWordTheCopulaSaysOfATopicComesFirst)
         {"Debian とは何ですか?", "What is Debian?"},
         {"「Debian 制御ファイルとは何ですか?」を見てください。", "Please see \"what is the Debian control file?\"."},
         // A quoted sentence that closes with the copula keeps its "is".
-        {"「これは本です」と書きます。", "You write with \"this is a book\"."},
+        {"「これは本です」と書きます。", "Write with \"this is a book\"."},
     };
     ExpectEnglish(rows);
 }

@@ -37,3 +37,6 @@ void TakePronounPerson(EnglishNode* group);
 // the copula), not a predicate of its own that begins with "be" (利用可能 "be available"); false for
 // a null phrase or one without a translation.
 bool TranslatesAsBe(const PhraseNode* phrase);
+// Whether a predicate's selected translation starts with "be" or "become" (使える "be usable", 必要に
+// なる "become necessary"): it says what its subject is or comes to be, not what someone does.
+bool TranslatesAsBeState(const PhraseNode* phrase);

@@ -176,30 +176,39 @@ bool IsPassivePredicate(const PhraseNode& phrase)
     return (phrase.data.flags & kPassiveFlags) || phrase.data.FindItem(0x1001) >= 0 || phrase.data.FindItem(0x1002) >= 0;
 }
 
-// Whether a verb joined by て or by its bare continuative form leads into a request (コマンドを使って
-// 状態を変更してください, ファイルを開き、内容を確認してください): the one asked to change the
-// state is the one who uses the command, so the clause is said as the request's own, without a
-// subject ("use a command and please change a state").
+// Whether a predicate in the present forbids its act (削除してはいけません, 使ってはならない): a rule.
+bool IsProhibition(const PhraseNode& phrase)
+{
+    constexpr std::int32_t kMustNot = 0xE003;
+    constexpr std::uint32_t kMarkPast = 0x800;
+    return phrase.IsVerb() && phrase.data.FindItem(kMustNot) >= 0 && !(phrase.marks & kMarkPast) &&
+           !IsPassivePredicate(phrase);
+}
+
+bool IsJoinedVerb(const PhraseNode& phrase);
+bool IsInstruction(const PhraseNode* phrase);
+
+// Whether a verb joined by て or by its bare continuative form leads into a request, a rule or an
+// instruction (コマンドを使って状態を変更してください, ファイルを開き、内容を確認してください, コマンドを
+// 実行して影響を確認します): the one asked to change the state is the one who uses the command, so
+// the clause is said as the request's own, without a subject ("use a command and please change a
+// state").
 bool LeadsIntoRequest(const PhraseNode* phrase)
 {
     constexpr std::uint32_t kRequestMark = 0x10000;
-    constexpr std::int32_t kTeParticle = 0x507;
-    constexpr std::int32_t kContinuative = 2;
-    constexpr std::int32_t kFirstFunctionCode = 0x100;
-    if (!IsRealPhrase(phrase) || !phrase->IsVerb())
-        return false;
-    const auto& items = phrase->data.items;
-    const bool bare = std::all_of(items.begin(), items.end(),
-                                  [](const BDataItem& item) { return item.code < kFirstFunctionCode; });
-    const bool joined = phrase->data.FindItem(kTeParticle) >= 0 ||
-                        (phrase->caseCode == 0 && bare && phrase->data.kind == kContinuative);
-    if (!joined)
+    if (!IsRealPhrase(phrase) || !IsJoinedVerb(*phrase))
         return false;
     // A passive says what is done to its subject, which is not the one asked.
     if (IsPassivePredicate(*phrase))
         return false;
+    // A rule the sentence states (入力して…起動してはいけません) forbids the two acts together: the
+    // first is said to the reader as the rule is.
     const PhraseNode* governor = phrase->parent;
-    return IsRealPhrase(governor) && governor->IsVerb() && (governor->marks & kRequestMark) != 0;
+    if (!IsRealPhrase(governor) || !governor->IsVerb())
+        return false;
+    if ((governor->marks & kRequestMark) != 0)
+        return true;
+    return MainPredicateOf(governor) == governor && (IsProhibition(*governor) || IsInstruction(governor));
 }
 
 // Whether a verb is the last predicate of a line without an end mark, in the plain present
@@ -225,19 +234,6 @@ bool IsListItemVerb(const PhraseNode* phrase)
     return true;
 }
 
-// Whether a phrase is a clause or holds one.
-bool HoldsClause(const PhraseNode* phrase, int depth)
-{
-    if (!IsRealPhrase(phrase) || depth > kMaxDepth)
-        return false;
-    if (phrase->IsPredicate())
-        return true;
-    for (const PhraseNode* child = phrase->FirstChild(); IsRealPhrase(child); child = child->next)
-        if (HoldsClause(child, depth + 1))
-            return true;
-    return false;
-}
-
 // Whether a clause says what an instruction is for or when to follow it: purpose (確認するには,
 // 終了するのに, 使うために) or a condition (問題ないなら, 必要があれば). The reader is still the one
 // told what to do. A clause of と (実行すると) more often leads to what the system does then.
@@ -255,37 +251,140 @@ bool IsPurposeOrConditionClause(const PhraseNode& clause)
            (clause.IsVerb() && data.FindItem(kCaseNi) >= 0 && data.FindItem(kTopicWa) >= 0);
 }
 
-// Whether a sentence's own predicate in the polite present tells the reader a step to take
-// (GDB からプログラムを実行します "execute the program from GDB"): a plain ます verb with its object
-// said and nothing more, no topic, subject or clause, no auxiliary, no passive. A verb with a topic
-// or subject says what that thing does, one without an object mostly what happens, and a sentence
-// with a clause in it is as often the writer's account of what the reader does ("you"), unless
-// the clause only says what the step is for or when to take it (終了するのに ^D を押します "press ^D
-// to end").
-bool IsPoliteInstruction(const PhraseNode* phrase)
+// Whether a verb is joined to the one it leads into by て or by its bare continuative form
+// (実行して確認します, 編集し、空にします).
+bool IsJoinedVerb(const PhraseNode& phrase)
+{
+    constexpr std::int32_t kTeParticle = 0x507;
+    constexpr std::int32_t kContinuative = 2;
+    constexpr std::int32_t kVowelStemContinuative = 3;  // 変え, 編集し
+    constexpr std::int32_t kFirstFunctionCode = 0x100;
+    constexpr std::uint32_t kMarkPast = 0x800;
+    if (!phrase.IsVerb() || (phrase.marks & kMarkPast))
+        return false;
+    const auto& items = phrase.data.items;
+    const bool bare = std::all_of(items.begin(), items.end(),
+                                  [](const BDataItem& item) { return item.code < kFirstFunctionCode; });
+    return phrase.data.FindItem(kTeParticle) >= 0 ||
+           (phrase.caseCode == 0 && bare &&
+            (phrase.data.kind == kContinuative || phrase.data.kind == kVowelStemContinuative));
+}
+
+// Whether a clause is an earlier step of the same instruction (コマンドを実行して影響を確認します
+// "run the command and check the impact"): a joined verb of no topic or subject of its own, neither
+// passive nor potential, with no auxiliary (変更しなくて says what need not be done), nor holding a
+// clause but for one that says what it is for.
+bool IsStepClause(const PhraseNode& clause)
+{
+    constexpr std::int32_t kTopicCase = 0x100;
+    constexpr std::int32_t kSubjectGa = 0x101;
+    constexpr std::int32_t kTeParticle = 0x507;
+    constexpr std::int32_t kFirstFunctionCode = 0x100;
+    if (!IsJoinedVerb(clause) || IsPassivePredicate(clause) || IsPotentialVerb(&clause))
+        return false;
+    for (const BDataItem& item : clause.data.items)
+        if (item.code >= kFirstFunctionCode && item.code != kTeParticle)
+            return false;
+    for (const PhraseNode* child = clause.FirstChild(); IsRealPhrase(child); child = child->next)
+        if (child->caseCode == kTopicCase || child->caseCode == kSubjectGa ||
+            (child->IsPredicate() && !IsPurposeOrConditionClause(*child) && !IsStepClause(*child)))
+            return false;
+    return true;
+}
+
+// Whether a sentence's own predicate in the present tells the reader a step to take (GDB から
+// プログラムを実行します "execute the program from GDB"): a plain ます or dictionary form verb with
+// its object said, no topic, subject or clause of its own, no auxiliary, no passive. A verb with a
+// topic or subject says what that thing does, one without an object mostly what happens, and a
+// sentence with a clause of its own is as often the writer's account of what the reader does
+// ("you"), unless the clause only says what the step is for or when to take it (終了するのに ^D を
+// 押します "press ^D to end") or is an earlier step (コマンドを実行して影響を確認します "run the
+// command and check the impact"), whose object is the instruction's too. A clause or an adjective
+// on a noun (ブートできないシステムをマウントします "mount the unbootable system") only says which
+// thing the step is done to.
+bool IsInstruction(const PhraseNode* phrase)
 {
     constexpr std::int32_t kMasu = 0xC001;
     constexpr std::int32_t kObjectWo = 0x102;
     constexpr std::int32_t kTopicCase = 0x100;
     constexpr std::int32_t kSubjectGa = 0x101;
-    if (!IsRealPhrase(phrase) || !phrase->IsVerb() || !IsPolitePresent(phrase) || phrase->data.FindItem(kMasu) < 0)
+    constexpr std::uint32_t kMarkPast = 0x800;
+    constexpr std::int32_t kTerminalForm = 12;
+    constexpr std::int32_t kQuoteTo = 0x106;
+    if (!IsRealPhrase(phrase) || !phrase->IsVerb() || (phrase->marks & kMarkPast))
         return false;
-    // ます on the verb itself: no auxiliary between (使うことになります "will use", 使っています).
+    // ます on the verb itself, or the bare dictionary form a list of steps uses (カーソルを移動し
+    // "Enter" を押す。), never a continuative that leads on: no auxiliary (使うことになります "will
+    // use", 使っています).
+    if (phrase->data.FindItem(kMasu) < 0 && phrase->data.kind != kTerminalForm)
+        return false;
+    // A polite negation (作成しません) is a step not to take, as in a list of what not to do.
     constexpr std::int32_t kFirstFunctionCode = 0x100;
+    constexpr std::int32_t kNegation = 0x5001;
+    const bool polite = phrase->data.FindItem(kMasu) >= 0;
     for (const BDataItem& item : phrase->data.items)
-        if (item.code >= kFirstFunctionCode && item.code != kMasu)
+        if (item.code >= kFirstFunctionCode && item.code != kMasu && !(polite && item.code == kNegation))
             return false;
-    if (IsPassivePredicate(*phrase) || IsPotentialVerb(phrase))
+    // What can be done (ディスアッセンブルできます "be able to") is no step.
+    if (IsPassivePredicate(*phrase) || IsPotentialVerb(phrase) || TranslatesAsBeState(phrase))
         return false;
     bool object = false;
     for (const PhraseNode* child = phrase->FirstChild(); IsRealPhrase(child); child = child->next) {
         if (child->caseCode == kTopicCase || child->caseCode == kSubjectGa ||
-            (HoldsClause(child, 0) && !IsPurposeOrConditionClause(*child)))
+            (child->IsVerb() && !IsPurposeOrConditionClause(*child) && !IsStepClause(*child)))
             return false;
-        if (child->caseCode == kObjectWo && child->IsNounLike())
+        // What is typed or set (root と入力します "type root") is said with と.
+        if (((child->caseCode == kObjectWo || child->caseCode == kQuoteTo) && child->IsNounLike()) ||
+            (child->IsVerb() && IsStepClause(*child)))
             object = true;
     }
     return object;
+}
+
+// Whether a sentence's own verb in the polite present tells what follows an act of the reader's said
+// in a clause of と (F2 を押すとファイルをセーブします, 実行すると抽出します): no topic or subject of
+// its own, no auxiliary but ます, nothing one can do (押すと使えます "you can use") or comes to
+// (ことになります).
+bool FollowsWhenClause(const PhraseNode& phrase)
+{
+    constexpr std::int32_t kMasu = 0xC001;
+    constexpr std::int32_t kCaseTo = 0x106;
+    constexpr std::int32_t kTopicCase = 0x100;
+    constexpr std::int32_t kSubjectGa = 0x101;
+    constexpr std::int32_t kFirstFunctionCode = 0x100;
+    constexpr std::uint32_t kMarkPast = 0x800;
+    if (!phrase.IsVerb() || (phrase.marks & kMarkPast) || phrase.data.FindItem(kMasu) < 0 ||
+        IsPassivePredicate(phrase) || IsPotentialVerb(&phrase) || TranslatesAsBeState(&phrase))
+        return false;
+    for (const BDataItem& item : phrase.data.items)
+        if (item.code >= kFirstFunctionCode && item.code != kMasu)
+            return false;
+    // A verb that takes a quotation (削除すると考えます "think that you delete") has its と clause
+    // for what is thought or said, and its object is left unsaid (or it has a slot of と).
+    constexpr std::int32_t kObjectWo = 0x102;
+    if (const PhraseCandidate* reading = phrase.GetCurrentCandidate())
+        for (const PhraseMember& member : reading->members) {
+            if (member.GetCaseCode(0) == kCaseTo)
+                return false;
+            if (member.GetCaseCode(0) == kObjectWo &&
+                std::none_of(member.phrases.begin(), member.phrases.end(),
+                             [](const BoundPhrase& bound) { return IsRealPhrase(bound.phrase); }))
+                return false;
+        }
+    bool when = false;
+    for (const PhraseNode* child = phrase.FirstChild(); IsRealPhrase(child); child = child->next) {
+        if (child->caseCode == kTopicCase || child->caseCode == kSubjectGa)
+            return false;
+        // The act in its plain present and nothing else (押すと, 実行すると); a past or an
+        // auxiliary before と (修正したと, 避けるべきと) is a quotation.
+        if (child->IsVerb() && child->caseCode == kCaseTo && child->data.FindItem(kCaseTo) >= 0 &&
+            !(child->marks & kMarkPast) &&
+            std::all_of(child->data.items.begin(), child->data.items.end(), [](const BDataItem& item) {
+                return item.code < kFirstFunctionCode || item.code == kCaseTo;
+            }))
+            when = true;
+    }
+    return when;
 }
 
 // Whether a noun phrase is the topic (は) of a request (てください): not the one asked, whom English
@@ -734,6 +833,17 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
             result = ChooseSubjectFromContext("we", true, phrase, member);
         } else if (phrase->TestFeature(15)) {
             result = MakeSubjectNP(settings.subject == "we" ? "we" : "I", true);
+        } else if ((m_level == 1 || underClosingMark) && IsProhibition(*phrase) && !IsPatentAnalysis() &&
+                   !settings.subjectOverridesDefault) {
+            // A manual's rule (削除してはいけません) is said to the reader as an imperative: "do not
+            // delete", not "you must not delete". Its clauses are the reader's as a request's are
+            // ("when you compile").
+            result = MakeModeGapSubject(kSubjectModeImperative);
+            result->SetFeature(31);
+            if (clause != nullptr) {
+                clause->SetFeature(9);
+                clause->SetFeature(31);
+            }
         } else if ((phrase->TestFeature(14) || IsPotentialVerb(phrase)) && !IsPatentAnalysis()) {
             result = ChooseSubjectFromContext("you", true, phrase, member);
         } else if (phrase->TestFeature(17)) {
@@ -752,11 +862,15 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
             // (記述したファイル名, 提供するパッケージ) says what the thing is, not what the writer
             // does. A subject the user chose still stands.
             result = ChooseSubjectFromContext("we", false, phrase, member);
-        } else if (m_level == 1 && IsPoliteInstruction(phrase) && !IsPatentAnalysis() &&
+        } else if (m_level == 1 && IsInstruction(phrase) && !IsPatentAnalysis() &&
                    GetImpliedTense(phrase) != kImpliedFuture && !settings.subjectOverridesDefault) {
             result = MakeModeGapSubject(kSubjectModeImperative);
             if (clause != nullptr)
                 clause->SetFeature(9);
+        } else if (m_level == 1 && FollowsWhenClause(*phrase) && !IsPatentAnalysis()) {
+            // What happens once the reader acts (F2 を押すとファイルをセーブします): the program does
+            // it, "when you press F2, it saves the file".
+            result = ChooseSubjectFromContext("it", false, phrase, member);
         } else if (InPolitePresent(phrase) && !IsPatentAnalysis() && GetImpliedTense(phrase) != kImpliedFuture) {
             // A subject the user chose in the subject list still stands (no keep). What is to come
             // (明日から休みます "I will be absent from tomorrow") is the speaker's plan.

@@ -271,6 +271,33 @@ void CanBecomesMay(VerbGroupItemList& items)
     }
 }
 
+// A prohibition said as an imperative (削除してはいけません "do not delete"): its "must not" is
+// "do not".
+void MustNotBecomesDoNot(VerbGroupItemList& items)
+{
+    for (auto it = items.begin(); it != items.end(); ++it) {
+        if (it->kind != VerbGroupItem::kModal || it->text != "must")
+            continue;
+        const auto following = std::next(it);
+        if (following != items.end() && (following->IsCode(kVgNot) || following->text == "not"))
+            *it = VerbGroupItem(VerbGroupItem::kModal, "do", it->source);
+        return;
+    }
+}
+
+// Whether a subject is the imperative's empty one: a gap of no person that takes a plural verb.
+bool IsImperativeSubject(const EnglishNode* subject)
+{
+    if (subject == nullptr)
+        return false;
+    const EnglishNode* group = subject->FirstChild();
+    if (group == nullptr || !group->IsReal() || group->kind != EnglishNode::kNULLP || group->person != 0 ||
+        group->number != 2)
+        return false;
+    const EnglishNode* first = group->FirstChild();
+    return first != nullptr && first->IsReal() && first->code == kOriginLetsSubject;
+}
+
 bool IsLetsSubject(const EnglishNode* subject)
 {
     if (subject == nullptr)
@@ -352,6 +379,8 @@ void CollectVerbGroupItems(VerbGroupItemList& items, const VerbGroupContext& con
         AddVerbCodeItems(items, *context.verbCodes, context.verbCodeSource);
     if (CandidateIs(phrase, kPossibilityReading))
         CanBecomesMay(items);
+    if (context.imperative)
+        MustNotBecomesDoNot(items);
 }
 
 EnglishNode* CompleteVerbGroup(EnglishNode* vp, PhraseNode* phrase, const JDTransElem* verbElement,
@@ -379,6 +408,7 @@ EnglishNode* CompleteVerbGroup(EnglishNode* vp, PhraseNode* phrase, const JDTran
         context.potential = (phrase->IsVerb() && (phrase->data.flags & kPotentialVerb) != 0) ||
                             CandidateIs(phrase, kPotentialReading);
         context.lets = IsLetsSubject(subject);
+        context.imperative = IsImperativeSubject(subject);
         context.request = request;
         VerbGroupItemList items;
         CollectVerbGroupItems(items, context);

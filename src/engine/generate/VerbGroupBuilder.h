@@ -32,6 +32,7 @@ struct VerbGroupContext {
     int impliedTense = 0;  // 1 past, 2 future ... 6 perfect progressive, 0 none
     bool potential = false;
     bool lets = false;     // the subject is the "let's" group
+    bool imperative = false;  // the subject is the imperative's empty one
     bool request = false;
 };
 
