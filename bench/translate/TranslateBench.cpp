@@ -44,9 +44,8 @@
 // て-form is its verb's aspect and counts as its verb does. A morpheme whose entry has no English
 // is not counted, nor the nominalisers こと, 事, ということ and kana もの. BENCH_TRACE names the
 // morphemes lost, each with the English of its source words, its class and the cause; the figures
-// list them by word class
-// and by cause (BENCH_LOST=<n> texts a group). Unused words: the commonest words of the engine's
-// English that no reference sentence of the corpus uses.
+// list them by word class and by cause (BENCH_LOST=<n> texts a group). Unused words: the
+// commonest words of the engine's English that no reference sentence of the corpus uses.
 
 #include "analysis/AnalysisValues.h"
 #include "analysis/BData.h"

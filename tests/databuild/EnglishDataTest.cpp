@@ -653,9 +653,9 @@ TEST_F(EnglishData, YasuiAndNikuiAreEasyToAndHardTo)
     ExpectEnglish(rows);
 }
 
-// なる takes the noun before に or と as what a thing becomes, without a preposition; ことになる after
-// a verb is "will" on that verb, not "become that ...". What a thing becomes is no act of the
-// reader's: a なる without a subject is said of "it".
+// なる takes the noun before に or と as what a thing becomes, without a preposition; ことになる and
+// ということになる after a verb are "will" on that verb, not "become that ...". What a thing becomes
+// is no act of the reader's: a なる without a subject is said of "it".
 TEST_F(EnglishData, NaruTakesItsComplementAndKotoniNaruIsWill)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -664,6 +664,23 @@ TEST_F(EnglishData, NaruTakesItsComplementAndKotoniNaruIsWill)
         {"それはシンボリックリンクになります。", "That becomes a symbolic link."},
         {"不要になります。", "It becomes unnecessary."},
         {"ファイルを削除することになります。", "You will delete a file."},
+        {"これはパッケージを提供するということになります。", "This will offer a package."},
+    };
+    ExpectEnglish(rows);
+}
+
+// もの after an adjective or a clause is a formal noun, no "thing": the copula's complement is the
+// adjective itself or its "for" group ("is simple", "is for documents"; "the same" keeps its article),
+// and a clause on もの is the free relative "what" ("what he wrote", not "the thing he wrote").
+TEST_F(EnglishData, MonoAfterAnAdjectiveOrAClauseIsNoThing)
+{
+    ASSERT_EQ(UseFieldDictionary("comp"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"この設定は簡単なものです。", "This configuration is simple."},
+        {"この金庫は文書のためのものです。", "This safe is for documents."},
+        {"二つのファイルは同一のものではありません。", "Two files are not the same."},
+        {"これはユーザが選択したものです。", "This is what a user selected."},
+        {"彼が書いたものを読みました。", "I read what he wrote."},
     };
     ExpectEnglish(rows);
 }
@@ -715,7 +732,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"パッケージが機能しない。", "A package does not function.", "A package does not work."},
         {"パッケージの削除を拒否します。", "Refuse the deletion of the package.", "Refuse the removal of the package."},
         {"バージョンを指定します。", "Designate a version.", "Specify a version."},
-        {"同一のものではありません。", "It is not the identical thing.", "It is not the same thing."},
+        {"同一のものではありません。", "It is not identical.", "It is not the same."},
         {"依存を解決します。", "Settle a dependence.", "Resolve a dependency."},
         {"メッセージを投稿します。", "Contribute a message.", "Post a message."},
         {"システムの復元", "Restoration of the system", "Recovery of the system"},
@@ -1592,7 +1609,7 @@ TEST_F(EnglishData, ATopicOfAPassiveIsItsSubject)
 TEST_F(EnglishData, AnOmittedSubjectOfBeIsIt)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"同一のものではありません。", "It is not the identical thing."},
+        {"同一のものではありません。", "It is not identical."},
         {"本ではありません。", "It is not the book."},
         {"明日から休みます。", "I will be absent from tomorrow."},
     };
