@@ -224,7 +224,7 @@ void ThingComplements(EnglishNode* node, int depth)
     if (node->kind != EnglishNode::kCP || !IsKind(node->prev, EnglishNode::kVP) || !EndsInCopula(node->prev))
         return;
     EnglishNode* np = node->FirstChild();
-    if (!IsKind(np, EnglishNode::kNP) || (np->next != nullptr && np->next->IsReal()))
+    if (!IsKind(np, EnglishNode::kNP))
         return;
     EnglishNode* rest = ThingComplementRest(np);
     if (rest == nullptr)
@@ -239,6 +239,58 @@ void ThingComplements(EnglishNode* node, int depth)
         np->InsertBefore(article->Unlink());
     np->InsertBefore(rest->Unlink());
     delete np->Unlink();
+}
+
+// True for the "thing" of もの (物), which after an adjective stands for a thing named before; こと's
+// "thing" is a matter ("a specific thing", "such a thing").
+bool IsMonoThing(const EnglishNode* node)
+{
+    const PhraseNode* phrase = node->sourcePhrase;
+    return phrase != nullptr && phrase->data.entry != nullptr && phrase->data.entry->headword == "\x95\xA8";  // 物
+}
+
+// "thing" that stays after an adjective or before "of" where no copula took it: "a most suitable
+// thing" (最適なもの) is "the most suitable one", "the following thing" "the following", and "the
+// thing of the price" (価格のこと) the price itself.
+void ThingNouns(EnglishNode* node, int depth)
+{
+    if (depth > kMaxDepth)
+        return;
+    ForEachRealChild(node, [depth](EnglishNode* child) { ThingNouns(child, depth + 1); });
+    if (node->kind != EnglishNode::kNP)
+        return;
+    EnglishNode* article = node->FirstChild();
+    const bool hasArticle = IsKind(article, EnglishNode::kDEF) || IsKind(article, EnglishNode::kINDEF);
+    EnglishNode* first = hasArticle ? article->next : article;
+    if (first == nullptr || !first->IsReal() || first->next == nullptr || !first->next->IsReal())
+        return;
+    EnglishNode* second = first->next;
+    const bool lastIsSecond = second->next == nullptr || !second->next->IsReal();
+    if (IsKind(first, EnglishNode::kAP_SIMPLE) && IsFormalThing(second) && second->number != 2 && lastIsSecond) {
+        const EnglishNode* adjective = first->LastChild();
+        if (!IsKind(adjective, EnglishNode::kA))
+            return;
+        if (adjective->text == "following") {
+            delete second->Unlink();
+            return;
+        }
+        if (!IsMonoThing(second))
+            return;
+        second->text = "one";
+        if (hasArticle && adjective->text.starts_with("most ")) {
+            article->kind = EnglishNode::kDEF;
+            article->text = "the";
+        }
+        return;
+    }
+    if (IsFormalThing(first) && IsKind(second, EnglishNode::kPP) && lastIsSecond) {
+        const EnglishNode* preposition = second->FirstChild();
+        EnglishNode* inner = IsKind(preposition, EnglishNode::kP) && preposition->text == "of" ? preposition->next : nullptr;
+        if (!IsKind(inner, EnglishNode::kNP) || (inner->next != nullptr && inner->next->IsReal()))
+            return;
+        node->InsertBefore(inner->Unlink());
+        delete node->Unlink();
+    }
 }
 
 void MoveSubjectsBeforeClauses(EnglishNode* node, int depth)
@@ -376,8 +428,10 @@ void EnglishGenerator::ChooseSomeAny(EnglishNode* root)
 
 void EnglishGenerator::DropThingComplements(EnglishNode* root)
 {
-    if (root != nullptr && !IsJKMode())
-        ThingComplements(root, 0);
+    if (root == nullptr || IsJKMode())
+        return;
+    ThingComplements(root, 0);
+    ThingNouns(root, 0);
 }
 
 void EnglishGenerator::SwapSubjects(EnglishNode* root)
