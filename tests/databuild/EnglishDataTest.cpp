@@ -213,12 +213,16 @@ TEST_F(EnglishData, HaveObtainAddAndFurtherAreTheSensesAManualMeans)
     }
 }
 
-// このこと points back at what was said, "this", and こうすること is "doing this" ("by doing this" with
-// で, at the head of the sentence): not a "thing" beside この and a stray こう "to like this".
+// このこと points back at what was said, "this", as こういったこと does (not "this sort of thing"), and
+// こうすること is "doing this" ("by doing this" with で, at the head of the sentence): not a "thing"
+// beside この and a stray こう "to like this". Doing something is a "good idea" (良いこと), not a "good
+// thing".
 TEST_F(EnglishData, KonoKotoIsThisAndKousuruKotoIsDoingThis)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"このことを覚えてください。", "Please remember this."},
+        {"こういったことが起こる場合は、あなたのバックトレースは役に立ちません。", "If this occurs, your back trace is not helpful."},
+        {"いくつかの参考資料を読むのも良いことです。", "Reading several reference data is a good idea."},
         {"こうすることは時間の節約です。", "Doing this is the economising of the time."},
         {"こうすることで fish という名前の新規アカウントが作られます。", "By doing this, the new account of the name called fish is made."},
     };
