@@ -421,6 +421,17 @@ TEST_F(EnglishData, ATopicIsTheSubjectOfItsVerb)
     ExpectEnglish(rows);
 }
 
+// というのは after a noun is a topic as は is ("unstable is the place ..."), not a "thing" "called"
+// it; opening a sentence it says that what follows explains, "that is".
+TEST_F(EnglishData, ToIuNoHaIsATopicOrThatIs)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"unstable というのはパッケージがアップロードされる場所です。", "unstable is the place a package is uploaded."},
+        {"というのは、ファイルが壊れているからです。", "That is, a file is broken."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A topic that opens the sentence is the subject of the sentence's verb or adjective, also where the
 // analysis hung it on a clause before a noun, which cannot hold a topic: no supplied "you" beside a
 // clause that takes the topic ("You offer the program this tool handles a big file"). A clause joined
