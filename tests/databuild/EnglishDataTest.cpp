@@ -686,7 +686,8 @@ TEST_F(EnglishData, NaruTakesItsComplementAndKotoniNaruIsWill)
 
 // もの after an adjective or a clause is a formal noun, no "thing": the copula's complement is the
 // adjective itself or its "for" group ("is simple", "is for documents"; "the same" keeps its article),
-// and a clause on もの is the free relative "what" ("what he wrote", not "the thing he wrote").
+// and a clause on もの is the free relative "what" ("what he wrote", not "the thing he wrote"), also
+// one that would otherwise shrink to a participle ("what you search", not "a searching thing").
 // Elsewhere an adjective's もの is "one" ("the most suitable one"), 次のこと "the following", and
 // a noun's の before こと or もの names that noun itself ("not the price", not "the thing of the price").
 TEST_F(EnglishData, MonoAfterAnAdjectiveOrAClauseIsNoThing)
@@ -698,6 +699,8 @@ TEST_F(EnglishData, MonoAfterAnAdjectiveOrAClauseIsNoThing)
         {"二つのファイルは同一のものではありません。", "Two files are not the same."},
         {"これはユーザが選択したものです。", "This is what a user selected."},
         {"彼が書いたものを読みました。", "I read what he wrote."},
+        {"探しているものが見つかりません。", "What you search is not found."},
+        {"対処されたものは記録されます。", "What was dealt is recorded."},
         {"この基準は非常に厳格なものとなります。", "This standard very becomes strict."},
         {"最適なものを選択してください。", "Please select the most suitable one."},
         {"次のことを確認してください。", "Please check the following."},
