@@ -689,7 +689,7 @@ TEST_F(EnglishData, NaruTakesItsComplementAndKotoniNaruIsWill)
 // and a clause on もの is the free relative "what" ("what he wrote", not "the thing he wrote"), also
 // one that would otherwise shrink to a participle ("what you search", not "a searching thing").
 // Elsewhere an adjective's もの is "one" ("the most suitable one"), 次のこと "the following", and
-// a noun's の before こと or もの names that noun itself ("not the price", not "the thing of the price").
+// a noun's の before こと names that noun itself ("not the price", not "the thing of the price").
 TEST_F(EnglishData, MonoAfterAnAdjectiveOrAClauseIsNoThing)
 {
     ASSERT_EQ(UseFieldDictionary("comp"), 0);
@@ -705,7 +705,6 @@ TEST_F(EnglishData, MonoAfterAnAdjectiveOrAClauseIsNoThing)
         {"最適なものを選択してください。", "Please select the most suitable one."},
         {"次のことを確認してください。", "Please check the following."},
         {"これは価格のことではありません。", "This is not the price."},
-        {"この文書は様々な言語のものが利用できます。", "This document can use various languages."},
     };
     ExpectEnglish(rows);
 }

@@ -283,7 +283,9 @@ void ThingNouns(EnglishNode* node, int depth)
         }
         return;
     }
-    if (IsFormalThing(first) && IsKind(second, EnglishNode::kPP) && lastIsSecond) {
+    // もの after a noun's の is often what belongs to it (root のもの "root's"), which the noun alone
+    // would not say; こと after it is the noun's matter itself.
+    if (IsFormalThing(first) && !IsMonoThing(first) && IsKind(second, EnglishNode::kPP) && lastIsSecond) {
         const EnglishNode* preposition = second->FirstChild();
         EnglishNode* inner = IsKind(preposition, EnglishNode::kP) && preposition->text == "of" ? preposition->next : nullptr;
         if (!IsKind(inner, EnglishNode::kNP) || (inner->next != nullptr && inner->next->IsReal()))
