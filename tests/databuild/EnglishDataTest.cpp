@@ -251,12 +251,16 @@ TEST_F(EnglishData, HaveObtainAddAndFurtherAreTheSensesAManualMeans)
     }
 }
 
-// このこと points back at what was said, "this", and こうすること is "doing this" ("by doing this" with
-// で, at the head of the sentence): not a "thing" beside この and a stray こう "to like this".
+// このこと points back at what was said, "this", as こういったこと does (not "this sort of thing"), and
+// こうすること is "doing this" ("by doing this" with で, at the head of the sentence): not a "thing"
+// beside この and a stray こう "to like this". Doing something is a "good idea" (良いこと), not a "good
+// thing".
 TEST_F(EnglishData, KonoKotoIsThisAndKousuruKotoIsDoingThis)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"このことを覚えてください。", "Please remember this."},
+        {"こういったことが起こる場合は、あなたのバックトレースは役に立ちません。", "If this occurs, your back trace is not helpful."},
+        {"いくつかの参考資料を読むのも良いことです。", "Reading several reference data is a good idea."},
         {"こうすることは時間の節約です。", "Doing this is the economising of the time."},
         {"こうすることで fish という名前の新規アカウントが作られます。", "By doing this, the new account of the name called fish is made."},
     };
@@ -483,6 +487,17 @@ TEST_F(EnglishData, ATopicIsTheSubjectOfItsVerb)
         {"彼はしなかった。", "He did not do."},
         {"しません。", "You do not do."},
         {"彼女は本を読んでいます。", "She reads a book."},
+    };
+    ExpectEnglish(rows);
+}
+
+// というのは after a noun is a topic as は is ("unstable is the place ..."), not a "thing" "called"
+// it; opening a sentence it says that what follows explains, "that is".
+TEST_F(EnglishData, ToIuNoHaIsATopicOrThatIs)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"unstable というのはパッケージがアップロードされる場所です。", "unstable is the place a package is uploaded."},
+        {"というのは、ファイルが壊れているからです。", "That is, a file is broken."},
     };
     ExpectEnglish(rows);
 }
@@ -782,9 +797,9 @@ TEST_F(EnglishData, YasuiAndNikuiAreEasyToAndHardTo)
     ExpectEnglish(rows);
 }
 
-// なる takes the noun before に or と as what a thing becomes, without a preposition; ことになる after
-// a verb is "will" on that verb, not "become that ...". What a thing becomes is no act of the
-// reader's: a なる without a subject is said of "it".
+// なる takes the noun before に or と as what a thing becomes, without a preposition; ことになる and
+// ということになる after a verb are "will" on that verb, not "become that ...". What a thing becomes
+// is no act of the reader's: a なる without a subject is said of "it".
 TEST_F(EnglishData, NaruTakesItsComplementAndKotoniNaruIsWill)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -793,6 +808,32 @@ TEST_F(EnglishData, NaruTakesItsComplementAndKotoniNaruIsWill)
         {"それはシンボリックリンクになります。", "That becomes a symbolic link."},
         {"不要になります。", "It becomes unnecessary."},
         {"ファイルを削除することになります。", "You will delete a file."},
+        {"これはパッケージを提供するということになります。", "This will offer a package."},
+    };
+    ExpectEnglish(rows);
+}
+
+// もの after an adjective or a clause is a formal noun, no "thing": the copula's complement is the
+// adjective itself or its "for" group ("is simple", "is for documents"; "the same" keeps its article),
+// and a clause on もの is the free relative "what" ("what he wrote", not "the thing he wrote"), also
+// one that would otherwise shrink to a participle ("what you search", not "a searching thing").
+// Elsewhere an adjective's もの is "one" ("the most suitable one"), 次のこと "the following", and
+// a noun's の before こと names that noun itself ("not the price", not "the thing of the price").
+TEST_F(EnglishData, MonoAfterAnAdjectiveOrAClauseIsNoThing)
+{
+    ASSERT_EQ(UseFieldDictionary("comp"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"この設定は簡単なものです。", "This configuration is simple."},
+        {"この金庫は文書のためのものです。", "This safe is for documents."},
+        {"二つのファイルは同一のものではありません。", "Two files are not the same."},
+        {"これはユーザが選択したものです。", "This is what a user selected."},
+        {"彼が書いたものを読みました。", "I read what he wrote."},
+        {"探しているものが見つかりません。", "What you search is not found."},
+        {"対処されたものは記録されます。", "What was dealt is recorded."},
+        {"この基準は非常に厳格なものとなります。", "This standard very becomes strict."},
+        {"最適なものを選択してください。", "Please select the most suitable one."},
+        {"次のことを確認してください。", "Please check the following."},
+        {"これは価格のことではありません。", "This is not the price."},
     };
     ExpectEnglish(rows);
 }
@@ -844,7 +885,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"パッケージが機能しない。", "A package does not function.", "A package does not work."},
         {"パッケージの削除を拒否します。", "Refuse the deletion of the package.", "Refuse the removal of the package."},
         {"バージョンを指定します。", "Designate a version.", "Specify a version."},
-        {"同一のものではありません。", "It is not the identical thing.", "It is not the same thing."},
+        {"同一のものではありません。", "It is not identical.", "It is not the same."},
         {"依存を解決します。", "Settle a dependence.", "Resolve a dependency."},
         {"メッセージを投稿します。", "Contribute a message.", "Post a message."},
         {"システムの復元", "Restoration of the system", "Recovery of the system"},
@@ -1722,7 +1763,7 @@ TEST_F(EnglishData, ATopicOfAPassiveIsItsSubject)
 TEST_F(EnglishData, AnOmittedSubjectOfBeIsIt)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"同一のものではありません。", "It is not the identical thing."},
+        {"同一のものではありません。", "It is not identical."},
         {"本ではありません。", "It is not the book."},
         {"明日から休みます。", "I will be absent from tomorrow."},
     };

@@ -276,6 +276,7 @@ EnglishNode* EnglishGenerator::Generate(PhraseNode* root)
         std::vector<PendingAlternative> pending;
         SelectAlternatives(s, pending);
         ChooseSomeAny(s);
+        DropThingComplements(s);
         MarkSourceSpans(s, root);
         SwapSubjects(s);
         ResetInsertedPhraseKinds(root);

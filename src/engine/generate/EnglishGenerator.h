@@ -243,6 +243,9 @@ public:
     static void AssignArticles(EnglishNode* root);
     static void SelectAlternatives(EnglishNode* root, std::vector<PendingAlternative>& pending);
     static void ChooseSomeAny(EnglishNode* root);
+    // A copula's complement that is "thing" with an adjective or a "for" group keeps only those:
+    // 簡単なものです "is simple", 文書のためのものです "is for documents".
+    static void DropThingComplements(EnglishNode* root);
     static void SwapSubjects(EnglishNode* root);
     static void DropBareAdjectiveSubject(EnglishNode* root);
     // A new root whose children are root's words in source order; root is freed.

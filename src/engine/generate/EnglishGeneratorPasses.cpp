@@ -138,6 +138,163 @@ void SomeAny(EnglishNode* node, int depth)
     ForEachRealChild(node, [depth](EnglishNode* child) { SomeAny(child, depth + 1); });
 }
 
+// The noun "thing" a formal noun gives (もの, こと after an adjective or a clause).
+bool IsFormalThing(const EnglishNode* node)
+{
+    return IsKind(node, EnglishNode::kN) && node->text == "thing";
+}
+
+// What stays of a copula's complement "a simple thing" or "the thing for documents" once its
+// "thing" goes: the adjective group or the "for" group; null for any other complement.
+EnglishNode* ThingComplementRest(EnglishNode* np)
+{
+    EnglishNode* first = np->FirstChild();
+    if (IsKind(first, EnglishNode::kDEF) || IsKind(first, EnglishNode::kINDEF))
+        first = first->next;
+    if (first == nullptr || !first->IsReal() || first->next == nullptr)
+        return nullptr;
+    EnglishNode* after = first->next->next;
+    const bool last = after == nullptr || !after->IsReal();
+    if (IsKind(first, EnglishNode::kAP_SIMPLE) && IsFormalThing(first->next) && last)
+        return first;
+    if (IsFormalThing(first) && IsKind(first->next, EnglishNode::kPP) && last) {
+        const EnglishNode* preposition = first->next->FirstChild();
+        if (IsKind(preposition, EnglishNode::kP) && preposition->text == "for")
+            return first->next;
+    }
+    return nullptr;
+}
+
+// The verb of a verb group when it is "be" or "become".
+bool EndsInCopula(EnglishNode* verbs)
+{
+    for (EnglishNode* word = verbs->LastChild(); word != nullptr && word->IsReal(); word = word->prev) {
+        if (word->kind == EnglishNode::kBE)
+            return true;
+        if (word->kind == EnglishNode::kV)
+            return word->text == "be" || word->text == "become";
+    }
+    return false;
+}
+
+// True when np is what "there is" says is there.
+bool IsExistentialComplement(EnglishNode* np)
+{
+    EnglishNode* complement = np->GetParent();
+    if (!IsKind(complement, EnglishNode::kCP) || !IsKind(complement->prev, EnglishNode::kVP))
+        return false;
+    const EnglishNode* subject = complement->prev->prev;
+    const EnglishNode* word = IsKind(subject, EnglishNode::kSUBJP) ? subject->FirstChild() : nullptr;
+    return IsKind(word, EnglishNode::kFIX) && word->text == "there";
+}
+
+// "the thing (that) you arranged" is the free relative "what you arranged": a clause before もの
+// names what it is about, and English says "what" with the clause.
+void ThingRelative(EnglishNode* np)
+{
+    EnglishNode* article = np->FirstChild();
+    EnglishNode* noun = IsKind(article, EnglishNode::kDEF) || IsKind(article, EnglishNode::kINDEF) ? article->next : article;
+    if (!IsFormalThing(noun) || noun->number == 2 || !IsKind(noun->next, EnglishNode::kRC) ||
+        IsExistentialComplement(np))
+        return;
+    EnglishNode* relative = noun->next;
+    if (relative->next != nullptr && relative->next->IsReal())
+        return;
+    EnglishNode* pronoun = relative->FirstChild();
+    if (IsKind(pronoun, EnglishNode::kR) && pronoun->text != "that")
+        return;
+    if (!IsKind(pronoun, EnglishNode::kR) && !IsKind(pronoun, EnglishNode::kDSM))
+        return;
+    if (IsKind(pronoun, EnglishNode::kR))
+        pronoun->text.clear();
+    if (article != noun)
+        delete article->Unlink();
+    noun->text = "what";
+}
+
+void ThingComplements(EnglishNode* node, int depth)
+{
+    if (depth > kMaxDepth)
+        return;
+    ForEachRealChild(node, [depth](EnglishNode* child) { ThingComplements(child, depth + 1); });
+    if (node->kind == EnglishNode::kNP) {
+        ThingRelative(node);
+        return;
+    }
+    if (node->kind != EnglishNode::kCP || !IsKind(node->prev, EnglishNode::kVP) || !EndsInCopula(node->prev))
+        return;
+    EnglishNode* np = node->FirstChild();
+    if (!IsKind(np, EnglishNode::kNP))
+        return;
+    EnglishNode* rest = ThingComplementRest(np);
+    if (rest == nullptr)
+        return;
+    // "the same", "the following" and a superlative keep their article ("is not the same", "is the
+    // most suitable").
+    EnglishNode* article = np->FirstChild();
+    const EnglishNode* adjective = rest->kind == EnglishNode::kAP_SIMPLE ? rest->LastChild() : nullptr;
+    const bool keepsArticle = IsKind(article, EnglishNode::kDEF) && IsKind(adjective, EnglishNode::kA) &&
+                              (adjective->text == "same" || adjective->text == "following" || adjective->text.starts_with("most "));
+    if (keepsArticle)
+        np->InsertBefore(article->Unlink());
+    np->InsertBefore(rest->Unlink());
+    delete np->Unlink();
+}
+
+// True for the "thing" of もの (物), which after an adjective stands for a thing named before; こと's
+// "thing" is a matter ("a specific thing", "such a thing").
+bool IsMonoThing(const EnglishNode* node)
+{
+    const PhraseNode* phrase = node->sourcePhrase;
+    return phrase != nullptr && phrase->data.entry != nullptr && phrase->data.entry->headword == "\x95\xA8";  // 物
+}
+
+// "thing" that stays after an adjective or before "of" where no copula took it: "a most suitable
+// thing" (最適なもの) is "the most suitable one", "the following thing" "the following", and "the
+// thing of the price" (価格のこと) the price itself.
+void ThingNouns(EnglishNode* node, int depth)
+{
+    if (depth > kMaxDepth)
+        return;
+    ForEachRealChild(node, [depth](EnglishNode* child) { ThingNouns(child, depth + 1); });
+    if (node->kind != EnglishNode::kNP)
+        return;
+    EnglishNode* article = node->FirstChild();
+    const bool hasArticle = IsKind(article, EnglishNode::kDEF) || IsKind(article, EnglishNode::kINDEF);
+    EnglishNode* first = hasArticle ? article->next : article;
+    if (first == nullptr || !first->IsReal() || first->next == nullptr || !first->next->IsReal())
+        return;
+    EnglishNode* second = first->next;
+    const bool lastIsSecond = second->next == nullptr || !second->next->IsReal();
+    if (IsKind(first, EnglishNode::kAP_SIMPLE) && IsFormalThing(second) && second->number != 2 && lastIsSecond) {
+        const EnglishNode* adjective = first->LastChild();
+        if (!IsKind(adjective, EnglishNode::kA))
+            return;
+        if (adjective->text == "following") {
+            delete second->Unlink();
+            return;
+        }
+        if (!IsMonoThing(second))
+            return;
+        second->text = "one";
+        if (hasArticle && adjective->text.starts_with("most ")) {
+            article->kind = EnglishNode::kDEF;
+            article->text = "the";
+        }
+        return;
+    }
+    // もの after a noun's の is often what belongs to it (root のもの "root's"), which the noun alone
+    // would not say; こと after it is the noun's matter itself.
+    if (IsFormalThing(first) && !IsMonoThing(first) && IsKind(second, EnglishNode::kPP) && lastIsSecond) {
+        const EnglishNode* preposition = second->FirstChild();
+        EnglishNode* inner = IsKind(preposition, EnglishNode::kP) && preposition->text == "of" ? preposition->next : nullptr;
+        if (!IsKind(inner, EnglishNode::kNP) || (inner->next != nullptr && inner->next->IsReal()))
+            return;
+        node->InsertBefore(inner->Unlink());
+        delete node->Unlink();
+    }
+}
+
 void MoveSubjectsBeforeClauses(EnglishNode* node, int depth)
 {
     if (depth > kMaxDepth)
@@ -269,6 +426,14 @@ void EnglishGenerator::ChooseSomeAny(EnglishNode* root)
 {
     if (root != nullptr)
         SomeAny(root, 0);
+}
+
+void EnglishGenerator::DropThingComplements(EnglishNode* root)
+{
+    if (root == nullptr || IsJKMode())
+        return;
+    ThingComplements(root, 0);
+    ThingNouns(root, 0);
 }
 
 void EnglishGenerator::SwapSubjects(EnglishNode* root)

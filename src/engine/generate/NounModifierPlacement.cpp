@@ -24,6 +24,20 @@
 
 namespace {
 
+// True for a phrase whose head is もの (物).
+bool IsMonoHead(const PhraseNode& phrase)
+{
+    return phrase.data.entry != nullptr && phrase.data.entry->headword == "\x95\xA8";  // 物
+}
+
+// True for a verb's own clause before a noun: not a verb's stem read with の (好みの), which names
+// a noun's sense.
+bool IsVerbClauseOnMono(const PhraseNode& member)
+{
+    constexpr std::int32_t kNominalNo = 0x901;
+    return member.IsVerb() && member.data.FindItem(kNominalNo) < 0;
+}
+
 using K = EnglishNode::Kind;
 
 constexpr std::int32_t kRolePossessive = 0x82;
@@ -793,9 +807,12 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                         clause->AppendChild(clause->FirstChild()->Unlink());
                     EnglishNode* extra = nullptr;
                     EnglishNode* reduced = nullptr;
+                    // A verb's clause on もの keeps its whole form, which English says as "what"
+                    // (探しているもの "what you are looking for", not "a searching thing").
                     const bool reducible = (headKind == K::kN || headKind == K::kPN) &&
                                            (work.HasCode(kRelativeClause) || form == kToInfinitive) &&
-                                           position != kAfter;
+                                           position != kAfter &&
+                                           !(IsMonoHead(*phrase) && IsVerbClauseOnMono(*member) && form != kToInfinitive);
                     if (reducible)
                         reduced = ReduceRelativeClause(clause, relativeFlag != 0, form == kToInfinitive, &extra);
                     if (reduced != nullptr) {
