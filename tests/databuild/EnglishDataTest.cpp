@@ -1238,6 +1238,20 @@ TEST_F(EnglishData, ACountingNounBeforeANounCountsItInThePlural)
     ExpectEnglish(rows);
 }
 
+// A clause before a counting word with の says something of the things counted, not of the count:
+// "many files a user created", not "a file of many a user created"; the clause follows the whole
+// compound the count stands before, and a verb agrees with the counted subject.
+TEST_F(EnglishData, AClauseBeforeACountModifiesTheNounCounted)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ユーザーが作成した多数のファイルを削除します。", "You remove many files a user created."},
+        {"カーネルが読み込む複数のモジュールがあります。", "There are multiple modules a kernel fetches."},
+        {"ユーザーが作成したいくつかのファイルは古いです。", "Several files a user created are old."},
+        {"システムが使う多数のデバイスファイルを削除します。", "You remove many device files a system uses."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A count of days before 後 or 前 is a length of time from then ("five days later", "two days ago"),
 // though EDICT and the names read 5日 as a day and 日後, 日前 as names; a day of the month stays a date.
 TEST_F(EnglishData, ACountOfDaysBeforeAtoOrMaeIsATimeFromThen)

@@ -810,6 +810,10 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
     }
     if (child->IsAdverb() && head->IsAdjective() && child->caseCode == 0x108)
         cost += 14;
+    // A clause says something of a thing, not of a count: under a counting word with の (記録する他の
+    // 方法) it belongs to the noun counted.
+    if (!member && child->IsVerb() && head->IsNoun() && head->caseCode == 0x109 && head->IsPhraseClass20())
+        cost += 10;
     // An adjective in its attributive form right before a noun modifies that noun: hanging on a
     // predicate past it, outside the predicate's frame, it would leave the noun without it.
     if (!member && child->IsAdjective() && (child->data.kind & 8) && child->particleCount == 0 && !IsComma(*child) &&
