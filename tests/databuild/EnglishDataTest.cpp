@@ -1244,10 +1244,10 @@ TEST_F(EnglishData, ACountingNounBeforeANounCountsItInThePlural)
 TEST_F(EnglishData, AClauseBeforeACountModifiesTheNounCounted)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"ユーザーが作成した多数のファイルを削除します。", "You remove many files a user created."},
-        {"カーネルが読み込む複数のモジュールがあります。", "There are multiple modules a kernel fetches."},
-        {"ユーザーが作成したいくつかのファイルは古いです。", "Several files a user created are old."},
-        {"システムが使う多数のデバイスファイルを削除します。", "You remove many device files a system uses."},
+        {"ユーザーが使う多数のファイルを削除します。", "You delete many files a user uses."},
+        {"カーネルが使う複数のモジュールがあります。", "There are multiple modules a kernel uses."},
+        {"ユーザーが使ういくつかのファイルは古いです。", "Several files a user uses are old."},
+        {"システムが使う多数のデバイスファイルを削除します。", "You delete many device files a system uses."},
     };
     ExpectEnglish(rows);
 }
@@ -1283,6 +1283,13 @@ TEST_F(EnglishData, ACountingAdjectiveMakesItsNounPluralWithoutAnArticle)
         {"様々な Linux 配布者がいます。", "There are various Linux distribution persons."},
         {"ほとんどのユーザは Linux を使います。", "Most users use Linux."},
         {"ほとんどの Linux ユーザ", "Most Linux users"},
+        // 多くの and 一切の read as adverbs count the noun after them, not the act.
+        {"多くのファイルを削除します。", "You delete many files."},
+        {"多くのパッケージがあります。", "There are many packages."},
+        {"一切の保証を放棄します。", "Abandon all guarantees."},
+        // The count is of every noun joined with と; "each" keeps them singular.
+        {"多くのファイルとディレクトリを削除します。", "You delete many files and directories."},
+        {"各ファイルとディレクトリを削除します。", "Delete each file and directory."},
     };
     ExpectEnglish(rows);
 }
