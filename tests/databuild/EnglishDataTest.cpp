@@ -2089,6 +2089,11 @@ TEST_F(EnglishData, ACountAfterItsNounGoesBeforeIt)
         {"パッケージがいくつかあります。", "There are several packages."},
         {"ファイルを3つ削除します。", "Delete three files."},
         {"ファイルが複数あります。", "There are multiple files."},
+        // The verb agrees with the counted subject.
+        {"ビットが3つ存在します。", "Three bits exist."},
+        {"ファイルが複数存在します。", "Multiple files exist."},
+        // A clause that describes the noun does not keep the count after it.
+        {"ユーザーが使うファイルをいくつか削除します。", "You delete several files a user uses."},
     };
     ExpectEnglish(rows);
 }
