@@ -1283,6 +1283,9 @@ TEST_F(EnglishData, ACountingAdjectiveMakesItsNounPluralWithoutAnArticle)
         {"様々な Linux 配布者がいます。", "There are various Linux distribution persons."},
         {"ほとんどのユーザは Linux を使います。", "Most users use Linux."},
         {"ほとんどの Linux ユーザ", "Most Linux users"},
+        {"大部分のパッケージを削除します。", "Delete most packages."},
+        {"大半のユーザは Linux を使います。", "Most users use Linux."},
+        {"システムの大部分を削除します。", "Delete most of the system."},
         // 多くの and 一切の read as adverbs count the noun after them, not the act.
         {"多くのファイルを削除します。", "You delete many files."},
         {"多くのパッケージがあります。", "There are many packages."},
