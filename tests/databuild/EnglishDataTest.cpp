@@ -1234,6 +1234,8 @@ TEST_F(EnglishData, ACountingNounBeforeANounCountsItInThePlural)
         {"複数の Linux ディストリビューションを使います。", "Use multiple Linux distributions."},
         {"他の Linux ディストリビューションを使います。", "Use other Linux distributions."},
         {"多数のパッケージがあります。", "There are many packages."},
+        // A noun counted one by one is said after "of", not as an adjunct of the head.
+        {"各パッケージの客観的人気を示します。", "We show the objective popularity of each package."},
     };
     ExpectEnglish(rows);
 }

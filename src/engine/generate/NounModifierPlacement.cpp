@@ -142,6 +142,13 @@ bool IsClassifierNoun(const PhraseNode& member, const JDTransElem* elem, const E
     const PhraseNode* inner = LastMember(member);
     if (inner == nullptr)
         return true;
+    // A noun counted one by one (各パッケージの人気) is said after "of": "the popularity of each
+    // package", not "each package popularity". A measure (64ビットの, 2文字の) still classifies.
+    if (inner->IsPhraseClass20()) {
+        const JDTransElem* count = PhraseWordElement(*inner);
+        if (count != nullptr && count->word != nullptr && count->word->number == 1)
+            return false;
+    }
     return !IsRealPhrase(inner->prev) && (IsCompoundMember(*inner) || inner->IsBareNoun());
 }
 
