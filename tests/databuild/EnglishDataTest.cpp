@@ -1250,6 +1250,7 @@ TEST_F(EnglishData, AClauseBeforeACountModifiesTheNounCounted)
         {"カーネルが使う複数のモジュールがあります。", "There are multiple modules a kernel uses."},
         {"ユーザーが使ういくつかのファイルは古いです。", "Several files a user uses are old."},
         {"システムが使う多数のデバイスファイルを削除します。", "You delete many device files a system uses."},
+        {"ユーザーが使うほとんどのファイルを削除します。", "You delete most files a user uses."},
     };
     ExpectEnglish(rows);
 }

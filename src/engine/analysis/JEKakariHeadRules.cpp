@@ -2,6 +2,7 @@
 #include "analysis/PhraseQueries.h"
 #include "pipeline/JEException.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -55,6 +56,23 @@ bool IsCopulaNoun(const PhraseNode& phrase)
 {
     constexpr std::int32_t kCopula = 0x7002;
     return phrase.IsNoun() && phrase.data.FindItem(kCopula) >= 0;
+}
+
+// A noun that counts the noun after it: a number or a counting word (多数, いくつか), or one whose
+// translation is an adjective that makes its noun plural (ほとんど "most").
+bool IsCountingNoun(const PhraseNode& phrase)
+{
+    if (phrase.IsPhraseClass20())
+        return true;
+    const PhraseCandidate* reading = phrase.GetCurrentCandidate();
+    const JDPattern* pattern = reading != nullptr ? reading->pattern : nullptr;
+    const JDTrans* trans = pattern != nullptr && pattern->transCount > 0 ? pattern->GetTrans(0) : nullptr;
+    const JDTransElem* elem = trans != nullptr ? trans->GetCurrentElem() : nullptr;
+    // The translation's code 25 makes the noun it modifies plural; 75 is the adjective class.
+    constexpr std::int32_t kAdjectiveClass = 75;
+    constexpr std::int32_t kPluralCode = 25;
+    return elem != nullptr && elem->word != nullptr && elem->word->epos == kAdjectiveClass &&
+           std::find(elem->ginfo.begin(), elem->ginfo.end(), kPluralCode) != elem->ginfo.end();
 }
 
 // The bytes of the phrase's own word, the first of its items, before its particles (two for a kanji).
@@ -557,7 +575,7 @@ PhraseNode* JEKakari::PredicateHead(PhraseNode& phrase, PhraseNode* h, Attachmen
     if (IsRealPhrase(h) && h->IsNounLike() && h->data.start <= phrase.data.end + 2) {
         PhraseNode* counted = h->parent;
         if (phrase.particleCount == 0 && phrase.conjunctiveCode == 0 && phrase.tailCodes[2] != kComma && (phrase.data.kind & 8) &&
-            h->IsNoun() && h->caseCode == kNo && h->IsPhraseClass20() && h->FirstChild() == nullptr &&
+            h->IsNoun() && h->caseCode == kNo && IsCountingNoun(*h) && h->FirstChild() == nullptr &&
             IsRealPhrase(counted) && counted->IsNounLike() && counted->data.start == h->data.end) {
             // The count goes to the first noun of a compound; the clause to the compound's head
             // (動作する多数のデバイスファイル: the device files run). A one-character noun after it
