@@ -574,9 +574,10 @@ PhraseNode* JEKakari::PredicateHead(PhraseNode& phrase, PhraseNode* h, Attachmen
     // the packages that run, not the number.
     if (IsRealPhrase(h) && h->IsNounLike() && h->data.start <= phrase.data.end + 2) {
         PhraseNode* counted = h->parent;
-        if (phrase.particleCount == 0 && phrase.conjunctiveCode == 0 && phrase.tailCodes[2] != kComma && (phrase.data.kind & 8) &&
-            h->IsNoun() && h->caseCode == kNo && IsCountingNoun(*h) && h->FirstChild() == nullptr &&
-            IsRealPhrase(counted) && counted->IsNounLike() && counted->data.start == h->data.end) {
+        if (phrase.particleCount == 0 && phrase.conjunctiveCode == 0 && phrase.tailCodes[2] != kComma &&
+            (phrase.data.kind & 8) && h->IsNoun() && h->caseCode == kNo && IsCountingNoun(*h) &&
+            h->FirstChild() == nullptr && IsRealPhrase(counted) && counted->IsNounLike() &&
+            counted->data.start == h->data.end) {
             // The count goes to the first noun of a compound; the clause to the compound's head
             // (動作する多数のデバイスファイル: the device files run). A one-character noun after it
             // (パーティション中 "in the partition") says where, and is no thing the clause describes.

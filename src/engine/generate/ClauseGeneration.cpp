@@ -752,7 +752,8 @@ void MoveFloatingCounts(const PhraseNode& predicate, EnglishNode* clause)
         // translation of several words, nor such a translation itself ("way to use something"). A
         // clause that describes the noun is of other phrases, and the count still goes before the
         // group (よく使うコマンドをいくつか "several commands you often use").
-        bool own = WordOfPhrase(group, *counted, EnglishNode::kV) == nullptr && noun->text.find(' ') == std::string::npos;
+        bool own =
+            WordOfPhrase(group, *counted, EnglishNode::kV) == nullptr && noun->text.find(' ') == std::string::npos;
         for (const EnglishNode* up = group->GetParent(); own && up != nullptr && up != clause; up = up->GetParent())
             own = up->kind == EnglishNode::kSUBJP || up->kind == EnglishNode::kCP;
         if (!own)
