@@ -1405,6 +1405,23 @@ TEST_F(EnglishData, ACountingNounBeforeANounCountsItInThePlural)
         {"複数の Linux ディストリビューションを使います。", "Use multiple Linux distributions."},
         {"他の Linux ディストリビューションを使います。", "Use other Linux distributions."},
         {"多数のパッケージがあります。", "There are many packages."},
+        // A noun counted one by one is said after "of", not as an adjunct of the head.
+        {"各パッケージの客観的人気を示します。", "We show the objective popularity of each package."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A clause before a counting word with の says something of the things counted, not of the count:
+// "many files a user created", not "a file of many a user created"; the clause follows the whole
+// compound the count stands before, and a verb agrees with the counted subject.
+TEST_F(EnglishData, AClauseBeforeACountModifiesTheNounCounted)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ユーザーが使う多数のファイルを削除します。", "You delete many files a user uses."},
+        {"カーネルが使う複数のモジュールがあります。", "There are multiple modules a kernel uses."},
+        {"ユーザーが使ういくつかのファイルは古いです。", "Several files a user uses are old."},
+        {"システムが使う多数のデバイスファイルを削除します。", "You delete many device files a system uses."},
+        {"ユーザーが使うほとんどのファイルを削除します。", "You delete most files a user uses."},
     };
     ExpectEnglish(rows);
 }
@@ -1440,6 +1457,16 @@ TEST_F(EnglishData, ACountingAdjectiveMakesItsNounPluralWithoutAnArticle)
         {"様々な Linux 配布者がいます。", "There are various Linux distribution persons."},
         {"ほとんどのユーザは Linux を使います。", "Most users use Linux."},
         {"ほとんどの Linux ユーザ", "Most Linux users"},
+        {"大部分のパッケージを削除します。", "Delete most packages."},
+        {"大半のユーザは Linux を使います。", "Most users use Linux."},
+        {"システムの大部分を削除します。", "Delete most of the system."},
+        // 多くの and 一切の read as adverbs count the noun after them, not the act.
+        {"多くのファイルを削除します。", "You delete many files."},
+        {"多くのパッケージがあります。", "There are many packages."},
+        {"一切の保証を放棄します。", "Abandon all guarantees."},
+        // The count is of every noun joined with と; "each" keeps them singular.
+        {"多くのファイルとディレクトリを削除します。", "You delete many files and directories."},
+        {"各ファイルとディレクトリを削除します。", "Delete each file and directory."},
     };
     ExpectEnglish(rows);
 }
@@ -2283,6 +2310,11 @@ TEST_F(EnglishData, ACountAfterItsNounGoesBeforeIt)
         {"パッケージがいくつかあります。", "There are several packages."},
         {"ファイルを3つ削除します。", "Delete three files."},
         {"ファイルが複数あります。", "There are multiple files."},
+        // The verb agrees with the counted subject.
+        {"ビットが3つ存在します。", "Three bits exist."},
+        {"ファイルが複数存在します。", "Multiple files exist."},
+        // A clause that describes the noun does not keep the count after it.
+        {"ユーザーが使うファイルをいくつか削除します。", "You delete several files a user uses."},
     };
     ExpectEnglish(rows);
 }

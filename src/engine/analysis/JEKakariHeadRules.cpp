@@ -2,6 +2,7 @@
 #include "analysis/PhraseQueries.h"
 #include "pipeline/JEException.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -55,6 +56,31 @@ bool IsCopulaNoun(const PhraseNode& phrase)
 {
     constexpr std::int32_t kCopula = 0x7002;
     return phrase.IsNoun() && phrase.data.FindItem(kCopula) >= 0;
+}
+
+// A noun that counts the noun after it: a number or a counting word (多数, いくつか), or one whose
+// translation is an adjective that makes its noun plural (ほとんど "most").
+bool IsCountingNoun(const PhraseNode& phrase)
+{
+    if (phrase.IsPhraseClass20())
+        return true;
+    const PhraseCandidate* reading = phrase.GetCurrentCandidate();
+    const JDPattern* pattern = reading != nullptr ? reading->pattern : nullptr;
+    const JDTrans* trans = pattern != nullptr && pattern->transCount > 0 ? pattern->GetTrans(0) : nullptr;
+    const JDTransElem* elem = trans != nullptr ? trans->GetCurrentElem() : nullptr;
+    // The translation's code 25 makes the noun it modifies plural; 75 is the adjective class.
+    constexpr std::int32_t kAdjectiveClass = 75;
+    constexpr std::int32_t kPluralCode = 25;
+    return elem != nullptr && elem->word != nullptr && elem->word->epos == kAdjectiveClass &&
+           std::find(elem->ginfo.begin(), elem->ginfo.end(), kPluralCode) != elem->ginfo.end();
+}
+
+// The bytes of the phrase's own word, the first of its items, before its particles (two for a kanji).
+std::int32_t HeadWordBytes(const PhraseNode& phrase)
+{
+    const auto& items = phrase.data.items;
+    const std::int64_t end = items.size() > 1 ? items[1].offset : phrase.data.end;
+    return static_cast<std::int32_t>(end - static_cast<std::int64_t>(phrase.data.start));
 }
 
 }  // namespace
@@ -543,8 +569,25 @@ PhraseNode* JEKakari::NounLikeHead(PhraseNode& phrase, PhraseNode* h, Attachment
 
 PhraseNode* JEKakari::PredicateHead(PhraseNode& phrase, PhraseNode* h, AttachmentWork& work)
 {
-    // A clause modifies the noun right after it, or depends on the next predicate.
+    // A clause modifies the noun right after it, or depends on the next predicate. A counting word
+    // with の in between counts the noun the clause modifies: in その上で動作する多数のパッケージ it is
+    // the packages that run, not the number.
     if (IsRealPhrase(h) && h->IsNounLike() && h->data.start <= phrase.data.end + 2) {
+        PhraseNode* counted = h->parent;
+        if (phrase.particleCount == 0 && phrase.conjunctiveCode == 0 && phrase.tailCodes[2] != kComma &&
+            (phrase.data.kind & 8) && h->IsNoun() && h->caseCode == kNo && IsCountingNoun(*h) &&
+            h->FirstChild() == nullptr && IsRealPhrase(counted) && counted->IsNounLike() &&
+            counted->data.start == h->data.end) {
+            // The count goes to the first noun of a compound; the clause to the compound's head
+            // (動作する多数のデバイスファイル: the device files run). A one-character noun after it
+            // (パーティション中 "in the partition") says where, and is no thing the clause describes.
+            for (int depth = 0; depth < 100 && counted->IsBareNoun() && IsRealPhrase(counted->parent) &&
+                                counted->parent->IsNoun() && counted->parent->data.start == counted->data.end &&
+                                HeadWordBytes(*counted->parent) > 2;
+                 ++depth)
+                counted = counted->parent;
+            h = counted;
+        }
         AttachmentWork& trial = FreshTrialWork();
         if (AttachToFrame(phrase, *h, trial) > 0)
             for (SlotFill& fill : trial.slotFills)

@@ -64,6 +64,18 @@ bool IsConditionNoun(const PhraseNode& node)
            ConditionNounConnective(node) != nullptr;
 }
 
+// An adverb that says how many (多く "many", 数多く, たくさん, 沢山, 一切 "all"). Other adverbs with
+// の (何らかの "some", いくらかの) are left to the readings they have.
+bool IsCountingAdverb(const PhraseNode& node)
+{
+    if (!node.IsAdverb() || node.data.entry == nullptr || node.data.items.empty())
+        return false;
+    const std::string& word = node.data.entry->headword;
+    return word == "\x91\xBD\x82\xAD" || word == "\x90\x94\x91\xBD\x82\xAD" ||
+           word == "\x82\xBD\x82\xAD\x82\xB3\x82\xF1" || word == "\x91\xF2\x8E\x52" ||
+           word == "\x88\xEA\x90\xD8";  // 多く, 数多く, たくさん, 沢山, 一切
+}
+
 bool HasNo(const PhraseNode& node)
 {
     return node.caseCode == 0x109 || node.secondCaseCode == 0x901;
@@ -781,6 +793,15 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
         }
         if (child == head->FirstChild() && !IsComma(*child) && !child->IsClassGroup40())
             cost -= 4;
+        // An adverb of quantity with の (多くの, 一切の) counts the noun right after it: on the
+        // predicate past that noun it would count the act ("many remove a file").
+        if (!member && head->IsPredicate() && IsCountingAdverb(*child) && child->data.items.back().code == 0x901 &&
+            child->index + 1 < m_phraseCount) {
+            const PhraseNode* following = CurrentNode(child->index + 1);
+            if (IsRealPhrase(following) && following != head && following->IsNounLike() &&
+                following->data.start == child->data.end)
+                cost += 30;
+        }
     }
     // Adjective heads by the dependent's case particle.
     if (head->IsAdjective() && !child->IsAdverb()) {
@@ -808,6 +829,10 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
     }
     if (child->IsAdverb() && head->IsAdjective() && child->caseCode == 0x108)
         cost += 14;
+    // A clause says something of a thing, not of a count: under a counting word with の (記録する他の
+    // 方法) it belongs to the noun counted.
+    if (!member && child->IsVerb() && head->IsNoun() && head->caseCode == 0x109 && head->IsPhraseClass20())
+        cost += 10;
     // An adjective in its attributive form right before a noun modifies that noun: hanging on a
     // predicate past it, outside the predicate's frame, it would leave the noun without it.
     if (!member && child->IsAdjective() && (child->data.kind & 8) && child->particleCount == 0 && !IsComma(*child) &&

@@ -750,8 +750,11 @@ void MoveFloatingCounts(const PhraseNode& predicate, EnglishNode* clause)
             countGroup->kind != EnglishNode::kNP || countGroup->FirstChild() != countWord || countWord->next->IsReal())
             continue;
         // Only the subject's or the object's own group takes the count, not a noun inside a
-        // translation of several words, nor such a translation itself ("way to use something").
-        bool own = WordOfKind(group, EnglishNode::kV) == nullptr && noun->text.find(' ') == std::string::npos;
+        // translation of several words, nor such a translation itself ("way to use something"). A
+        // clause that describes the noun is of other phrases, and the count still goes before the
+        // group (よく使うコマンドをいくつか "several commands you often use").
+        bool own =
+            WordOfPhrase(group, *counted, EnglishNode::kV) == nullptr && noun->text.find(' ') == std::string::npos;
         for (const EnglishNode* up = group->GetParent(); own && up != nullptr && up != clause; up = up->GetParent())
             own = up->kind == EnglishNode::kSUBJP || up->kind == EnglishNode::kCP;
         if (!own)
@@ -776,6 +779,11 @@ void MoveFloatingCounts(const PhraseNode& predicate, EnglishNode* clause)
             delete countGroup->Unlink();
         group->number = 2;
         noun->number = 2;
+        // The verb agrees with a counted subject: "three bits exist".
+        if (EnglishNode* subject = group->GetParent(); subject != nullptr && subject->kind == EnglishNode::kSUBJP) {
+            subject->number = 2;
+            subject->person = 3;
+        }
     }
 }
 

@@ -156,6 +156,13 @@ bool IsClassifierNoun(const PhraseNode& member, const JDTransElem* elem, const E
     const PhraseNode* inner = LastMember(member);
     if (inner == nullptr)
         return true;
+    // A noun counted one by one (各パッケージの人気) is said after "of": "the popularity of each
+    // package", not "each package popularity". A measure (64ビットの, 2文字の) still classifies.
+    if (inner->IsPhraseClass20()) {
+        const JDTransElem* count = PhraseWordElement(*inner);
+        if (count != nullptr && count->word != nullptr && count->word->number == 1)
+            return false;
+    }
     return !IsRealPhrase(inner->prev) && (IsCompoundMember(*inner) || inner->IsBareNoun());
 }
 
@@ -310,15 +317,32 @@ void PluralizeCommaMembers(EnglishNode* group, int depth)
     }
 }
 
+// A noun group that a counting word begins ("many files", "multiple files").
+bool IsCountedGroup(const EnglishNode* group)
+{
+    const EnglishNode* first = group->FirstChild();
+    for (int depth = 0; first != nullptr && first->kind == K::kNP && depth < 100; ++depth)
+        first = first->FirstChild();
+    if (first == nullptr || (first->kind != K::kDMP && first->kind != K::kAP_SIMPLE))
+        return false;
+    const EnglishNode* word = first->FirstChild();
+    return (first->articleFlags & 3) == 3 || (word != nullptr && (word->articleFlags & 3) == 3);
+}
+
 // The member listed (its noun group) before the head of group, joined by や (ya) or by a comma. A
-// list that has a や speaks of kinds: every common noun of it goes plural, the head as well.
-void PluralizeList(bool ya, EnglishNode* listed, EnglishNode* group, EnglishNode* head)
+// list that has a や speaks of kinds: every common noun of it goes plural, the head as well. So does
+// a list of nouns joined as one group (joined) that a counting word begins: the count is of every
+// noun listed ("many files and directories").
+void PluralizeList(bool ya, bool joined, EnglishNode* listed, EnglishNode* group, EnglishNode* head)
 {
     if (listed == nullptr || listed->kind != K::kNP)
         return;
     EnglishNode* word = NounArticles::FindNounWord(listed);
     // A member joined by a comma is in such a list when a や joined nouns inside it.
-    if (!(ya ? PluralizeListedNoun(word) : IsPlural(word) && HasListedMember(listed)))
+    // (と after a noun may also compare, as in Unix と同様、"as in Unix": the joined group is then no
+    // case of a verb.)
+    const bool counted = joined && IsCountedGroup(listed) && (listed->number == 2 || IsPlural(word));
+    if (!(ya ? PluralizeListedNoun(word) : (IsPlural(word) && HasListedMember(listed)) || counted))
         return;
     listed->number = 2;
     if (ya)
@@ -711,7 +735,8 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
             EnglishNode* listed = parallel->FirstChild();
             if (IsPlainJEMode() && !(member->state & kStateOr) &&
                 (member->tailCodes[0] == 0 || member->tailCodes[0] == kCoordinationYa))
-                PluralizeList(member->tailCodes[0] == kCoordinationYa, listed, group, head);
+                PluralizeList(member->tailCodes[0] == kCoordinationYa,
+                              (member->state & 0x300) != 0 && phrase->caseCode != 0, listed, group, head);
             nounBuilt = true;
         } else if (member->IsPhraseClass20()) {
             slots.Number()->InsertAfter(BuildNounModifier(*this, member, codes));
