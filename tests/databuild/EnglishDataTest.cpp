@@ -197,14 +197,14 @@ TEST_F(EnglishData, KanaAndLoanwordsAreTheWordsATechnicalTextMeans)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"WWW フォームを使ってメーリングリストを購読できます。", "You can subscribe a mailing list using a WWW form."},
-        {"新しいバグを報告します。", "You report a new bug."},
+        {"新しいバグを報告します。", "Report a new bug."},
         {"ファイル生成手法が有効になります。", "A file creation technique becomes valid."},
         {"二つのキーを同時に押します。", "Simultaneously press two keys."},
         {"複雑さを軽減します。", "Reduce a complexity."},
         {"スピーカーが出力につながっています。", "A speaker is connected to an output."},
         {"最大ファイルサイズが問題となります。", "A maximum file size becomes a problem."},
         {"次に示す点は良い指標です。", "The following point is a good index."},
-        {"Ctrl-D を押して終了します。", "You press Ctrl-D and end."},
+        {"Ctrl-D を押して終了します。", "Press Ctrl-D and end."},
         {"これはよくない。", "This is not good."},
         {"何をしているのか理解します。", "You understand what you do."},
         {"何が使われていないのか確認します。", "You confirm what is not used."},
@@ -217,7 +217,7 @@ TEST_F(EnglishData, KanaAndLoanwordsAreTheWordsATechnicalTextMeans)
         {"デフォルトのランレベルを変更します。", "Change the default runlevel."},
         {"スイート名を確認します。", "Check a suite name."},
         {"スーパーサーバーが起動します。", "A super server starts."},
-        {"様々なラッパーツールを使います。", "You use various wrapper tools."},
+        {"様々なラッパーツールを使います。", "Use various wrapper tools."},
         {"デバイスマッパーを使います。", "Use a device mapper."},
     };
     ExpectEnglish(fieldRows);
@@ -410,7 +410,7 @@ TEST_F(EnglishData, TheWritersOwnActIsDoneByWe)
         {"このパッケージを推薦します。", "We recommend this package."},
         {"このパッケージを勧めます。", "We recommend this package."},
         {"メーリングリストの利用を奨励します。", "We encourage the use of the mailing list."},
-        {"このファイルを読むことをお薦めします。", "We recommend that you read this file."},
+        {"このファイルを読むことをお薦めします。", "We recommend reading this file."},
         {"次に、ディスクイメージの操作を論じます。", "Next, we discuss the operation of the disk image."},
         {"パッケージが壊れていると仮定します。", "We assume a package is broken."},
         {"このツールはファイルを提供します。", "This tool offers a file."},
@@ -1417,11 +1417,11 @@ TEST_F(EnglishData, ACountingNounBeforeANounCountsItInThePlural)
 TEST_F(EnglishData, AClauseBeforeACountModifiesTheNounCounted)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"ユーザーが使う多数のファイルを削除します。", "You delete many files a user uses."},
+        {"ユーザーが使う多数のファイルを削除します。", "Delete many files a user uses."},
         {"カーネルが使う複数のモジュールがあります。", "There are multiple modules a kernel uses."},
         {"ユーザーが使ういくつかのファイルは古いです。", "Several files a user uses are old."},
-        {"システムが使う多数のデバイスファイルを削除します。", "You delete many device files a system uses."},
-        {"ユーザーが使うほとんどのファイルを削除します。", "You delete most files a user uses."},
+        {"システムが使う多数のデバイスファイルを削除します。", "Delete many device files a system uses."},
+        {"ユーザーが使うほとんどのファイルを削除します。", "Delete most files a user uses."},
     };
     ExpectEnglish(rows);
 }
@@ -1461,11 +1461,11 @@ TEST_F(EnglishData, ACountingAdjectiveMakesItsNounPluralWithoutAnArticle)
         {"大半のユーザは Linux を使います。", "Most users use Linux."},
         {"システムの大部分を削除します。", "Delete most of the system."},
         // 多くの and 一切の read as adverbs count the noun after them, not the act.
-        {"多くのファイルを削除します。", "You delete many files."},
+        {"多くのファイルを削除します。", "Delete many files."},
         {"多くのパッケージがあります。", "There are many packages."},
         {"一切の保証を放棄します。", "Abandon all guarantees."},
         // The count is of every noun joined with と; "each" keeps them singular.
-        {"多くのファイルとディレクトリを削除します。", "You delete many files and directories."},
+        {"多くのファイルとディレクトリを削除します。", "Delete many files and directories."},
         {"各ファイルとディレクトリを削除します。", "Delete each file and directory."},
     };
     ExpectEnglish(rows);
@@ -2056,7 +2056,7 @@ TEST_F(EnglishData, AMidPositionAdverbFollowsTheFirstAuxiliary)
     const std::pair<const char*, const char*> rows[] = {
         {"通常GPLで指定される条件です。", "The condition that is usually specified in GPL."},
         {"しばしば使われるコマンドです。", "The command that is often used."},
-        {"既に展開されたパッケージを設定します。", "You configure the package that was already unpacked."},
+        {"既に展開されたパッケージを設定します。", "Configure the package that was already unpacked."},
         {"通常は印刷できます。", "You can usually print."},
         {"このファイルは通常使われます。", "This file is usually used."},
         {"この設定は通常使われません。", "This configuration is usually not used."},
@@ -2314,7 +2314,7 @@ TEST_F(EnglishData, ACountAfterItsNounGoesBeforeIt)
         {"ビットが3つ存在します。", "Three bits exist."},
         {"ファイルが複数存在します。", "Multiple files exist."},
         // A clause that describes the noun does not keep the count after it.
-        {"ユーザーが使うファイルをいくつか削除します。", "You delete several files a user uses."},
+        {"ユーザーが使うファイルをいくつか削除します。", "Delete several files a user uses."},
     };
     ExpectEnglish(rows);
 }
