@@ -152,6 +152,22 @@ TEST_F(EnglishData, ANaAdjectiveBeforeANounIsNotTheStemOfANaiAdjective)
     ExpectEnglish(rows);
 }
 
+// な after a noun (a katakana word not in the dictionary, a Sino-Japanese noun) is the attributive な
+// that makes it describe the noun after it, which it stands before: never the interjection "hey" or
+// the stem of 無い "there is no". A な-adjective written whole keeps its own reading, and one that is
+// also an adverb (十分) stays the adjective.
+TEST_F(EnglishData, AttributiveNaAfterANounJoinsItToTheNextNoun)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"プロプライエタリな OS を使う。", "I use proprietary OS."},
+        {"不整合なファイルを削除する。", "I delete the inconsistency file."},
+        {"十分な情報があります。", "There is enough information."},
+        {"利用可能なパッケージを使う。", "I use an available package."},
+        {"あなたが必要なパッケージを見つけます。", "You discover a needed package."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A word reads in the sense a manual means: what a task needs is "needed", a package a system cannot
 // do without "essential", a disk is cut into blocks (not "blocking"); the あっ and あり of ある
 // after で, が or も are "be" and "there is", never 遭う "have an accident" in kana nor the slang
