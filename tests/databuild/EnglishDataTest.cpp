@@ -256,6 +256,20 @@ TEST_F(EnglishData, AClauseBeforeKotoIsWhatKotoNames)
     ExpectEnglish(rows);
 }
 
+// With the computing dictionary a file system has a super block, not a supermarket one; a binary is
+// built for a chip, and a manual gives tips (ティップ); a group has an ID, as the text writes it.
+TEST_F(EnglishData, ComputingWordsReadInTheirFieldsSense)
+{
+    ASSERT_EQ(UseFieldDictionary("comp"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"スーパーブロックを表示します。", "Display a super block."},
+        {"このチップを使います。", "You use this chip."},
+        {"システムに関するティップを記します。", "We write down the tip about the system."},
+        {"数値のグループ ID を使います。", "Use the group ID of the numerical value."},
+    };
+    ExpectEnglish(rows);
+}
+
 // てみる after a verb is "try", with no "and" for its て: not み "three" and てく "continue"; after
 // 試す, which says "try" itself, the verb is said once.
 TEST_F(EnglishData, TeMiruIsTry)
