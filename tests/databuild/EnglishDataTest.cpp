@@ -1793,9 +1793,9 @@ TEST_F(EnglishData, AClauseBeforeBaaiOrTokiIsACondition)
     ExpectEnglish(rows);
 }
 
-// A word that ties its sentence to the one before (しかし, 例えば, それから) opens the English
-// sentence, those that take one set off by a comma whether or not the source has one; inside the
-// sentence 例えば stays where it is.
+// A word that ties its sentence to the one before (しかし, 例えば, それから, 言い換えれば) opens the
+// English sentence, those that take one set off by a comma whether or not the source has one; inside
+// the sentence 例えば stays where it is.
 TEST_F(EnglishData, ASentenceConnectiveOpensTheSentence)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -1804,6 +1804,7 @@ TEST_F(EnglishData, ASentenceConnectiveOpensTheSentence)
         {"例えばファイルを削除します。", "For example, delete a file."},
         {"それからファイルを削除します。", "Then delete a file."},
         {"したがってファイルを削除します。", "Therefore, delete a file."},
+        {"言い換えれば、ファイルは削除されません。", "In other words, the file is not deleted."},
     };
     ExpectEnglish(rows);
     // 従って after its object is 従う's te-form, not "therefore".
