@@ -152,6 +152,22 @@ TEST_F(EnglishData, ANaAdjectiveBeforeANounIsNotTheStemOfANaiAdjective)
     ExpectEnglish(rows);
 }
 
+// な after a noun (a katakana word not in the dictionary, a Sino-Japanese noun) is the attributive な
+// that makes it describe the noun after it, which it stands before: never the interjection "hey" or
+// the stem of 無い "there is no". A な-adjective written whole keeps its own reading, and one that is
+// also an adverb (十分) stays the adjective.
+TEST_F(EnglishData, AttributiveNaAfterANounJoinsItToTheNextNoun)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"プロプライエタリな OS を使う。", "I use proprietary OS."},
+        {"不整合なファイルを削除する。", "I delete the inconsistency file."},
+        {"十分な情報があります。", "There is enough information."},
+        {"利用可能なパッケージを使う。", "I use an available package."},
+        {"あなたが必要なパッケージを見つけます。", "You discover a needed package."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A word reads in the sense a manual means: what a task needs is "needed", a package a system cannot
 // do without "essential", a disk is cut into blocks (not "blocking"); the あっ and あり of ある
 // after で, が or も are "be" and "there is", never 遭う "have an accident" in kana nor the slang
@@ -278,6 +294,20 @@ TEST_F(EnglishData, AClauseBeforeKotoIsWhatKotoNames)
          "We click a background and let's expect that a menu is displayed."},
         {"方法を調整したりファイルを置き換えることを考慮します。", "Adjust a method and consider replacing a file."},
         {"ホスト名を解決する事ができます。", "You can resolve a host name."},
+    };
+    ExpectEnglish(rows);
+}
+
+// With the computing dictionary a file system has a super block, not a supermarket one; a binary is
+// built for a chip, and a manual gives tips (ティップ); a group has an ID, as the text writes it.
+TEST_F(EnglishData, ComputingWordsReadInTheirFieldsSense)
+{
+    ASSERT_EQ(UseFieldDictionary("comp"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"スーパーブロックを表示します。", "Display a super block."},
+        {"このチップを使います。", "You use this chip."},
+        {"システムに関するティップを記します。", "We write down the tip about the system."},
+        {"数値のグループ ID を使います。", "Use the group ID of the numerical value."},
     };
     ExpectEnglish(rows);
 }
@@ -1965,9 +1995,9 @@ TEST_F(EnglishData, AClauseBeforeBaaiOrTokiIsACondition)
     ExpectEnglish(rows);
 }
 
-// A word that ties its sentence to the one before (しかし, 例えば, それから) opens the English
-// sentence, those that take one set off by a comma whether or not the source has one; inside the
-// sentence 例えば stays where it is.
+// A word that ties its sentence to the one before (しかし, 例えば, それから, 言い換えれば) opens the
+// English sentence, those that take one set off by a comma whether or not the source has one; inside
+// the sentence 例えば stays where it is.
 TEST_F(EnglishData, ASentenceConnectiveOpensTheSentence)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -1976,6 +2006,7 @@ TEST_F(EnglishData, ASentenceConnectiveOpensTheSentence)
         {"例えばファイルを削除します。", "For example, delete a file."},
         {"それからファイルを削除します。", "Then delete a file."},
         {"したがってファイルを削除します。", "Therefore, delete a file."},
+        {"言い換えれば、ファイルは削除されません。", "In other words, the file is not deleted."},
     };
     ExpectEnglish(rows);
     // 従って after its object is 従う's te-form, not "therefore".

@@ -166,6 +166,19 @@ bool IsClassifierNoun(const PhraseNode& member, const JDTransElem* elem, const E
     return !IsRealPhrase(inner->prev) && (IsCompoundMember(*inner) || inner->IsBareNoun());
 }
 
+// A noun joined to its head by the attributive な (クリチカルな情報, 不整合な混合) describes the head as
+// an adjective would: it stands before it whatever the head, never after "of". The analysis reads
+// the な as the の it joins like, so only the text tells them apart.
+bool HasAttributiveNa(const PhraseNode& member)
+{
+    if (member.caseCode != kCaseNo || member.IsPredicate())
+        return false;
+    std::string text = PhraseSourceText(member);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.pop_back();
+    return text.size() > 2 && text.ends_with("\x82\xC8");  // な
+}
+
 std::int32_t AdnominalCode(const PhraseNode& member)
 {
     if (member.caseCode >= 2305 && member.caseCode <= 2315)
@@ -678,7 +691,8 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                 adjectiveNoun = true;
                 for (PhraseNode* of = inner; IsRealPhrase(of); of = of->prev)
                     InsertPost(slots, GenerateNounPhrase(of), true);
-            } else if (IsPlainJEMode() && position != kAfter && IsClassifierNoun(*member, elem, head)) {
+            } else if (IsPlainJEMode() && position != kAfter &&
+                       (HasAttributiveNa(*member) || IsClassifierNoun(*member, elem, head))) {
                 NounGroupRequest request;
                 request.articleRequest = kDefiniteWanted;
                 EnglishNode* noun = BuildNounGroup(member, request);
