@@ -159,10 +159,10 @@ TEST_F(EnglishData, ANaAdjectiveBeforeANounIsNotTheStemOfANaiAdjective)
 TEST_F(EnglishData, AttributiveNaAfterANounJoinsItToTheNextNoun)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"プロプライエタリな OS を使う。", "I use proprietary OS."},
-        {"不整合なファイルを削除する。", "I delete the inconsistency file."},
+        {"プロプライエタリな OS を使う。", "Use proprietary OS."},
+        {"不整合なファイルを削除する。", "Delete the inconsistency file."},
         {"十分な情報があります。", "There is enough information."},
-        {"利用可能なパッケージを使う。", "I use an available package."},
+        {"利用可能なパッケージを使う。", "Use an available package."},
         {"あなたが必要なパッケージを見つけます。", "You discover a needed package."},
     };
     ExpectEnglish(rows);
@@ -305,7 +305,7 @@ TEST_F(EnglishData, ComputingWordsReadInTheirFieldsSense)
     ASSERT_EQ(UseFieldDictionary("comp"), 0);
     const std::pair<const char*, const char*> rows[] = {
         {"スーパーブロックを表示します。", "Display a super block."},
-        {"このチップを使います。", "You use this chip."},
+        {"このチップを使います。", "Use this chip."},
         {"システムに関するティップを記します。", "We write down the tip about the system."},
         {"数値のグループ ID を使います。", "Use the group ID of the numerical value."},
     };
