@@ -248,7 +248,7 @@ TEST_F(CtaMiroEditLoop, ADoubleClickedWordTakesTheEquivalentDoubleClickedInThePa
     if (!std::filesystem::exists(data / "sys"))
         GTEST_SKIP() << "no engine data folder: build the target engine_data";
     RestartWithEngineData(data);
-    auto* doc = OpenText("conclude.txt", "契約を締結する。\n");
+    auto* doc = OpenText("conclude.txt", "会社が契約を締結する。\n");
     ASSERT_NE(doc, nullptr);
     auto* pane = ReadyPane(doc);
     ASSERT_NE(pane, nullptr);
@@ -257,14 +257,14 @@ TEST_F(CtaMiroEditLoop, ADoubleClickedWordTakesTheEquivalentDoubleClickedInThePa
     ASSERT_NE(before.find("conclude"), std::string::npos) << before;
 
     // Double-click on 締: just left of where the editor starts to place a click after it (the
-    // editor's offsets count the text's bytes, two to a kanji).
+    // editor's offsets count the text's bytes, two to a kanji; 会社が契約を takes twelve).
     wxPoint on{-1, -1};
     for (int y = 0; y < 60 && on.x < 0; ++y)
         for (int x = 0; x < pane->GetClientSize().x && on.x < 0; ++x) {
             int32_t sentence = 0, offset = 0;
             int16_t side = -1;
             if (pane->GetMiroEdit()->HitTest(x, y, sentence, offset, side) == 1 && sentence == 1 && side == 0 &&
-                offset == 8)
+                offset == 14)
                 on = wxPoint(x - 3, y + 4);
         }
     ASSERT_GE(on.x, 0) << "the first sentence's original is on screen";
