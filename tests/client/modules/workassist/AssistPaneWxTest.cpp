@@ -251,7 +251,10 @@ TEST_F(AssistPaneWx, RubyOverATranslatedSentence)
     EXPECT_EQ(RubyPage().GetTempPath().parent_path().filename(), "Mirel");
     EXPECT_EQ(RubyPage().GetTempPath().parent_path().parent_path().filename(), "Kelmora");
 
-    EXPECT_TRUE(RubyPage().GetWebView()->GetCurrentURL().utf8_string().rfind("file://", 0) == 0);
+    // The view reports the page's address once it has committed the load, which a loaded machine
+    // reaches after the view stops being busy.
+    EXPECT_TRUE(WaitFor([&] { return RubyPage().GetWebView()->GetCurrentURL().utf8_string().rfind("file://", 0) == 0; }))
+        << RubyPage().GetWebView()->GetCurrentURL().utf8_string();
 
     // The page's grey background and dark text are on the screen, not an empty view.
     int grey = 0, dark = 0;
