@@ -144,13 +144,24 @@ bool IsFormalThing(const EnglishNode* node)
     return IsKind(node, EnglishNode::kN) && node->text == "thing";
 }
 
+// Whether node is the article a noun phrase opens with.
+bool IsArticle(const EnglishNode* node)
+{
+    return IsKind(node, EnglishNode::kDEF) || IsKind(node, EnglishNode::kINDEF);
+}
+
+// The first word of a noun phrase after its article, if it has one.
+EnglishNode* AfterArticle(EnglishNode* np)
+{
+    EnglishNode* first = np->FirstChild();
+    return IsArticle(first) ? first->next : first;
+}
+
 // What stays of a copula's complement "a simple thing" or "the thing for documents" once its
 // "thing" goes: the adjective group or the "for" group; null for any other complement.
 EnglishNode* ThingComplementRest(EnglishNode* np)
 {
-    EnglishNode* first = np->FirstChild();
-    if (IsKind(first, EnglishNode::kDEF) || IsKind(first, EnglishNode::kINDEF))
-        first = first->next;
+    EnglishNode* first = AfterArticle(np);
     if (first == nullptr || !first->IsReal() || first->next == nullptr)
         return nullptr;
     EnglishNode* after = first->next->next;
@@ -193,7 +204,7 @@ bool IsExistentialComplement(EnglishNode* np)
 void ThingRelative(EnglishNode* np)
 {
     EnglishNode* article = np->FirstChild();
-    EnglishNode* noun = IsKind(article, EnglishNode::kDEF) || IsKind(article, EnglishNode::kINDEF) ? article->next : article;
+    EnglishNode* noun = AfterArticle(np);
     if (!IsFormalThing(noun) || noun->number == 2 || !IsKind(noun->next, EnglishNode::kRC) ||
         IsExistentialComplement(np))
         return;
@@ -260,8 +271,8 @@ void ThingNouns(EnglishNode* node, int depth)
     if (node->kind != EnglishNode::kNP)
         return;
     EnglishNode* article = node->FirstChild();
-    const bool hasArticle = IsKind(article, EnglishNode::kDEF) || IsKind(article, EnglishNode::kINDEF);
-    EnglishNode* first = hasArticle ? article->next : article;
+    const bool hasArticle = IsArticle(article);
+    EnglishNode* first = AfterArticle(node);
     if (first == nullptr || !first->IsReal() || first->next == nullptr || !first->next->IsReal())
         return;
     EnglishNode* second = first->next;
