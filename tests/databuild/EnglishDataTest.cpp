@@ -1226,6 +1226,22 @@ TEST_F(EnglishData, AContractsWordsTakeTheirLawSenses)
     ExpectEnglish(rows);
 }
 
+// 及び "and" and 又は "or" join two nouns into one phrase of the clause, in a contract and a manual
+// alike; at the start of a bracket 又は still joins what the bracket adds.
+TEST_F(EnglishData, AndAndOrJoinTwoNounsIntoOnePhrase)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイル又はディレクトリを削除する。", "Delete a file or directory."},
+        {"ファイル及びディレクトリを削除する。", "Delete files and directories."},
+        {"所有者又は root アカウントがファイルを削除する。", "An owner or root account deletes a file."},
+        {"ファイル (またはディレクトリ) を削除する。", "Delete a file (or a directory)."},
+    };
+    ExpectEnglish(rows);
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    EXPECT_EQ(Translate("甲及び乙は、秘密情報を第三者に開示してはならない。"),
+              "Party A and Party B must not disclose confidential information to a third party.");
+}
+
 // A comma closes the phrase before it: the phrase keeps its place in the clause and no stray comma
 // stands in the English.
 TEST_F(EnglishData, ACommaClosesThePhraseBeforeIt)
