@@ -1242,6 +1242,20 @@ TEST_F(EnglishData, AndAndOrJoinTwoNounsIntoOnePhrase)
               "Party A and Party B must not disclose confidential information to a third party.");
 }
 
+// なく right after a noun is "without", not a clause "there be no" at the end of the sentence; a
+// contract's consent is written and its parties confer in good faith.
+TEST_F(EnglishData, NakuAfterANounIsWithout)
+{
+    EXPECT_EQ(Translate("ファイルを変更なく保存する。"), "Preserve a file without a change.");
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"乙は、甲の書面による承諾なく、業務を第三者に委託してはならない。",
+         "Party B must not entrust a business to a third party without the written consent of Party A."},
+        {"甲及び乙は、誠意をもって協議する。", "Party A and Party B in good faith confer."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A comma closes the phrase before it: the phrase keeps its place in the clause and no stray comma
 // stands in the English.
 TEST_F(EnglishData, ACommaClosesThePhraseBeforeIt)
