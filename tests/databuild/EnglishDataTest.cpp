@@ -1256,6 +1256,20 @@ TEST_F(EnglishData, NakuAfterANounIsWithout)
     ExpectEnglish(rows);
 }
 
+// A contract's work is "the Services", handed on by subcontracting; its parties act upon consultation
+// between them (の上 with a comma after an act), while a thing on a desk stays on it.
+TEST_F(EnglishData, AContractsServicesAndConsultationTakeTheirLawWords)
+{
+    EXPECT_EQ(Translate("机の上に本がある。"), "There is a book on the desk.");
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"乙は、本件業務を第三者に再委託してはならない。", "Party B must not subcontract the Services to a third party."},
+        {"甲及び乙は、甲乙協議の上、本契約を変更することができる。",
+         "Party A and Party B can change this Agreement upon a consultation between the parties."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A comma closes the phrase before it: the phrase keeps its place in the clause and no stray comma
 // stands in the English.
 TEST_F(EnglishData, ACommaClosesThePhraseBeforeIt)
