@@ -1266,8 +1266,20 @@ TEST_F(EnglishData, AContractsServicesAndConsultationTakeTheirLawWords)
         {"乙は、本件業務を第三者に再委託してはならない。", "Party B must not subcontract the Services to a third party."},
         {"甲及び乙は、甲乙協議の上、本契約を変更することができる。",
          "Party A and Party B can change this Agreement upon a consultation between the parties."},
+        {"甲は乙に対し、本件業務の対価として、月額金50万円を支払うものとする。",
+         "Party A shall pay a monthly sum of 500,000 yen as a consideration of the Services to Party B."},
     };
     ExpectEnglish(rows);
+}
+
+// ことを目的とする names a purpose: "intend to" a clause of the same subject, "intend that" one of its
+// own; not "thing" and "do with a purpose".
+TEST_F(EnglishData, KotoWoMokutekiToSuruIsIntend)
+{
+    EXPECT_EQ(Translate("このツールはファイルを管理することを目的としています。"), "This tool intends to control a file.");
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    EXPECT_EQ(Translate("本契約は、乙が本件業務を受託することを目的とする。"),
+              "This Agreement intends that Party B accepts the Services.");
 }
 
 // A comma closes the phrase before it: the phrase keeps its place in the clause and no stray comma
