@@ -1261,6 +1261,8 @@ TEST_F(EnglishData, NakuAfterANounIsWithout)
 TEST_F(EnglishData, AContractsServicesAndConsultationTakeTheirLawWords)
 {
     EXPECT_EQ(Translate("机の上に本がある。"), "There is a book on the desk.");
+    EXPECT_EQ(Translate("インストールにあたって、次の点に注意してください。"),
+              "Please caution in installation to the following point.");
     ASSERT_EQ(UseFieldDictionary("law"), 0);
     const std::pair<const char*, const char*> rows[] = {
         {"乙は、本件業務を第三者に再委託してはならない。", "Party B must not subcontract the Services to a third party."},
@@ -1268,6 +1270,8 @@ TEST_F(EnglishData, AContractsServicesAndConsultationTakeTheirLawWords)
          "Party A and Party B can change this Agreement upon a consultation between the parties."},
         {"甲は乙に対し、本件業務の対価として、月額金50万円を支払うものとする。",
          "Party A shall pay a monthly sum of 500,000 yen as a consideration of the Services to Party B."},
+        {"乙は、本件業務の遂行にあたり、善良なる管理者の注意をもって業務を行うものとする。",
+         "Party B shall perform a business with a due care in the performance of the Services."},
     };
     ExpectEnglish(rows);
 }
