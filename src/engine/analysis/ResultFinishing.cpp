@@ -408,12 +408,12 @@ bool IsNounDeComma(const PhraseNode& node)
            !noDe;
 }
 
-// A topic with は alone (ファイルは); with a particle before は (状況によっては, ここでは) it says
-// where or how, no thing the copula can describe.
+// A topic or subject with は or が alone (ファイルは, プログラムが); with a particle before は
+// (状況によっては, ここでは) it says where or how, no thing the copula can describe.
 bool IsPlainTopic(const PhraseNode& node)
 {
     const auto& items = node.data.items;
-    return IsSubjectTopic(node) && node.caseCode != kCaseGa && !items.empty() && items.back().code == kBindingWa &&
+    return IsSubjectTopic(node) && !items.empty() && (items.back().code == kBindingWa || items.back().code == kCaseGa) &&
            items.size() == FirstItemAfterHead(node.data) + 1;
 }
 
@@ -524,6 +524,7 @@ void ReadCopulaContinuative(PhraseNode& predicate)
     noun->caseEntry.reset();
     noun->casePos.Clear();
     noun->particleCode = 0;
+    noun->ClearExtraParticles();
     auto& items = noun->data.items;
     noun->data.SetItemCopy(items.size() - 1, kCopula, GetBuiltinEntry(kCopula));
 }
