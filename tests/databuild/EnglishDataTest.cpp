@@ -603,10 +603,10 @@ TEST_F(EnglishData, ASubjectSaidFirstIsTheDoerOfTheClausesAfterIt)
     ExpectEnglish(rows);
 }
 
-// After a topic, a noun with で and a comma is the copula's continuative: "X is N, and ...". The
-// clause after it shares the topic as its unsaid subject, its verb agreeing with it, or has a topic
-// of its own. Without a topic before it, with the conjunction ので, or with a second topic between
-// (状況によっては), で stays the particle.
+// After a topic, a noun with で and a comma is the copula's continuative: "X is N, and ..."; a な
+// adjective's stem with で is the adjective's ("X is convenient and ..."). The clause after it shares
+// the topic as its unsaid subject, its verb agreeing with it, or has a topic of its own. Without a
+// topic before it, or as the conjunction ので, で stays what it was.
 TEST_F(EnglishData, ANounWithDeAndACommaAfterATopicIsTheCopulaJoinedByAnd)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -621,6 +621,8 @@ TEST_F(EnglishData, ANounWithDeAndACommaAfterATopicIsTheCopulaJoinedByAnd)
          "This initrd image is a route file system image, and the support is due to to a used boot loader."},
         {"不安定版はすべて最新のソフトウェアで、バグは迅速に修正されます。",
          "All the instability editions are the latest software, and the bug is amended quickly."},
+        {"このテクニックは非常に便利で、他の多くのコマンドキーでも使えます。",
+         "This technique is very convenient and is usable other many command keys."},
         {"Linux で、このプログラムを使います。", "Use this program in Linux."},
         {"このファイルは重要なので、削除しないでください。", "Because this file is important, please do not delete."},
     };

@@ -251,12 +251,14 @@ bool IsBoundIn(const PhraseCandidate* frame, const PhraseNode& phrase)
     });
 }
 
-// A noun with the copula before a comma (XはNで、 read as the copula): a clause of its own, whose
-// topic stays with it.
+// A noun with the copula before a comma (XはNで、 read as the copula), or an adjective with nothing
+// between it and the comma (便利で、): a clause of its own, whose topic stays with it.
 bool IsCopulaClause(const PhraseNode& node)
 {
     constexpr std::int32_t kCopula = 0x7001;
-    return node.IsNoun() && node.tailCodes[2] == 0xC01 && node.data.FindItem(kCopula) >= 0;
+    if (node.tailCodes[2] != 0xC01)
+        return false;
+    return (node.IsNoun() && node.data.FindItem(kCopula) >= 0) || (node.IsAdjective() && node.caseCode == 0);
 }
 
 // The selected frame's subject slot: its first noun slot whose first case is が.
@@ -393,9 +395,9 @@ void BindTopicSubject(PhraseNode& node)
     slot->Bind(topic, 0);
 }
 
-// A noun with で alone before a comma (最新のソフトウェアで、): the copula's continuative or the
-// particle, which the search does not tell apart.
-bool IsNounDeComma(const PhraseNode& node)
+// A noun or a な adjective's stem with で alone before a comma (最新のソフトウェアで、, 便利で、):
+// the copula's continuative or the particle, which the search does not tell apart.
+bool IsDeBeforeComma(const PhraseNode& node)
 {
     constexpr std::int32_t kDe = 0x104;
     constexpr std::uint16_t kComma = 0xC01;
@@ -403,7 +405,7 @@ bool IsNounDeComma(const PhraseNode& node)
     // A head that ends in の with the で after it is ので, "because" (重要なので).
     const std::string head = node.data.entry != nullptr ? node.data.entry->headword : std::string();
     const bool noDe = head.size() >= 2 && head.compare(head.size() - 2, 2, "\x82\xCC") == 0;  // の
-    return node.IsNoun() && node.caseCode == kDe && node.tailCodes[2] == kComma && !items.empty() &&
+    return (node.IsNoun() || node.IsAdjective()) && node.caseCode == kDe && node.tailCodes[2] == kComma && !items.empty() &&
            items.back().code == kDe && items.size() == FirstItemAfterHead(node.data) + 1 && node.data.subResult == nullptr &&
            !noDe;
 }
@@ -455,9 +457,10 @@ bool SubtreeWithin(const PhraseNode& node, std::uint32_t from, std::uint32_t to,
 }
 
 // XはNで、Y: after a topic, a noun with で and a comma is the copula's continuative, "X is N, and Y",
-// not the particle ("in N", "with N") the search hangs on the next predicate. The topic and what
-// stands between it and the noun make the noun's own clause, which joins the predicate as a verb's
-// continuative before a comma does; the predicate after it shares the topic as its subject.
+// not the particle ("in N", "with N") the search hangs on the next predicate; so is a な adjective's
+// stem with で ("X is convenient, and Y"). The topic and what stands between it and the noun make
+// the noun's own clause, which joins the predicate as a verb's continuative before a comma does; the
+// predicate after it shares the topic as its subject.
 void ReadCopulaContinuative(PhraseNode& predicate)
 {
     constexpr std::int32_t kCopula = 0x7001;  // だ, whose continuative で is
@@ -480,7 +483,7 @@ void ReadCopulaContinuative(PhraseNode& predicate)
         PhraseNode* x = FirstPhraseBetween(predicate.FirstChild(), from, predicate.data.start, 0);
         if (x == nullptr)
             return;
-        if (IsNounDeComma(*x))
+        if (IsDeBeforeComma(*x))
             noun = x;
         from = x->data.start + 1;
     }
@@ -526,7 +529,15 @@ void ReadCopulaContinuative(PhraseNode& predicate)
     noun->particleCode = 0;
     noun->ClearExtraParticles();
     auto& items = noun->data.items;
-    noun->data.SetItemCopy(items.size() - 1, kCopula, GetBuiltinEntry(kCopula));
+    // A な adjective's stem is its continuative with the で gone (便利で、 "is convenient, and"); the
+    // stem's flags read before a particle are no passive's.
+    constexpr std::uint32_t kPassiveFlags = 0x4 | 0x8;
+    if (noun->IsAdjective()) {
+        noun->data.flags &= ~kPassiveFlags;
+        noun->data.RemoveItem(items.size() - 1);
+    } else {
+        noun->data.SetItemCopy(items.size() - 1, kCopula, GetBuiltinEntry(kCopula));
+    }
 }
 
 void RestoreFreeTopic(PhraseNode& node)
