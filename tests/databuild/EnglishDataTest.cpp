@@ -603,6 +603,32 @@ TEST_F(EnglishData, ASubjectSaidFirstIsTheDoerOfTheClausesAfterIt)
     ExpectEnglish(rows);
 }
 
+// After a topic, a noun with で and a comma is the copula's continuative: "X is N, and ..."; a な
+// adjective's stem with で is the adjective's ("X is convenient and ..."). The clause after it shares
+// the topic as its unsaid subject, its verb agreeing with it, or has a topic of its own. Without a
+// topic before it, or as the conjunction ので, で stays what it was.
+TEST_F(EnglishData, ANounWithDeAndACommaAfterATopicIsTheCopulaJoinedByAnd)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"Software in the Public Interest (SPI) は IRS 501(c)(3) の非営利組織で、合衆国を本拠としています。",
+         "Software in the Public Interest (SPI) is the nonprofit organization of IRS 501 (c)(3), and is with a federal "
+         "state as a stronghold."},
+        {"シェルスクリプトは実行ビットがセットされたテキストファイルで、以下に示すフォーマットのコマンドを含んでいます。",
+         "The shell-script is the text file an execution bit was set, and contains the command of the following format."},
+        {"このファイルは設定の文字列で、多くのコマンドを使います。",
+         "This file is the character string of the establishment, and uses many commands."},
+        {"この initrd イメージはルートファイルシステムイメージで、そのサポートは使われるブートローダーによります。",
+         "This initrd image is a route file system image, and the support is due to to a used boot loader."},
+        {"不安定版はすべて最新のソフトウェアで、バグは迅速に修正されます。",
+         "All the instability editions are the latest software, and the bug is amended quickly."},
+        {"このテクニックは非常に便利で、他の多くのコマンドキーでも使えます。",
+         "This technique is very convenient and is usable other many command keys."},
+        {"Linux で、このプログラムを使います。", "Use this program in Linux."},
+        {"このファイルは重要なので、削除しないでください。", "Because this file is important, please do not delete."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A する noun whose gloss is a noun in "-ation" gives the "-ate" verb it is made from, not a
 // shorter verb spelt like its stem ("cooper", "design").
 TEST_F(EnglishData, ANounInAtionGivesItsAteVerb)

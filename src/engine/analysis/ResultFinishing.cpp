@@ -2,6 +2,7 @@
 #include "analysis/AnalysisValues.h"
 #include "analysis/BuiltinEntries.h"
 #include "analysis/JEKakari.h"
+#include "analysis/KakariDB.h"
 #include "analysis/LearnedTranslation.h"
 #include "analysis/ParticleTranslation.h"
 #include "analysis/PhraseQueries.h"
@@ -250,6 +251,16 @@ bool IsBoundIn(const PhraseCandidate* frame, const PhraseNode& phrase)
     });
 }
 
+// A noun with the copula before a comma (XはNで、 read as the copula), or an adjective with nothing
+// between it and the comma (便利で、): a clause of its own, whose topic stays with it.
+bool IsCopulaClause(const PhraseNode& node)
+{
+    constexpr std::int32_t kCopula = 0x7001;
+    if (node.tailCodes[2] != 0xC01)
+        return false;
+    return (node.IsNoun() && node.data.FindItem(kCopula) >= 0) || (node.IsAdjective() && node.caseCode == 0);
+}
+
 // The selected frame's subject slot: its first noun slot whose first case is が.
 PhraseMember* SubjectSlot(PhraseNode& predicate)
 {
@@ -371,7 +382,8 @@ void BindTopicSubject(PhraseNode& node)
     }
     if (topic == nullptr)
         for (PhraseNode* child = node.FirstChild(); IsRealPhrase(child) && topic == nullptr; child = child->next)
-            if (child != teVerb && child->IsNounLike() && child->data.subResult == nullptr && !IsBoundIn(frame, *child))
+            if (child != teVerb && child->IsNounLike() && child->data.subResult == nullptr && !IsBoundIn(frame, *child) &&
+                !IsCopulaClause(*child))
                 if ((topic = FindNestedTopic(*child, 0)) != nullptr)
                     holder = child;
     if (topic == nullptr || topic->data.start >= owner->data.start)
@@ -381,6 +393,151 @@ void BindTopicSubject(PhraseNode& node)
     if (owner != &node)
         MoveUnder(*owner, *topic, nullptr);
     slot->Bind(topic, 0);
+}
+
+// A noun or a な adjective's stem with で alone before a comma (最新のソフトウェアで、, 便利で、):
+// the copula's continuative or the particle, which the search does not tell apart.
+bool IsDeBeforeComma(const PhraseNode& node)
+{
+    constexpr std::int32_t kDe = 0x104;
+    constexpr std::uint16_t kComma = 0xC01;
+    const auto& items = node.data.items;
+    // A head that ends in の with the で after it is ので, "because" (重要なので).
+    const std::string head = node.data.entry != nullptr ? node.data.entry->headword : std::string();
+    const bool noDe = head.size() >= 2 && head.compare(head.size() - 2, 2, "\x82\xCC") == 0;  // の
+    return (node.IsNoun() || node.IsAdjective()) && node.caseCode == kDe && node.tailCodes[2] == kComma && !items.empty() &&
+           items.back().code == kDe && items.size() == FirstItemAfterHead(node.data) + 1 && node.data.subResult == nullptr &&
+           !noDe;
+}
+
+// A topic or subject with は or が alone (ファイルは, プログラムが); with a particle before は
+// (状況によっては, ここでは) it says where or how, no thing the copula can describe.
+bool IsPlainTopic(const PhraseNode& node)
+{
+    const auto& items = node.data.items;
+    return IsSubjectTopic(node) && !items.empty() && (items.back().code == kBindingWa || items.back().code == kCaseGa) &&
+           items.size() == FirstItemAfterHead(node.data) + 1;
+}
+
+// The phrase of first's subtree (first and its following siblings) that starts first after from
+// and before to.
+PhraseNode* FirstPhraseBetween(PhraseNode* first, std::uint32_t from, std::uint32_t to, int depth)
+{
+    if (depth > kMaxTopicDepth)
+        return nullptr;
+    PhraseNode* found = nullptr;
+    for (PhraseNode* x = first; IsRealPhrase(x); x = x->next) {
+        PhraseNode* candidate = x->data.start >= from && x->data.start < to ? x : nullptr;
+        if (PhraseNode* inner = FirstPhraseBetween(x->FirstChild(), from, to, depth + 1);
+            inner != nullptr && (candidate == nullptr || inner->data.start < candidate->data.start))
+            candidate = inner;
+        if (candidate != nullptr && (found == nullptr || candidate->data.start < found->data.start))
+            found = candidate;
+    }
+    return found;
+}
+
+bool Within(const PhraseNode& node, const PhraseNode& holder)
+{
+    for (const PhraseNode* up = &node; IsRealPhrase(up); up = up->parent)
+        if (up == &holder)
+            return true;
+    return false;
+}
+
+// Whether every phrase of node's subtree lies within [from, to).
+bool SubtreeWithin(const PhraseNode& node, std::uint32_t from, std::uint32_t to, int depth)
+{
+    if (depth > kMaxTopicDepth || node.data.start < from || node.data.end > to)
+        return false;
+    for (const PhraseNode* child = node.FirstChild(); IsRealPhrase(child); child = child->next)
+        if (!SubtreeWithin(*child, from, to, depth + 1))
+            return false;
+    return true;
+}
+
+// XはNで、Y: after a topic, a noun with で and a comma is the copula's continuative, "X is N, and Y",
+// not the particle ("in N", "with N") the search hangs on the next predicate; so is a な adjective's
+// stem with で ("X is convenient, and Y"). The topic and what stands between it and the noun make
+// the noun's own clause, which joins the predicate as a verb's continuative before a comma does; the
+// predicate after it shares the topic as its subject.
+void ReadCopulaContinuative(PhraseNode& predicate)
+{
+    constexpr std::int32_t kCopula = 0x7001;  // だ, whose continuative で is
+    if (!IsPlainJEMode() || !predicate.IsFinitePredicate())
+        return;
+    // A clause that describes a noun after it holds no such topic.
+    if (const PhraseNode* holder = predicate.parent; IsRealPhrase(holder) && holder->IsNounLike() && !holder->IsSymbolEntry() &&
+                                                     predicate.caseCode == 0 && holder->data.start >= predicate.data.end)
+        return;
+    PhraseNode* topic = nullptr;
+    for (PhraseNode* child = predicate.FirstChild(); IsRealPhrase(child) && topic == nullptr; child = child->next)
+        if (IsPlainTopic(*child))
+            topic = child;
+    if (topic == nullptr)
+        return;
+    // The noun is the first such phrase after the topic; no clause may end between them, and no other
+    // topic or subject stand there (AはBがNで、: N is said of B).
+    PhraseNode* noun = nullptr;
+    for (std::uint32_t from = topic->data.end; noun == nullptr;) {
+        PhraseNode* x = FirstPhraseBetween(predicate.FirstChild(), from, predicate.data.start, 0);
+        if (x == nullptr)
+            return;
+        if (IsDeBeforeComma(*x))
+            noun = x;
+        from = x->data.start + 1;
+    }
+    std::vector<PhraseNode*> clause{topic};
+    for (std::uint32_t from = topic->data.end;;) {
+        PhraseNode* x = FirstPhraseBetween(predicate.FirstChild(), from, noun->data.start, 0);
+        if (x == nullptr)
+            break;
+        from = x->data.start + 1;
+        if (Within(*x, *noun))
+            continue;
+        if (IsSubjectTopic(*x) || (x->IsPredicate() && (x->tailCodes[2] != 0 || x->conjunctiveCode != 0)))
+            return;
+        // What stands between hangs on the predicate, whole, or within such a phrase: a phrase that
+        // depends on anything after the noun would cross the clause's end.
+        PhraseNode* top = x;
+        while (IsRealPhrase(top->parent) && top->parent != &predicate)
+            top = top->parent;
+        if (top->parent != &predicate || !SubtreeWithin(*top, topic->data.end, noun->data.start, 0))
+            return;
+        if (std::find(clause.begin(), clause.end(), top) == clause.end())
+            clause.push_back(top);
+    }
+    if (noun->parent != &predicate) {
+        for (PhraseNode* up = noun->parent; IsRealPhrase(up) && up != &predicate; up = up->parent)
+            if (up->data.start < noun->data.start)
+                return;
+        PhraseNode* after = nullptr;
+        for (PhraseNode* child = predicate.FirstChild(); IsRealPhrase(child) && after == nullptr; child = child->next)
+            if (child->data.start > noun->data.start)
+                after = child;
+        if (after == nullptr)
+            return;
+        MoveUnder(predicate, *noun, after);
+    }
+    std::sort(clause.begin(), clause.end(), [](const PhraseNode* a, const PhraseNode* b) { return a->data.start < b->data.start; });
+    // Each goes first, the last first: they stand before the noun's own modifiers, in order.
+    for (auto moved = clause.rbegin(); moved != clause.rend(); ++moved)
+        MoveUnder(*noun, **moved, nullptr);
+    noun->caseCode = 0;
+    noun->caseEntry.reset();
+    noun->casePos.Clear();
+    noun->particleCode = 0;
+    noun->ClearExtraParticles();
+    auto& items = noun->data.items;
+    // A な adjective's stem is its continuative with the で gone (便利で、 "is convenient, and"); the
+    // stem's flags read before a particle are no passive's.
+    constexpr std::uint32_t kPassiveFlags = 0x4 | 0x8;
+    if (noun->IsAdjective()) {
+        noun->data.flags &= ~kPassiveFlags;
+        noun->data.RemoveItem(items.size() - 1);
+    } else {
+        noun->data.SetItemCopy(items.size() - 1, kCopula, GetBuiltinEntry(kCopula));
+    }
 }
 
 void RestoreFreeTopic(PhraseNode& node)
@@ -814,6 +971,7 @@ void JEKakari::FinishResult(PhraseNode* root)
     Walk(root->FirstChild(), true, RestructureNoPhrase);
     Walk(root->FirstChild(), true, MarkGaMembers);
     Walk(root->FirstChild(), true, MarkSubjectFeature);
+    Walk(root->FirstChild(), true, ReadCopulaContinuative);
     Walk(root->FirstChild(), true, BindTopicSubject);
     Walk(root->FirstChild(), true, RestoreFreeTopic);
     if (GetSubjectMode() == 2 || GetSubjectMode() == 7)

@@ -21,9 +21,9 @@ using Node = EnglishNode;
 constexpr int kMaxDepth = 1000;
 constexpr std::int32_t kCoordinationOrigin = 248;
 
-// A verb that ends in its continuative form with a comma and depends on a predicate: the first of
-// two coordinated predicates. A verb with a particle or an auxiliary after it (押すと、) is no bare
-// continuative.
+// A verb or adjective that ends in its continuative form with a comma and depends on a predicate
+// (読み、, 便利で、): the first of two coordinated predicates. A verb with a particle or an
+// auxiliary after it (押すと、) is no bare continuative, nor an adjective in another form (必要なら、).
 bool IsContinuativeBeforeComma(const PhraseNode& phrase)
 {
     constexpr std::uint16_t kCommaLink = 0xC01;
@@ -32,7 +32,9 @@ bool IsContinuativeBeforeComma(const PhraseNode& phrase)
     const bool bare = phrase.caseCode == 0 &&
                       std::all_of(phrase.data.items.begin(), phrase.data.items.end(),
                                   [](const BDataItem& item) { return item.code < kFirstFunctionCode; });
-    return phrase.IsVerb() && bare && phrase.tailCodes[2] == kCommaLink && phrase.subtype == 0 &&
+    constexpr std::int32_t kContinuativeForm = 2;
+    const bool continuative = phrase.IsVerb() || (phrase.IsAdjective() && phrase.data.kind == kContinuativeForm);
+    return continuative && bare && phrase.tailCodes[2] == kCommaLink && phrase.subtype == 0 &&
            IsRealPhrase(parent) && parent->IsFinitePredicate();
 }
 

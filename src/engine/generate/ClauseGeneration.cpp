@@ -1587,6 +1587,46 @@ std::int32_t CopulaConnective(const PhraseNode& phrase)
     return 0;
 }
 
+// A noun with the copula and nothing after it but a comma (XはNで、Y read as the copula): a clause
+// that joins the predicate after it.
+bool IsCopulaBeforeComma(const PhraseNode& phrase)
+{
+    constexpr std::uint16_t kCommaLink = 0xC01;
+    return phrase.IsNounLike() && !phrase.IsPredicate() && phrase.tailCodes[2] == kCommaLink && !phrase.data.items.empty() &&
+           (phrase.data.items.back().code & 0xFF00) == 0x7000;
+}
+
+// An unsaid subject the clause's subject mode left (a gap of no person) agrees with subject, whose
+// clause it shares: the verb after it takes subject's person and number.
+bool TakeGapPersonNumber(EnglishNode* gap, const EnglishNode& subject)
+{
+    constexpr std::int32_t kOriginModeGap = 251;
+    std::vector<EnglishNode*> chain;
+    for (EnglishNode* node = gap; node != nullptr && node->IsReal(); node = node->FirstChild()) {
+        chain.push_back(node);
+        if (node->code == kOriginModeGap && node->text.empty() && (node->FirstChild() == nullptr || !node->FirstChild()->IsReal()))
+            break;
+    }
+    if (chain.empty() || chain.back()->code != kOriginModeGap || chain.back()->person != 0)
+        return false;
+    for (EnglishNode* node : chain) {
+        node->person = subject.person;
+        node->number = subject.number;
+    }
+    return true;
+}
+
+// The first child of group of kind, or null.
+EnglishNode* FindKind(EnglishNode* group, int kind)
+{
+    if (group == nullptr)
+        return nullptr;
+    for (EnglishNode* child = group->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
+        if (child->kind == kind)
+            return child;
+    return nullptr;
+}
+
 // The topic before phrase among its siblings that the predicate above took as a member (its
 // subject); null when there is none.
 PhraseNode* BoundTopicBefore(PhraseNode& phrase)
@@ -1677,8 +1717,13 @@ EnglishNode* EnglishGenerator::GenerateCopulaClause(PhraseNode* noun, PhraseNode
         simple->AppendChild(complements);
         // The topic is the subject now, no modifier of the noun: it leaves the noun's members while
         // the noun's group is built.
+        // An "all" after the topic went into the subject ("all the versions"), not the complement:
+        // it leaves the noun's members too, and is put back before the topic is.
+        PhraseNode* quantifier = FollowedByAllQuantifier(*topic) && topic->next->parent == noun ? topic->next : nullptr;
         TopicRelink relink;
         relink.Take(topic);
+        TopicRelink quantifierRelink;
+        quantifierRelink.Take(quantifier);
         // A clause before 場合 or とき among the noun's members is the sentence's condition, not a
         // modifier of the noun ("if initramfs was created by dracut, the program is a binary").
         TopicRelink conditionRelink;
@@ -2499,6 +2544,32 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
                     firstClause = sub;
             }
             continue;
+        }
+        // A noun with the copula before a comma and no connective (不安定版は最新のソフトウェアで、
+        // バグは迅速に修正されます) is a clause of its own with its topic as subject, joined by
+        // "and": "unstable is the latest software, and bugs are fixed quickly". The clause after it
+        // with no subject of its own shares the topic, unsaid ("SPI is a nonprofit organization,
+        // and is based in the United States").
+        if (IsPlainJEMode() && m_level <= 1 && IsCopulaBeforeComma(*c)) {
+            if (Node* sub = GenerateCopulaClause(c, nullptr)) {
+                if (lastJoined != nullptr)
+                    lastJoined->InsertAfter(sub);
+                else
+                    clause->FirstChild()->InsertBefore(sub);
+                auto* word = new Node("and", Node::kDSM);
+                word->SetSource(c, 0);
+                word->SetFeature(25);
+                word->SetFeature(19);
+                sub->InsertAfter(MakeCommaGroup(c))->InsertAfter(word);
+                lastJoined = word;
+                Node* subSubject = FindKind(FindKind(sub, Node::kSC), Node::kSUBJP);
+                Node* mainSubject = FindKind(clause, Node::kSUBJP);
+                if (subSubject != nullptr && mainSubject != nullptr &&
+                    (ShareSubject(mainSubject, subSubject->person, subSubject->number, clause) ||
+                     TakeGapPersonNumber(mainSubject, *subSubject)))
+                    CopyPersonNumber(clause, mainSubject);
+                continue;
+            }
         }
         // A noun with the copula and a connective particle (これはペンですが、高いです) is a clause of
         // its own, "this is a pen, but this is expensive": its subject is the topic the predicate

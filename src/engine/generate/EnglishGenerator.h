@@ -70,6 +70,8 @@ struct PendingAlternative {
 bool HasCopulaItem(const PhraseNode& phrase);
 // A noun phrase marked as the topic or subject (は, が) that is no predicate.
 bool IsTopicNoun(const PhraseNode& phrase);
+// Whether the phrase is followed by a quantifier that says "all" of it (商標は全て "the trademarks all").
+bool FollowedByAllQuantifier(const PhraseNode& phrase);
 // Whether a verb is in its potential form (利用できます, 書ける), read as a potential, or before ことができる.
 bool IsPotentialVerb(const PhraseNode* phrase);
 // Whether a noun names when, where or why something happens (場合, 時, ため, 場所, ...).

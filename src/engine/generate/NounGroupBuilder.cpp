@@ -88,19 +88,6 @@ bool FlagBit(const PhraseNode& phrase, int bit)
     return (phrase.marks >> bit) & 1u;
 }
 
-// Whether the phrase is followed by a quantifier that says "all" of it (パッケージを全てインストール
-// "install all the packages", 商標は全て "the trademarks all"): Japanese puts it after the noun it
-// counts, and that noun is plural.
-bool FollowedByAllQuantifier(const PhraseNode& phrase)
-{
-    static const std::vector<std::string> kAllWords = {SjisLiteral("全て"), SjisLiteral("すべて"),
-                                                       SjisLiteral("全部"), SjisLiteral("凡て")};
-    const PhraseNode* next = phrase.next;
-    if (!IsRealPhrase(next) || !next->IsAdverb() || next->data.entry == nullptr)
-        return false;
-    return std::find(kAllWords.begin(), kAllWords.end(), next->data.entry->headword) != kAllWords.end();
-}
-
 PhraseNode* LastMember(const PhraseNode& phrase)
 {
     PhraseNode* last = phrase.lastSentinel != nullptr ? phrase.lastSentinel->prev : nullptr;
@@ -193,6 +180,19 @@ void ChooseWordAlternative(EnglishNode* node, int side, int depth)
 }
 
 }  // namespace
+
+// Whether the phrase is followed by a quantifier that says "all" of it (パッケージを全てインストール
+// "install all the packages", 商標は全て "the trademarks all"): Japanese puts it after the noun it
+// counts, and that noun is plural.
+bool FollowedByAllQuantifier(const PhraseNode& phrase)
+{
+    static const std::vector<std::string> kAllWords = {SjisLiteral("全て"), SjisLiteral("すべて"),
+                                                       SjisLiteral("全部"), SjisLiteral("凡て")};
+    const PhraseNode* next = phrase.next;
+    if (!IsRealPhrase(next) || !next->IsAdverb() || next->data.entry == nullptr)
+        return false;
+    return std::find(kAllWords.begin(), kAllWords.end(), next->data.entry->headword) != kAllWords.end();
+}
 
 EnglishNode* EnglishGenerator::BuildElementWord(const JDTransElem& element, std::int32_t role, EnglishNode* group,
                                                 PhraseNode* phrase, PhraseNode* wordSource, std::int32_t numberRequest,
