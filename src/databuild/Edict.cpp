@@ -571,8 +571,9 @@ std::string PlainGloss(const std::string& gloss, bool verb)
     if (text.find("...") != std::string::npos)
         return {};
     // "emphatic suffix", "honorific prefix": a description of the word's grammar, not its English.
+    // The bare word is a noun's gloss (接尾辞 and サフィックス "suffix", プレフィックス "prefix").
     for (const std::string tail : {"suffix", "prefix"})
-        if (text == tail || text.ends_with(" " + tail))
+        if (text.ends_with(" " + tail))
             return {};
     if (verb && text.rfind("to ", 0) == 0)
         text = Trim(text.substr(3));

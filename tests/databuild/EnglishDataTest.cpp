@@ -2435,3 +2435,45 @@ TEST_F(EnglishData, ACountAfterItsNounGoesBeforeIt)
     };
     ExpectEnglish(rows);
 }
+
+// Kana a manual writes that no word read, left in the English as the source spelt it: へと after a
+// noun is へ (not へ with a phrase of its own for と "with", which printed the noun twice), うる after
+// a verb's continuative "can", つつ "while", および "and", a te-form before の how the noun is done,
+// and a common verb spelt in kana beside a kana word spelt like its stem (つか "or rather" beside
+// 使う, さら beside 晒す) is the verb; a kana word spelt like one of its forms stays that word (つまり
+// "that is", not 詰まる), and so does a kana verb over a particle (もたらす, not も and 垂らす).
+TEST_F(EnglishData, KanaNoWordReadAreTheWordsTheyAre)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルをホームディレクトリーへと展開します。", "Develop a file to a home-directory."},
+        {"ext2 から ext3 へとファイルシステムを変換します。", "Change a file system from ext2 to ext3."},
+        {"エラーが起こりうる。", "An error can occur."},
+        {"パッケージが削除不能になりうる。", "A package can become a deletion impossible."},
+        {"ファイルを読みつつ表示します。", "You indicate while you read a file."},
+        {"ファイルおよびディレクトリーを削除します。", "Delete files and directories."},
+        {"dpkg コマンドを使っての救済", "The relief that uses a dpkg command"},
+        {"gs(1) をつかってマージできます。", "You can merge using gs(1)."},
+        {"システムを攻撃にさらします。", "Expose a system to an attack."},
+        {"つまり FreeBSD です。", "That is FreeBSD."},
+        {"大災害をもたらすことがあります。", "Can bring a great disaster."},
+    };
+    ExpectEnglish(rows);
+}
+
+// Loanwords of computing the dictionaries lack, with the computing dictionary: a symlink, a sparse
+// file (スパース and ファイル, two words), a shell glob, a sticky bit, popcon; a bare "suffix" is the
+// noun's gloss, not a note on an affix's grammar.
+TEST_F(EnglishData, ComputingLoanwordsTheDictionariesLackAreTerms)
+{
+    ASSERT_EQ(UseFieldDictionary("comp"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"シムリンクを作成します。", "Create a symlink."},
+        {"ext4 はスパースファイルを保持できます。", "ext4 can retain a sparse file."},
+        {"シェルグロブを使います。", "Use a shell glob."},
+        {"スティッキビットをセットします。", "Set a sticky bit."},
+        {"ポプコンのデーター", "Popcon data"},
+        {"サフィックスは任意です。", "The suffix is optional."},
+        {"クリチカルな情報が表示されます。", "Critical information is displayed."},
+    };
+    ExpectEnglish(rows);
+}

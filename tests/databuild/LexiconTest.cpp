@@ -523,7 +523,8 @@ TEST(Lexicon, PlainGlosses)
     // A description of the word's grammar is no translation of it.
     EXPECT_EQ(PlainGloss("emphatic suffix", false), "");
     EXPECT_EQ(PlainGloss("(pref) honorific prefix", false), "");
-    EXPECT_EQ(PlainGloss("suffix", false), "");
+    // The bare word is a noun's gloss (接尾辞, サフィックス "suffix").
+    EXPECT_EQ(PlainGloss("suffix", false), "suffix");
     EXPECT_EQ(PlainGloss("suffixes", false), "suffixes");
     EXPECT_EQ(PlainGloss("unsuffix", false), "unsuffix");
 }

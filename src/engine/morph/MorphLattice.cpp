@@ -1108,6 +1108,23 @@ void MorphLattice::MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int3
                    !ReadThroughReading(*hit.record, std::string_view(key).substr(0, spelt));
         });
     };
+    // Whether every common word spelt as the text spells the stem of bytes is a content word that
+    // does not inflect as the word read does (つか "or rather", つかむ beside 使う): the forms of a
+    // verb read through its reading go on past such a word rather than take its place. A function
+    // word (the たら of a condition before 垂らす's forms in もたらす) or a kana verb with the same
+    // forms (くださる beside 下さる) keeps the reading out.
+    const auto onlyPlainWordsSpelt = [&](std::size_t bytes, const JDEntry& reading) {
+        return std::all_of(hits.begin(), hits.end(), [&](const MorphLookupHit& hit) {
+            const std::size_t spelt = std::min<std::size_t>(hit.matchedBytes, key.size());
+            if (hit.kind != MorphLookupHit::kWord || hit.entry == nullptr || hit.entry->wordCost < 0 ||
+                spelt != bytes || ReadThroughReading(*hit.record, std::string_view(key).substr(0, spelt)))
+                return true;
+            const EndingIndex* endings =
+                EndingIndexOf(AllEndingIndexes(), EndingClassOf(hit.entry->conjType, key.substr(0, spelt)));
+            return MorphConnection::IsContentCategory(hit.entry->classCode) &&
+                   (endings == nullptr || endings->Empty() || hit.entry->conjType != reading.conjType);
+        });
+    };
     std::string_view matched;
     std::int32_t keyLength = 0;
     bool matchedWhole = true;
@@ -1168,15 +1185,26 @@ void MorphLattice::MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int3
         }
         const JDEntry* entry = hit.entry;
         const bool throughReading = ReadThroughReading(record, matched);
-        if (throughReading && (afterKanji || commonSpelt(matched.size(), entry->wordCost < 0)))
+        if (throughReading && afterKanji)
             continue;
+        const bool rare = entry->wordCost < 0;
+        const bool speltCovers = throughReading && commonSpelt(matched.size(), rare);
         const std::int32_t conjClass = EndingClassOf(entry->conjType, matched);
         const EndingIndex* endings = EndingIndexOf(indexes, conjClass);
+        const bool inflects = endings != nullptr && !endings->Empty();
         // Nor is an inflecting word read from a one-kana stem through its reading (できます would be
         // で + 着ます "wear"): text spells such verbs in kanji.
-        if (throughReading && matched.size() <= 2 && endings != nullptr && !endings->Empty())
+        if (throughReading && matched.size() <= 2 && inflects)
             continue;
         const std::uint32_t third = static_cast<std::uint32_t>(entry->kform);
+        // A common verb's stem spelt like a kana noun or conjunction (つか "or rather") does not take
+        // that word's place, but its forms go on past it: the text spells common verbs in kana
+        // (道具をつかって "using a tool"), and the lattice weighs those forms against the kana words.
+        // A form spelt like a common kana word (つまり "that is", not 詰まる "be packed") stays out.
+        const bool stemOnlyCovered =
+            speltCovers && !rare && inflects && third == 0 && onlyPlainWordsSpelt(matched.size(), *entry);
+        if (speltCovers && !stemOnlyCovered)
+            continue;
         // Text spells a word in kana that is usually written so, and such a word has its kana as a
         // headword of its own: a kanji word read from kana through its reading (北 for the きた of
         // 利用できた, 内科 for the ないか of ないかもしれません) is the less likely reading.
@@ -1189,6 +1217,8 @@ void MorphLattice::MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int3
         ForEachInflectedForm(key, matched.size(), keyLength, matchedWhole, *entry, *endings,
                              conjClass == kEndingClass44, class44, reach,
                              [&](std::int32_t length, std::size_t bytes, std::uint32_t forms, std::uint32_t formFlags) {
+                                 if (stemOnlyCovered && commonSpelt(bytes, false))
+                                     return;
                                  AddFoundWord(FoundWord{p, length, bytes,
                                                         MorphClassCode{entry->classCode, entry->conjType, forms},
                                                         entry, flags | formFlags, hit.entryFlags, extraCost},
