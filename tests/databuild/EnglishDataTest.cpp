@@ -252,7 +252,7 @@ TEST_F(EnglishData, HaveObtainAddAndFurtherAreTheSensesAManualMeans)
     };
     const Row rows[] = {
         {"\"/dev/sda\" はメジャーデバイス番号8 とマイナーデバイス番号0 を持ちます。", "\"/dev/sda\" has a major device number", "holds"},
-        {"一部の文字は特別な意味を持ちます。", "has", "hold"},
+        {"一部の文字は特別な意味を持ちます。", "have", "hold"},
         {"同様の情報はこのコマンドで得られます。", "The same information is obtained", "gotten"},
         {"事前に承諾を得る必要があります。", "obtain", "get"},
         {"ファイル名に \".bak\" をつけます。", "Add \".bak\" to a file-name.", "ttach"},
@@ -1497,6 +1497,26 @@ TEST_F(EnglishData, ACountingAdjectiveMakesItsNounPluralWithoutAnArticle)
         // The count is of every noun joined with と; "each" keeps them singular.
         {"多くのファイルとディレクトリを削除します。", "Delete many files and directories."},
         {"各ファイルとディレクトリを削除します。", "Delete each file and directory."},
+    };
+    ExpectEnglish(rows);
+}
+
+// 一部 before a noun counts some of it, in the plural and without an article, with の and as the
+// first noun of a compound; after a noun with の it is part of that noun, without an article.
+TEST_F(EnglishData, IchibuIsSomeBeforeANounAndPartOfTheNounBeforeIt)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"一部のパッケージを削除します。", "Delete some packages."},
+        {"一部のプログラムは他のプログラムを自動的にスタートします。", "Some programs start other programs automatically."},
+        {"Unix システム上のディレクトリーは、一部の他システム上ではフォルダと呼ばれます。",
+         "The directory on the Unix system is called a folder on some other systems."},
+        {"一部言語をサポートします。", "Support some languages."},
+        {"一部カーネル変数を変更します。", "Change some kernel variables."},
+        {"システムの一部を削除します。", "Delete part of the system."},
+        {"しかし Debian 8 Jessie リリースの一部としては収録されませんでした。",
+         "However, it was not compiled as part of the Debian 8 Jessie release."},
+        {"シェルがスクリプトの一部を入力として解釈します。", "A shell explains part of the script as an input."},
+        {"情報元の一部:", "Part of the source of information:"},
     };
     ExpectEnglish(rows);
 }
