@@ -1521,6 +1521,19 @@ TEST_F(EnglishData, IchibuIsSomeBeforeANounAndPartOfTheNounBeforeIt)
     ExpectEnglish(rows);
 }
 
+// 全体 after the nouns of its compound is the whole of what they name, said before them with "the".
+TEST_F(EnglishData, ZentaiAfterACompoundIsTheWholeOfIt)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"十分にその影響を理解せずに使うとシステム全体を壊してしまうかもしれません。",
+         "You may break the whole system when you use without sufficiently understanding the influence."},
+        {"libpaper1 パッケージをインストールするとシステム全体のデフォルト用紙サイズを聞いてきます。",
+         "You hear the default blank form size of the whole system you install a libpaper1 package."},
+        {"X アプリケーション全体を変更します。", "Change the whole X application."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A number before a closing bracket or quote that the analysis makes the head keeps its place, and
 // the bracket takes no plural "s" ("Debian 8)" was "8 ... (Debian )s", 「2」 "2 \"\"s"); nor does a
 // head left in Japanese (より read as a noun was "よりs").

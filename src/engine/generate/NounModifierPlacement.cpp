@@ -399,6 +399,18 @@ bool PassCountToHead(EnglishNode* adjunct, EnglishNode* group, EnglishNode* head
     return (first->articleFlags & 3) == 3 || (word != nullptr && (word->articleFlags & 3) == 3);
 }
 
+// Every dependent of member is a noun of its compound (X アプリケーション), none a determiner or a
+// noun with の: the compound names a thing "whole" can stand before.
+bool OnlyCompoundNouns(const PhraseNode& member)
+{
+    int steps = 0;
+    for (const PhraseNode* child = member.FirstChild(); IsRealPhrase(child); child = child->next)
+        if (++steps > 1000 || !child->IsNoun() || !(IsCompoundMember(*child) || child->IsBareNoun()) ||
+            !OnlyCompoundNouns(*child))
+            return false;
+    return true;
+}
+
 // A NONE word standing for a phrase that has no English form of its own here.
 EnglishNode* NoneWord(PhraseNode* member)
 {
@@ -930,6 +942,18 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
         if (IsJKMode() && !nounBuilt && SpecialParticle(*member) == kSpecialComma)
             InsertPost(slots, CommaGroup(member), true);
         member->consumedMark = 1;
+    }
+    // "whole" after the nouns of its compound (システム全体, アーカイブ全体) is the whole of what they
+    // name: it stands before them, with "the" ("break the whole system"), never after them as a
+    // noun of its own ("the system whole").
+    const PhraseNode* adjunct = LastMember(*phrase);
+    if (IsPlainJEMode() && head != nullptr && head->kind == K::kN && head->text == "whole" &&
+        head->GetParent() == group && head->number != 2 && adjunct != nullptr &&
+        (IsCompoundMember(*adjunct) || adjunct->IsBareNoun()) && OnlyCompoundNouns(*adjunct) &&
+        slots.Adjective()->next != slots.Parallel()) {
+        head->Unlink();
+        slots.Adjective()->InsertAfter(head);
+        placement.articleFlags = NounArticles::kFromContext | NounArticles::kNoIndefinite | NounArticles::kRequired;
     }
     placement.articleAnchor = slots.Determiner()->prev;
     for (EnglishNode* marker : slots.markers) {
