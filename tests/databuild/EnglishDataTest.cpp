@@ -1521,8 +1521,9 @@ TEST_F(EnglishData, IchibuIsSomeBeforeANounAndPartOfTheNounBeforeIt)
     ExpectEnglish(rows);
 }
 
-// 全体 after the nouns of its compound is the whole of what they name, said before them with "the".
-TEST_F(EnglishData, ZentaiAfterACompoundIsTheWholeOfIt)
+// 全体 after the nouns of its compound is the whole of what they name, said before them with "the";
+// 残り after a noun is the rest of it.
+TEST_F(EnglishData, ZentaiAfterACompoundIsTheWholeOfItAndNokoriTheRest)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"十分にその影響を理解せずに使うとシステム全体を壊してしまうかもしれません。",
@@ -1530,6 +1531,8 @@ TEST_F(EnglishData, ZentaiAfterACompoundIsTheWholeOfIt)
         {"libpaper1 パッケージをインストールするとシステム全体のデフォルト用紙サイズを聞いてきます。",
          "You hear the default blank form size of the whole system you install a libpaper1 package."},
         {"X アプリケーション全体を変更します。", "Change the whole X application."},
+        // 残り is what is left of it.
+        {"ファイルの残りを削除します。", "Delete the rest of the file."},
     };
     ExpectEnglish(rows);
 }
