@@ -108,12 +108,12 @@ void ChooseWholeSense(PhraseNode& node)
     const auto row = WholeRows().table.find(entry->headword);
     if (row == WholeRows().table.end())
         return;
-    // The search may weigh the phrase under several structures: the sense follows the one at hand,
-    // and only the two senses the row names move.
     // A noun of a compound before its head counts it (一部アプリケーション "some applications"),
     // whatever modifies the compound.
     const bool compoundMember = node.caseCode == 0 && IsRealPhrase(node.parent) && node.parent->IsNoun();
     const int wanted = !compoundMember && HasWholeWithNo(node) ? row->second : 1;
+    // The search may weigh the phrase under several structures: the sense follows the one at hand,
+    // and only the two senses the row names move.
     if (node.headPos.trans != 1 && node.headPos.trans != row->second)
         return;
     const JDTransPos sense{node.headPos.pattern, wanted};
