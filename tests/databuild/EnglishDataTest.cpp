@@ -252,7 +252,7 @@ TEST_F(EnglishData, HaveObtainAddAndFurtherAreTheSensesAManualMeans)
     };
     const Row rows[] = {
         {"\"/dev/sda\" はメジャーデバイス番号8 とマイナーデバイス番号0 を持ちます。", "\"/dev/sda\" has a major device number", "holds"},
-        {"一部の文字は特別な意味を持ちます。", "has", "hold"},
+        {"一部の文字は特別な意味を持ちます。", "have", "hold"},
         {"同様の情報はこのコマンドで得られます。", "The same information is obtained", "gotten"},
         {"事前に承諾を得る必要があります。", "obtain", "get"},
         {"ファイル名に \".bak\" をつけます。", "Add \".bak\" to a file-name.", "ttach"},
@@ -1583,6 +1583,42 @@ TEST_F(EnglishData, ACountingAdjectiveMakesItsNounPluralWithoutAnArticle)
         // The count is of every noun joined with と; "each" keeps them singular.
         {"多くのファイルとディレクトリを削除します。", "Delete many files and directories."},
         {"各ファイルとディレクトリを削除します。", "Delete each file and directory."},
+    };
+    ExpectEnglish(rows);
+}
+
+// 一部 before a noun counts some of it, in the plural and without an article, with の and as the
+// first noun of a compound; after a noun with の it is part of that noun, without an article.
+TEST_F(EnglishData, IchibuIsSomeBeforeANounAndPartOfTheNounBeforeIt)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"一部のパッケージを削除します。", "Delete some packages."},
+        {"一部のプログラムは他のプログラムを自動的にスタートします。", "Some programs start other programs automatically."},
+        {"Unix システム上のディレクトリーは、一部の他システム上ではフォルダと呼ばれます。",
+         "The directory on the Unix system is called a folder on some other systems."},
+        {"一部言語をサポートします。", "Support some languages."},
+        {"一部カーネル変数を変更します。", "Change some kernel variables."},
+        {"システムの一部を削除します。", "Delete part of the system."},
+        {"しかし Debian 8 Jessie リリースの一部としては収録されませんでした。",
+         "However, it was not compiled as part of the Debian 8 Jessie release."},
+        {"シェルがスクリプトの一部を入力として解釈します。", "A shell explains part of the script as an input."},
+        {"情報元の一部:", "Part of the source of information:"},
+    };
+    ExpectEnglish(rows);
+}
+
+// 全体 after the nouns of its compound is the whole of what they name, said before them with "the";
+// 残り after a noun is the rest of it.
+TEST_F(EnglishData, ZentaiAfterACompoundIsTheWholeOfItAndNokoriTheRest)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"十分にその影響を理解せずに使うとシステム全体を壊してしまうかもしれません。",
+         "You may break the whole system when you use without sufficiently understanding the influence."},
+        {"libpaper1 パッケージをインストールするとシステム全体のデフォルト用紙サイズを聞いてきます。",
+         "You hear the default blank form size of the whole system you install a libpaper1 package."},
+        {"X アプリケーション全体を変更します。", "Change the whole X application."},
+        // 残り is what is left of it.
+        {"ファイルの残りを削除します。", "Delete the rest of the file."},
     };
     ExpectEnglish(rows);
 }

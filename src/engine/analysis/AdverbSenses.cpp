@@ -34,6 +34,24 @@ MiniTableMulti<std::string, SenseRow>& Rows()
     return rows;
 }
 
+MiniTable<std::string, int>& WholeRows()
+{
+    static MiniTable<std::string, int> rows;
+    return rows;
+}
+
+constexpr std::int32_t kCaseNo = 0x109;
+
+// A noun with の among node's dependents: the whole it names a part of (システムの一部).
+bool HasWholeWithNo(const PhraseNode& node)
+{
+    int steps = 0;
+    for (const PhraseNode* child = node.FirstChild(); IsRealPhrase(child) && ++steps < 1000; child = child->next)
+        if (child->caseCode == kCaseNo && child->IsNoun() && !child->IsPredicate())
+            return true;
+    return false;
+}
+
 bool IsPassive(const PhraseNode& predicate)
 {
     return (predicate.data.flags & kPassiveFlags) != 0 || predicate.data.FindItem(kPassiveRareru) >= 0 ||
@@ -53,11 +71,14 @@ void LoadAdverbSenses(const MtbFile& tables)
 {
     if (!Rows().Load(tables, "AdverbSenseByPredicate"))
         Rows().clear();
+    if (!WholeRows().Load(tables, "NounSenseAfterWhole"))
+        WholeRows().clear();
 }
 
 void FreeAdverbSenses()
 {
     Rows().clear();
+    WholeRows().clear();
 }
 
 void ChooseAdverbSense(PhraseNode& node)
@@ -77,4 +98,25 @@ void ChooseAdverbSense(PhraseNode& node)
             return;
         }
     }
+}
+
+void ChooseWholeSense(PhraseNode& node)
+{
+    const JDEntry* entry = node.data.entry;
+    if (!node.IsNoun() || entry == nullptr || !node.headPos.IsValid() || WholeRows().table.empty())
+        return;
+    const auto row = WholeRows().table.find(entry->headword);
+    if (row == WholeRows().table.end())
+        return;
+    // A noun of a compound before its head counts it (一部アプリケーション "some applications"),
+    // whatever modifies the compound.
+    const bool compoundMember = node.caseCode == 0 && IsRealPhrase(node.parent) && node.parent->IsNoun();
+    const int wanted = !compoundMember && HasWholeWithNo(node) ? row->second : 1;
+    // The search may weigh the phrase under several structures: the sense follows the one at hand,
+    // and only the two senses the row names move.
+    if (node.headPos.trans != 1 && node.headPos.trans != row->second)
+        return;
+    const JDTransPos sense{node.headPos.pattern, wanted};
+    if (entry->GetTransAt(sense) != nullptr)
+        node.headPos = sense;
 }

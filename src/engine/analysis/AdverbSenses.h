@@ -15,3 +15,11 @@ void FreeAdverbSenses();
 // Moves node's head position to the translation the first row that fits gives it, when node is an
 // adverb on its pattern's first translation (no reader chose another) under a verb a row names.
 void ChooseAdverbSense(PhraseNode& node);
+
+// The sense of a noun that a whole named before it with の decides: 一部の before a noun counts it
+// (一部のパッケージ "some packages"), while after a noun it is a part of that noun (システムの一部
+// "part of the system"). The rows come from the table "NounSenseAfterWhole": the noun's headword and
+// the number of the translation it takes after such a whole.
+// Moves node's head position between its first translation and the row's as node has a noun with
+// の among its dependents or not; a translation a reader chose stays.
+void ChooseWholeSense(PhraseNode& node);

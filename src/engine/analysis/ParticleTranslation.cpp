@@ -277,6 +277,7 @@ void ChooseSearchCaseTranslation(PhraseNode& node, std::uint64_t searchNumber)
 void ChooseGeneratedParticleTranslations(PhraseNode& node)
 {
     ChooseAdverbSense(node);
+    ChooseWholeSense(node);
     ChooseInnerTranslation(node);
     if (node.extraPositions.size() < node.extraCodes.size())
         node.extraPositions.resize(node.extraCodes.size());

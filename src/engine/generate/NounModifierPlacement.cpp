@@ -373,16 +373,23 @@ bool IsExampleCloser(const JDTransElem* elem)
 // A counting word the analysis gave to the first noun of a compound counts the whole compound
 // (複数の Linux ディストリビューション "multiple Linux distributions", not "multiple Linuxes
 // distribution"): the adjunct stays singular and the head takes the plural. True when the counting
-// word keeps the article away ("most Linux users"), as it would before the head itself.
-bool PassCountToHead(EnglishNode* adjunct, EnglishNode* group, EnglishNode* head)
+// word keeps the article away ("most Linux users"), as it would before the head itself. adjacent:
+// the adjunct is the compound's noun right before the head.
+bool PassCountToHead(EnglishNode* adjunct, EnglishNode* group, EnglishNode* head, bool adjacent)
 {
-    if (!IsPlural(adjunct) || head == nullptr || head->kind != K::kN)
+    if (adjunct == nullptr || head == nullptr || head->kind != K::kN)
         return false;
     // The counting word may stand in an adjunct of the adjunct (様々な Linux 配布者).
     const EnglishNode* first = adjunct->FirstChild();
     for (int depth = 0; first != nullptr && first->kind == K::kNP && depth < 100; ++depth)
         first = first->FirstChild();
-    if (first == nullptr || (first->kind != K::kDMP && first->kind != K::kAP_SIMPLE))
+    // A noun whose translation is a counting adjective (一部 "some") is that word alone, which asks
+    // for the plural of the noun it stands right before (一部言語 "some languages").
+    const bool countingWord = adjacent && first != nullptr && first->kind == K::kA && first->transElem != nullptr &&
+                              std::find(first->transElem->ginfo.begin(), first->transElem->ginfo.end(),
+                                        kModPlural) != first->transElem->ginfo.end();
+    if ((!IsPlural(adjunct) && !countingWord) ||
+        (!countingWord && (first == nullptr || (first->kind != K::kDMP && first->kind != K::kAP_SIMPLE))))
         return false;
     adjunct->SetNumber(1);
     if (EnglishNode* noun = NounArticles::FindNounWord(adjunct))
@@ -390,6 +397,18 @@ bool PassCountToHead(EnglishNode* adjunct, EnglishNode* group, EnglishNode* head
     MakePlural(group, head);
     const EnglishNode* word = first->FirstChild();
     return (first->articleFlags & 3) == 3 || (word != nullptr && (word->articleFlags & 3) == 3);
+}
+
+// Every dependent of member is a noun of its compound (X アプリケーション), none a determiner or a
+// noun with の: the compound names a thing "whole" can stand before.
+bool OnlyCompoundNouns(const PhraseNode& member)
+{
+    int steps = 0;
+    for (const PhraseNode* child = member.FirstChild(); IsRealPhrase(child); child = child->next)
+        if (++steps > 1000 || !child->IsNoun() || !(IsCompoundMember(*child) || child->IsBareNoun()) ||
+            !OnlyCompoundNouns(*child))
+            return false;
+    return true;
 }
 
 // A NONE word standing for a phrase that has no English form of its own here.
@@ -624,7 +643,7 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                     NounGroupRequest request;
                     request.articleRequest = kDefiniteWanted;
                     EnglishNode* noun = BuildNounGroup(member, request);
-                    const bool counted = PassCountToHead(noun, group, head);
+                    const bool counted = PassCountToHead(noun, group, head, member == LastMember(*phrase));
                     // Nouns listed with the compound's first noun (オペレーティングシステムやアプリケーション
                     // パッケージ) list kinds of the whole compound: "application packages".
                     EnglishNode* adjunctWord = NounArticles::FindNounWord(noun);
@@ -704,10 +723,15 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                 nounBuilt = true;
             } else {
                 EnglishNode* noun = GenerateNounPhrase(member);
-                if (position == kBefore || chinese)
+                if (position == kBefore || chinese) {
                     slots.Adjective()->InsertAfter(noun);
-                else
+                } else {
                     InsertPost(slots, noun, true);
+                    // "part" said of a whole after "of" is a share of it, not one piece of several
+                    // the reader knows: "upgrade part of the system", "part of Debian".
+                    if (IsPlainJEMode() && head != nullptr && head->kind == K::kN && head->text == "part")
+                        placement.articleFlags = NounArticles::kNoArticle;
+                }
                 nounBuilt = true;
             }
         } else if (AdnominalCode(*member) == kAdnominalTaisuru || AdnominalCode(*member) != 0) {
@@ -918,6 +942,18 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
         if (IsJKMode() && !nounBuilt && SpecialParticle(*member) == kSpecialComma)
             InsertPost(slots, CommaGroup(member), true);
         member->consumedMark = 1;
+    }
+    // "whole" after the nouns of its compound (システム全体, アーカイブ全体) is the whole of what they
+    // name: it stands before them, with "the" ("break the whole system"), never after them as a
+    // noun of its own ("the system whole").
+    const PhraseNode* adjunct = LastMember(*phrase);
+    if (IsPlainJEMode() && head != nullptr && head->kind == K::kN && head->text == "whole" &&
+        head->GetParent() == group && head->number != 2 && adjunct != nullptr &&
+        (IsCompoundMember(*adjunct) || adjunct->IsBareNoun()) && OnlyCompoundNouns(*adjunct) &&
+        slots.Adjective()->next != slots.Parallel()) {
+        head->Unlink();
+        slots.Adjective()->InsertAfter(head);
+        placement.articleFlags = NounArticles::kFromContext | NounArticles::kNoIndefinite | NounArticles::kRequired;
     }
     placement.articleAnchor = slots.Determiner()->prev;
     for (EnglishNode* marker : slots.markers) {
