@@ -130,15 +130,6 @@ std::int32_t ContentCategoryOf(const MorphCandidate& c)
     return c.classCode.category;
 }
 
-std::string Characters(const MorphLattice& lattice, std::int32_t from, std::int32_t to)
-{
-    from = std::clamp(from, 0, lattice.Size());
-    to = std::clamp(to, from, lattice.Size());
-    const std::uint32_t a = lattice.ByteOffset(from);
-    const std::uint32_t b = lattice.ByteOffset(to);
-    return lattice.Text().substr(a, b - a);
-}
-
 }  // namespace
 
 bool MorphConnection::kou4InUse = false;
@@ -455,6 +446,27 @@ bool MorphConnection::ContextAllows(const JDNotationPattern& pattern, const std:
     return matched == positive;
 }
 
+bool MorphConnection::ContextAllowsAt(const JDNotationPattern& pattern, const MorphLattice& lattice,
+                                      std::int32_t begin, std::int32_t end)
+{
+    begin = std::clamp(begin, 0, lattice.Size());
+    end = std::clamp(end, begin, lattice.Size());
+    const std::uint32_t from = lattice.ByteOffset(begin);
+    const std::uint32_t to = lattice.ByteOffset(end);
+    if (lattice.TextSerial() != m_contextText || m_contextAnswers.size() >= kMaxContextAnswers) {
+        m_contextAnswers.clear();
+        m_contextText = lattice.TextSerial();
+    }
+    const bool positive = (pattern.flags & JDNotationPattern::kPositive) != 0;
+    for (const ContextAnswer& known : m_contextAnswers)
+        if (known.from == from && known.to == to && known.positive == positive && known.regex == pattern.regex)
+            return known.allows;
+    m_contextSubject.assign(lattice.Text(), from, to - from);
+    const bool allows = ContextAllows(pattern, m_contextSubject);
+    m_contextAnswers.push_back({pattern.regex, positive, from, to, allows});
+    return allows;
+}
+
 void MorphConnection::DescribePrevAfresh(const MorphCandidate& prev, bool throughTransparent, bool pairRules,
                                          MorphConnectPrev& out) const
 {
@@ -594,7 +606,7 @@ bool MorphConnection::NotationsAllow(const MorphConnectPrev& prevSide, const Mor
         const std::int32_t end = (pattern.flags & JDNotationPattern::kOptionS) ? nextSide.end : next.start;
         const std::int32_t begin =
             ((pattern.flags & JDNotationPattern::kOptionW) && !prev.IsSentinel()) ? prev.start : 0;
-        if (!ContextAllows(pattern, Characters(lattice, begin, end)))
+        if (!ContextAllowsAt(pattern, lattice, begin, end))
             return false;
     }
     if (prevSide.postNotation) {
@@ -602,7 +614,7 @@ bool MorphConnection::NotationsAllow(const MorphConnectPrev& prevSide, const Mor
         const std::int32_t begin = (pattern.flags & JDNotationPattern::kOptionS) ? prev.start : prevSide.end;
         const std::int32_t end =
             ((pattern.flags & JDNotationPattern::kOptionW) && !next.IsSentinel()) ? nextSide.end : lattice.Size();
-        if (!ContextAllows(pattern, Characters(lattice, begin, end)))
+        if (!ContextAllowsAt(pattern, lattice, begin, end))
             return false;
     }
     return true;

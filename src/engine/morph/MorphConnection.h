@@ -299,6 +299,11 @@ private:
     [[gnu::always_inline]] inline bool Connect(MorphPathEntry& entry, const MorphConnectPrev& prev, const MorphConnectNext& next,
                  MorphConnectResult& result, const MorphLattice& lattice, bool late, bool throughTransparent);
     bool ContextAllows(const JDNotationPattern& pattern, const std::string& subject);
+    // ContextAllows for the lattice's characters from begin to end (clamped to the text), answered
+    // once per pattern and stretch of the text: a word's pattern is matched against the same
+    // stretch for every word it is tried with.
+    bool ContextAllowsAt(const JDNotationPattern& pattern, const MorphLattice& lattice, std::int32_t begin,
+                         std::int32_t end);
     // The context patterns of the pair (the preceding word's for what follows, the following word's
     // for what precedes) both allow it.
     bool NotationsAllow(const MorphConnectPrev& prevSide, const MorphConnectNext& nextSide, const MorphLattice& lattice);
@@ -388,6 +393,19 @@ private:
     std::uint64_t m_throughSerial = 0;
     // Context patterns come from dictionaries; each is compiled once and kept.
     std::map<std::string, std::unique_ptr<JRegexp>> m_patterns;
+    // What ContextAllowsAt answered for the text of the lattice it was last asked about
+    // (MorphLattice::TextSerial): the pattern, whether it is positive, the byte stretch matched.
+    struct ContextAnswer {
+        std::string regex;
+        bool positive = false;
+        std::uint32_t from = 0;
+        std::uint32_t to = 0;
+        bool allows = false;
+    };
+    static constexpr std::size_t kMaxContextAnswers = 256;
+    std::vector<ContextAnswer> m_contextAnswers;
+    std::uint64_t m_contextText = 0;
+    std::string m_contextSubject;  // room for the stretch matched
 };
 
 void MorphConnection::PrevFromForm(const MorphCandidate& prev, const MorphConnectForm& form, bool pairRules,

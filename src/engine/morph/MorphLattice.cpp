@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <string_view>
@@ -639,9 +640,16 @@ void MorphLattice::Clear()
     m_unknownEntries.Release();
 }
 
+std::uint64_t MorphLattice::NextTextSerial()
+{
+    static std::atomic<std::uint64_t> serials{0};
+    return serials.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void MorphLattice::SetText(const std::string& text, bool markAlnumRuns)
 {
     Clear();
+    m_textSerial = NextTextSerial();
     m_unknownEntries.Engage();
     if (!keepLookups)
         ForgetLookups();

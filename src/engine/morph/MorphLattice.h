@@ -179,6 +179,8 @@ public:
 
     std::int32_t Size() const { return m_n; }
     const std::string& Text() const { return m_text; }
+    // Tells this text from every other one installed by SetText, in any lattice (never 0).
+    std::uint64_t TextSerial() const { return m_textSerial; }
     bool EmptyInput() const { return m_emptyInput; }
     bool ignoreSpace = false;
     // While set, a case particle may begin the text (IsLineStartParticle); the analyzer clears it when
@@ -396,6 +398,8 @@ private:
     // The dictionary step's words point into it for their surfaces: it is only replaced once the
     // lattice is cleared.
     std::string m_text;
+    std::uint64_t m_textSerial = NextTextSerial();
+    static std::uint64_t NextTextSerial();
     MorphLookupCache m_lookups;
     FoundCell m_foundCell;
     MorphHitWords m_hitWords;

@@ -225,20 +225,27 @@ bool MayStartSequence(const MorphCandidate& word)
     if (!AnyPair())
         return false;
     // Most words begin otherwise than every rule's first word: told by the first two bytes of their
-    // describing key, read without making it.
+    // describing key (the surface, a blank and the tag), read without making it. The path search
+    // asks it of every word it links from; a surface of two bytes or more decides them alone.
     const std::string_view surface = word.surface;
-    const std::string_view tag = TagOf(word.classCode.category, word.numeral != nullptr);
-    char start[2];
-    std::size_t n = surface.copy(start, 2);
-    if (n < 2)
-        start[n++] = ' ';
-    if (n < 2)
-        start[n++] = tag[0];
-    if (!g_sequenceStarts.test(StartOf(std::string_view(start, 2))))
-        return false;
-    std::string key(surface);
+    if (surface.size() >= 2) {
+        if (!g_sequenceStarts.test(StartOf(surface)))
+            return false;
+    } else {
+        char start[2];
+        std::size_t n = surface.copy(start, 2);
+        if (n < 2)
+            start[n++] = ' ';
+        if (n < 2)
+            start[n++] = TagOf(word.classCode.category, word.numeral != nullptr)[0];
+        if (!g_sequenceStarts.test(StartOf(std::string_view(start, 2))))
+            return false;
+    }
+    // The key is made in room kept from call to call.
+    static thread_local std::string key;
+    key.assign(surface);
     key += ' ';
-    key += tag;
+    key += TagOf(word.classCode.category, word.numeral != nullptr);
     return std::binary_search(g_sequenceHeads.begin(), g_sequenceHeads.end(), key);
 }
 
