@@ -308,6 +308,7 @@ void AddEntry(std::vector<LexEntry>& out, LexEntry entry)
         if (e.headword == entry.headword && e.wordClass == entry.wordClass && e.conjType == entry.conjType &&
             e.category == entry.category && e.prefix == entry.prefix) {
             e.affix = e.affix && entry.affix;
+            e.modifierGlosses.insert(entry.modifierGlosses.begin(), entry.modifierGlosses.end());
             for (const std::string& t : entry.translations)
                 if (std::find(e.translations.begin(), e.translations.end(), t) == e.translations.end())
                     e.translations.push_back(t);
@@ -369,6 +370,7 @@ void MergeLexEntry(LexEntry& into, const LexEntry& from, LossReport& report)
         }
         into.kanaUsual = from.kanaUsual;
     }
+    into.modifierGlosses.insert(from.modifierGlosses.begin(), from.modifierGlosses.end());
     into.affix = into.affix && from.affix;
     into.specialist = into.specialist && from.specialist;
 }
@@ -814,6 +816,8 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
                     e.conjType = "K3";
                 e.englishClass = m.englishClass;
                 e.translations = translations;
+                if (senseTagged({"adj-no"}))
+                    e.modifierGlosses.insert(translations.begin(), translations.end());
                 // The priority mark is the line's main sense's: a verb's kana spelling only a later
                 // sense is written in (会う "meet", in kana あう "have an accident") is no common
                 // word, and as one its forms read those of ある (であっても "even if it is"). An
@@ -980,7 +984,8 @@ bool IsDeterminer(const std::string& translation)
     return kDeterminers.count(translation) != 0;
 }
 
-std::string TranslationClass(const LexEntry& e, const std::string& translation, const NounCodes* nounCodes)
+std::string TranslationClass(const LexEntry& e, const std::string& translation, const NounCodes* nounCodes,
+                             const EnglishVerbs* words)
 {
     static const std::set<std::string> kPronouns = {"I", "you", "he", "she", "it", "we", "they"};
     if (e.englishClass == "A" && e.conjType.empty() && IsDeterminer(translation))
@@ -1048,6 +1053,13 @@ std::string TranslationClass(const LexEntry& e, const std::string& translation, 
     // users"), as after a counting adjective.
     if (found != nounCodes->end() && found->second == "ADJNUM")
         return "(A)/ATTR/plural/NODEF/NOINDEF/";
+    // A noun that takes の like an adjective, glossed with a word English has as an adjective (専用
+    // "dedicated", 公式 "official", 既存 "existing"), stays a noun but carries the attributive
+    // usage: modifying a noun with の it is that adjective before it ("a dedicated version", not "the
+    // version of the dedicated"); as a noun of its own (公式の代わり, 上) it keeps its place.
+    if (found == nounCodes->end() && words != nullptr && e.modifierGlosses.count(translation) != 0 &&
+        words->adjectives.count(translation) != 0)
+        return "(N)/ATTR/";
     if (found != nounCodes->end())
         return "(N)/" + found->second + "/";
     // A noun of several words whose last, its head, is a mass noun is one too ("confidential
@@ -1261,7 +1273,7 @@ std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes, const Eng
     const bool adjectiveFramed =
         e.englishClass == "A" && !e.conjType.empty() && e.category.empty() && !e.translations.empty() &&
         std::all_of(e.translations.begin(), e.translations.end(),
-                    [&](const std::string& t) { return TranslationClass(e, t, nounCodes).starts_with("(A)/ATTR/"); });
+                    [&](const std::string& t) { return TranslationClass(e, t, nounCodes, verbs).starts_with("(A)/ATTR/"); });
     if (adjectiveFramed)
         s += FramePattern("adj");
     std::vector<std::string> translations = e.translations;
@@ -1312,7 +1324,7 @@ std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes, const Eng
         if (!e.category.empty())
             s += "/" + e.category + "/";
         else
-            s += TranslationClass(e, t, nounCodes);
+            s += TranslationClass(e, t, nounCodes, verbs);
     }
     return s + "\n";
 }

@@ -41,6 +41,9 @@ struct LexEntry {
     // A verb whose omitted subject is the writer of the text, not its reader: the writer's own act
     // (説明する "describe", 述べる "state") or what the writer's project offers (提供する "provide").
     bool writerSubject = false;
+    // Translations of the senses EDICT marks as a noun that takes の like an adjective (専用
+    // "dedicated", 公式 "official"): where English has the gloss as an adjective, it is one.
+    std::set<std::string> modifierGlosses{};
 };
 
 // The translations of common words by their kana reading, class, conjugation type and category.

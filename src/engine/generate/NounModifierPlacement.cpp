@@ -108,6 +108,15 @@ bool IsAttributiveWord(const JDTransElem* elem)
     return elem->word->epos == K::kDM || (elem->word->epos == K::kA && elem->word->usage == 1);
 }
 
+// A noun whose English is an adjective where it modifies another noun with の (専用 "dedicated",
+// 公式 "official"): the dictionary gives such a noun translation the attributive usage. It stands
+// before the noun it modifies as that adjective ("a dedicated version"), not after it with "of".
+bool IsModifierNounWord(const JDTransElem* elem)
+{
+    return IsPlainJEMode() && elem != nullptr && elem->word != nullptr && elem->word->epos == K::kN &&
+           elem->word->usage == 1;
+}
+
 // Every member of the phrase is a noun marked with の.
 bool HasOnlyNounMembersWithNo(const PhraseNode& phrase)
 {
@@ -384,12 +393,17 @@ bool PassCountToHead(EnglishNode* adjunct, EnglishNode* group, EnglishNode* head
         first = first->FirstChild();
     if (first == nullptr || (first->kind != K::kDMP && first->kind != K::kAP_SIMPLE))
         return false;
+    // A noun said as an adjective (類似の "similar") counts nothing: "similar media" is plural of
+    // itself, and the compound's head keeps its own number.
+    const EnglishNode* word = first->FirstChild();
+    const bool noArticle = (first->articleFlags & 3) == 3 || (word != nullptr && (word->articleFlags & 3) == 3);
+    if (!noArticle && word != nullptr && word->GetEWord() != nullptr && word->GetEWord()->epos == K::kN)
+        return false;
     adjunct->SetNumber(1);
     if (EnglishNode* noun = NounArticles::FindNounWord(adjunct))
         noun->SetNumber(1);
     MakePlural(group, head);
-    const EnglishNode* word = first->FirstChild();
-    return (first->articleFlags & 3) == 3 || (word != nullptr && (word->articleFlags & 3) == 3);
+    return noArticle;
 }
 
 // A NONE word standing for a phrase that has no English form of its own here.
@@ -595,6 +609,8 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
         std::vector<int> codes;
         bool predicateBranch = false;
         bool adjectiveNoun = false;
+        bool modifierNoun = false;
+        bool possessive = false;
         bool nounBuilt = false;
         if (StateBit(*member, 17)) {
             continue;
@@ -683,14 +699,24 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                 nounBuilt = true;
             } else if (member->IsPredicate()) {
                 predicateBranch = true;
-            } else if (IsAttributiveWord(elem) && HasOnlyNounMembersWithNo(*member)) {
+            } else if ((IsAttributiveWord(elem) || (IsModifierNounWord(elem) && head != nullptr && head->kind == K::kN)) &&
+                       HasOnlyNounMembersWithNo(*member)) {
                 // A noun whose translation is an adjective (特定の "specific") modifies as one; the
                 // nouns it was said of follow the head (Linux の特定のディストリビューション "a
-                // specific distribution of Linux").
+                // specific distribution of Linux"). A personal pronoun among them is the head's
+                // possessive (あなたのメインのアカウント "your main account").
                 predicateBranch = true;
-                adjectiveNoun = true;
-                for (PhraseNode* of = inner; IsRealPhrase(of); of = of->prev)
-                    InsertPost(slots, GenerateNounPhrase(of), true);
+                adjectiveNoun = IsAttributiveWord(elem);
+                modifierNoun = !adjectiveNoun;
+                for (PhraseNode* of = inner; IsRealPhrase(of); of = of->prev) {
+                    const JDTransElem* ofElem = PhraseWordElement(*of);
+                    if (head != nullptr && head->kind == K::kN && ofElem != nullptr && ofElem->word != nullptr &&
+                        ofElem->word->epos == K::kI && LastMember(*of) == nullptr) {
+                        slots.Determiner()->InsertAfter(BuildPossessivePronoun(of, ofElem, head));
+                        possessive = true;
+                    } else
+                        InsertPost(slots, GenerateNounPhrase(of), true);
+                }
             } else if (IsPlainJEMode() && position != kAfter &&
                        (HasAttributiveNa(*member) || IsClassifierNoun(*member, elem, head))) {
                 NounGroupRequest request;
@@ -802,9 +828,11 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
             }
         }
         if (predicateBranch) {
-            if (IsAttributiveWord(elem)) {
+            if (IsAttributiveWord(elem) || modifierNoun) {
                 EnglishNode* extra = nullptr;
-                EnglishNode* modifier = BuildAdjectivePhrase(*this, member, &extra, codes);
+                // A noun's own codes (its number) say nothing of the head it modifies.
+                std::vector<int> nounCodes;
+                EnglishNode* modifier = BuildAdjectivePhrase(*this, member, &extra, modifierNoun ? nounCodes : codes);
                 if (extra != nullptr) {
                     if (extra->kind == K::kAP && extra->code == 2)
                         (extra->TestFeature(51) && head != nullptr ? head->InsertAfter(extra)
@@ -818,7 +846,7 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                     else
                         // Such a noun's adjective goes before a number, as English says "the first
                         // 35 lines" (最初の35行).
-                        (epos == K::kDM || adjectiveNoun ? slots.Determiner() : slots.Adjective())
+                        (epos == K::kDM || (adjectiveNoun && !possessive) ? slots.Determiner() : slots.Adjective())
                             ->InsertAfter(modifier);
                 }
             } else if (member->IsPredicate()) {
