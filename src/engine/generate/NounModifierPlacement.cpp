@@ -117,16 +117,6 @@ bool IsModifierNounWord(const JDTransElem* elem)
            elem->word->usage == 1;
 }
 
-// Every member of the phrase is a noun marked with の.
-bool HasOnlyNounMembersWithNo(const PhraseNode& phrase)
-{
-    int steps = 0;
-    for (const PhraseNode* m = LastMember(phrase); IsRealPhrase(m); m = m->prev)
-        if (++steps > 1000 || m->caseCode != kCaseNo || !m->IsNoun() || m->IsPredicate())
-            return false;
-    return true;
-}
-
 // A noun with の that says what kind of thing its head is (カーネルのバージョン "the kernel
 // version"): a noun of its own compound only, no modifier of its own, said as one noun word. English
 // puts it before the head as a noun adjunct rather than after it with "of".
@@ -193,6 +183,25 @@ std::int32_t AdnominalCode(const PhraseNode& member)
     if (member.caseCode >= 2305 && member.caseCode <= 2315)
         return member.caseCode;
     return member.secondCaseCode >= 2305 && member.secondCaseCode <= 2315 ? member.secondCaseCode : 0;
+}
+
+// The members of a noun said as an adjective (特定の, 公式の) are said of the noun it modifies: the
+// nouns with の it was said of ("a specific distribution of Linux"), and a clause or a name with
+// という that the analysis hung on it, as the word takes none of its own (手順を示した公式の文書 "the
+// official document that showed the procedure"). True when every member is one of these.
+bool HasOnlyMembersForHead(const PhraseNode& phrase)
+{
+    int steps = 0;
+    for (const PhraseNode* m = LastMember(phrase); IsRealPhrase(m); m = m->prev) {
+        if (++steps > 1000)
+            return false;
+        const bool noun = m->caseCode == kCaseNo && m->IsNoun() && !m->IsPredicate();
+        const bool clause = m->IsPredicate() && m->caseCode == 0 && AdnominalCode(*m) == 0;
+        const bool named = m->IsNoun() && !m->IsPredicate() && AdnominalCode(*m) == kAdnominalToiu;
+        if (!noun && !clause && !named)
+            return false;
+    }
+    return true;
 }
 
 // The four slots before the head: determiners, numbers, adjectives, coordinated parts, each
@@ -263,14 +272,21 @@ bool PrepositionAsksPlural(const EnglishNode* group)
 }
 
 // The phrases a compound's first noun took after it (QEMU 用の Debian システム: "Debian for QEMU")
-// follow the whole compound in English: "the Debian system for QEMU". True when one of them asks
-// for the plural of the noun it follows (vim などのエディタープログラム "editor programs such as vim").
-bool MovePhrasesAfterHead(EnglishNode* adjunct, Slots& slots)
+// follow the whole compound in English: "the Debian system for QEMU". So do a participle and a
+// relative clause ("the specific product information offered by the maker", not "the specific
+// product offered by the maker information"). True when one of them asks for the plural of the noun
+// it follows (vim などのエディタープログラム "editor programs such as vim"). clauses says whether the
+// clauses move too.
+bool MovePhrasesAfterHead(EnglishNode* adjunct, Slots& slots, bool clauses)
 {
     if (adjunct == nullptr || slots.symbolHead)
         return false;
+    const auto follows = [clauses](const EnglishNode* node) {
+        return node->kind == K::kPP ||
+               (clauses && (node->kind == K::kRC || (node->kind == K::kAP_SIMPLE && node->code == 2)));
+    };
     EnglishNode* first = nullptr;
-    for (EnglishNode* node = adjunct->LastChild(); node != nullptr && node->IsReal() && node->kind == K::kPP;
+    for (EnglishNode* node = adjunct->LastChild(); node != nullptr && node->IsReal() && follows(node);
          node = node->prev)
         first = node;
     if (first == nullptr || first == adjunct->FirstChild())
@@ -284,6 +300,35 @@ bool MovePhrasesAfterHead(EnglishNode* adjunct, Slots& slots)
         first = next;
     }
     return plural;
+}
+
+// Whether a phrase under phrase (itself included) is a quotation mark alone.
+bool HasQuotationMarkPhrase(const PhraseNode& phrase, int depth)
+{
+    std::string text = PhraseSourceText(phrase);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.pop_back();
+    if (text == "\"" || text == "\x81\x75" || text == "\x81\x77" || text == "\x81\x67")  // " 「 『 “
+        return true;
+    if (depth > 20)
+        return false;
+    int steps = 0;
+    for (const PhraseNode* m = LastMember(phrase); IsRealPhrase(m) && ++steps < 1000; m = m->prev)
+        if (HasQuotationMarkPhrase(*m, depth + 1))
+            return true;
+    return false;
+}
+
+// Whether a clause on the phrase opens a quotation that the phrase closes ("インストールされていない
+// パッケージ" 等): the analysis hangs the opening mark under the clause. The clause stays beside the
+// noun, inside the marks.
+bool ClauseOpensQuotation(const PhraseNode& phrase)
+{
+    int steps = 0;
+    for (const PhraseNode* m = LastMember(phrase); IsRealPhrase(m) && ++steps < 1000; m = m->prev)
+        if (m->IsPredicate() && HasQuotationMarkPhrase(*m, 0))
+            return true;
+    return false;
 }
 
 void MakePlural(EnglishNode* group, EnglishNode* head)
@@ -600,6 +645,70 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
     slots.post = anchor != nullptr ? anchor : (head != nullptr ? head : group->LastChild()->prev);
     slots.symbolHead = phrase->IsSymbolEntry() || placement.sourceOrder;
     const bool chinese = IsJCMode();
+    // A clause that modifies the head: reduced to a participle where English allows, else a
+    // relative clause or an infinitive after the head.
+    const auto placeClause = [&](PhraseNode* clauseMember, std::int32_t clausePosition) {
+        const std::int32_t form = ChooseModifierClauseForm(*phrase, *clauseMember);
+        const int savedMode = SubjectMode();
+        if (clauseMember->kind != 3 && clauseMember->kind != 5 && clauseMember->kind != 6)
+            SetSubjectMode(2);
+        GenPhraseWork work;
+        EnglishNode* clause = GenerateClause(clauseMember, form, work, 0);
+        SetSubjectMode(savedMode);
+        EnglishNode* dsm = nullptr;
+        for (EnglishNode* child = clause != nullptr ? clause->FirstChild() : nullptr;
+             child != nullptr && child->IsReal(); child = child->next)
+            if (child->kind == K::kDSM) {
+                dsm = child;
+                break;
+            }
+        if (dsm == nullptr) {
+            if (clause != nullptr) {
+                clause->Clear();
+                delete clause;
+            }
+        } else {
+            for (int moves = 0; moves < kMaxMoves && clause->FirstChild() != dsm; ++moves)
+                clause->AppendChild(clause->FirstChild()->Unlink());
+            EnglishNode* extra = nullptr;
+            EnglishNode* reduced = nullptr;
+            // A verb's clause on もの keeps its whole form, which English says as "what"
+            // (探しているもの "what you are looking for", not "a searching thing").
+            const bool reducible = (headKind == K::kN || headKind == K::kPN) &&
+                                   (work.HasCode(kRelativeClause) || form == kToInfinitive) &&
+                                   clausePosition != kAfter &&
+                                   !(IsMonoHead(*phrase) && IsVerbClauseOnMono(*clauseMember) && form != kToInfinitive);
+            if (reducible)
+                reduced = ReduceRelativeClause(clause, relativeFlag != 0, form == kToInfinitive, &extra);
+            if (reduced != nullptr) {
+                clause->Clear();
+                delete clause;
+                clauseMember->stateHigh |= 0x2u;
+                // A participle with words of its own follows the noun ("the condition
+                // specified by the GPL"); a bare one goes before it ("an installed package").
+                if ((reduced->code == 2 || headKind == K::kPN) && clausePosition != kBefore)
+                    InsertPost(slots, reduced, true);
+                else
+                    slots.Adjective()->InsertAfter(reduced);
+                if (extra != nullptr)
+                    InsertPost(slots, extra, true);
+            } else {
+                if (work.HasCode(kRelativeClause)) {
+                    clause->kind = K::kRC;
+                    if (IsPlainJEMode())
+                        MakeRelativeWord(*phrase, *clauseMember, *dsm, head);
+                }
+                if (head != nullptr) {
+                    dsm->person = head->person;
+                    dsm->number = head->number;
+                }
+                if (clausePosition == kBefore || chinese)
+                    slots.Adjective()->InsertAfter(clause);
+                else
+                    InsertPost(slots, clause, true);
+            }
+        }
+    };
     for (PhraseNode* member = LastMember(*phrase); IsRealPhrase(member); member = member->prev) {
         if (member->consumedMark != 0 && !(StateBit(*member, 17) && !StateBit(*member, 31)))
             continue;
@@ -649,7 +758,8 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                         noun->number = 1;
                         group->number = 2;
                     }
-                    if (MovePhrasesAfterHead(noun, slots) && head != nullptr && head->kind == K::kN) {
+                    if (MovePhrasesAfterHead(noun, slots, !ClauseOpensQuotation(*member)) && head != nullptr &&
+                        head->kind == K::kN) {
                         noun->SetNumber(1);
                         if (EnglishNode* word = NounArticles::FindNounWord(noun))
                             word->SetNumber(1);
@@ -700,7 +810,7 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
             } else if (member->IsPredicate()) {
                 predicateBranch = true;
             } else if ((IsAttributiveWord(elem) || (IsModifierNounWord(elem) && head != nullptr && head->kind == K::kN)) &&
-                       HasOnlyNounMembersWithNo(*member)) {
+                       HasOnlyMembersForHead(*member)) {
                 // A noun whose translation is an adjective (特定の "specific") modifies as one; the
                 // nouns it was said of follow the head (Linux の特定のディストリビューション "a
                 // specific distribution of Linux"). A personal pronoun among them is the head's
@@ -710,7 +820,11 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                 modifierNoun = !adjectiveNoun;
                 for (PhraseNode* of = inner; IsRealPhrase(of); of = of->prev) {
                     const JDTransElem* ofElem = PhraseWordElement(*of);
-                    if (head != nullptr && head->kind == K::kN && ofElem != nullptr && ofElem->word != nullptr &&
+                    if (of->IsPredicate()) {
+                        placeClause(of, of->classCode.ToWordCode3());
+                    } else if (AdnominalCode(*of) == kAdnominalToiu) {
+                        InsertPost(slots, GenerateNounPhrase(of), true);
+                    } else if (head != nullptr && head->kind == K::kN && ofElem != nullptr && ofElem->word != nullptr &&
                         ofElem->word->epos == K::kI && LastMember(*of) == nullptr) {
                         slots.Determiner()->InsertAfter(BuildPossessivePronoun(of, ofElem, head));
                         possessive = true;
@@ -850,66 +964,7 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                             ->InsertAfter(modifier);
                 }
             } else if (member->IsPredicate()) {
-                const std::int32_t form = ChooseModifierClauseForm(*phrase, *member);
-                const int savedMode = SubjectMode();
-                if (member->kind != 3 && member->kind != 5 && member->kind != 6)
-                    SetSubjectMode(2);
-                GenPhraseWork work;
-                EnglishNode* clause = GenerateClause(member, form, work, 0);
-                SetSubjectMode(savedMode);
-                EnglishNode* dsm = nullptr;
-                for (EnglishNode* child = clause != nullptr ? clause->FirstChild() : nullptr;
-                     child != nullptr && child->IsReal(); child = child->next)
-                    if (child->kind == K::kDSM) {
-                        dsm = child;
-                        break;
-                    }
-                if (dsm == nullptr) {
-                    if (clause != nullptr) {
-                        clause->Clear();
-                        delete clause;
-                    }
-                } else {
-                    for (int moves = 0; moves < kMaxMoves && clause->FirstChild() != dsm; ++moves)
-                        clause->AppendChild(clause->FirstChild()->Unlink());
-                    EnglishNode* extra = nullptr;
-                    EnglishNode* reduced = nullptr;
-                    // A verb's clause on もの keeps its whole form, which English says as "what"
-                    // (探しているもの "what you are looking for", not "a searching thing").
-                    const bool reducible = (headKind == K::kN || headKind == K::kPN) &&
-                                           (work.HasCode(kRelativeClause) || form == kToInfinitive) &&
-                                           position != kAfter &&
-                                           !(IsMonoHead(*phrase) && IsVerbClauseOnMono(*member) && form != kToInfinitive);
-                    if (reducible)
-                        reduced = ReduceRelativeClause(clause, relativeFlag != 0, form == kToInfinitive, &extra);
-                    if (reduced != nullptr) {
-                        clause->Clear();
-                        delete clause;
-                        member->stateHigh |= 0x2u;
-                        // A participle with words of its own follows the noun ("the condition
-                        // specified by the GPL"); a bare one goes before it ("an installed package").
-                        if ((reduced->code == 2 || headKind == K::kPN) && position != kBefore)
-                            InsertPost(slots, reduced, true);
-                        else
-                            slots.Adjective()->InsertAfter(reduced);
-                        if (extra != nullptr)
-                            InsertPost(slots, extra, true);
-                    } else {
-                        if (work.HasCode(kRelativeClause)) {
-                            clause->kind = K::kRC;
-                            if (IsPlainJEMode())
-                                MakeRelativeWord(*phrase, *member, *dsm, head);
-                        }
-                        if (head != nullptr) {
-                            dsm->person = head->person;
-                            dsm->number = head->number;
-                        }
-                        if (position == kBefore || chinese)
-                            slots.Adjective()->InsertAfter(clause);
-                        else
-                            InsertPost(slots, clause, true);
-                    }
-                }
+                placeClause(member, position);
             } else if (!member->IsNoun() && !member->IsCategory36()) {
                 EnglishNode* word = NoneWord(member);
                 if (position == kAfter)
