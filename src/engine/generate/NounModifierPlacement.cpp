@@ -139,7 +139,7 @@ bool IsClassifierNoun(const PhraseNode& member, const JDTransElem* elem, const E
         "rest", "kind", "type", "sort", "example", "value", "state", "content", "structure", "history",
         "function", "role", "scope", "range", "area", "field", "length", "amount", "degree", "level",
         "quality", "quantity", "lack", "absence", "existence", "presence", "advantage", "disadvantage",
-        "problem", "author", "creator", "user", "forum", "policy", "force"};
+        "problem", "author", "creator", "forum", "policy", "force"};
     if (kRelationalHeads.count(head->text) != 0)
         return false;
     // A noun made of a verb or an adjective ("installation", "management", "importance", "removal")
