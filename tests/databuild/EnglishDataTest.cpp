@@ -1654,7 +1654,7 @@ TEST_F(EnglishData, NounsListedWithYaArePlural)
 // A noun whose English is an adjective (次 "following", 最新 "latest", 特定 "specific", 専用
 // "dedicated", 公式 "official") stands before the noun it modifies with の, not after it with "of"; a
 // noun said of it with の follows the head, a pronoun is the head's possessive, and a clause or a
-// name with という on it modifies the head.
+// noun with という or による on it modifies the head.
 TEST_F(EnglishData, ANounWhoseEnglishIsAnAdjectiveStandsBeforeItsNoun)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -1666,6 +1666,8 @@ TEST_F(EnglishData, ANounWhoseEnglishIsAnAdjectiveStandsBeforeItsNoun)
         {"grep-dctrl という公式のコマンドを使います。", "Use the official command called grep-dctrl."},
         {"独自のパッケージを作ります。", "Make an original package."},
         {"サーバーで提供される特定の情報を読みます。", "Read the specific information offered in a server."},
+        {"ユーザーによる手動の変更を使います。", "Use the manual change by the user."},
+        {"オンラインの訓練を始めます。", "Start the online training."},
         {"次のファイルを削除します。", "Delete the following file."},
         {"最新のパッケージを使います。", "Use the latest package."},
         {"既存のファイルを使います。", "Use the existing file."},

@@ -186,8 +186,8 @@ std::int32_t AdnominalCode(const PhraseNode& member)
 }
 
 // The members of a noun said as an adjective (特定の, 公式の) are said of the noun it modifies: the
-// nouns with の it was said of ("a specific distribution of Linux"), and a clause or a name with
-// という that the analysis hung on it, as the word takes none of its own (手順を示した公式の文書 "the
+// nouns with の it was said of ("a specific distribution of Linux"), and a clause or a noun with
+// という or による that the analysis hung on it, as the word takes none of its own (手順を示した公式の文書 "the
 // official document that showed the procedure"). True when every member is one of these.
 bool HasOnlyMembersForHead(const PhraseNode& phrase)
 {
@@ -197,7 +197,7 @@ bool HasOnlyMembersForHead(const PhraseNode& phrase)
             return false;
         const bool noun = m->caseCode == kCaseNo && m->IsNoun() && !m->IsPredicate();
         const bool clause = m->IsPredicate() && m->caseCode == 0 && AdnominalCode(*m) == 0;
-        const bool named = m->IsNoun() && !m->IsPredicate() && AdnominalCode(*m) == kAdnominalToiu;
+        const bool named = m->IsNoun() && !m->IsPredicate() && AdnominalCode(*m) != 0;
         if (!noun && !clause && !named)
             return false;
     }
@@ -822,7 +822,7 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                     const JDTransElem* ofElem = PhraseWordElement(*of);
                     if (of->IsPredicate()) {
                         placeClause(of, of->classCode.ToWordCode3());
-                    } else if (AdnominalCode(*of) == kAdnominalToiu) {
+                    } else if (of->caseCode != kCaseNo) {
                         InsertPost(slots, GenerateNounPhrase(of), true);
                     } else if (head != nullptr && head->kind == K::kN && ofElem != nullptr && ofElem->word != nullptr &&
                         ofElem->word->epos == K::kI && LastMember(*of) == nullptr) {
