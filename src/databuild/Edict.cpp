@@ -308,6 +308,8 @@ void AddEntry(std::vector<LexEntry>& out, LexEntry entry)
         if (e.headword == entry.headword && e.wordClass == entry.wordClass && e.conjType == entry.conjType &&
             e.category == entry.category && e.prefix == entry.prefix) {
             e.affix = e.affix && entry.affix;
+            e.modifierGlosses.insert(entry.modifierGlosses.begin(), entry.modifierGlosses.end());
+            e.adverbialGlosses.insert(entry.adverbialGlosses.begin(), entry.adverbialGlosses.end());
             for (const std::string& t : entry.translations)
                 if (std::find(e.translations.begin(), e.translations.end(), t) == e.translations.end())
                     e.translations.push_back(t);
@@ -369,6 +371,8 @@ void MergeLexEntry(LexEntry& into, const LexEntry& from, LossReport& report)
         }
         into.kanaUsual = from.kanaUsual;
     }
+    into.modifierGlosses.insert(from.modifierGlosses.begin(), from.modifierGlosses.end());
+    into.adverbialGlosses.insert(from.adverbialGlosses.begin(), from.adverbialGlosses.end());
     into.affix = into.affix && from.affix;
     into.specialist = into.specialist && from.specialist;
 }
@@ -815,6 +819,10 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
                     e.conjType = "K3";
                 e.englishClass = m.englishClass;
                 e.translations = translations;
+                if (senseTagged({"adj-no", "adj-na"}))
+                    e.modifierGlosses.insert(translations.begin(), translations.end());
+                if (senseTagged({"n-adv", "n-t"}))
+                    e.adverbialGlosses.insert(translations.begin(), translations.end());
                 // The priority mark is the line's main sense's: a verb's kana spelling only a later
                 // sense is written in (会う "meet", in kana あう "have an accident") is no common
                 // word, and as one its forms read those of ある (であっても "even if it is"). An
@@ -981,7 +989,8 @@ bool IsDeterminer(const std::string& translation)
     return kDeterminers.count(translation) != 0;
 }
 
-std::string TranslationClass(const LexEntry& e, const std::string& translation, const NounCodes* nounCodes)
+std::string TranslationClass(const LexEntry& e, const std::string& translation, const NounCodes* nounCodes,
+                             const EnglishVerbs* words)
 {
     static const std::set<std::string> kPronouns = {"I", "you", "he", "she", "it", "we", "they"};
     if (e.englishClass == "A" && e.conjType.empty() && IsDeterminer(translation))
@@ -1049,6 +1058,17 @@ std::string TranslationClass(const LexEntry& e, const std::string& translation, 
     // users"), as after a counting adjective.
     if (found != nounCodes->end() && found->second == "ADJNUM")
         return "(A)/ATTR/plural/NODEF/NOINDEF/";
+    // A noun that takes の like an adjective, glossed with a word English has as an adjective (専用
+    // "dedicated", 公式 "official", 既存 "existing"), stays a noun but carries the attributive
+    // usage: modifying a noun with の it is that adjective before it ("a dedicated version", not "the
+    // version of the dedicated"); as a noun of its own (公式の代わり) it keeps its place. So does a
+    // noun glossed with a word English has only as an adjective (オンライン "online"), unless EDICT
+    // makes it a noun of time (以前 "ago"). A determiner ("another") is none of these.
+    const bool onlyAdjective = words != nullptr && words->nouns.count(translation) == 0 &&
+                               e.adverbialGlosses.count(translation) == 0;
+    if (found == nounCodes->end() && words != nullptr && words->adjectives.count(translation) != 0 &&
+        !IsDeterminer(translation) && (e.modifierGlosses.count(translation) != 0 || onlyAdjective))
+        return "(N)/ATTR/";
     if (found != nounCodes->end())
         return "(N)/" + found->second + "/";
     // A noun of several words whose last, its head, is a mass noun is one too ("confidential
@@ -1217,10 +1237,12 @@ bool ReadEnglishWords(const std::string& wordnet, EnglishVerbs& words, std::stri
             error = "cannot read " + wordnet + "/" + name;
         return static_cast<bool>(file);
     };
-    std::ifstream verbIndex, adjectiveIndex, nounData, verbData, adjectiveData;
-    if (!open("index.verb", verbIndex) || !open("index.adj", adjectiveIndex) || !open("data.noun", nounData) ||
-        !open("data.verb", verbData) || !open("data.adj", adjectiveData))
+    std::ifstream verbIndex, adjectiveIndex, nounIndex, nounData, verbData, adjectiveData;
+    if (!open("index.verb", verbIndex) || !open("index.adj", adjectiveIndex) || !open("index.noun", nounIndex) ||
+        !open("data.noun", nounData) || !open("data.verb", verbData) || !open("data.adj", adjectiveData))
         return false;
+    for (std::string& noun : ReadWordNetIndex(nounIndex))
+        words.nouns.insert(std::move(noun));
     for (std::string& verb : ReadWordNetIndex(verbIndex))
         words.lemmas.insert(std::move(verb));
     for (std::string& adjective : ReadWordNetIndex(adjectiveIndex))
@@ -1262,7 +1284,7 @@ std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes, const Eng
     const bool adjectiveFramed =
         e.englishClass == "A" && !e.conjType.empty() && e.category.empty() && !e.translations.empty() &&
         std::all_of(e.translations.begin(), e.translations.end(),
-                    [&](const std::string& t) { return TranslationClass(e, t, nounCodes).starts_with("(A)/ATTR/"); });
+                    [&](const std::string& t) { return TranslationClass(e, t, nounCodes, verbs).starts_with("(A)/ATTR/"); });
     if (adjectiveFramed)
         s += FramePattern("adj");
     std::vector<std::string> translations = e.translations;
@@ -1313,7 +1335,7 @@ std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes, const Eng
         if (!e.category.empty())
             s += "/" + e.category + "/";
         else
-            s += TranslationClass(e, t, nounCodes);
+            s += TranslationClass(e, t, nounCodes, verbs);
     }
     return s + "\n";
 }

@@ -41,6 +41,13 @@ struct LexEntry {
     // A verb whose omitted subject is the writer of the text, not its reader: the writer's own act
     // (説明する "describe", 述べる "state") or what the writer's project offers (提供する "provide").
     bool writerSubject = false;
+    // Translations of the senses EDICT marks as a noun that takes の like an adjective (専用
+    // "dedicated", 公式 "official") or as a な-adjective (ローカル "local"): where English has the
+    // gloss as an adjective, it is one.
+    std::set<std::string> modifierGlosses{};
+    // Translations of the senses EDICT marks as nouns of time or adverbial nouns (以前 "ago"): no
+    // adjective before a noun, whatever English calls them.
+    std::set<std::string> adverbialGlosses{};
 };
 
 // The translations of common words by their kana reading, class, conjugation type and category.
@@ -89,13 +96,15 @@ struct EnglishVerbs {
     // EDICT glosses a な-adjective with the noun as often as with the adjective (安全 "safety").
     std::set<std::string> adjectives;
     std::map<std::string, std::string> adjectiveOfNoun;
+    // The noun lemmas: a gloss WordNet has only as an adjective ("online") is one whatever EDICT tags.
+    std::set<std::string> nouns;
     // The form a verb gives a clause that is its object where it is no "that" clause, by verb
     // ("consider" ing, "decide" to): the code the object of its frame carries.
     std::map<std::string, std::string> complementForms;
 };
 
-// Reads the verbs and adjectives of the WordNet folder (index.verb, index.adj, data.noun, data.verb,
-// data.adj) into words; false with error naming the file it cannot read.
+// Reads the verbs, adjectives and nouns of the WordNet folder (index.verb, index.adj, index.noun,
+// data.noun, data.verb, data.adj) into words; false with error naming the file it cannot read.
 bool ReadEnglishWords(const std::string& wordnet, EnglishVerbs& words, std::string& error);
 
 // The dictionary source text of an entry (Shift-JIS, one entry, newline-terminated); the word cost,

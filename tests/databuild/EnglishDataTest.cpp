@@ -1773,11 +1773,23 @@ TEST_F(EnglishData, NounsListedWithYaArePlural)
     ExpectEnglish(rows);
 }
 
-// A noun whose English is an adjective (次 "following", 最新 "latest", 特定 "specific") stands before the
-// noun it modifies with の, not after it with "of"; a noun said of it with の follows the head.
+// A noun whose English is an adjective (次 "following", 最新 "latest", 特定 "specific", 専用
+// "dedicated", 公式 "official") stands before the noun it modifies with の, not after it with "of"; a
+// noun said of it with の follows the head, a pronoun is the head's possessive, and a clause or a
+// noun with という or による on it modifies the head.
 TEST_F(EnglishData, ANounWhoseEnglishIsAnAdjectiveStandsBeforeItsNoun)
 {
     const std::pair<const char*, const char*> rows[] = {
+        {"公式の文書を読みます。", "Read the official document."},
+        {"最低限の基盤を作ります。", "Make the minimum foundation."},
+        {"あなたのメインのアカウントを使います。", "Use your main account."},
+        {"私の特定のファイルを使います。", "Use my specific file."},
+        {"手順を示した公式の文書を読みます。", "Read the official document that showed a process."},
+        {"grep-dctrl という公式のコマンドを使います。", "Use the official command called grep-dctrl."},
+        {"独自のパッケージを作ります。", "Make an original package."},
+        {"サーバーで提供される特定の情報を読みます。", "Read the specific information offered in a server."},
+        {"ユーザーによる手動の変更を使います。", "Use the manual change by the user."},
+        {"オンラインの訓練を始めます。", "Start the online training."},
         {"次のファイルを削除します。", "Delete the following file."},
         {"最新のパッケージを使います。", "Use the latest package."},
         {"既存のファイルを使います。", "Use the existing file."},
@@ -1816,8 +1828,8 @@ TEST_F(EnglishData, APlaceNounIsAPrepositionBeforeTheNounItIsSaidOf)
     ExpectEnglish(rows);
 }
 
-// What the analysis hangs on the first noun of a compound with の follows the whole compound in
-// English: QEMU 用の Debian システム "a Debian system for QEMU", not "a Debian for QEMU system"; a
+// What the analysis hangs on the first noun of a compound with の or a clause follows the whole
+// compound in English: QEMU 用の Debian システム "a Debian system for QEMU", not "a Debian for QEMU system"; a
 // noun that only says what kind of thing the compound is stands before it (apt のマニュアルページ
 // "the apt manual page").
 TEST_F(EnglishData, APhraseSaidOfACompoundsFirstNounFollowsTheCompound)
@@ -1826,6 +1838,8 @@ TEST_F(EnglishData, APhraseSaidOfACompoundsFirstNounFollowsTheCompound)
         {"QEMU 用の Debian システムを作ります。", "Make a Debian system for QEMU."},
         {"apt のマニュアルページを読みます。", "Read the apt manual page."},
         {"FSF の GNU プロジェクトを支援します。", "Support an FSF GNU project."},
+        // So does a clause on it.
+        {"製造者が提供する製品情報を読みます。", "Read the manufactured goods information a manufacturer offers."},
     };
     ExpectEnglish(rows);
 }
@@ -2350,6 +2364,8 @@ TEST_F(EnglishData, ANounWithNoBeforeItsHeadIsANounAdjunct)
         {"ファイルの所有者を変更します。", "Change the owner of the file."},
         {"パッケージのインストールを確認します。", "Confirm the installation of the package."},
         {"ユーザーのホームディレクトリー", "User home-directory"},
+        // A noun before "user" says what kind of user it is.
+        {"初心者のユーザーによる利用です。", "The use by the beginner user."},
         // 用 says what the head is for, with の or in a compound.
         {"サーバー用のパッケージ", "Package for the server"},
         {"デスクトップ用ソフトウェア", "Software for the desktop"},
@@ -2396,7 +2412,7 @@ TEST_F(EnglishData, QuotedTextInALongSentenceComesOutOnceAndWhole)
     const std::pair<const char*, const char*> rows[] = {
         {"aptitude(8) の正規表現 \"~Gworks-with::image\" (「aptitude を使った探索方法」参照下さい) を使ってさらなる画"
          "像ツールを探しましょう。",
-         "\"the search that used aptitude method\""},
+         "\"the search method that used aptitude\""},
         {"したがって、Debian パッケージを「無関係の」ホストで展開した結果は予測不可能で、そのシステムのパッケージ管理"
          "プログラムに対して (有用とはほど遠い) 影響があるでしょう。",
          "\"it is unrelated\""},

@@ -20,6 +20,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -413,6 +414,47 @@ TEST(Lexicon, NounCodesAndAdjectiveUsageReachTheCompiledWords)
         EXPECT_EQ(word.count, c.count) << c.word;
         EXPECT_EQ(word.number, c.number) << c.word;
         EXPECT_EQ(word.usage, c.usage) << c.word;
+    }
+}
+
+// A noun of a sense EDICT marks as taking の like an adjective, glossed with a word WordNet has as an
+// adjective (公式 "official"), stays a noun whose word is attributive: before a noun with の it is
+// that adjective. So is a noun glossed with a word WordNet has only as an adjective (オンライン
+// "online"), but not a noun of time (以前 "ago"). A gloss that is no adjective (状況 "situation")
+// and a noun sense without the mark whose gloss is a noun as well (赤 "red") stay plain nouns.
+TEST(Lexicon, ANounTakingNoLikeAnAdjectiveIsAttributiveWhereItsGlossIsOne)
+{
+    InitCodeRegistry();
+    NounCodes codes;
+    EnglishVerbs verbs;
+    verbs.adjectives = {"official", "red", "online", "ago"};
+    verbs.nouns = {"official", "red", "situation", "formula"};
+    TestFolder folder("databuild-modifier-nouns");
+    LossReport report;
+    std::istringstream in(Euc("公式 [こうしき] /(adj-no,n) (1) official/(n) (2) formula/(P)/\n"
+                              "状況 [じょうきょう] /(n,adj-no) situation/(P)/\n赤 [あか] /(n) red/(P)/\n"
+                              "オンライン /(n) online/(P)/\n以前 [いぜん] /(n-adv,n-t) ago/(P)/\n"));
+    const std::string base = (folder.Path() / "dict").string();
+    std::string error;
+    ASSERT_TRUE(CompileDictionary(EntryTexts(ReadLexicon(in, false, report), &codes, &verbs), base, "EDICT", report,
+                                  error))
+        << error;
+    JDFile file;
+    ASSERT_TRUE(file.Open(base, "r", 0, true, 0));
+    for (const auto& [word, english, usage] :
+         {std::tuple{"公式", "official", 1}, std::tuple{"状況", "situation", 0}, std::tuple{"赤", "red", 0},
+          std::tuple{"オンライン", "online", 1}, std::tuple{"以前", "ago", 0}}) {
+        JDWordLookup lookup(Sjis(word));
+        std::unique_ptr<JDRecord> record = file.FindWord(lookup);
+        ASSERT_NE(record, nullptr) << word;
+        std::unique_ptr<JDEntry> entry = JDEntry::CreateFromRecord(*record, JDOrigin{});
+        ASSERT_NE(entry, nullptr);
+        const JDTrans* trans = entry->GetTransAt(JDTransPos{1, 1});
+        const JDTransElem* head = trans != nullptr ? trans->GetCurrentElem() : nullptr;
+        ASSERT_TRUE(head != nullptr && head->word != nullptr) << word;
+        EXPECT_EQ(head->word->text, english) << word;
+        EXPECT_EQ(head->word->usage, usage) << word;
+        EXPECT_EQ(head->word->epos, 65) << word << " stays a noun";
     }
 }
 

@@ -108,14 +108,13 @@ bool IsAttributiveWord(const JDTransElem* elem)
     return elem->word->epos == K::kDM || (elem->word->epos == K::kA && elem->word->usage == 1);
 }
 
-// Every member of the phrase is a noun marked with の.
-bool HasOnlyNounMembersWithNo(const PhraseNode& phrase)
+// A noun whose English is an adjective where it modifies another noun with の (専用 "dedicated",
+// 公式 "official"): the dictionary gives such a noun translation the attributive usage. It stands
+// before the noun it modifies as that adjective ("a dedicated version"), not after it with "of".
+bool IsModifierNounWord(const JDTransElem* elem)
 {
-    int steps = 0;
-    for (const PhraseNode* m = LastMember(phrase); IsRealPhrase(m); m = m->prev)
-        if (++steps > 1000 || m->caseCode != kCaseNo || !m->IsNoun() || m->IsPredicate())
-            return false;
-    return true;
+    return IsPlainJEMode() && elem != nullptr && elem->word != nullptr && elem->word->epos == K::kN &&
+           elem->word->usage == 1;
 }
 
 // A noun with の that says what kind of thing its head is (カーネルのバージョン "the kernel
@@ -140,7 +139,7 @@ bool IsClassifierNoun(const PhraseNode& member, const JDTransElem* elem, const E
         "rest", "kind", "type", "sort", "example", "value", "state", "content", "structure", "history",
         "function", "role", "scope", "range", "area", "field", "length", "amount", "degree", "level",
         "quality", "quantity", "lack", "absence", "existence", "presence", "advantage", "disadvantage",
-        "problem", "author", "creator", "user", "forum", "policy", "force"};
+        "problem", "author", "creator", "forum", "policy", "force"};
     if (kRelationalHeads.count(head->text) != 0)
         return false;
     // A noun made of a verb or an adjective ("installation", "management", "importance", "removal")
@@ -184,6 +183,25 @@ std::int32_t AdnominalCode(const PhraseNode& member)
     if (member.caseCode >= 2305 && member.caseCode <= 2315)
         return member.caseCode;
     return member.secondCaseCode >= 2305 && member.secondCaseCode <= 2315 ? member.secondCaseCode : 0;
+}
+
+// The members of a noun said as an adjective (特定の, 公式の) are said of the noun it modifies: the
+// nouns with の it was said of ("a specific distribution of Linux"), and a clause or a noun with
+// という or による that the analysis hung on it, as the word takes none of its own (手順を示した公式の文書 "the
+// official document that showed the procedure"). True when every member is one of these.
+bool HasOnlyMembersForHead(const PhraseNode& phrase)
+{
+    int steps = 0;
+    for (const PhraseNode* m = LastMember(phrase); IsRealPhrase(m); m = m->prev) {
+        if (++steps > 1000)
+            return false;
+        const bool noun = m->caseCode == kCaseNo && m->IsNoun() && !m->IsPredicate();
+        const bool clause = m->IsPredicate() && m->caseCode == 0 && AdnominalCode(*m) == 0;
+        const bool named = m->IsNoun() && !m->IsPredicate() && AdnominalCode(*m) != 0;
+        if (!noun && !clause && !named)
+            return false;
+    }
+    return true;
 }
 
 // The four slots before the head: determiners, numbers, adjectives, coordinated parts, each
@@ -254,14 +272,21 @@ bool PrepositionAsksPlural(const EnglishNode* group)
 }
 
 // The phrases a compound's first noun took after it (QEMU 用の Debian システム: "Debian for QEMU")
-// follow the whole compound in English: "the Debian system for QEMU". True when one of them asks
-// for the plural of the noun it follows (vim などのエディタープログラム "editor programs such as vim").
-bool MovePhrasesAfterHead(EnglishNode* adjunct, Slots& slots)
+// follow the whole compound in English: "the Debian system for QEMU". So do a participle and a
+// relative clause ("the specific product information offered by the maker", not "the specific
+// product offered by the maker information"). True when one of them asks for the plural of the noun
+// it follows (vim などのエディタープログラム "editor programs such as vim"). clauses says whether the
+// clauses move too.
+bool MovePhrasesAfterHead(EnglishNode* adjunct, Slots& slots, bool clauses)
 {
     if (adjunct == nullptr || slots.symbolHead)
         return false;
+    const auto follows = [clauses](const EnglishNode* node) {
+        return node->kind == K::kPP ||
+               (clauses && (node->kind == K::kRC || (node->kind == K::kAP_SIMPLE && node->code == 2)));
+    };
     EnglishNode* first = nullptr;
-    for (EnglishNode* node = adjunct->LastChild(); node != nullptr && node->IsReal() && node->kind == K::kPP;
+    for (EnglishNode* node = adjunct->LastChild(); node != nullptr && node->IsReal() && follows(node);
          node = node->prev)
         first = node;
     if (first == nullptr || first == adjunct->FirstChild())
@@ -275,6 +300,35 @@ bool MovePhrasesAfterHead(EnglishNode* adjunct, Slots& slots)
         first = next;
     }
     return plural;
+}
+
+// Whether a phrase under phrase (itself included) is a quotation mark alone.
+bool HasQuotationMarkPhrase(const PhraseNode& phrase, int depth)
+{
+    std::string text = PhraseSourceText(phrase);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.pop_back();
+    if (text == "\"" || text == "\x81\x75" || text == "\x81\x77" || text == "\x81\x67")  // " 「 『 “
+        return true;
+    if (depth > 20)
+        return false;
+    int steps = 0;
+    for (const PhraseNode* m = LastMember(phrase); IsRealPhrase(m) && ++steps < 1000; m = m->prev)
+        if (HasQuotationMarkPhrase(*m, depth + 1))
+            return true;
+    return false;
+}
+
+// Whether a clause on the phrase opens a quotation that the phrase closes ("インストールされていない
+// パッケージ" 等): the analysis hangs the opening mark under the clause. The clause stays beside the
+// noun, inside the marks.
+bool ClauseOpensQuotation(const PhraseNode& phrase)
+{
+    int steps = 0;
+    for (const PhraseNode* m = LastMember(phrase); IsRealPhrase(m) && ++steps < 1000; m = m->prev)
+        if (m->IsPredicate() && HasQuotationMarkPhrase(*m, 0))
+            return true;
+    return false;
 }
 
 void MakePlural(EnglishNode* group, EnglishNode* head)
@@ -391,12 +445,17 @@ bool PassCountToHead(EnglishNode* adjunct, EnglishNode* group, EnglishNode* head
     if ((!IsPlural(adjunct) && !countingWord) ||
         (!countingWord && (first == nullptr || (first->kind != K::kDMP && first->kind != K::kAP_SIMPLE))))
         return false;
+    // A noun said as an adjective (類似の "similar") counts nothing: "similar media" is plural of
+    // itself, and the compound's head keeps its own number.
+    const EnglishNode* word = first->FirstChild();
+    const bool noArticle = (first->articleFlags & 3) == 3 || (word != nullptr && (word->articleFlags & 3) == 3);
+    if (!noArticle && word != nullptr && word->GetEWord() != nullptr && word->GetEWord()->epos == K::kN)
+        return false;
     adjunct->SetNumber(1);
     if (EnglishNode* noun = NounArticles::FindNounWord(adjunct))
         noun->SetNumber(1);
     MakePlural(group, head);
-    const EnglishNode* word = first->FirstChild();
-    return (first->articleFlags & 3) == 3 || (word != nullptr && (word->articleFlags & 3) == 3);
+    return noArticle;
 }
 
 // Every dependent of member is a noun of its compound (X アプリケーション), none a determiner or a
@@ -605,6 +664,70 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
     slots.post = anchor != nullptr ? anchor : (head != nullptr ? head : group->LastChild()->prev);
     slots.symbolHead = phrase->IsSymbolEntry() || placement.sourceOrder;
     const bool chinese = IsJCMode();
+    // A clause that modifies the head: reduced to a participle where English allows, else a
+    // relative clause or an infinitive after the head.
+    const auto placeClause = [&](PhraseNode* clauseMember, std::int32_t clausePosition) {
+        const std::int32_t form = ChooseModifierClauseForm(*phrase, *clauseMember);
+        const int savedMode = SubjectMode();
+        if (clauseMember->kind != 3 && clauseMember->kind != 5 && clauseMember->kind != 6)
+            SetSubjectMode(2);
+        GenPhraseWork work;
+        EnglishNode* clause = GenerateClause(clauseMember, form, work, 0);
+        SetSubjectMode(savedMode);
+        EnglishNode* dsm = nullptr;
+        for (EnglishNode* child = clause != nullptr ? clause->FirstChild() : nullptr;
+             child != nullptr && child->IsReal(); child = child->next)
+            if (child->kind == K::kDSM) {
+                dsm = child;
+                break;
+            }
+        if (dsm == nullptr) {
+            if (clause != nullptr) {
+                clause->Clear();
+                delete clause;
+            }
+        } else {
+            for (int moves = 0; moves < kMaxMoves && clause->FirstChild() != dsm; ++moves)
+                clause->AppendChild(clause->FirstChild()->Unlink());
+            EnglishNode* extra = nullptr;
+            EnglishNode* reduced = nullptr;
+            // A verb's clause on もの keeps its whole form, which English says as "what"
+            // (探しているもの "what you are looking for", not "a searching thing").
+            const bool reducible = (headKind == K::kN || headKind == K::kPN) &&
+                                   (work.HasCode(kRelativeClause) || form == kToInfinitive) &&
+                                   clausePosition != kAfter &&
+                                   !(IsMonoHead(*phrase) && IsVerbClauseOnMono(*clauseMember) && form != kToInfinitive);
+            if (reducible)
+                reduced = ReduceRelativeClause(clause, relativeFlag != 0, form == kToInfinitive, &extra);
+            if (reduced != nullptr) {
+                clause->Clear();
+                delete clause;
+                clauseMember->stateHigh |= 0x2u;
+                // A participle with words of its own follows the noun ("the condition
+                // specified by the GPL"); a bare one goes before it ("an installed package").
+                if ((reduced->code == 2 || headKind == K::kPN) && clausePosition != kBefore)
+                    InsertPost(slots, reduced, true);
+                else
+                    slots.Adjective()->InsertAfter(reduced);
+                if (extra != nullptr)
+                    InsertPost(slots, extra, true);
+            } else {
+                if (work.HasCode(kRelativeClause)) {
+                    clause->kind = K::kRC;
+                    if (IsPlainJEMode())
+                        MakeRelativeWord(*phrase, *clauseMember, *dsm, head);
+                }
+                if (head != nullptr) {
+                    dsm->person = head->person;
+                    dsm->number = head->number;
+                }
+                if (clausePosition == kBefore || chinese)
+                    slots.Adjective()->InsertAfter(clause);
+                else
+                    InsertPost(slots, clause, true);
+            }
+        }
+    };
     for (PhraseNode* member = LastMember(*phrase); IsRealPhrase(member); member = member->prev) {
         if (member->consumedMark != 0 && !(StateBit(*member, 17) && !StateBit(*member, 31)))
             continue;
@@ -614,6 +737,8 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
         std::vector<int> codes;
         bool predicateBranch = false;
         bool adjectiveNoun = false;
+        bool modifierNoun = false;
+        bool possessive = false;
         bool nounBuilt = false;
         if (StateBit(*member, 17)) {
             continue;
@@ -652,7 +777,8 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                         noun->number = 1;
                         group->number = 2;
                     }
-                    if (MovePhrasesAfterHead(noun, slots) && head != nullptr && head->kind == K::kN) {
+                    if (MovePhrasesAfterHead(noun, slots, !ClauseOpensQuotation(*member)) && head != nullptr &&
+                        head->kind == K::kN) {
                         noun->SetNumber(1);
                         if (EnglishNode* word = NounArticles::FindNounWord(noun))
                             word->SetNumber(1);
@@ -702,14 +828,28 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                 nounBuilt = true;
             } else if (member->IsPredicate()) {
                 predicateBranch = true;
-            } else if (IsAttributiveWord(elem) && HasOnlyNounMembersWithNo(*member)) {
+            } else if ((IsAttributiveWord(elem) || (IsModifierNounWord(elem) && head != nullptr && head->kind == K::kN)) &&
+                       HasOnlyMembersForHead(*member)) {
                 // A noun whose translation is an adjective (特定の "specific") modifies as one; the
                 // nouns it was said of follow the head (Linux の特定のディストリビューション "a
-                // specific distribution of Linux").
+                // specific distribution of Linux"). A personal pronoun among them is the head's
+                // possessive (あなたのメインのアカウント "your main account").
                 predicateBranch = true;
-                adjectiveNoun = true;
-                for (PhraseNode* of = inner; IsRealPhrase(of); of = of->prev)
-                    InsertPost(slots, GenerateNounPhrase(of), true);
+                adjectiveNoun = IsAttributiveWord(elem);
+                modifierNoun = !adjectiveNoun;
+                for (PhraseNode* of = inner; IsRealPhrase(of); of = of->prev) {
+                    const JDTransElem* ofElem = PhraseWordElement(*of);
+                    if (of->IsPredicate()) {
+                        placeClause(of, of->classCode.ToWordCode3());
+                    } else if (of->caseCode != kCaseNo) {
+                        InsertPost(slots, GenerateNounPhrase(of), true);
+                    } else if (head != nullptr && head->kind == K::kN && ofElem != nullptr && ofElem->word != nullptr &&
+                        ofElem->word->epos == K::kI && LastMember(*of) == nullptr) {
+                        slots.Determiner()->InsertAfter(BuildPossessivePronoun(of, ofElem, head));
+                        possessive = true;
+                    } else
+                        InsertPost(slots, GenerateNounPhrase(of), true);
+                }
             } else if (IsPlainJEMode() && position != kAfter &&
                        (HasAttributiveNa(*member) || IsClassifierNoun(*member, elem, head))) {
                 NounGroupRequest request;
@@ -826,9 +966,11 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
             }
         }
         if (predicateBranch) {
-            if (IsAttributiveWord(elem)) {
+            if (IsAttributiveWord(elem) || modifierNoun) {
                 EnglishNode* extra = nullptr;
-                EnglishNode* modifier = BuildAdjectivePhrase(*this, member, &extra, codes);
+                // A noun's own codes (its number) say nothing of the head it modifies.
+                std::vector<int> nounCodes;
+                EnglishNode* modifier = BuildAdjectivePhrase(*this, member, &extra, modifierNoun ? nounCodes : codes);
                 if (extra != nullptr) {
                     if (extra->kind == K::kAP && extra->code == 2)
                         (extra->TestFeature(51) && head != nullptr ? head->InsertAfter(extra)
@@ -842,70 +984,11 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                     else
                         // Such a noun's adjective goes before a number, as English says "the first
                         // 35 lines" (最初の35行).
-                        (epos == K::kDM || adjectiveNoun ? slots.Determiner() : slots.Adjective())
+                        (epos == K::kDM || (adjectiveNoun && !possessive) ? slots.Determiner() : slots.Adjective())
                             ->InsertAfter(modifier);
                 }
             } else if (member->IsPredicate()) {
-                const std::int32_t form = ChooseModifierClauseForm(*phrase, *member);
-                const int savedMode = SubjectMode();
-                if (member->kind != 3 && member->kind != 5 && member->kind != 6)
-                    SetSubjectMode(2);
-                GenPhraseWork work;
-                EnglishNode* clause = GenerateClause(member, form, work, 0);
-                SetSubjectMode(savedMode);
-                EnglishNode* dsm = nullptr;
-                for (EnglishNode* child = clause != nullptr ? clause->FirstChild() : nullptr;
-                     child != nullptr && child->IsReal(); child = child->next)
-                    if (child->kind == K::kDSM) {
-                        dsm = child;
-                        break;
-                    }
-                if (dsm == nullptr) {
-                    if (clause != nullptr) {
-                        clause->Clear();
-                        delete clause;
-                    }
-                } else {
-                    for (int moves = 0; moves < kMaxMoves && clause->FirstChild() != dsm; ++moves)
-                        clause->AppendChild(clause->FirstChild()->Unlink());
-                    EnglishNode* extra = nullptr;
-                    EnglishNode* reduced = nullptr;
-                    // A verb's clause on もの keeps its whole form, which English says as "what"
-                    // (探しているもの "what you are looking for", not "a searching thing").
-                    const bool reducible = (headKind == K::kN || headKind == K::kPN) &&
-                                           (work.HasCode(kRelativeClause) || form == kToInfinitive) &&
-                                           position != kAfter &&
-                                           !(IsMonoHead(*phrase) && IsVerbClauseOnMono(*member) && form != kToInfinitive);
-                    if (reducible)
-                        reduced = ReduceRelativeClause(clause, relativeFlag != 0, form == kToInfinitive, &extra);
-                    if (reduced != nullptr) {
-                        clause->Clear();
-                        delete clause;
-                        member->stateHigh |= 0x2u;
-                        // A participle with words of its own follows the noun ("the condition
-                        // specified by the GPL"); a bare one goes before it ("an installed package").
-                        if ((reduced->code == 2 || headKind == K::kPN) && position != kBefore)
-                            InsertPost(slots, reduced, true);
-                        else
-                            slots.Adjective()->InsertAfter(reduced);
-                        if (extra != nullptr)
-                            InsertPost(slots, extra, true);
-                    } else {
-                        if (work.HasCode(kRelativeClause)) {
-                            clause->kind = K::kRC;
-                            if (IsPlainJEMode())
-                                MakeRelativeWord(*phrase, *member, *dsm, head);
-                        }
-                        if (head != nullptr) {
-                            dsm->person = head->person;
-                            dsm->number = head->number;
-                        }
-                        if (position == kBefore || chinese)
-                            slots.Adjective()->InsertAfter(clause);
-                        else
-                            InsertPost(slots, clause, true);
-                    }
-                }
+                placeClause(member, position);
             } else if (!member->IsNoun() && !member->IsCategory36()) {
                 EnglishNode* word = NoneWord(member);
                 if (position == kAfter)
