@@ -1186,7 +1186,7 @@ TEST_F(EnglishData, ANameNeverBeatsTheCommonWordsThatSpellIt)
 TEST_F(EnglishData, AContractsPartiesAreNamesInTheLawField)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"甲は乙に製品を納入する。", "Party A pays a manufactured goods to Party B."},
+        {"甲は乙に製品を納入する。", "Party A delivers a manufactured goods to Party B."},
         {"乙は甲に代金を支払う。", "Party B pays a price to Party A."},
     };
     EXPECT_EQ(Translate(rows[1].first), "Pay a price to second carapace.") << "without the law field";
@@ -1289,6 +1289,7 @@ TEST_F(EnglishData, AContractsServicesAndConsultationTakeTheirLawWords)
     EXPECT_EQ(Translate("机の上に本がある。"), "There is a book on the desk.");
     EXPECT_EQ(Translate("インストールにあたって、次の点に注意してください。"),
               "Please caution in installation to the following point.");
+    EXPECT_EQ(Translate("ファイルを金曜日までに送ってください。"), "Please send a file by Friday.");
     ASSERT_EQ(UseFieldDictionary("law"), 0);
     const std::pair<const char*, const char*> rows[] = {
         {"乙は、本件業務を第三者に再委託してはならない。", "Party B must not subcontract the Services to a third party."},
@@ -1298,6 +1299,8 @@ TEST_F(EnglishData, AContractsServicesAndConsultationTakeTheirLawWords)
          "Party A shall pay a monthly sum of 500,000 yen as a consideration of the Services to Party B."},
         {"乙は、本件業務の遂行にあたり、善良なる管理者の注意をもって業務を行うものとする。",
          "Party B shall perform a business with a due care in the performance of the Services."},
+        {"乙は、甲の指示に従い、納期までに成果物を納入するものとする。",
+         "Party B shall deliver the Deliverables by a due date in accordance with the instruction of Party A."},
     };
     ExpectEnglish(rows);
 }
