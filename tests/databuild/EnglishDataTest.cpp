@@ -603,6 +603,20 @@ TEST_F(EnglishData, ASubjectSaidFirstIsTheDoerOfTheClausesAfterIt)
     ExpectEnglish(rows);
 }
 
+// A pronoun subject agrees as itself: "we" in the first person plural, "these" and "those" alone
+// (これら, それら) in the plural, in the active and in the passive.
+TEST_F(EnglishData, APronounSubjectAgreesWithItsVerb)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"私達は喜んでいます。", "We are delighted."},
+        {"これらは重要です。", "These are important."},
+        {"これらはファイルをコピーします。", "These copy a file."},
+        {"それらは使われます。", "Those are used."},
+        {"私達は招待されました。", "We were invited."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A する noun whose gloss is a noun in "-ation" gives the "-ate" verb it is made from, not a
 // shorter verb spelt like its stem ("cooper", "design").
 TEST_F(EnglishData, ANounInAtionGivesItsAteVerb)

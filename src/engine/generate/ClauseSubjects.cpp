@@ -419,6 +419,25 @@ Node* HeadWordOf(Node* group, int depth = 0)
     return nullptr;
 }
 
+// The one word a noun group says, or null when it says none or more than one.
+const Node* OnlyWordOf(const Node* group, int depth = 0)
+{
+    if (group == nullptr || depth > kMaxDepth)
+        return nullptr;
+    if (group->IsWord())
+        return group->text.empty() ? nullptr : group;
+    const Node* only = nullptr;
+    for (const Node* child = group->FirstChild(); child != nullptr && child->IsReal(); child = child->next) {
+        if (child->IsWord() && child->text.empty())
+            continue;
+        const Node* word = OnlyWordOf(child, depth + 1);
+        if (word == nullptr || only != nullptr)
+            return nullptr;
+        only = word;
+    }
+    return only;
+}
+
 }  // namespace
 
 // Whether a verb is in its potential form (利用できます, 書ける), read as a potential, or followed by the
@@ -450,15 +469,26 @@ bool NamesCircumstance(const PhraseNode& noun)
     return std::any_of(std::begin(kNouns), std::end(kNouns), [&noun](const char* word) { return PhraseIsWord(noun, word); });
 }
 
-// A noun group of one personal pronoun is of that pronoun's person ("I" is the first person).
+// A noun group of one personal pronoun is of that pronoun's person and number ("I" is the first
+// person, "we" the first plural); "these" and "those" standing alone (これら, それら) are plural.
 void TakePronounPerson(EnglishNode* group)
 {
+    if (const Node* only = OnlyWordOf(group);
+        only != nullptr && only != group && only->kind == Node::kN && (only->text == "these" || only->text == "those")) {
+        // The group agrees in the plural; the word itself is already the plural form.
+        group->number = 2;
+        group->numberKind = 1;
+        return;
+    }
     Node* word = group->kind == Node::kNP ? group->LastChild() : group;
     if (word == nullptr || !word->IsReal() || word->kind != Node::kI || PronounNumber(word->text) == 0)
         return;
     word->person = PronounPerson(word->text);
-    if (group != word)
+    word->number = PronounNumber(word->text);
+    if (group != word) {
         group->person = word->person;
+        group->number = word->number;
+    }
 }
 
 namespace {
