@@ -617,6 +617,21 @@ TEST_F(EnglishData, APronounSubjectAgreesWithItsVerb)
     ExpectEnglish(rows);
 }
 
+// A clause on a noun or under another predicate that leaves its subject unsaid is the reader's, not
+// the speaker's: "the system you installed", "if you want to"; a verb without an object in its
+// frame says what the noun itself does ("the editor that differed").
+TEST_F(EnglishData, AClauseOnANounOrUnderAnotherPredicateIsTheReaders)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"インストールしたシステムは安全です。", "The system you installed is safe."},
+        {"暗号化したパスワードは安全です。", "The password you encrypted is safe."},
+        {"OpenSSH サーバーを実行したい場合には、このファイルを編集してください。",
+         "If you want to execute an OpenSSH server, please edit this file."},
+        {"異なったエディターを使います。", "Use the editor that differed."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A する noun whose gloss is a noun in "-ation" gives the "-ate" verb it is made from, not a
 // shorter verb spelt like its stem ("cooper", "design").
 TEST_F(EnglishData, ANounInAtionGivesItsAteVerb)
