@@ -632,6 +632,17 @@ TEST_F(EnglishData, AClauseOnANounOrUnderAnotherPredicateIsTheReaders)
     ExpectEnglish(rows);
 }
 
+// に加え(て) and と異なり after a noun are "in addition to" and "unlike", not the verbs 加える and 異なる
+// with a subject of their own ("you add to Debian GNU/Hurd and ...").
+TEST_F(EnglishData, NiKuwaeAndToKotonariAreCompoundParticles)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"main アーカイブに加えて contrib アーカイブを使います。", "Use a contrib archive in addition to a main archive."},
+        {"telnet と違って、ssh は安全です。", "ssh is safety unlike telnet."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A する noun whose gloss is a noun in "-ation" gives the "-ate" verb it is made from, not a
 // shorter verb spelt like its stem ("cooper", "design").
 TEST_F(EnglishData, ANounInAtionGivesItsAteVerb)
