@@ -643,6 +643,13 @@ TEST_F(EnglishData, NiKuwaeAndToKotonariAreCompoundParticles)
     ExpectEnglish(rows);
 }
 
+// とおりに after a past is "as", not the noun 通り with a clause whose subject is the speaker ("you go by
+// I intended").
+TEST_F(EnglishData, ToorinAfterAPastIsAs)
+{
+    EXPECT_EQ(Translate("パッケージは意図したとおりに機能しないかもしれません。"), "The package may not function as it intends.");
+}
+
 // A する noun whose gloss is a noun in "-ation" gives the "-ate" verb it is made from, not a
 // shorter verb spelt like its stem ("cooper", "design").
 TEST_F(EnglishData, ANounInAtionGivesItsAteVerb)
