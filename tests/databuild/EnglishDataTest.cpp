@@ -629,6 +629,53 @@ TEST_F(EnglishData, ANounWithDeAndACommaAfterATopicIsTheCopulaJoinedByAnd)
     ExpectEnglish(rows);
 }
 
+// A pronoun subject agrees as itself: "we" in the first person plural, "these" and "those" alone
+// (これら, それら) in the plural, in the active and in the passive.
+TEST_F(EnglishData, APronounSubjectAgreesWithItsVerb)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"私達は喜んでいます。", "We are delighted."},
+        {"これらは重要です。", "These are important."},
+        {"これらはファイルをコピーします。", "These copy a file."},
+        {"それらは使われます。", "Those are used."},
+        {"私達は招待されました。", "We were invited."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A clause on a noun or under another predicate that leaves its subject unsaid is the reader's, not
+// the speaker's: "the system you installed", "if you want to"; a verb without an object in its
+// frame says what the noun itself does ("the editor that differed").
+TEST_F(EnglishData, AClauseOnANounOrUnderAnotherPredicateIsTheReaders)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"インストールしたシステムは安全です。", "The system you installed is safe."},
+        {"暗号化したパスワードは安全です。", "The password you encrypted is safe."},
+        {"OpenSSH サーバーを実行したい場合には、このファイルを編集してください。",
+         "If you want to execute an OpenSSH server, please edit this file."},
+        {"異なったエディターを使います。", "Use the editor that differed."},
+    };
+    ExpectEnglish(rows);
+}
+
+// に加え(て) and と異なり after a noun are "in addition to" and "unlike", not the verbs 加える and 異なる
+// with a subject of their own ("you add to Debian GNU/Hurd and ...").
+TEST_F(EnglishData, NiKuwaeAndToKotonariAreCompoundParticles)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"main アーカイブに加えて contrib アーカイブを使います。", "Use a contrib archive in addition to a main archive."},
+        {"telnet と違って、ssh は安全です。", "ssh is safety unlike telnet."},
+    };
+    ExpectEnglish(rows);
+}
+
+// とおりに after a past is "as", not the noun 通り with a clause whose subject is the speaker ("you go by
+// I intended").
+TEST_F(EnglishData, ToorinAfterAPastIsAs)
+{
+    EXPECT_EQ(Translate("パッケージは意図したとおりに機能しないかもしれません。"), "The package may not function as it intends.");
+}
+
 // A する noun whose gloss is a noun in "-ation" gives the "-ate" verb it is made from, not a
 // shorter verb spelt like its stem ("cooper", "design").
 TEST_F(EnglishData, ANounInAtionGivesItsAteVerb)

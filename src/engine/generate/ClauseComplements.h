@@ -31,7 +31,8 @@ bool AttachPossessive(EnglishNode* possessor);
 // The English word of a translation element; null for a case element, which a stored entry may give
 // an empty word without a class.
 const JDEWord* ElementWord(const JDTransElem& element);
-// A noun group of one personal pronoun takes that pronoun's person ("I" is the first person).
+// A noun group of one personal pronoun takes that pronoun's person and number ("I" is the first
+// person, "we" the first plural); "these" or "those" alone is plural.
 void TakePronounPerson(EnglishNode* group);
 // Whether a predicate's selected translation is the verb "be" with nothing but its cases (ある, いる,
 // the copula), not a predicate of its own that begins with "be" (利用可能 "be available"); false for

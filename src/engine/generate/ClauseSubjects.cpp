@@ -83,6 +83,8 @@ bool MemberHasAgent(const PhraseMember* member)
 }
 
 
+std::size_t OwnWords(const PhraseNode* phrase, const JDEWord* (&words)[2]);
+
 // Whether the noun a clause modifies is what the clause leaves unsaid as its subject: "the user who
 // deleted the file" (ファイルを削除したユーザ). It is when the clause says its object, or when the noun
 // is a person; a place or a time is where or when the act happens, and a thing with the object
@@ -105,9 +107,11 @@ bool HeadNounIsRelativeSubject(const PhraseNode* phrase, const std::vector<std::
     if (candidate == nullptr)
         return false;
     bool objectSaid = false;
+    bool objectSlot = false;
     for (const PhraseMember& member : candidate->members) {
         if (member.GetCaseCode(0) != 0x102)  // を
             continue;
+        objectSlot = true;
         for (const BoundPhrase& bound : member.phrases) {
             // The analysis put a stand-in for the noun there: the noun is the object.
             if (IsRealPhrase(bound.phrase) && bound.phrase->IsSupplemented())
@@ -116,11 +120,33 @@ bool HeadNounIsRelativeSubject(const PhraseNode* phrase, const std::vector<std::
                 objectSaid = true;
         }
     }
-    if (objectSaid)
+    // A verb without an object in its frame (準拠したツール, 依存しない枠組み) says what the noun
+    // itself does or is, "the tool that conforms"; one whose English holds its own object
+    // (知り得た情報 "acquire knowledge") is still done to the noun by someone.
+    const JDEWord* own[2] = {};
+    if (objectSaid ||
+        (!objectSlot && OwnWords(phrase, own) == 1 && own[0]->text.find(' ') == std::string::npos))
         return true;
     // Without its object said the noun may be the object, or the verb's frame may lack one
     // (知り得た秘密情報 "the secret information one came to know"): only a person is taken as subject.
     return headCandidate != nullptr && headCandidate->features.AnyOf(&SemanticFeature::IsHUM);
+}
+
+// Whether a supplied subject is the speaker's "I".
+bool IsSpeakerPronoun(const Node* group)
+{
+    const Node* word = group != nullptr ? group->FirstChild() : nullptr;
+    return word != nullptr && word->IsReal() && word->kind == Node::kI && word->text == "I";
+}
+
+// Whether a clause modifies a noun (インストールしたシステム, 使いたい場合), not a punctuation mark the
+// analysis hung it on.
+bool IsClauseOnNoun(const PhraseNode& clause, const std::vector<std::int32_t>& codes)
+{
+    constexpr std::int32_t kClauseOnNoun = 69;
+    const PhraseNode* head = clause.parent;
+    return std::find(codes.begin(), codes.end(), kClauseOnNoun) != codes.end() && IsRealPhrase(head) &&
+           head->IsNounLike() && !IsPunctuationPhrase(*head);
 }
 
 // Whether a predicate closes in the polite present (削除します, 使えません, 同じです): a manual's plain
@@ -419,6 +445,25 @@ Node* HeadWordOf(Node* group, int depth = 0)
     return nullptr;
 }
 
+// The one word a noun group says, or null when it says none or more than one.
+const Node* OnlyWordOf(const Node* group, int depth = 0)
+{
+    if (group == nullptr || depth > kMaxDepth)
+        return nullptr;
+    if (group->IsWord())
+        return group->text.empty() ? nullptr : group;
+    const Node* only = nullptr;
+    for (const Node* child = group->FirstChild(); child != nullptr && child->IsReal(); child = child->next) {
+        if (child->IsWord() && child->text.empty())
+            continue;
+        const Node* word = OnlyWordOf(child, depth + 1);
+        if (word == nullptr || only != nullptr)
+            return nullptr;
+        only = word;
+    }
+    return only;
+}
+
 }  // namespace
 
 // Whether a verb is in its potential form (利用できます, 書ける), read as a potential, or followed by the
@@ -450,15 +495,26 @@ bool NamesCircumstance(const PhraseNode& noun)
     return std::any_of(std::begin(kNouns), std::end(kNouns), [&noun](const char* word) { return PhraseIsWord(noun, word); });
 }
 
-// A noun group of one personal pronoun is of that pronoun's person ("I" is the first person).
+// A noun group of one personal pronoun is of that pronoun's person and number ("I" is the first
+// person, "we" the first plural); "these" and "those" standing alone (これら, それら) are plural.
 void TakePronounPerson(EnglishNode* group)
 {
+    if (const Node* only = OnlyWordOf(group);
+        only != nullptr && only != group && only->kind == Node::kN && (only->text == "these" || only->text == "those")) {
+        // The group agrees in the plural; the word itself is already the plural form.
+        group->number = 2;
+        group->numberKind = 1;
+        return;
+    }
     Node* word = group->kind == Node::kNP ? group->LastChild() : group;
     if (word == nullptr || !word->IsReal() || word->kind != Node::kI || PronounNumber(word->text) == 0)
         return;
     word->person = PronounPerson(word->text);
-    if (group != word)
+    word->number = PronounNumber(word->text);
+    if (group != word) {
         group->person = word->person;
+        group->number = word->number;
+    }
 }
 
 namespace {
@@ -829,10 +885,26 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
     } else if (phrase != nullptr && !(phrase->marks & 0x800000) &&
                ((phrase->IsVerb() && MemberHasAgent(member) && !TranslatesAsBe(phrase)) ||
                 (phrase->IsAdjective() && MemberHasHuman(member)))) {
+        // A clause on a noun (インストールしたシステム, 使いたい場合) or under another predicate
+        // (使う際には, 使いたいなら, 使ったあとで) says which thing or case is meant, not what the speaker
+        // does or wants: left without a subject of its own it is the reader's, "the system you
+        // installed", "if you want to use". The writer's own acts (前述したように) stay his.
+        // A clause under the speaker's own predicate (使わないと言った "I said I did not use") is his
+        // too.
+        const int above = m_level - 1;
+        Node* governing = above >= 0 && static_cast<std::size_t>(above) < m_levelSlots.size()
+                              ? m_levelSlots[static_cast<std::size_t>(above)]
+                              : nullptr;
+        const Node* governingWord = governing != nullptr ? HeadWordOf(governing) : nullptr;
+        const bool speakerGoverns = governingWord != nullptr && governingWord->kind == Node::kI &&
+                                    (governingWord->text == "I" || governingWord->text == "we");
+        const bool readersClause = (IsClauseOnNoun(*phrase, codes) || (m_level >= 2 && !underClosingMark)) &&
+                                   !speakerGoverns && !HasWriterSubject(*phrase) && !IsPatentAnalysis() &&
+                                   !settings.subjectOverridesDefault;
         if (phrase->TestFeature(16)) {
             result = ChooseSubjectFromContext("we", true, phrase, member);
         } else if (phrase->TestFeature(15)) {
-            result = MakeSubjectNP(settings.subject == "we" ? "we" : "I", true);
+            result = MakeSubjectNP(readersClause ? "you" : settings.subject == "we" ? "we" : "I", true);
         } else if ((m_level == 1 || underClosingMark) && IsProhibition(*phrase) && !IsPatentAnalysis() &&
                    !settings.subjectOverridesDefault) {
             // A manual's rule (削除してはいけません) is said to the reader as an imperative: "do not
@@ -878,6 +950,10 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
                                               phrase, member);
         } else {
             result = ChooseSubjectFromContext(nullptr, true, phrase, member);
+            if (readersClause && IsSpeakerPronoun(result)) {
+                delete result;
+                result = MakeSubjectNP("you", true);
+            }
         }
     } else {
         result = ChooseSubjectFromContext("it", false, phrase, member);

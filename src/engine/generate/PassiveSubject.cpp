@@ -1,6 +1,7 @@
 #include "generate/PassiveSubject.h"
 
 #include "analysis/PhraseNode.h"
+#include "generate/ClauseComplements.h"
 #include "generate/EnglishNode.h"
 #include "generate/EnglishSeams.h"
 #include "generate/EnglishTreeOps.h"
@@ -172,6 +173,9 @@ void MakePassiveSubject(const PassiveClause& clause, const SubjectMakers& makers
         subject = MakePronoun(makers, "it");
     }
     EnglishNode* group = clause.subjectGroup;
+    // A promoted pronoun or "these" agrees as itself: "these are explained".
+    if (subject->kind == K::kNP)
+        TakePronounPerson(subject);
     group->PrependChild(subject);
     if (!HoldsAny(clause.clauseCodes, {3, 4, 5, 68, 91}))
         SetSubjectRole(group);
