@@ -9,17 +9,20 @@
 #include "generate/EnglishGenerator.h"
 #include "generate/EnglishNode.h"
 #include "generate/EnglishTreeOps.h"
+#include "generate/PhraseCodes.h"
 #include "text/SJISText.h"
 
 #include <algorithm>
 #include <memory>
+
+using PhraseCodes::kCoordinationOrigin;
+using PhraseCodes::kFirstFunctionCode;
 
 namespace {
 
 using Node = EnglishNode;
 
 constexpr int kMaxDepth = 1000;
-constexpr std::int32_t kCoordinationOrigin = 248;
 
 // A verb or adjective that ends in its continuative form with a comma and depends on a predicate
 // (読み、, 便利で、): the first of two coordinated predicates. A verb with a particle or an
@@ -27,7 +30,6 @@ constexpr std::int32_t kCoordinationOrigin = 248;
 bool IsContinuativeBeforeComma(const PhraseNode& phrase)
 {
     constexpr std::uint16_t kCommaLink = 0xC01;
-    constexpr std::int32_t kFirstFunctionCode = 0x100;
     const PhraseNode* parent = phrase.parent;
     const bool bare = phrase.caseCode == 0 &&
                       std::all_of(phrase.data.items.begin(), phrase.data.items.end(),

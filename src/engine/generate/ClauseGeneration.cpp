@@ -17,6 +17,7 @@
 #include "generate/EnglishTreeOps.h"
 #include "generate/NounModifiers.h"
 #include "generate/PassiveSubject.h"
+#include "generate/PhraseCodes.h"
 #include "generate/VerbGroupBuilder.h"
 #include "generate/DependentPlacement.h"
 #include "text/SJISText.h"
@@ -26,6 +27,12 @@
 #include <memory>
 #include <set>
 #include <string_view>
+
+using PhraseCodes::kCaseNi;
+using PhraseCodes::kFirstFunctionCode;
+using PhraseCodes::kMasu;
+using PhraseCodes::kTopicCase;
+using PhraseCodes::kTopicWa;
 
 namespace {
 
@@ -100,7 +107,6 @@ bool IsSuppliedSubject(const Node* subject)
 // 以下 with に ("Xを次に示します", "Xを以下に記します"); null for any other phrase.
 const char* FollowingPointerWord(const PhraseNode& phrase)
 {
-    constexpr std::int32_t kCaseNi = 0x103;
     if (phrase.data.entry == nullptr || phrase.data.subResult != nullptr || IsRealPhrase(phrase.FirstChild()))
         return nullptr;
     const std::string& word = phrase.data.entry->headword;
@@ -185,7 +191,6 @@ void CopyPersonNumber(Node* to, const Node* from)
 // the object's slot (with the subject supplied, no が phrase fills the subject's).
 bool PromotesTopicObject(const PhraseNode& phrase, const Node* subject, const Node* candidate)
 {
-    constexpr std::int32_t kTopicCase = 0x100;
     constexpr std::int32_t kGaCase = 0x101;
     constexpr std::int32_t kObjectCase = 0x102;
     if (candidate == nullptr || candidate->parent == nullptr || !IsPotentialVerb(&phrase) ||
@@ -424,8 +429,6 @@ bool HoldsNoTopic(const PhraseNode& clause)
 // that cannot hold a topic; null otherwise.
 PhraseNode* StrayTopicBelow(PhraseNode& predicate)
 {
-    constexpr std::int32_t kTopicCase = 0x100;
-    constexpr std::int32_t kTopicWa = 0x201;
     constexpr int kMaxTopicDepth = 50;
     const std::int32_t sentenceStart = SubtreeStart(predicate);
     // Down the dependents that start the sentence, to the phrase that opens it.
@@ -556,8 +559,6 @@ private:
         // サポートしません); with an auxiliary of need or ability (使う必要があります, 使うことができます)
         // it is said to the reader, and a bare ます (FAT ファイルシステムでは mlabel を使います) is as
         // often a step for the reader to take there.
-        constexpr std::int32_t kFirstFunctionCode = 0x100;
-        constexpr std::int32_t kMasu = 0xC001;
         static constexpr std::int32_t kStatement[] = {0x5001, 0x3001, 0xE012};  // ない, た, ている
         bool statement = false;
         for (const BDataItem& item : predicate.data.items) {
@@ -586,10 +587,8 @@ private:
     static bool IsActingTopic(const PhraseNode& phrase)
     {
         constexpr std::int32_t kCaseDe = 0x104;
-        constexpr std::int32_t kTopicWa = 0x201;
         constexpr std::int32_t kNoun = 65;
         constexpr std::int32_t kCaseNo = 0x109;
-        constexpr std::int32_t kFirstFunctionCode = 0x100;
         if (phrase.caseCode != kCaseDe || phrase.data.FindItem(kTopicWa) < 0 || !phrase.IsNoun() ||
             phrase.memberNumber != 0 || phrase.data.subResult != nullptr || NamesCircumstance(phrase))
             return false;
@@ -1039,7 +1038,6 @@ bool StatesCause(const PhraseNode& clause)
 const char* ConditionNounWord(const PhraseNode& phrase)
 {
     constexpr std::int32_t kTopic = 0x100;
-    constexpr std::int32_t kCaseNi = 0x103;
     if (!phrase.IsNounLike() || phrase.IsSupplemented() || phrase.data.subResult != nullptr ||
         (phrase.caseCode != 0 && phrase.caseCode != kTopic && phrase.caseCode != kCaseNi))
         return nullptr;
@@ -1222,7 +1220,6 @@ bool IsConditionalTo(const PhraseNode& clause, const EnglishNode* verbs)
 // which has no subject of its own, so a verb whose subject the sentence gives is left as it is.
 bool IsPurposeNiwa(const PhraseNode& clause)
 {
-    constexpr std::int32_t kCaseNi = 0x103;
     constexpr std::int32_t kBindingWa = 0x201;
     if (!clause.IsVerb() || clause.caseCode != kCaseNi)
         return false;
@@ -1318,7 +1315,6 @@ bool RendersPhrase(const Node* node, const PhraseNode* phrase, int depth = 0)
 PhraseNode* HolderTopic(PhraseNode& predicate)
 {
     constexpr std::int32_t kCaseTopic = 0x100;
-    constexpr std::int32_t kCaseNi = 0x103;
     constexpr std::int32_t kBindingWa = 0x201;
     static const char* const kActNouns[] = {"\x82\xCC", "\x82\xB1\x82\xC6", "\x8E\x96"};  // の こと 事
     for (PhraseNode* c = predicate.FirstChild(); IsRealPhrase(c); c = c->next)

@@ -13,11 +13,20 @@
 #include "generate/EnglishPronouns.h"
 #include "generate/EnglishSeams.h"
 #include "generate/EnglishTreeOps.h"
+#include "generate/PhraseCodes.h"
 #include "text/SJISText.h"
 
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
+
+using PhraseCodes::kCaseNi;
+using PhraseCodes::kFirstFunctionCode;
+using PhraseCodes::kMasu;
+using PhraseCodes::kObjectWo;
+using PhraseCodes::kSubjectGa;
+using PhraseCodes::kTopicCase;
+using PhraseCodes::kTopicWa;
 
 namespace {
 
@@ -155,7 +164,6 @@ bool IsClauseOnNoun(const PhraseNode& clause, const std::vector<std::int32_t>& c
 // (役立つでしょう, 壊すかもしれません) is of the same things, never the writer's plan.
 bool IsPolitePresent(const PhraseNode* phrase)
 {
-    constexpr std::int32_t kMasu = 0xC001;
     constexpr std::int32_t kDesu = 0x7002;
     constexpr std::int32_t kGuess = 0x4001;
     constexpr std::int32_t kMay = 0xE009;
@@ -268,8 +276,6 @@ bool IsPurposeOrConditionClause(const PhraseNode& clause)
     constexpr std::int32_t kNoni = 0x506;
     constexpr std::int32_t kConditional = 0x501;
     constexpr std::int32_t kTameni = 0x604;
-    constexpr std::int32_t kCaseNi = 0x103;
-    constexpr std::int32_t kTopicWa = 0x201;
     if (!clause.IsPredicate())
         return false;
     const BData& data = clause.data;
@@ -284,7 +290,6 @@ bool IsJoinedVerb(const PhraseNode& phrase)
     constexpr std::int32_t kTeParticle = 0x507;
     constexpr std::int32_t kContinuative = 2;
     constexpr std::int32_t kVowelStemContinuative = 3;  // 変え, 編集し
-    constexpr std::int32_t kFirstFunctionCode = 0x100;
     constexpr std::uint32_t kMarkPast = 0x800;
     if (!phrase.IsVerb() || (phrase.marks & kMarkPast))
         return false;
@@ -302,10 +307,7 @@ bool IsJoinedVerb(const PhraseNode& phrase)
 // clause but for one that says what it is for.
 bool IsStepClause(const PhraseNode& clause)
 {
-    constexpr std::int32_t kTopicCase = 0x100;
-    constexpr std::int32_t kSubjectGa = 0x101;
     constexpr std::int32_t kTeParticle = 0x507;
-    constexpr std::int32_t kFirstFunctionCode = 0x100;
     if (!IsJoinedVerb(clause) || IsPassivePredicate(clause) || IsPotentialVerb(&clause))
         return false;
     for (const BDataItem& item : clause.data.items)
@@ -330,10 +332,6 @@ bool IsStepClause(const PhraseNode& clause)
 // thing the step is done to.
 bool IsInstruction(const PhraseNode* phrase)
 {
-    constexpr std::int32_t kMasu = 0xC001;
-    constexpr std::int32_t kObjectWo = 0x102;
-    constexpr std::int32_t kTopicCase = 0x100;
-    constexpr std::int32_t kSubjectGa = 0x101;
     constexpr std::uint32_t kMarkPast = 0x800;
     constexpr std::int32_t kTerminalForm = 12;
     constexpr std::int32_t kQuoteTo = 0x106;
@@ -345,7 +343,6 @@ bool IsInstruction(const PhraseNode* phrase)
     if (phrase->data.FindItem(kMasu) < 0 && phrase->data.kind != kTerminalForm)
         return false;
     // A polite negation (作成しません) is a step not to take, as in a list of what not to do.
-    constexpr std::int32_t kFirstFunctionCode = 0x100;
     constexpr std::int32_t kNegation = 0x5001;
     const bool polite = phrase->data.FindItem(kMasu) >= 0;
     for (const BDataItem& item : phrase->data.items)
@@ -373,11 +370,7 @@ bool IsInstruction(const PhraseNode* phrase)
 // (ことになります).
 bool FollowsWhenClause(const PhraseNode& phrase)
 {
-    constexpr std::int32_t kMasu = 0xC001;
     constexpr std::int32_t kCaseTo = 0x106;
-    constexpr std::int32_t kTopicCase = 0x100;
-    constexpr std::int32_t kSubjectGa = 0x101;
-    constexpr std::int32_t kFirstFunctionCode = 0x100;
     constexpr std::uint32_t kMarkPast = 0x800;
     if (!phrase.IsVerb() || (phrase.marks & kMarkPast) || phrase.data.FindItem(kMasu) < 0 ||
         IsPassivePredicate(phrase) || IsPotentialVerb(&phrase) || TranslatesAsBeState(&phrase))
@@ -387,7 +380,6 @@ bool FollowsWhenClause(const PhraseNode& phrase)
             return false;
     // A verb that takes a quotation (削除すると考えます "think that you delete") has its と clause
     // for what is thought or said, and its object is left unsaid (or it has a slot of と).
-    constexpr std::int32_t kObjectWo = 0x102;
     if (const PhraseCandidate* reading = phrase.GetCurrentCandidate())
         for (const PhraseMember& member : reading->members) {
             if (member.GetCaseCode(0) == kCaseTo)
@@ -417,10 +409,7 @@ bool FollowsWhenClause(const PhraseNode& phrase)
 // leaves out, but what the request is about.
 bool IsTopicOfRequest(const PhraseNode& noun, const PhraseNode* predicate)
 {
-    constexpr std::int32_t kTopicCase = 0x100;
-    constexpr std::int32_t kTopicWa = 0x201;
     constexpr std::uint32_t kMarkRequest = 0x10000;
-    constexpr std::int32_t kObjectWo = 0x102;
     if (!IsRealPhrase(predicate) || !(predicate->marks & kMarkRequest) || !noun.IsNoun() ||
         noun.caseCode != kTopicCase || noun.data.FindItem(kTopicWa) < 0)
         return false;

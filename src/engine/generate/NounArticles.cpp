@@ -5,10 +5,13 @@
 #include "generate/EnglishNode.h"
 #include "generate/GenerationSettings.h"
 #include "generate/DeterminerChoice.h"
+#include "generate/PhraseCodes.h"
 #include "text/SJISText.h"
 
 #include <algorithm>
 #include <array>
+
+using PhraseCodes::kCoordinationOrigin;
 
 namespace NounArticles {
 
@@ -18,7 +21,6 @@ using K = EnglishNode::Kind;
 
 constexpr int kMaxDepth = 1000;
 constexpr std::int32_t kSuperlative = 2;
-constexpr std::int32_t kCoordinationOrigin = 248;
 constexpr int kBareHeadFeature = 50;
 constexpr int kAdjectiveArticleFeature = 36;
 constexpr std::uint32_t kStateDefinite = 1u << 28;

@@ -9,6 +9,7 @@
 #include "generate/EnglishSeams.h"
 #include "generate/NounArticles.h"
 #include "generate/NounModifiers.h"
+#include "generate/PhraseCodes.h"
 #include "generate/RelativeClauseReduction.h"
 #include "text/SJISText.h"
 
@@ -17,6 +18,8 @@
 #include <array>
 #include <set>
 #include <string_view>
+
+using PhraseCodes::kCoordinationOrigin;
 
 // The modifiers of a noun group: each member phrase of the noun becomes a determiner, a number,
 // an adjective, a coordinated part or a phrase after the head. Japanese modifiers precede their
@@ -47,7 +50,6 @@ constexpr std::int32_t kMissingSubjectGap = 252;
 constexpr std::int32_t kRolePossessivePronoun = 0x8A;
 constexpr std::int32_t kDefiniteWanted = 0x80;
 constexpr std::int32_t kTheRequired = 5;
-constexpr std::int32_t kCoordinationOrigin = 248;
 constexpr std::int32_t kParticleMo = 514;
 constexpr std::int32_t kCaseNo = 265;
 constexpr std::int32_t kAdnominalTaisuru = 2305;

@@ -11,12 +11,15 @@
 #include "generate/NounQuantifiers.h"
 #include "generate/NounArticles.h"
 #include "generate/NounModifiers.h"
+#include "generate/PhraseCodes.h"
 #include "text/SJISText.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
+
+using PhraseCodes::kCaseNi;
 
 // Noun phrases with their prepositions, coordinated nouns and phrases, the words of adverbial
 // particles, and the small clause wrappers the noun groups use.
@@ -34,7 +37,6 @@ constexpr std::int32_t kCodeKeepsRole = 76;
 constexpr std::int32_t kAgreeClassifier = 116;
 constexpr std::int32_t kCaseNo = 265;
 constexpr std::int32_t kCaseTo = 262;
-constexpr std::int32_t kCaseNi = 259;
 constexpr std::int32_t kCaseDe = 260;
 constexpr std::int32_t kAdnominalTaisuru = 2305;
 constexpr std::int32_t kCommaParticle = 3073;
