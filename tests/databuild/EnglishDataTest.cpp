@@ -981,6 +981,11 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"メッセージを平文で通信します。", "Correspond a message in a type of lacquer ware.",
          "Communicate a message in a plain text."},
         {"Debian 固有の文書", "Debian characteristic document", "Debian specific document"},
+        {"安定版には古いパッケージが収録されています。", "An old package is compiled to a stability edition.",
+         "An old package is included to a stable version."},
+        {"ハードウエアーを識別します。", "Discriminate hardware.", "Identify hardware."},
+        {"regex 式を使います。", "Use a regex equation.", "Use a regex expression."},
+        {"モジュールを再構築します。", "Do a module a reconstruction.", "Rebuild a module."},
     };
     for (const Row& row : rows)
         EXPECT_EQ(Translate(row.sentence), row.plain) << row.sentence;
@@ -1071,7 +1076,7 @@ TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
 // is official, not of the "due form"; volunteers make an effort, not an "interested person" a
 // bout; a distribution has an author, a regular expression repeats a digit, an error is caused,
 // a package flows into testing, a tool is used carefully, the reader checks yourself, a thing
-// characterizes, packages are decreased, time saved, main points written and a day (日 read にち)
+// characterizes, packages are reduced, time saved, main points written and a day (日 read にち)
 // is no Sunday; Unix-compatible, not "interchange", and the operating system in two words.
 TEST_F(EnglishData, ATechnicalTextsWordsTakeTheSenseItMeans)
 {
@@ -1086,7 +1091,7 @@ TEST_F(EnglishData, ATechnicalTextsWordsTakeTheSenseItMeans)
         {"注意深く使ってください。", "Carefully please use."},
         {"自分自身で確認します。", "You confirm in yourself."},
         {"ディストリビューションを特徴づけるもの", "Thing to characterize with a distribution"},
-        {"パッケージを減らします。", "Decrease a package."},
+        {"パッケージを減らします。", "Reduce a package."},
         {"時間の節約になります。", "It becomes the saving of the time."},
         {"設定の要点を記します。", "We write down the establishment main point."},
         {"パスワードが変更された日", "The day a password was changed"},
