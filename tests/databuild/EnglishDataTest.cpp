@@ -986,6 +986,18 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"ハードウエアーを識別します。", "Discriminate hardware.", "Identify hardware."},
         {"regex 式を使います。", "Use a regex equation.", "Use a regex expression."},
         {"モジュールを再構築します。", "Do a module a reconstruction.", "Rebuild a module."},
+        {"ディレクトリ階層にパッケージが置かれます。", "A package is put to a directory class.",
+         "A package is put to a directory hierarchy."},
+        {"全ファイルを列挙します。", "Enumerate a complete file.", "List a complete file."},
+        // 抽出し is also EDICT's "drawer", which the field's verb no longer leaves the cheaper reading.
+        {"展開というのは、簡単に言うと dpkg はファイルシステムにインストールしようとしたアーカイブファイルからファイルを抽出し"
+         "、配置します。",
+         "Simply put dpkg arranges a file a drawer from the archive file you tried to install to a file system the "
+         "development.",
+         "Simply put dpkg extracts and arranges a file from the archive file you tried to install to a file system the "
+         "unpacking."},
+        {"よく聞かれる疑問に答えます。", "You answer to the question that is frequently heard.",
+         "You answer to the question that is frequently asked."},
     };
     for (const Row& row : rows)
         EXPECT_EQ(Translate(row.sentence), row.plain) << row.sentence;
