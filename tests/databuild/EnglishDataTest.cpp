@@ -163,7 +163,7 @@ TEST_F(EnglishData, AttributiveNaAfterANounJoinsItToTheNextNoun)
         {"不整合なファイルを削除する。", "Delete the inconsistency file."},
         {"十分な情報があります。", "There is enough information."},
         {"利用可能なパッケージを使う。", "Use an available package."},
-        {"あなたが必要なパッケージを見つけます。", "You discover a needed package."},
+        {"あなたが必要なパッケージを見つけます。", "You find a needed package."},
     };
     ExpectEnglish(rows);
 }
@@ -996,6 +996,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
          "development.",
          "Simply put dpkg extracts and arranges a file from the archive file you tried to install to a file system the "
          "unpacking."},
+        {"ファイルへの読出しを許可します。", "Permit a reading to a file.", "Allow a reading to a file."},
         {"よく聞かれる疑問に答えます。", "You answer to the question that is frequently heard.",
          "You answer to the question that is frequently asked."},
     };
@@ -1089,7 +1090,8 @@ TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
 // bout; a distribution has an author, a regular expression repeats a digit, an error is caused,
 // a package flows into testing, a tool is used carefully, the reader checks yourself, a thing
 // characterizes, packages are reduced, time saved, main points written and a day (日 read にち)
-// is no Sunday; Unix-compatible, not "interchange", and the operating system in two words.
+// is no Sunday; a bug is found, not discovered; Unix-compatible, not "interchange", and the
+// operating system in two words.
 TEST_F(EnglishData, ATechnicalTextsWordsTakeTheSenseItMeans)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -1107,6 +1109,8 @@ TEST_F(EnglishData, ATechnicalTextsWordsTakeTheSenseItMeans)
         {"時間の節約になります。", "It becomes the saving of the time."},
         {"設定の要点を記します。", "We write down the establishment main point."},
         {"パスワードが変更された日", "The day a password was changed"},
+        {"Debian にバグを見つけた場合は指示を読んでください。",
+         "If you found a bug to Debian, please read an indication."},
     };
     ExpectEnglish(rows);
 }
