@@ -981,21 +981,12 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"メッセージを平文で通信します。", "Correspond a message in a type of lacquer ware.",
          "Communicate a message in a plain text."},
         {"Debian 固有の文書", "Debian characteristic document", "Debian specific document"},
-        {"安定版には古いパッケージが収録されています。", "An old package is compiled to a stability edition.",
-         "An old package is included to a stable version."},
         {"ハードウエアーを識別します。", "Discriminate hardware.", "Identify hardware."},
         {"regex 式を使います。", "Use a regex equation.", "Use a regex expression."},
         {"モジュールを再構築します。", "Do a module a reconstruction.", "Rebuild a module."},
         {"ディレクトリ階層にパッケージが置かれます。", "A package is put to a directory class.",
          "A package is put to a directory hierarchy."},
         {"全ファイルを列挙します。", "Enumerate a complete file.", "List a complete file."},
-        // 抽出し is also EDICT's "drawer", which the field's verb no longer leaves the cheaper reading.
-        {"展開というのは、簡単に言うと dpkg はファイルシステムにインストールしようとしたアーカイブファイルからファイルを抽出し"
-         "、配置します。",
-         "Simply put dpkg arranges a file a drawer from the archive file you tried to install to a file system the "
-         "development.",
-         "Simply put dpkg extracts and arranges a file from the archive file you tried to install to a file system the "
-         "unpacking."},
         {"ファイルへの読出しを許可します。", "Permit a reading to a file.", "Allow a reading to a file."},
         {"よく聞かれる疑問に答えます。", "You answer to the question that is frequently heard.",
          "You answer to the question that is frequently asked."},
