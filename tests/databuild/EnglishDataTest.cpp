@@ -163,7 +163,7 @@ TEST_F(EnglishData, AttributiveNaAfterANounJoinsItToTheNextNoun)
         {"不整合なファイルを削除する。", "Delete the inconsistency file."},
         {"十分な情報があります。", "There is enough information."},
         {"利用可能なパッケージを使う。", "Use an available package."},
-        {"あなたが必要なパッケージを見つけます。", "You discover a needed package."},
+        {"あなたが必要なパッケージを見つけます。", "You find a needed package."},
     };
     ExpectEnglish(rows);
 }
@@ -277,7 +277,7 @@ TEST_F(EnglishData, KonoKotoIsThisAndKousuruKotoIsDoingThis)
         {"このことを覚えてください。", "Please remember this."},
         {"こういったことが起こる場合は、あなたのバックトレースは役に立ちません。", "If this occurs, your back trace is not helpful."},
         {"いくつかの参考資料を読むのも良いことです。", "Reading several reference data is a good idea."},
-        {"こうすることは時間の節約です。", "Doing this is the economising of the time."},
+        {"こうすることは時間の節約です。", "Doing this is the saving of the time."},
         {"こうすることで fish という名前の新規アカウントが作られます。", "By doing this, the new account of the name called fish is made."},
     };
     ExpectEnglish(rows);
@@ -761,7 +761,7 @@ TEST_F(EnglishData, NaiAfterAVerbStemIsTheNegationBeforeTo)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"使わないと言った。", "I said I did not use."},
-        {"注意深くやらないと、問題が起きます。", "When you attentively do not do, a problem gets up."},
+        {"注意深くやらないと、問題が起きます。", "When you carefully do not do, a problem gets up."},
         {"コマンドを実行しないといけません。", "You must execute a command."},
     };
     ExpectEnglish(rows);
@@ -853,7 +853,7 @@ TEST_F(EnglishData, AVerbsObjectClauseTakesTheFormItsVerbAsks)
         {"その費用を検討してください。", "Please consider the cost."},
         {"ファイルを削除することを決めました。", "I decided to delete a file."},
         {"このパッケージをインストールすることを推奨します。", "We recommend installing this package."},
-        {"grep が自分自身にマッチするのを避けることができます。", "You can avoid grep matching to oneself."},
+        {"grep が自分自身にマッチするのを避けることができます。", "You can avoid grep matching to yourself."},
         {"多くのユーザーは新規機能を求めて不安定版を追いかけることを好みます。",
          "Many users like wanting a new function and chasing an edition instability."},
         {"このコマンドを使うことが推奨されます。", "It is recommended that you use this command."},
@@ -1012,7 +1012,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"問題が発生します。", "A problem generates.", "A problem occurs."},
         {"この優先度には以下があります。", "This degree of relative priority has a not exceeding.",
          "This priority has the following."},
-        {"Unix 類似オペレーティングシステム", "Unix resemblance operating-system", "Unix similar operating-system"},
+        {"Unix 類似オペレーティングシステム", "Unix resemblance operating system", "Unix similar operating system"},
         {"フリーズの後でテストします。", "You examine in the freezing behind.", "You test in the freeze behind."},
         {"プログラムが動作しません。", "A program does not action.", "A program does not work."},
         {"関連するマニュアルページを読みます。", "Read a manual to relate page.", "Read a related manual page."},
@@ -1028,6 +1028,41 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"パッケージ集合を移動します。", "Move a package meeting up.", "Move a package set."},
         {"この索引ファイルは Sources と呼ばれます。", "This indexed file is called Sources.",
          "This index file is called Sources."},
+        {"管理者がいます。", "There is a manager.", "There is an administrator."},
+        {"リリース管理者が凍結を開始します。", "A release manager starts a freezing.", "A release manager starts a freeze."},
+        {"メーリングリスト管理者のアドレス", "Mailing list manager address", "Address of the list manager"},
+        {"Linux 配布者から取得します。", "You acquire from a Linux distribution person.",
+         "You obtain from a Linux distributor."},
+        {"貢献者になる方法", "Method to become a contribution person", "Method to become a contributor"},
+        {"経験者です。", "An experienced person.", "An experienced user."},
+        {"Debian には多数のパッケージが付属します。", "Many packages attached to Debian.",
+         "Many packages are included to Debian."},
+        {"着色化されたコマンドを使います。", "Use a command changed into a colouring.", "Use a colorized command."},
+        {"この移植版を使います。", "Use this porting edition.", "Use this port."},
+        {"上流の開発者", "Developer of the upper stream", "Upstream developer"},
+        {"次期安定版リリース", "Next term stable edition release", "The next stable version release"},
+        {"メーリングリストを購読解除します。", "Cancel a mailing list a subscribing.", "Unsubscribe a mailing list."},
+        {"暗号学的に署名されます。", "It is signed code scholarly.", "It is signed cryptographically."},
+        {"建前としては、ユーザはカーネルを取得します。", "The user acquires a kernel as a face.",
+         "In principle, the user obtains a kernel."},
+        {"AMD64 拡張を使います。", "Use an AMD64 expansion.", "Use an AMD64 extension."},
+        {"FHS 準拠のファイルシステム", "FHS basis file system", "FHS compliant file system"},
+        {"等価なコマンドを提供します。", "We offer the equivalence command.", "We offer the equivalent command."},
+        {"メールの複製があります。", "There is the reproduction of the email.", "There is the email copy."},
+        {"HTTP 法でアクセスします。", "You access in an HTTP law.", "You access in an HTTP method."},
+        {"マニュアルページを閲覧します。", "Inspect a manual page.", "View a manual page."},
+        {"メッセージを平文で通信します。", "Correspond a message in a type of lacquer ware.",
+         "Communicate a message in a plain text."},
+        {"Debian 固有の文書", "Debian characteristic document", "Debian specific document"},
+        {"ハードウエアーを識別します。", "Discriminate hardware.", "Identify hardware."},
+        {"regex 式を使います。", "Use a regex equation.", "Use a regex expression."},
+        {"モジュールを再構築します。", "Do a module a reconstruction.", "Rebuild a module."},
+        {"ディレクトリ階層にパッケージが置かれます。", "A package is put to a directory class.",
+         "A package is put to a directory hierarchy."},
+        {"全ファイルを列挙します。", "Enumerate a complete file.", "List a complete file."},
+        {"ファイルへの読出しを許可します。", "Permit a reading to a file.", "Allow a reading to a file."},
+        {"よく聞かれる疑問に答えます。", "You answer to the question that is frequently heard.",
+         "You answer to the question that is frequently asked."},
     };
     for (const Row& row : rows)
         EXPECT_EQ(Translate(row.sentence), row.plain) << row.sentence;
@@ -1112,6 +1147,36 @@ TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
         EXPECT_NE(english.find(row.holds), std::string::npos) << row.sentence << ": " << english;
         EXPECT_EQ(english.find(row.never), std::string::npos) << row.sentence << ": " << english;
     }
+}
+
+// A technical text's words in the sense it means, where EDICT lists a rarer one first: a definition
+// is official, not of the "due form"; volunteers make an effort, not an "interested person" a
+// bout; a distribution has an author, a regular expression repeats a digit, an error is caused,
+// a package flows into testing, a tool is used carefully, the reader checks yourself, a thing
+// characterizes, packages are reduced, time saved, main points written and a day (日 read にち)
+// is no Sunday; a bug is found, not discovered; Unix-compatible, not "interchange", and the
+// operating system in two words.
+TEST_F(EnglishData, ATechnicalTextsWordsTakeTheSenseItMeans)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"正式の定義を読みます。", "Read an official definition."},
+        {"有志による取り組みです。", "The effort by the volunteer."},
+        {"Linux ディストリビューションの作成者", "Author of the Linux distribution"},
+        {"Unix 互換オペレーティングシステム", "Unix compatible operating system"},
+        {"エラーを起こします。", "Cause an error."},
+        {"数字の繰り返しを意味します。", "Mean the repetition of the digit."},
+        {"テスト版に流れてきます。", "You flow to an examination edition."},
+        {"注意深く使ってください。", "Carefully please use."},
+        {"自分自身で確認します。", "You confirm in yourself."},
+        {"ディストリビューションを特徴づけるもの", "Thing to characterize with a distribution"},
+        {"パッケージを減らします。", "Reduce a package."},
+        {"時間の節約になります。", "It becomes the saving of the time."},
+        {"設定の要点を記します。", "We write down the establishment main point."},
+        {"パスワードが変更された日", "The day a password was changed"},
+        {"Debian にバグを見つけた場合は指示を読んでください。",
+         "If you found a bug to Debian, please read an indication."},
+    };
+    ExpectEnglish(rows);
 }
 
 // A manual's plain word comes before EDICT's first gloss of the same sense: a modern kernel, a
@@ -1521,7 +1586,7 @@ TEST_F(EnglishData, ALongSentenceKeepsEveryContentWord)
          "ィストリビューションの作成者は手間の繰り返しを廃してディストリビューションを特別なものにすることに注力できま"
          "す。",
          {"credibility", "high", "function", "foundation", "system", "offer", "Debian", "Linux", "user",
-          "compatibility", "distribution", "implementor", "repeat", "abolish", "special"}},
+          "compatibility", "distribution", "author", "repetition", "abolish", "special"}},
         // A bracket a word took in keeps its content where no group of the sentence says the word's
         // bracket, and a bracket said in part keeps the rest of its content.
         {"安定版 (stable) ブランチにあるものよりも新しいカーネルヘッダでプログラムをコンパイルする必要がある場合は、"
@@ -2317,7 +2382,7 @@ TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
         {"彼は本を読み、寝ました。", "He read a book and slept."},
         {"ファイルを開き、編集します。", "Open a file and edit."},
         {"エラーが起こることがあります。", "An error can occur."},
-        {"このプロセスはエラーを起こすことがあります。", "This process can raise an error."},
+        {"このプロセスはエラーを起こすことがあります。", "This process can cause an error."},
         {"彼はそれを使うことはありません。", "He does not use that."},
         {"これは本ですが、重要です。", "This is a book, but this is important."},
         {"ファイルを削除するためには、このコマンドを使います。", "To delete a file, use this command."},
