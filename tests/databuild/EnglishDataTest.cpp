@@ -2349,3 +2349,25 @@ TEST_F(EnglishData, ACountAfterItsNounGoesBeforeIt)
     };
     ExpectEnglish(rows);
 }
+
+// Kana and common words read as the words a manual means, not as rare words spelt like them: なの after
+// a noun is the copula and の ("yes" before), できた with たとしても is "even if" (できた was 北 "north"),
+// 減らす "decrease" (not "abate"), 生成に "creation" with に (not "unbleached"), ないか ない with か (not
+// 内科 "internal medicine"), 月 "month" (not "moon") and かと か with と (not 過渡 "crossing").
+TEST_F(EnglishData, KanaAndCommonWordsAreNotRareWords)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"それはファイルなのか。", "Is that a file?"},
+        {"なので、ファイルを使います。", "So, use a file."},
+        {"パッケージがインストールできたとしても適切に機能しないこともあります。",
+         "You may not function it is appropriate even if a package can be installed."},
+        {"パッケージがインストールできた。", "A package was able to be installed."},
+        {"メモリを減らす。", "Decrease memory."},
+        {"コードの生成に使います。", "You use to the creation of the code."},
+        {"ファイルがないか確認します。", "You confirm whether there is no file."},
+        {"年と月を入力します。", "Input a year and month."},
+        {"ここで、文字列がツール上でどう使われるかとに注目下さい。",
+         "Please notice in here a character string is how used on the tool."},
+    };
+    ExpectEnglish(rows);
+}
