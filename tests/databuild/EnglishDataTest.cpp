@@ -2371,3 +2371,17 @@ TEST_F(EnglishData, KanaAndCommonWordsAreNotRareWords)
     };
     ExpectEnglish(rows);
 }
+
+// A katakana loanword EDICT lacks is not cut into short rare words spelt like its parts: コンパティビリティー
+// is コンパチビリティー "compatibility", not "party tea last tea", and one the dictionaries lack stays one
+// word (not "Safi camphor tree", "inn pre- shit").
+TEST_F(EnglishData, AKatakanaLoanwordIsNotCutIntoRareWords)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"コンパティビリティーがあります。", "There is compatibility."},
+        {"PAM モジュールはファイル名のサフィクスとして \".so\" を使います。",
+         "The PAM module uses \".so\" as file-name サフィクス."},
+        {"インプリシットなルールです。", "The インプリシット rule."},
+    };
+    ExpectEnglish(rows);
+}
