@@ -2353,7 +2353,10 @@ TEST_F(EnglishData, ACountAfterItsNounGoesBeforeIt)
 // Kana and common words read as the words a manual means, not as rare words spelt like them: なの after
 // a noun is the copula and の ("yes" before), できた with たとしても is "even if" (できた was 北 "north"),
 // 減らす "decrease" (not "abate"), 生成に "creation" with に (not "unbleached"), ないか ない with か (not
-// 内科 "internal medicine"), 月 "month" (not "moon") and かと か with と (not 過渡 "crossing").
+// 内科 "internal medicine"), 月 "month" (not "moon"), かと か with と (not 過渡 "crossing"), したか た
+// with か (not 鷹 "falcon"), 使いつつ "while using" (not "messenger five"), 日 "day" (not "Sunday"), and
+// 渡す, 飛ばす, 削る and 練る "pass", "skip", "cut down" and "refine" (not "ferry", "let fly", "shave"
+// and "knead").
 TEST_F(EnglishData, KanaAndCommonWordsAreNotRareWords)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -2368,6 +2371,15 @@ TEST_F(EnglishData, KanaAndCommonWordsAreNotRareWords)
         {"年と月を入力します。", "Input a year and month."},
         {"ここで、文字列がツール上でどう使われるかとに注目下さい。",
          "Please notice in here a character string is how used on the tool."},
+        {"IBus を使ってどう実現したかを記します。", "We write down you how implemented using IBus."},
+        {"署名を使いつつ各パッケージには値を用います。", "You use a price to each package while you use a signature."},
+        {"パスワードを変更しなくてはならなくなる日までの日数", "Until a day to become you must change a password a number of days"},
+        {"--log-option を dpkg に渡すと dpkg は状態の変更や操作を記録するようになります。",
+         "dpkg comes to record the state changes and operations you pass --log-option to dpkg."},
+        {"8章まで飛ばしてください。", "Please skip until Chapter 8."},
+        {"このミニ Debian システムで利用可能なコマンドは機能を削ったコマンドです。",
+         "The available command is command that cut down a function in this mini- Debian system."},
+        {"よく練られたパッケージです。", "The package that was well polished."},
     };
     ExpectEnglish(rows);
 }
