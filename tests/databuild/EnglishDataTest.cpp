@@ -2355,8 +2355,8 @@ TEST_F(EnglishData, ACountAfterItsNounGoesBeforeIt)
 // 減らす "decrease" (not "abate"), 生成に "creation" with に (not "unbleached"), ないか ない with か (not
 // 内科 "internal medicine"), 月 "month" (not "moon"), かと か with と (not 過渡 "crossing"), したか た
 // with か (not 鷹 "falcon"), 使いつつ "while using" (not "messenger five"), 日 "day" (not "Sunday"), and
-// 渡す, 飛ばす, 削る and 練る "pass", "skip", "cut down" and "refine" (not "ferry", "let fly", "shave"
-// and "knead").
+// 渡す, 飛ばす, 削る, 練る, 恩恵 and 取り入れる "pass", "skip", "cut down", "refine", "benefit" and "take
+// in" (not "ferry", "let fly", "shave", "knead", "grace" and "harvest"); 示す and 保つ are no names.
 TEST_F(EnglishData, KanaAndCommonWordsAreNotRareWords)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -2380,6 +2380,10 @@ TEST_F(EnglishData, KanaAndCommonWordsAreNotRareWords)
         {"このミニ Debian システムで利用可能なコマンドは機能を削ったコマンドです。",
          "The available command is command that cut down a function in this mini- Debian system."},
         {"よく練られたパッケージです。", "The package that was well polished."},
+        {"Debian は恩恵を受けています。", "Debian receives a benefit."},
+        {"修正が取り入れられると変更されます。", "It is changed when an amendment is taken in."},
+        {"レベルを (単一のフラグで) 示すように設計されています。", "A level is designed to show (in a single flag)."},
+        {"システムを最新に保つ の章まで飛ばしてください。", "Please skip until a chapter keeping a system to the latest."},
     };
     ExpectEnglish(rows);
 }
