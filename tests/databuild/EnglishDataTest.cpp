@@ -2356,7 +2356,8 @@ TEST_F(EnglishData, ACountAfterItsNounGoesBeforeIt)
 // 内科 "internal medicine"), 月 "month" (not "moon"), かと か with と (not 過渡 "crossing"), したか た
 // with か (not 鷹 "falcon"), 使いつつ "while using" (not "messenger five"), 日 "day" (not "Sunday"), and
 // 渡す, 飛ばす, 削る, 練る, 恩恵 and 取り入れる "pass", "skip", "cut down", "refine", "benefit" and "take
-// in" (not "ferry", "let fly", "shave", "knead", "grace" and "harvest"); 示す and 保つ are no names.
+// in" (not "ferry", "let fly", "shave", "knead", "grace" and "harvest"); 示す and 保つ are no names, and
+// 人 is a "person", not a "man".
 TEST_F(EnglishData, KanaAndCommonWordsAreNotRareWords)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -2384,6 +2385,7 @@ TEST_F(EnglishData, KanaAndCommonWordsAreNotRareWords)
         {"修正が取り入れられると変更されます。", "It is changed when an amendment is taken in."},
         {"レベルを (単一のフラグで) 示すように設計されています。", "A level is designed to show (in a single flag)."},
         {"システムを最新に保つ の章まで飛ばしてください。", "Please skip until a chapter keeping a system to the latest."},
+        {"この人はユーザーです。", "This person is a user."},
     };
     ExpectEnglish(rows);
 }
