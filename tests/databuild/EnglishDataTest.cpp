@@ -541,7 +541,7 @@ TEST_F(EnglishData, ATopicBeforeAClauseOnANounIsTheSubjectOfTheSentencesPredicat
     const std::pair<const char*, const char*> rows[] = {
         {"このツールは大きなファイルを扱うプログラムを提供します。", "This tool offers a program to handle a big file."},
         {"このコマンドはファイルを削除するプログラムを使います。", "This command uses a program to delete a file."},
-        {"彼は本を読む人を探します。", "He searches for a man to read a book."},
+        {"彼は本を読む人を探します。", "He searches for a person to read a book."},
         {"この機能はファイルを編集するユーザーに有用です。", "This function is useful to a user to edit a file."},
         {"それはカーネルをメモリーにロードし、制御を引き継ぎます。", "That loads a kernel to memory and takes over a control."},
     };
@@ -670,11 +670,11 @@ TEST_F(EnglishData, AKatakanaWordSpeltOtherwiseIsStillOneWord)
 TEST_F(EnglishData, KanaFormsOfKuruAreCome)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"人がくる。", "A man comes."},
-        {"人がきます。", "A man comes."},
+        {"人がくる。", "A person comes."},
+        {"人がきます。", "A person comes."},
         {"メールがきた。", "An email came."},
         {"メールがきました。", "An email came."},
-        {"人がくれば、問題はない。", "If a man comes, there is no problem."},
+        {"人がくれば、問題はない。", "If a person comes, there is no problem."},
         {"メールがきて、ファイルが届いた。", "An email came and a file reached."},
         {"インストールできた。", "You were able to install."},
         {"パッケージを用意することできます。", "It is able to do preparing a package."},
