@@ -2357,7 +2357,8 @@ TEST_F(EnglishData, ACountAfterItsNounGoesBeforeIt)
 // with か (not 鷹 "falcon"), 使いつつ "while using" (not "messenger five"), 日 "day" (not "Sunday"), and
 // 渡す, 飛ばす, 削る, 練る, 恩恵 and 取り入れる "pass", "skip", "cut down", "refine", "benefit" and "take
 // in" (not "ferry", "let fly", "shave", "knead", "grace" and "harvest"); 示す and 保つ are no names, and
-// 人 is a "person", not a "man".
+// 人 is a "person", not a "man". ず after a verb is its negation (できず was で and 傷 "wound"), and
+// によらず "regardless of".
 TEST_F(EnglishData, KanaAndCommonWordsAreNotRareWords)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -2386,6 +2387,12 @@ TEST_F(EnglishData, KanaAndCommonWordsAreNotRareWords)
         {"レベルを (単一のフラグで) 示すように設計されています。", "A level is designed to show (in a single flag)."},
         {"システムを最新に保つ の章まで飛ばしてください。", "Please skip until a chapter keeping a system to the latest."},
         {"この人はユーザーです。", "This person is a user."},
+        {"このパッケージを削除することはできず、削除した場合システムは全体が壊れます。",
+         "You cannot delete this package, a whole is broken the case you deleted system."},
+        {"ファイルが見つからず、エラーになります。", "A file is not found, it becomes an error."},
+        {"VirtualBox はハードウエア補助仮想化の有無によらずフルシステムエミュレーションを提供します。",
+         "VirtualBox offers a full system emulation regardless of the existence or nonexistence of the hardware "
+         "assistance virtualization."},
     };
     ExpectEnglish(rows);
 }
