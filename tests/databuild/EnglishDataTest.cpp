@@ -541,7 +541,7 @@ TEST_F(EnglishData, ATopicBeforeAClauseOnANounIsTheSubjectOfTheSentencesPredicat
     const std::pair<const char*, const char*> rows[] = {
         {"このツールは大きなファイルを扱うプログラムを提供します。", "This tool offers a program to handle a big file."},
         {"このコマンドはファイルを削除するプログラムを使います。", "This command uses a program to delete a file."},
-        {"彼は本を読む人を探します。", "He searches for a man to read a book."},
+        {"彼は本を読む人を探します。", "He searches for a person to read a book."},
         {"この機能はファイルを編集するユーザーに有用です。", "This function is useful to a user to edit a file."},
         {"それはカーネルをメモリーにロードし、制御を引き継ぎます。", "That loads a kernel to memory and takes over a control."},
     };
@@ -743,11 +743,11 @@ TEST_F(EnglishData, AKatakanaWordSpeltOtherwiseIsStillOneWord)
 TEST_F(EnglishData, KanaFormsOfKuruAreCome)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"人がくる。", "A man comes."},
-        {"人がきます。", "A man comes."},
+        {"人がくる。", "A person comes."},
+        {"人がきます。", "A person comes."},
         {"メールがきた。", "An email came."},
         {"メールがきました。", "An email came."},
-        {"人がくれば、問題はない。", "If a man comes, there is no problem."},
+        {"人がくれば、問題はない。", "If a person comes, there is no problem."},
         {"メールがきて、ファイルが届いた。", "An email came and a file reached."},
         {"インストールできた。", "You were able to install."},
         {"パッケージを用意することできます。", "It is able to do preparing a package."},
@@ -2627,6 +2627,53 @@ TEST_F(EnglishData, KanaNoWordReadAreTheWordsTheyAre)
     ExpectEnglish(rows);
 }
 
+// Kana and common words read as the words a manual means, not as rare words spelt like them: なの after
+// a noun is the copula and の ("yes" before), できた with たとしても is "even if" (できた was 北 "north"),
+// 減らす "decrease" (not "abate"), 生成に "creation" with に (not "unbleached"), ないか ない with か (not
+// 内科 "internal medicine"), 月 "month" (not "moon"), かと か with と (not 過渡 "crossing"), したか た
+// with か (not 鷹 "falcon"), 使いつつ "while using" (not "messenger five"), 日 "day" (not "Sunday"), and
+// 渡す, 飛ばす, 削る, 練る, 恩恵 and 取り入れる "pass", "skip", "cut down", "refine", "benefit" and "take
+// in" (not "ferry", "let fly", "shave", "knead", "grace" and "harvest"); 示す and 保つ are no names, and
+// 人 is a "person", not a "man". ず after a verb is its negation (できず was で and 傷 "wound"), and
+// によらず "regardless of".
+TEST_F(EnglishData, KanaAndCommonWordsAreNotRareWords)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"それはファイルなのか。", "Is that a file?"},
+        {"なので、ファイルを使います。", "So, use a file."},
+        {"パッケージがインストールできたとしても適切に機能しないこともあります。",
+         "You may not function it is appropriate even if a package can be installed."},
+        {"パッケージがインストールできた。", "A package was able to be installed."},
+        {"メモリを減らす。", "Decrease memory."},
+        {"コードの生成に使います。", "You use to the creation of the code."},
+        {"ファイルがないか確認します。", "You confirm whether there is no file."},
+        {"年と月を入力します。", "Input a year and month."},
+        {"ここで、文字列がツール上でどう使われるかとに注目下さい。",
+         "Please notice in here a character string is how used on the tool."},
+        {"IBus を使ってどう実現したかを記します。", "We write down you how implemented using IBus."},
+        {"署名を使いつつ各パッケージには値を用います。", "You use a price to each package while you use a signature."},
+        {"パスワードを変更しなくてはならなくなる日までの日数", "Until a day to become you must change a password a number of days"},
+        {"--log-option を dpkg に渡すと dpkg は状態の変更や操作を記録するようになります。",
+         "dpkg comes to record the state changes and operations you pass --log-option to dpkg."},
+        {"8章まで飛ばしてください。", "Please skip until Chapter 8."},
+        {"このミニ Debian システムで利用可能なコマンドは機能を削ったコマンドです。",
+         "The available command is command that cut down a function in this mini- Debian system."},
+        {"よく練られたパッケージです。", "The package that was well polished."},
+        {"Debian は恩恵を受けています。", "Debian receives a benefit."},
+        {"修正が取り入れられると変更されます。", "It is changed when an amendment is taken in."},
+        {"レベルを (単一のフラグで) 示すように設計されています。", "A level is designed to show (in a single flag)."},
+        {"システムを最新に保つ の章まで飛ばしてください。", "Please skip until a chapter keeping a system to the latest."},
+        {"この人はユーザーです。", "This person is a user."},
+        {"このパッケージを削除することはできず、削除した場合システムは全体が壊れます。",
+         "You cannot delete this package, a whole is broken the case you deleted system."},
+        {"ファイルが見つからず、エラーになります。", "A file is not found, it becomes an error."},
+        {"VirtualBox はハードウエア補助仮想化の有無によらずフルシステムエミュレーションを提供します。",
+         "VirtualBox offers a full system emulation regardless of the existence or nonexistence of the hardware "
+         "assistance virtualization."},
+    };
+    ExpectEnglish(rows);
+}
+
 // Loanwords of computing the dictionaries lack, with the computing dictionary: a symlink, a sparse
 // file (スパース and ファイル, two words), a shell glob, a sticky bit, popcon; a bare "suffix" is the
 // noun's gloss, not a note on an affix's grammar.
@@ -2641,6 +2688,20 @@ TEST_F(EnglishData, ComputingLoanwordsTheDictionariesLackAreTerms)
         {"ポプコンのデーター", "Popcon data"},
         {"サフィックスは任意です。", "The suffix is optional."},
         {"クリチカルな情報が表示されます。", "Critical information is displayed."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A katakana loanword EDICT lacks is not cut into short rare words spelt like its parts: コンパティビリティー
+// is コンパチビリティー "compatibility", not "party tea last tea", and one the dictionaries lack stays one
+// word (not "Safi camphor tree", "inn pre- shit").
+TEST_F(EnglishData, AKatakanaLoanwordIsNotCutIntoRareWords)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"コンパティビリティーがあります。", "There is compatibility."},
+        {"PAM モジュールはファイル名のサフィクスとして \".so\" を使います。",
+         "The PAM module uses \".so\" as file-name サフィクス."},
+        {"インプリシットなルールです。", "The インプリシット rule."},
     };
     ExpectEnglish(rows);
 }
