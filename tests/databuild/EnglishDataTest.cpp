@@ -624,7 +624,7 @@ TEST_F(EnglishData, ANounWithDeAndACommaAfterATopicIsTheCopulaJoinedByAnd)
         {"このテクニックは非常に便利で、他の多くのコマンドキーでも使えます。",
          "This technique is very convenient and is usable other many command keys."},
         {"Linux で、このプログラムを使います。", "Use this program in Linux."},
-        {"このファイルは重要なので、削除しないでください。", "Because this file is important, please do not delete."},
+        {"このファイルは古いので、削除しないでください。", "Because this file is old, please do not delete."},
     };
     ExpectEnglish(rows);
 }
@@ -2644,7 +2644,7 @@ TEST_F(EnglishData, KanaAndCommonWordsAreNotRareWords)
         {"パッケージがインストールできたとしても適切に機能しないこともあります。",
          "You may not function it is appropriate even if a package can be installed."},
         {"パッケージがインストールできた。", "A package was able to be installed."},
-        {"メモリを減らす。", "Decrease memory."},
+        {"メモリを減らす。", "Reduce memory."},
         {"コードの生成に使います。", "You use to the creation of the code."},
         {"ファイルがないか確認します。", "You confirm whether there is no file."},
         {"年と月を入力します。", "Input a year and month."},
@@ -2665,7 +2665,7 @@ TEST_F(EnglishData, KanaAndCommonWordsAreNotRareWords)
         {"システムを最新に保つ の章まで飛ばしてください。", "Please skip until a chapter keeping a system to the latest."},
         {"この人はユーザーです。", "This person is a user."},
         {"このパッケージを削除することはできず、削除した場合システムは全体が壊れます。",
-         "You cannot delete this package, a whole is broken the case you deleted system."},
+         "You cannot delete this package, a whole is broken the case system you deleted."},
         {"ファイルが見つからず、エラーになります。", "A file is not found, it becomes an error."},
         {"VirtualBox はハードウエア補助仮想化の有無によらずフルシステムエミュレーションを提供します。",
          "VirtualBox offers a full system emulation regardless of the existence or nonexistence of the hardware "
