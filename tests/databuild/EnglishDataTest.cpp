@@ -2641,6 +2641,7 @@ TEST_F(EnglishData, KanaAndCommonWordsAreNotRareWords)
     const std::pair<const char*, const char*> rows[] = {
         {"それはファイルなのか。", "Is that a file?"},
         {"なので、ファイルを使います。", "So, use a file."},
+        {"これは本なので、読みます。", "Because this is a book, this reads."},
         {"パッケージがインストールできたとしても適切に機能しないこともあります。",
          "You may not function it is appropriate even if a package can be installed."},
         {"パッケージがインストールできた。", "A package was able to be installed."},

@@ -1583,6 +1583,15 @@ std::int32_t CopulaConnective(const PhraseNode& phrase)
     return 0;
 }
 
+// Whether a connective's English subordinates the clause it joins ("because", "if"), and so opens
+// it, rather than coordinating two clauses ("but", "and"), which stands between them.
+bool IsSubordinator(std::string_view word)
+{
+    static constexpr std::string_view kWords[] = {"because", "since",  "if",    "when",  "although",
+                                                  "though",  "while",  "after", "before", "unless"};
+    return std::find(std::begin(kWords), std::end(kWords), word) != std::end(kWords);
+}
+
 // A noun with the copula and nothing after it but a comma (XはNで、Y read as the copula): a clause
 // that joins the predicate after it.
 bool IsCopulaBeforeComma(const PhraseNode& phrase)
@@ -2584,13 +2593,19 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
                 auto* word = new Node(jointWork.text.c_str(), Node::kDSM);
                 word->SetSource(c, CopulaConnective(*c));
                 word->SetFeature(25);
-                if (jointWork.HasCode(57)) {
+                if (IsSubordinator(jointWork.text)) {
+                    // A subordinator opens the clause it subordinates (本なので、読みます "because it is
+                    // a book, ..."); between the two clauses it made the noun's clause the main one.
+                    sub->InsertBefore(word);
+                    lastJoined = sub->InsertAfter(MakeCommaGroup(c));
+                } else if (jointWork.HasCode(57)) {
                     word->SetFeature(19);
                     sub->InsertAfter(MakeCommaGroup(c))->InsertAfter(word);
+                    lastJoined = word;
                 } else {
                     sub->InsertAfter(word);
+                    lastJoined = word;
                 }
-                lastJoined = word;
                 continue;
             }
         }
