@@ -1128,7 +1128,7 @@ void MorphLattice::MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int3
                 spelt != bytes || ReadThroughReading(*hit.record, std::string_view(key).substr(0, spelt)))
                 return true;
             const EndingIndex* endings =
-                EndingIndexOf(AllEndingIndexes(), EndingClassOf(hit.entry->conjType, key.substr(0, spelt)));
+                EndingIndexOf(indexes, EndingClassOf(hit.entry->conjType, key.substr(0, spelt)));
             return MorphConnection::IsContentCategory(hit.entry->classCode) &&
                    (endings == nullptr || endings->Empty() || hit.entry->conjType != reading.conjType);
         });
