@@ -53,6 +53,8 @@ namespace {
 
 constexpr std::size_t kMaxLines = 3000;
 constexpr std::size_t kMaxLineBytes = 600;
+// The particle choice of a selected structure is timed over this many walks.
+constexpr int kChoiceRuns = 20;
 
 double ThreadSeconds()
 {
@@ -260,11 +262,15 @@ int main(int argc, char** argv)
                 finish = ThreadSeconds() - start;
                 if (AnalysisResult* result = analyzer.GetSelectedResult(); result != nullptr && result->tree != nullptr) {
                     // The search chooses on nodes whose texts and head patterns it keeps from one
-                    // structure to the next: the choice is timed the second time, as it runs there.
+                    // structure to the next: the choice is timed from the second time on, as it
+                    // runs there. One walk of a short sentence takes about as long as a reading of
+                    // the thread's clock (a system call, a microsecond or more), and the time is
+                    // multiplied by the structures: the walk is timed over several runs.
                     analyzer.ChooseTreeParticleTranslations(*result->tree);
                     start = ThreadSeconds();
-                    analyzer.ChooseTreeParticleTranslations(*result->tree);
-                    choice = (ThreadSeconds() - start) * structures;
+                    for (int run = 0; run < kChoiceRuns; ++run)
+                        analyzer.ChooseTreeParticleTranslations(*result->tree);
+                    choice = (ThreadSeconds() - start) / kChoiceRuns * structures;
                 }
             }
             finishTime[i] = std::min(finishTime[i], finish);

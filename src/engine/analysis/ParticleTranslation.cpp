@@ -245,8 +245,9 @@ void ReadHeadPattern(PhraseNode& node, std::uint64_t searchNumber)
 }
 
 // ChooseCaseTranslation for a structure the search costs. Between two structures most phrases
-// keep their head and reading: the choice, read from those alone unless the entry's patterns
-// read more of the head, stands while they do.
+// keep their reading, and a phrase moved to another head mostly finds one of the same kind: the
+// choice, read from the reading, the codes, whether the head is an adjective and the period word
+// unless the entry's patterns read more of the head, stands while they do.
 void ChooseSearchCaseTranslation(PhraseNode& node, std::uint64_t searchNumber)
 {
     const JDEntry* entry = node.caseEntry.get();
@@ -256,16 +257,14 @@ void ChooseSearchCaseTranslation(PhraseNode& node, std::uint64_t searchNumber)
         node.caseChoiceEntry = entry;
         node.caseChoiceReadsHead = PatternsReadHead(*entry);
     }
-    const PhraseNode* head = node.parent;
-    const PhraseNode::CaseChoiceInputs inputs{
-        entry,
-        node.GetCurrentCandidate(),
-        head,
-        head != nullptr ? head->GetCurrentCandidate() : nullptr,
-        node.caseCode,
-        node.innerCode2,
-        node.kind,
-        (node.state & (kPeriodStart | kPeriodPair)) | (head != nullptr ? (head->state & kPeriodPair) << 1 : 0)};
+    // All that ChooseParticleTranslation reads of the head when no pattern reads more of it. The
+    // period word is one of PeriodText's literals: a pointer that differs only chooses again.
+    const PhraseNode::CaseChoiceInputs inputs{entry,
+                                              node.GetCurrentCandidate(),
+                                              node.caseCode,
+                                              node.innerCode2,
+                                              node.parent != nullptr && node.parent->IsAdjective(),
+                                              PeriodText(node)};
     if (searchNumber != 0 && !node.caseChoiceReadsHead && node.caseChoiceSearch == searchNumber &&
         node.caseChoiceInputs == inputs)
         return;

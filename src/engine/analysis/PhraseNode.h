@@ -248,18 +248,18 @@ struct PhraseNode {
     const JDEntry* headPatternEntry = nullptr;
     int headPattern = 0;
     // What the case particle's translation was last chosen from, within the search numbered
-    // caseChoiceSearch: the entry, the phrase's reading and codes, its head and the head's reading,
-    // and the period bits of both. An entry some of whose patterns read the head's text1 or needs
-    // is chosen for again every time. Not copied.
+    // caseChoiceSearch: the entry, the phrase's reading and codes, whether its head is an
+    // adjective, and the period word the phrase takes (its own and its head's period bits and
+    // readings). The search moves a phrase from head to head far more often than that changes
+    // the choice. An entry some of whose patterns read the head's text1 or needs is chosen for
+    // again every time. Not copied.
     struct CaseChoiceInputs {
         const JDEntry* entry = nullptr;
         const PhraseCandidate* reading = nullptr;
-        const PhraseNode* head = nullptr;
-        const PhraseCandidate* headReading = nullptr;
         std::int32_t caseCode = 0;
         std::int32_t innerCode2 = 0;
-        std::int32_t kind = 0;
-        std::uint32_t periodBits = 0;
+        bool headAdjective = false;
+        const char* periodText = nullptr;
         bool operator==(const CaseChoiceInputs&) const = default;
     };
     std::uint64_t caseChoiceSearch = 0;

@@ -11,7 +11,6 @@
 #include "text/SJISText.h"
 
 #include <algorithm>
-#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -834,7 +833,8 @@ void CarryHeadTranslation(BData& node, const PhraseNode& x)
     auto* entry = new JDEntry();
     entry->CopyFields(*head);
     entry->origin = pattern->origin;
-    entry->SetPatternsFromList(std::list<JDPattern>{*pattern});
+    // The pattern is copied once, straight into the entry.
+    entry->patterns.assign(pattern, pattern + 1);
     node.SetEntry(entry);
 }
 

@@ -644,12 +644,15 @@ void EnglishGenerator::KeepUnplacedPhrases(EnglishNode* root, PhraseNode* phrase
     }
     // Brackets said by no group: after the word of the phrase that took them in; a bracket that
     // is a phrase of its own, after the word of the phrase before it in the source, else at the end.
+    // Most sentences have no bracket: the English tree is read again only for one that has.
+    std::vector<PhraseNode*> bracketed;
+    CollectBracketedPhrases(phraseRoot->FirstChild(), bracketed, 0);
+    if (bracketed.empty())
+        return;
     std::map<const PhraseNode*, EnglishNode*> words;
     ForEachRealChild(root, [&](EnglishNode* part) { CollectLastWords(part, words, 0); });
     std::map<const PhraseNode*, EnglishNode*> said;
     ForEachRealChild(root, [&](EnglishNode* part) { CollectPlacedPhrases(part, part, said, 0); });
-    std::vector<PhraseNode*> bracketed;
-    CollectBracketedPhrases(phraseRoot->FirstChild(), bracketed, 0);
     for (PhraseNode* phrase : bracketed) {
         if (ContentSaid(phrase->data.subResult, said, 0))
             continue;
