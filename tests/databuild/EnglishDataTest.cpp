@@ -1417,6 +1417,29 @@ TEST_F(EnglishData, AContractsServicesAndConsultationTakeTheirLawWords)
     ExpectEnglish(rows);
 }
 
+// A noun with と right before する says what a thing is, "is" (費用は乙の負担とする), not "does with";
+// with an object and no subject the object is that thing. A list of nouns joined with と keeps its
+// "and". 以内 after a period is "within"; ものとする "shall"; 何らの the determiner "any".
+TEST_F(EnglishData, ToSuruSaysWhatAThingIs)
+{
+    const std::pair<const char*, const char*> plain[] = {
+        {"しきい値は5日とする。", "The threshold is five days."},
+        {"ユーザー名とパスワードの区別をします。", "Do the distinction of a username and password."},
+        {"10日以内にファイルを送ってください。", "Please send a file within 10 days."},
+        {"何らの問題もありません。", "There is not any problem."},
+    };
+    ExpectEnglish(plain);
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    const std::pair<const char*, const char*> law[] = {
+        {"費用は、乙の負担とする。", "The cost is the burden of Party B."},
+        {"本契約に関する一切の紛争については、東京地方裁判所を第一審の専属的合意管轄裁判所とする。",
+         "A Tokyo district court is the exclusive agreed jurisdiction court of the first instance about all disputes "
+         "about this Agreement."},
+        {"乙は、10日以内に委託料を支払うものとする。", "Party B shall pay a commission fee within 10 days."},
+    };
+    ExpectEnglish(law);
+}
+
 // ことを目的とする names a purpose: "intend to" a clause of the same subject, "intend that" one of its
 // own; not "thing" and "do with a purpose".
 TEST_F(EnglishData, KotoWoMokutekiToSuruIsIntend)

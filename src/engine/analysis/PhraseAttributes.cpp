@@ -141,6 +141,30 @@ void FillMemberFromElement(PhraseMember& member, const JDCaseElem& elem, std::si
     SetRestrictionFlags(member, elem.rinfo, follow ? m : 0);
 }
 
+// A frame whose last slot only the phrase right before the predicate fills, and only with と (負担と
+// する "is a burden", 裁判所とする), is no reading of a predicate the text before which does not end in
+// と: it would only leave the search more readings to try for every する. The first frame stays.
+void DropFramesWithoutTheirNeighbour(const std::string* text, PhraseNode& node)
+{
+    constexpr std::int32_t kImmediate = 25;
+    constexpr std::int32_t kTo = 0x106;
+    const char* const kToText = "\x82\xC6";  // と
+    const std::size_t start = node.data.start;
+    if (text == nullptr || node.candidates.size() < 2 || start > text->size())
+        return;
+    if (start >= 2 && text->compare(start - 2, 2, kToText) == 0)
+        return;
+    const auto unusable = [&](const PhraseCandidate& candidate) {
+        const JDPattern* pattern = candidate.pattern;
+        if (pattern == nullptr || !HasCode(pattern->rinfo, kImmediate) || pattern->caseElems.empty())
+            return false;
+        const JDCaseElem& last = pattern->caseElems.back();
+        return last.optional == 0 && last.HasCase(kTo) && last.cases.size() == 1;
+    };
+    node.candidates.erase(std::remove_if(node.candidates.begin() + 1, node.candidates.end(), unusable),
+                          node.candidates.end());
+}
+
 void ComputeAttributes(const std::string* text, PhraseNode& node)
 {
     const JDEntry* entry = node.data.entry;
@@ -268,6 +292,7 @@ void ComputeAttributes(const std::string* text, PhraseNode& node)
         patternFlags.desireOrEase = ease || (desire && HasCode(pattern.rinfo, 89));
         FillCandidate(node, node.candidates[i], pattern, c + a, i, patternFlags);
     }
+    DropFramesWithoutTheirNeighbour(text, node);
     if (node.IsAdverb() && !patterns.empty() &&
         std::all_of(patterns.begin(), patterns.end(), [](const JDPattern& p) { return p.GetModifierCode() == 70; }))
         node.SetFeature(21);

@@ -5,6 +5,8 @@
 #include "text/SJISText.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -360,18 +362,25 @@ PhraseNode* PhraseNode::CloneForSearch(const PhraseNode& source, PhraseNode* tar
     target->stateWord3 = source.stateWord3;
     target->constructionCode = source.constructionCode;
     target->memberNumber = source.memberNumber;
-    // The copied candidates still point into the source's entry: when they stand one to one for its
-    // patterns they are moved over to the copy's own.
+    // The copied candidates still point into the source's entry: when each stands for one of its
+    // patterns (a frame the text cannot use may have been left out) they are moved over to the
+    // copy's own.
     const JDEntry* from = source.data.entry;
     const JDEntry* to = target->data.entry;
-    if (from != nullptr && to != nullptr && source.candidates.size() == from->patterns.size() &&
-        to->patterns.size() == from->patterns.size()) {
-        bool oneToOne = true;
-        for (std::size_t i = 0; i < source.candidates.size(); ++i)
-            oneToOne = oneToOne && source.candidates[i].pattern == &from->patterns[i];
-        if (oneToOne)
+    if (from != nullptr && to != nullptr && to->patterns.size() == from->patterns.size() &&
+        target->candidates.size() == source.candidates.size()) {
+        const auto& patterns = std::as_const(from->patterns).Items();
+        std::vector<std::size_t> indices;
+        for (const PhraseCandidate& candidate : source.candidates) {
+            const auto at = std::find_if(patterns.begin(), patterns.end(),
+                                         [&candidate](const JDPattern& p) { return &p == candidate.pattern; });
+            if (at == patterns.end())
+                break;
+            indices.push_back(static_cast<std::size_t>(at - patterns.begin()));
+        }
+        if (indices.size() == source.candidates.size())
             for (std::size_t i = 0; i < target->candidates.size(); ++i)
-                target->candidates[i].pattern = &to->patterns[i];
+                target->candidates[i].pattern = &to->patterns[indices[i]];
     }
     return target;
 }

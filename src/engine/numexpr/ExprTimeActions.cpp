@@ -617,16 +617,28 @@ int TimeAlone(ExprRuleContext* c, ExprItem*, char*)  // hours, minutes or second
     }
 }
 
+// The limit after a period: 以内 bounds the time a thing takes, "within" (10日以内に支払う "pay within 10
+// days", に adding nothing); after a count it stays "less than" (100 以内のファイル).
+std::string PeriodLimitText(const ExprRuleContext* c)
+{
+    std::string source;
+    GetExprItemSource(c, 2, source);
+    return English() && source == "\x88\xC8\x93\xE0" ? std::string("within{{ni:}}") : std::string(Tx(c, 2));  // 以内
+}
+
 int PeriodWithLimit(ExprRuleContext* c, ExprItem*, char*)  // 157 + 106
 {
     c->SetMark(2, Mk(c, 2, 1));
+    const std::string limit = PeriodLimitText(c);
+    if (limit != Tx(c, 2))
+        return Accept(c, limit + " " + Tx(c, 1));
     return Accept(c, Placed(c, 1, 2));
 }
 
 int PeriodLimit(ExprRuleContext* c, ExprItem*, char*)  // 148 + 106
 {
     std::string out;
-    if (!CombineNumberUnit(Tx(c, 1), Tx(c, 2), Mk(c, 0, 2), out))
+    if (!CombineNumberUnit(Tx(c, 1), PeriodLimitText(c), Mk(c, 0, 2), out))
         return 1;
     c->SetMark(2, Mk(c, 2, 1));
     return Accept(c, out);

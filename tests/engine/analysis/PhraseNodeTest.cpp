@@ -227,10 +227,15 @@ TEST(PhraseNode, CloneForSearchRepointsCandidatesIntoItsOwnEntry)
     EXPECT_EQ(copy->candidates[0].pattern, &copy->data.entry->patterns[0]);
     EXPECT_EQ(copy->candidates[1].pattern, &copy->data.entry->patterns[1]);
 
-    // Candidates that do not stand one to one for the patterns keep their pointers.
-    source.candidates.pop_back();
+    // A frame the text cannot use may have been left out: the others still move over, each to its
+    // own pattern. A candidate that stands for no pattern of the entry keeps every pointer as it is.
+    source.candidates.erase(source.candidates.begin());
     std::unique_ptr<PhraseNode> other(PhraseNode::CloneForSearch(source, nullptr));
-    EXPECT_EQ(other->candidates[0].pattern, &source.data.entry->patterns[0]);
+    EXPECT_EQ(other->candidates[0].pattern, &other->data.entry->patterns[1]);
+    const JDPattern stray;
+    source.candidates.front().pattern = &stray;
+    std::unique_ptr<PhraseNode> kept(PhraseNode::CloneForSearch(source, nullptr));
+    EXPECT_EQ(kept->candidates[0].pattern, &stray);
 }
 
 TEST(PhraseNode, ClassifyByCategoryFramesAndFlags)

@@ -130,6 +130,9 @@ TEST_F(ExprDateTableTest, DatesErasClockTimesPeriodsAndAges)
         {"昨年", {"last year{{Length>2}}"}},
         {"今年", {"this year"}},
         {"3時間", {"3 hours"}},
+        // 以内 after a length of time bounds it, "within", and に after it adds nothing.
+        {"10日以内", {"within{{ni:}} 10 days"}},
+        {"3時間以内", {"within{{ni:}} 3 hours"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(WholeTexts(c.input), c.texts) << c.input;
