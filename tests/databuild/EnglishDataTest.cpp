@@ -2442,6 +2442,19 @@ TEST_F(EnglishData, ANominalisedClauseTakesGaAsASubject)
     ExpectEnglish(rows);
 }
 
+// A verb's continuative before が is the noun made from it, the subject of what follows; the
+// conjunction "but" follows the end of a clause, polite or plain.
+TEST_F(EnglishData, AContinuativeBeforeGaIsANounAndNoClause)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"置き換えが可能です。", "A replacement is possible."},
+        {"申し込みが必要です。", "An application is needed."},
+        {"だれがシステムを利用しているかをチェックします。", "You check who uses a system."},
+        {"ファイルを読みますが、変更しません。", "You read a file, but do not change."},
+    };
+    ExpectEnglish(rows);
+}
+
 // An article stands before a countable noun only: a mass noun of computing texts, a reflexive
 // pronoun and a gloss led by a preposition take none; "a" or "an" follows the sound of the word
 // after it.
