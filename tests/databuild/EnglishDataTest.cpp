@@ -2455,6 +2455,18 @@ TEST_F(EnglishData, AContinuativeBeforeGaIsANounAndNoClause)
     ExpectEnglish(rows);
 }
 
+// What a thing replaces follows "instead of", whichever particle names it; read as a noun after its
+// modifier, 代わりに swapped the two things.
+TEST_F(EnglishData, WhatIsReplacedFollowsInsteadOf)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"vi の代わりに emacs を使います。", "Use emacs instead of vi."},
+        {"ファイルに代わってディレクトリを使う。", "Use a directory instead of a file."},
+        {"これに代えて snprintf(3) を使います。", "Use snprintf(3) instead of this."},
+    };
+    ExpectEnglish(rows);
+}
+
 // An article stands before a countable noun only: a mass noun of computing texts, a reflexive
 // pronoun and a gloss led by a preposition take none; "a" or "an" follows the sound of the word
 // after it.
