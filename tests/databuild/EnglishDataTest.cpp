@@ -2455,6 +2455,18 @@ TEST_F(EnglishData, AContinuativeBeforeGaIsANounAndNoClause)
     ExpectEnglish(rows);
 }
 
+// だけ before a case particle restricts the phrase as it does alone: the case particle names the role
+// and "only" stays.
+TEST_F(EnglishData, DakeBeforeACaseParticleIsStillOnly)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"root だけがこのファイルを変更できます。", "Only root can change this file."},
+        {"ファイルだけを変更します。", "Change only a file."},
+        {"ファイルだけ変更します。", "You change only a file."},
+    };
+    ExpectEnglish(rows);
+}
+
 // What a thing replaces follows "instead of", whichever particle names it; read as a noun after its
 // modifier, 代わりに swapped the two things.
 TEST_F(EnglishData, WhatIsReplacedFollowsInsteadOf)
