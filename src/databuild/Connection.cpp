@@ -1,5 +1,7 @@
 #include "Connection.h"
 
+#include "codes/JDCodeSchemaRegistry.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
@@ -288,4 +290,19 @@ ConnectionTables BuildConnectionTables(const ConnectionGroups& groups,
         }
     }
     return tables;
+}
+
+std::string GroupTheEngineLacks(const ConnectionGroups& groups)
+{
+    const auto known = [](const std::string& name) {
+        const JDNameEntry* entry = jdcode_lookup(name, true);
+        return entry != nullptr && entry->code != nullptr && jdcode_is_valued(entry->code);
+    };
+    for (const ContextGroup& group : groups.zen)
+        if (!known("ZEN_" + group.name))
+            return "ZEN " + group.name;
+    for (const ContextGroup& group : groups.kou)
+        if (!known("KOU_" + group.name))
+            return "KOU " + group.name;
+    return {};
 }

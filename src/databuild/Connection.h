@@ -39,6 +39,11 @@ struct ConnectionGroups {
 // only groups given above it).
 bool ReadConnectionGroups(std::istream& in, ConnectionGroups& groups, std::string& error);
 
+// The first group whose name the engine's code registry lacks ("ZEN name" or "KOU name"), or "" when
+// it knows them all. The engine leaves a code it does not know unconnected, so a misspelt group
+// would silently cut every word of it off from its neighbours.
+std::string GroupTheEngineLacks(const ConnectionGroups& groups);
+
 // The features of each context id of a MeCab id file ("id feature,feature,..."), converted to
 // UTF-8 from EUC-JP; lines that do not parse are counted.
 std::vector<std::vector<std::string>> ReadContextIds(std::istream& eucIn, LossReport& report);

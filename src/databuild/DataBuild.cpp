@@ -572,6 +572,10 @@ bool WriteDataFolder(const DataBuildInputs& in, const std::string& folder, LossR
             return false;
         if (!ReadConnectionGroups(groupFile, groups, error))
             return false;
+        if (const std::string lacking = GroupTheEngineLacks(groups); !lacking.empty()) {
+            error = "connection-groups.txt: " + lacking + " is no connection code of the engine";
+            return false;
+        }
         CostMatrix matrix;
         if (!ReadCostMatrix(matrixFile, matrix, report)) {
             error = "matrix.def has no size line";

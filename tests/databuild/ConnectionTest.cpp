@@ -66,6 +66,22 @@ TEST(Connection, GroupFileErrorsNameTheLine)
     }
 }
 
+TEST(Connection, AGroupTheEngineHasNoCodeForIsNamed)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"ZEN NN 名詞\nKOU V_RENYO 動詞,*,*,*,*,連用形\n", ""},
+        {"ZEN NN 名詞\nZEN JSKGA 助詞,接続助詞,*,*,*,*,が\n", "ZEN JSKGA"},
+        {"KOU N 名詞\nKOU V_RENYOU 動詞\n", "KOU V_RENYOU"},
+    };
+    for (const auto& [text, lacking] : cases) {
+        std::istringstream in(text);
+        ConnectionGroups groups;
+        std::string error;
+        ASSERT_TRUE(ReadConnectionGroups(in, groups, error)) << error;
+        EXPECT_EQ(GroupTheEngineLacks(groups), lacking) << text;
+    }
+}
+
 TEST(Connection, FlagsGrowWithTheExtraCostOverTheCheapestWayIn)
 {
     EXPECT_EQ(FlagOfCost(0), 0x40);

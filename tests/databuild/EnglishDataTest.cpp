@@ -2465,6 +2465,43 @@ TEST_F(EnglishData, ANominalisedClauseTakesGaAsASubject)
     ExpectEnglish(rows);
 }
 
+// A verb's continuative before が is the noun made from it, the subject of what follows; the
+// conjunction "but" follows the end of a clause, polite or plain.
+TEST_F(EnglishData, AContinuativeBeforeGaIsANounAndNoClause)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"置き換えが可能です。", "A replacement is possible."},
+        {"申し込みが必要です。", "An application is needed."},
+        {"だれがシステムを利用しているかをチェックします。", "You check who uses a system."},
+        {"ファイルを読みますが、変更しません。", "You read a file, but do not change."},
+    };
+    ExpectEnglish(rows);
+}
+
+// だけ before a case particle restricts the phrase as it does alone: the case particle names the role
+// and "only" stays.
+TEST_F(EnglishData, DakeBeforeACaseParticleIsStillOnly)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"root だけがこのファイルを変更できます。", "Only root can change this file."},
+        {"ファイルだけを変更します。", "Change only a file."},
+        {"ファイルだけ変更します。", "You change only a file."},
+    };
+    ExpectEnglish(rows);
+}
+
+// What a thing replaces follows "instead of", whichever particle names it; read as a noun after its
+// modifier, 代わりに swapped the two things.
+TEST_F(EnglishData, WhatIsReplacedFollowsInsteadOf)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"vi の代わりに emacs を使います。", "Use emacs instead of vi."},
+        {"ファイルに代わってディレクトリを使う。", "Use a directory instead of a file."},
+        {"これに代えて snprintf(3) を使います。", "Use snprintf(3) instead of this."},
+    };
+    ExpectEnglish(rows);
+}
+
 // An article stands before a countable noun only: a mass noun of computing texts, a reflexive
 // pronoun and a gloss led by a preposition take none; "a" or "an" follows the sound of the word
 // after it.

@@ -71,9 +71,17 @@ constexpr std::int32_t kOwnWordAnd = 272;
 constexpr std::int32_t kOwnWordOr = 273;
 
 // The word of an adverbial particle's code in the Japanese-English mode: {code, text}.
+constexpr std::int32_t kParticleOnly = 770;
+constexpr std::int32_t kParticleDake = 772;
 constexpr std::array<std::pair<std::int32_t, const char*>, 3> kParticleWords = {{
-    {769, "even"}, {770, "only"}, {772, "only"},
+    {769, "even"}, {kParticleOnly, "only"}, {kParticleDake, "only"},
 }};
+
+bool IsParticleWordCode(std::int32_t code)
+{
+    return std::any_of(kParticleWords.begin(), kParticleWords.end(),
+                       [code](const auto& known) { return known.first == code; });
+}
 
 bool HasPatternCode(const PhraseNode& phrase, std::int32_t code)
 {
@@ -298,8 +306,16 @@ EnglishNode* EnglishGenerator::AddParticleWords(PhraseNode* phrase, std::int32_t
         group->SetFeature(kMoFeature);
     if (IsJTMode() || IsJCMode())
         return nullptr;
-    std::array<std::int32_t, 2> codes = {phrase->particleCode,
-                                         particleCode != 0 ? particleCode : (phrase->TestFeature(11) ? 775 : 0)};
+    // だけ or のみ before a case particle (ファイルだけを "only the file", root だけが "only root"): the
+    // case particle names the phrase's role, and the "only" would be lost with the adverbial particle.
+    std::int32_t restricting = 0;
+    if (!IsParticleWordCode(phrase->particleCode))
+        for (const BDataItem& item : phrase->data.items)
+            if (item.code == kParticleOnly || item.code == kParticleDake)
+                restricting = item.code;
+    std::array<std::int32_t, 3> codes = {phrase->particleCode,
+                                         particleCode != 0 ? particleCode : (phrase->TestFeature(11) ? 775 : 0),
+                                         restricting};
     for (const std::int32_t code : codes) {
         if (code == 0)
             continue;
