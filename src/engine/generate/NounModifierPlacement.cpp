@@ -141,7 +141,7 @@ bool IsClassifierNoun(const PhraseNode& member, const JDTransElem* elem, const E
         "rest", "kind", "type", "sort", "example", "value", "state", "content", "structure", "history",
         "function", "role", "scope", "range", "area", "field", "length", "amount", "degree", "level",
         "quality", "quantity", "lack", "absence", "existence", "presence", "advantage", "disadvantage",
-        "problem", "author", "creator", "forum", "policy", "force"};
+        "problem", "author", "creator", "forum", "policy", "force", "many"};
     if (kRelationalHeads.count(head->text) != 0)
         return false;
     // A noun made of a verb or an adjective ("installation", "management", "importance", "removal")
@@ -873,6 +873,19 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                     // the reader knows: "upgrade part of the system", "part of Debian".
                     if (IsPlainJEMode() && head != nullptr && head->kind == K::kN && head->text == "part")
                         placement.articleFlags = NounArticles::kNoArticle;
+                    // "many" said of a whole count its members: "many of the packages",
+                    // and the verb agrees with them.
+                    if (IsPlainJEMode() && head != nullptr && head->kind == K::kN &&
+                        head->text == "many") {
+                        EnglishNode* whole = noun->kind == K::kNP ? noun : noun->LastChild();
+                        if (whole != nullptr && whole->kind == K::kNP &&
+                            PluralizeListedNoun(NounArticles::FindNounWord(whole))) {
+                            MakePlural(whole, nullptr);
+                            MakePlural(group, head);
+                            head->numberKind = 1;
+                            group->numberKind = 1;
+                        }
+                    }
                 }
                 nounBuilt = true;
             }
