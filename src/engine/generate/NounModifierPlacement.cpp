@@ -460,15 +460,27 @@ bool PassCountToHead(EnglishNode* adjunct, EnglishNode* group, EnglishNode* head
     return noArticle;
 }
 
-// Every dependent of member is a noun of its compound (X アプリケーション), none a determiner or a
-// noun with の: the compound names a thing "whole" can stand before.
-bool OnlyCompoundNouns(const PhraseNode& member)
+// この, その or あの before a noun: the determiner "this", "that" points at it.
+bool IsDemonstrative(const PhraseNode& phrase)
+{
+    if (phrase.data.entry == nullptr || IsRealPhrase(phrase.FirstChild()))
+        return false;
+    const std::string& word = phrase.data.entry->headword;
+    return word == "\x82\xB1\x82\xCC" || word == "\x82\xBB\x82\xCC" || word == "\x82\xA0\x82\xCC";  // この その あの
+}
+
+// Every dependent of member is a noun of its compound (X アプリケーション), none a noun with の; a
+// demonstrative may open it (この文書): the compound names a thing "whole" can stand before.
+bool OnlyCompoundNouns(const PhraseNode& member, bool top = true)
 {
     int steps = 0;
-    for (const PhraseNode* child = member.FirstChild(); IsRealPhrase(child); child = child->next)
+    for (const PhraseNode* child = member.FirstChild(); IsRealPhrase(child); child = child->next) {
+        if (top && IsDemonstrative(*child))
+            continue;
         if (++steps > 1000 || !child->IsNoun() || !(IsCompoundMember(*child) || child->IsBareNoun()) ||
-            !OnlyCompoundNouns(*child))
+            !OnlyCompoundNouns(*child, false))
             return false;
+    }
     return true;
 }
 
@@ -1052,6 +1064,15 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
         head->Unlink();
         slots.Adjective()->InsertAfter(head);
         placement.articleFlags = NounArticles::kFromContext | NounArticles::kNoIndefinite | NounArticles::kRequired;
+        // The compound's own determiner (この文書全体) opens the phrase: "this whole document".
+        EnglishNode* compound = head->next;
+        while (compound != nullptr && compound->IsReal() && compound->kind != K::kNP)
+            compound = compound->next;
+        EnglishNode* determiner = compound != nullptr && compound->IsReal() ? compound->FirstChild() : nullptr;
+        if (determiner != nullptr && (determiner->kind == K::kDMP || determiner->kind == K::kDM)) {
+            head->InsertBefore(determiner->Unlink());
+            placement.articleFlags = NounArticles::kNoArticle;
+        }
     }
     placement.articleAnchor = slots.Determiner()->prev;
     for (EnglishNode* marker : slots.markers) {
