@@ -510,6 +510,10 @@ std::int32_t ChooseModifierClauseForm(const PhraseNode& head, const PhraseNode& 
     // never what it is for.
     if (!IsPlainJEMode() || member.IsAdjective() || relativeHead || IsAspectAuxiliaryOfTeVerb(member))
         return kRelativeClause;
+    // A verb's clause on もの says what the thing is or does, never what it is for: 機能するもの is
+    // "what works", not "a thing to work".
+    if (IsMonoHead(head) && IsVerbClauseOnMono(member))
+        return kRelativeClause;
     if (!member.data.items.empty() &&
         !(member.data.items.size() == 1 && member.extraCodes.size() == 1 &&
           (member.GetFunctionWordCode(0) & 0xF000) == 0x5000))
