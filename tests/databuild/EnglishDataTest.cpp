@@ -1716,7 +1716,8 @@ TEST_F(EnglishData, ACountingAdjectiveMakesItsNounPluralWithoutAnArticle)
 
 // 一部 before a noun counts some of it, in the plural and without an article, with の and as the
 // first noun of a compound; after a noun with の it is part of that noun, without an article. Bare
-// before a verb it says how much of the act is done, "partly", as 最近 there says when, "recently".
+// before a verb it says how much of the act is done, "partly", as 最近 there says when, "recently",
+// and 繰り返し how often; 本来の before a noun is "proper".
 TEST_F(EnglishData, IchibuIsSomeBeforeANounAndPartOfTheNounBeforeIt)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -1734,6 +1735,8 @@ TEST_F(EnglishData, IchibuIsSomeBeforeANounAndPartOfTheNounBeforeIt)
         {"ファイルを一部変更します。", "Change a file partly."},
         {"カーネルは最近リリースされました。", "The kernel was released recently."},
         {"最近のカーネルを使います。", "Use the recent kernel."},
+        {"コマンドを繰り返し実行します。", "Execute a command repeatedly."},
+        {"unstable由来のパッケージを使います。", "Use the unstable origin package."},
     };
     ExpectEnglish(rows);
 }
