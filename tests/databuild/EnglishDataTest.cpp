@@ -1717,7 +1717,7 @@ TEST_F(EnglishData, ACountingAdjectiveMakesItsNounPluralWithoutAnArticle)
 // 一部 before a noun counts some of it, in the plural and without an article, with の and as the
 // first noun of a compound; after a noun with の it is part of that noun, without an article. Bare
 // before a verb it says how much of the act is done, "partly", as 最近 there says when, "recently",
-// and 繰り返し how often; 本来の before a noun is "proper".
+// and 繰り返し how often; 由来 is the noun "origin", never EDICT's adverb "originally".
 TEST_F(EnglishData, IchibuIsSomeBeforeANounAndPartOfTheNounBeforeIt)
 {
     const std::pair<const char*, const char*> rows[] = {
