@@ -1014,6 +1014,11 @@ std::string TranslationClass(const LexEntry& e, const std::string& translation, 
         "yourself", "himself", "herself",  "itself", "oneself", "ourselves", "yourselves", "themselves"};
     if (kBarePronouns.count(translation) != 0)
         return "(N)/NODEF/NOINDEF/";
+    // A noun's adverbial gloss that is an English adverb in -ly (最近 "recently", 一部 "partly") is no
+    // noun group either: said bare before a verb it takes no article ("was recently updated").
+    if (words != nullptr && e.adverbialGlosses.count(translation) != 0 && translation.size() > 4 &&
+        translation.ends_with("ly") && translation.find(' ') == std::string::npos && words->nouns.count(translation) == 0)
+        return "(N)/NODEF/NOINDEF/";
     // A gloss that begins with a preposition (自分で "by myself", 其の上 "in addition") is no noun
     // group, and no article goes before it ("compile it by myself", not "a by myself").
     static const std::set<std::string> kLeadingPrepositions = {"by", "in", "on", "at", "for", "from", "with",

@@ -279,6 +279,9 @@ TEST_F(EnglishData, KonoKotoIsThisAndKousuruKotoIsDoingThis)
         {"いくつかの参考資料を読むのも良いことです。", "Reading several reference data is a good idea."},
         {"こうすることは時間の節約です。", "Doing this is the saving of the time."},
         {"こうすることで fish という名前の新規アカウントが作られます。", "By doing this, the new account of the name called fish is made."},
+        {"このようなことは避けられます。", "This is avoided."},
+        // ようなこと after a clause names it, as こと does.
+        {"システムが壊れるようなことはありません。", "A system is not broken."},
     };
     ExpectEnglish(rows);
 }
@@ -935,6 +938,7 @@ TEST_F(EnglishData, MonoAfterAnAdjectiveOrAClauseIsNoThing)
         {"対処されたものは記録されます。", "What was dealt is recorded."},
         {"この基準は非常に厳格なものとなります。", "This standard very becomes strict."},
         {"最適なものを選択してください。", "Please select the most suitable one."},
+        {"機能するものを買ってください。", "Please buy what works."},
         {"次のことを確認してください。", "Please check the following."},
         {"これは価格のことではありません。", "This is not the price."},
     };
@@ -1155,7 +1159,8 @@ TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
 // a package flows into testing, a tool is used carefully, the reader checks yourself, a thing
 // characterizes, packages are reduced, time saved, main points written and a day (日 read にち)
 // is no Sunday; a bug is found, not discovered; Unix-compatible, not "interchange", and the
-// operating system in two words.
+// operating system in two words. A thing itself is not "originally" (自体), a common error does not
+// "occur frequently" (よくある), and the rules are followed, not gone by.
 TEST_F(EnglishData, ATechnicalTextsWordsTakeTheSenseItMeans)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -1168,13 +1173,16 @@ TEST_F(EnglishData, ATechnicalTextsWordsTakeTheSenseItMeans)
         {"テスト版に流れてきます。", "You flow to an examination edition."},
         {"注意深く使ってください。", "Carefully please use."},
         {"自分自身で確認します。", "You confirm in yourself."},
-        {"ディストリビューションを特徴づけるもの", "Thing to characterize with a distribution"},
+        {"ディストリビューションを特徴づけるもの", "What characterizes with a distribution"},
         {"パッケージを減らします。", "Reduce a package."},
         {"時間の節約になります。", "It becomes the saving of the time."},
         {"設定の要点を記します。", "We write down the establishment main point."},
         {"パスワードが変更された日", "The day a password was changed"},
         {"Debian にバグを見つけた場合は指示を読んでください。",
          "If you found a bug to Debian, please read an indication."},
+        {"そのメールはメーリングリスト自体に送られます。", "The email is sent to mailing list itself."},
+        {"よくあるエラーを示します。", "We show a common error."},
+        {"ユーザは規則に従う必要があります。", "The user must follow the rules."},
     };
     ExpectEnglish(rows);
 }
@@ -1698,7 +1706,8 @@ TEST_F(EnglishData, ACountOfDaysBeforeAtoOrMaeIsATimeFromThen)
 }
 
 // A counting adjective (多くの "many") makes its noun plural and, like a determiner, keeps the article
-// away, also from a topic ("the many files"); すべての before a noun is "all".
+// away, also from a topic ("the many files"); すべての before a noun is "all". After a noun with の,
+// 多く counts its members: "many of the packages", and the verb agrees with them.
 TEST_F(EnglishData, ACountingAdjectiveMakesItsNounPluralWithoutAnArticle)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -1721,12 +1730,17 @@ TEST_F(EnglishData, ACountingAdjectiveMakesItsNounPluralWithoutAnArticle)
         // The count is of every noun joined with と; "each" keeps them singular.
         {"多くのファイルとディレクトリを削除します。", "Delete many files and directories."},
         {"各ファイルとディレクトリを削除します。", "Delete each file and directory."},
+        {"パッケージの多くは古いです。", "Many of the packages are old."},
+        {"有用な GUI アプリケーションの多くは Debian で利用できるようになりました。",
+         "Many of the useful GUI applications can now be used in Debian."},
     };
     ExpectEnglish(rows);
 }
 
 // 一部 before a noun counts some of it, in the plural and without an article, with の and as the
-// first noun of a compound; after a noun with の it is part of that noun, without an article.
+// first noun of a compound; after a noun with の it is part of that noun, without an article. Bare
+// before a verb it says how much of the act is done, "partly", as 最近 there says when, "recently",
+// and 繰り返し how often; 由来 is the noun "origin", never EDICT's adverb "originally".
 TEST_F(EnglishData, IchibuIsSomeBeforeANounAndPartOfTheNounBeforeIt)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -1741,6 +1755,11 @@ TEST_F(EnglishData, IchibuIsSomeBeforeANounAndPartOfTheNounBeforeIt)
          "However, it was not compiled as part of the Debian 8 Jessie release."},
         {"シェルがスクリプトの一部を入力として解釈します。", "A shell explains part of the script as an input."},
         {"情報元の一部:", "Part of the source of information:"},
+        {"ファイルを一部変更します。", "Change a file partly."},
+        {"カーネルは最近リリースされました。", "The kernel was released recently."},
+        {"最近のカーネルを使います。", "Use the recent kernel."},
+        {"コマンドを繰り返し実行します。", "Execute a command repeatedly."},
+        {"unstable由来のパッケージを使います。", "Use the unstable origin package."},
     };
     ExpectEnglish(rows);
 }
@@ -1755,6 +1774,9 @@ TEST_F(EnglishData, ZentaiAfterACompoundIsTheWholeOfItAndNokoriTheRest)
         {"libpaper1 パッケージをインストールするとシステム全体のデフォルト用紙サイズを聞いてきます。",
          "You hear the default blank form size of the whole system you install a libpaper1 package."},
         {"X アプリケーション全体を変更します。", "Change the whole X application."},
+        // A demonstrative opening the compound opens the phrase.
+        {"この文書全体を読んでください。", "Please read this whole document."},
+        {"そのシステム全体を更新します。", "Renew the whole system."},
         // 残り is what is left of it.
         {"ファイルの残りを削除します。", "Delete the rest of the file."},
     };
@@ -2430,7 +2452,7 @@ TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
         {"ツールを使ってファイルを確認します。", "Confirm a file using a tool."},
         {"ファイルを削除する時には確認してください。", "Please confirm when you delete a file."},
         // ものを after a clause is the noun and its object particle, not "although".
-        {"使うものを選んでください。", "Please choose a thing to use."},
+        {"使うものを選んでください。", "Please choose what you use."},
     };
     ExpectEnglish(rows);
     // て with も concedes: "even if", not "and".

@@ -40,7 +40,21 @@ MiniTable<std::string, int>& WholeRows()
     return rows;
 }
 
+MiniTable<std::string, int>& BareRows()
+{
+    static MiniTable<std::string, int> rows;
+    return rows;
+}
+
 constexpr std::int32_t kCaseNo = 0x109;
+
+// node stands bare before a predicate: no particle, no dependent of its own, not a noun of a
+// compound (一部変更されています, 最近更新されました).
+bool IsBareBeforePredicate(const PhraseNode& node)
+{
+    return node.caseCode == 0 && !IsRealPhrase(node.FirstChild()) && IsRealPhrase(node.parent) &&
+           node.parent->IsPredicate();
+}
 
 // A noun with の among node's dependents: the whole it names a part of (システムの一部).
 bool HasWholeWithNo(const PhraseNode& node)
@@ -73,12 +87,15 @@ void LoadAdverbSenses(const MtbFile& tables)
         Rows().clear();
     if (!WholeRows().Load(tables, "NounSenseAfterWhole"))
         WholeRows().clear();
+    if (!BareRows().Load(tables, "NounSenseBeforePredicate"))
+        BareRows().clear();
 }
 
 void FreeAdverbSenses()
 {
     Rows().clear();
     WholeRows().clear();
+    BareRows().clear();
 }
 
 void ChooseAdverbSense(PhraseNode& node)
@@ -100,8 +117,25 @@ void ChooseAdverbSense(PhraseNode& node)
     }
 }
 
+void ChooseBareSense(PhraseNode& node)
+{
+    const JDEntry* entry = node.data.entry;
+    if (!node.IsNoun() || entry == nullptr || !node.headPos.IsValid() || BareRows().table.empty())
+        return;
+    const auto row = BareRows().table.find(entry->headword);
+    if (row == BareRows().table.end())
+        return;
+    // As with a whole, the sense follows the structure at hand and only the two senses move.
+    if (node.headPos.trans != 1 && node.headPos.trans != row->second)
+        return;
+    const JDTransPos sense{node.headPos.pattern, IsBareBeforePredicate(node) ? row->second : 1};
+    if (entry->GetTransAt(sense) != nullptr)
+        node.headPos = sense;
+}
+
 void ChooseWholeSense(PhraseNode& node)
 {
+    ChooseBareSense(node);
     const JDEntry* entry = node.data.entry;
     if (!node.IsNoun() || entry == nullptr || !node.headPos.IsValid() || WholeRows().table.empty())
         return;

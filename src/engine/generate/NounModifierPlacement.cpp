@@ -141,7 +141,7 @@ bool IsClassifierNoun(const PhraseNode& member, const JDTransElem* elem, const E
         "rest", "kind", "type", "sort", "example", "value", "state", "content", "structure", "history",
         "function", "role", "scope", "range", "area", "field", "length", "amount", "degree", "level",
         "quality", "quantity", "lack", "absence", "existence", "presence", "advantage", "disadvantage",
-        "problem", "author", "creator", "forum", "policy", "force"};
+        "problem", "author", "creator", "forum", "policy", "force", "many"};
     if (kRelationalHeads.count(head->text) != 0)
         return false;
     // A noun made of a verb or an adjective ("installation", "management", "importance", "removal")
@@ -460,15 +460,27 @@ bool PassCountToHead(EnglishNode* adjunct, EnglishNode* group, EnglishNode* head
     return noArticle;
 }
 
-// Every dependent of member is a noun of its compound (X アプリケーション), none a determiner or a
-// noun with の: the compound names a thing "whole" can stand before.
-bool OnlyCompoundNouns(const PhraseNode& member)
+// この, その or あの before a noun: the determiner "this", "that" points at it.
+bool IsDemonstrative(const PhraseNode& phrase)
+{
+    if (phrase.data.entry == nullptr || IsRealPhrase(phrase.FirstChild()))
+        return false;
+    const std::string& word = phrase.data.entry->headword;
+    return word == "\x82\xB1\x82\xCC" || word == "\x82\xBB\x82\xCC" || word == "\x82\xA0\x82\xCC";  // この その あの
+}
+
+// Every dependent of member is a noun of its compound (X アプリケーション), none a noun with の; a
+// demonstrative may open it (この文書): the compound names a thing "whole" can stand before.
+bool OnlyCompoundNouns(const PhraseNode& member, bool top = true)
 {
     int steps = 0;
-    for (const PhraseNode* child = member.FirstChild(); IsRealPhrase(child); child = child->next)
+    for (const PhraseNode* child = member.FirstChild(); IsRealPhrase(child); child = child->next) {
+        if (top && IsDemonstrative(*child))
+            continue;
         if (++steps > 1000 || !child->IsNoun() || !(IsCompoundMember(*child) || child->IsBareNoun()) ||
-            !OnlyCompoundNouns(*child))
+            !OnlyCompoundNouns(*child, false))
             return false;
+    }
     return true;
 }
 
@@ -497,6 +509,10 @@ std::int32_t ChooseModifierClauseForm(const PhraseNode& head, const PhraseNode& 
     // A verb with いる says what the thing does or has had done to it ("the software provided"),
     // never what it is for.
     if (!IsPlainJEMode() || member.IsAdjective() || relativeHead || IsAspectAuxiliaryOfTeVerb(member))
+        return kRelativeClause;
+    // A verb's clause on もの says what the thing is or does, never what it is for: 機能するもの is
+    // "what works", not "a thing to work".
+    if (IsMonoHead(head) && IsVerbClauseOnMono(member))
         return kRelativeClause;
     if (!member.data.items.empty() &&
         !(member.data.items.size() == 1 && member.extraCodes.size() == 1 &&
@@ -873,6 +889,19 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                     // the reader knows: "upgrade part of the system", "part of Debian".
                     if (IsPlainJEMode() && head != nullptr && head->kind == K::kN && head->text == "part")
                         placement.articleFlags = NounArticles::kNoArticle;
+                    // "many" said of a whole count its members: "many of the packages",
+                    // and the verb agrees with them.
+                    if (IsPlainJEMode() && head != nullptr && head->kind == K::kN &&
+                        head->text == "many") {
+                        EnglishNode* whole = noun->kind == K::kNP ? noun : noun->LastChild();
+                        if (whole != nullptr && whole->kind == K::kNP &&
+                            PluralizeListedNoun(NounArticles::FindNounWord(whole))) {
+                            MakePlural(whole, nullptr);
+                            MakePlural(group, head);
+                            head->numberKind = 1;
+                            group->numberKind = 1;
+                        }
+                    }
                 }
                 nounBuilt = true;
             }
@@ -1039,6 +1068,15 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
         head->Unlink();
         slots.Adjective()->InsertAfter(head);
         placement.articleFlags = NounArticles::kFromContext | NounArticles::kNoIndefinite | NounArticles::kRequired;
+        // The compound's own determiner (この文書全体) opens the phrase: "this whole document".
+        EnglishNode* compound = head->next;
+        while (compound != nullptr && compound->IsReal() && compound->kind != K::kNP)
+            compound = compound->next;
+        EnglishNode* determiner = compound != nullptr && compound->IsReal() ? compound->FirstChild() : nullptr;
+        if (determiner != nullptr && (determiner->kind == K::kDMP || determiner->kind == K::kDM)) {
+            head->InsertBefore(determiner->Unlink());
+            placement.articleFlags = NounArticles::kNoArticle;
+        }
     }
     placement.articleAnchor = slots.Determiner()->prev;
     for (EnglishNode* marker : slots.markers) {
