@@ -2246,6 +2246,19 @@ TEST_F(EnglishData, AClauseBeforeBaaiOrTokiIsACondition)
     ExpectEnglish(rows);
 }
 
+// 場合 closed by a comma belongs to the predicate, not to the noun after it, even a topic: the
+// clause before it is the condition, and 場合 after a noun alone is "in the case of".
+TEST_F(EnglishData, AClauseClosedByACommaDependsOnAPredicateNotOnTheNounAfterIt)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"パッケージがシステムに依存している場合、dpkg はインストールを拒否します。",
+         "If a package depends to a system, dpkg refuses installation."},
+        {"postfix の場合、次のステップが必要です。", "In the case of postfix, the following step is needed."},
+        {"mutt の場合、変数を設定します。", "In the case of mutt, establish a variable."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A word that ties its sentence to the one before (しかし, 例えば, それから, 言い換えれば) opens the
 // English sentence, those that take one set off by a comma whether or not the source has one; inside
 // the sentence 例えば stays where it is.
@@ -2666,7 +2679,7 @@ TEST_F(EnglishData, KanaAndCommonWordsAreNotRareWords)
         {"システムを最新に保つ の章まで飛ばしてください。", "Please skip until a chapter keeping a system to the latest."},
         {"この人はユーザーです。", "This person is a user."},
         {"このパッケージを削除することはできず、削除した場合システムは全体が壊れます。",
-         "You cannot delete this package, a whole is broken the case system you deleted."},
+         "If you deleted, you cannot delete this package, a whole is broken the system."},
         {"ファイルが見つからず、エラーになります。", "A file is not found, it becomes an error."},
         {"VirtualBox はハードウエア補助仮想化の有無によらずフルシステムエミュレーションを提供します。",
          "VirtualBox offers a full system emulation regardless of the existence or nonexistence of the hardware "
