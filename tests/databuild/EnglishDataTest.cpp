@@ -2247,7 +2247,9 @@ TEST_F(EnglishData, AClauseBeforeBaaiOrTokiIsACondition)
 }
 
 // 場合 closed by a comma belongs to the predicate, not to the noun after it, even a topic: the
-// clause before it is the condition, and 場合 after a noun alone is "in the case of".
+// clause before it is the condition, and 場合 after a noun alone is "in the case of". A clause
+// closed by a comma in a form that cannot modify a noun (行われ、, 修正するには、) joins the
+// predicate after it, not the noun after it.
 TEST_F(EnglishData, AClauseClosedByACommaDependsOnAPredicateNotOnTheNounAfterIt)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -2255,6 +2257,9 @@ TEST_F(EnglishData, AClauseClosedByACommaDependsOnAPredicateNotOnTheNounAfterIt)
          "If a package depends to a system, dpkg refuses installation."},
         {"postfix の場合、次のステップが必要です。", "In the case of postfix, the following step is needed."},
         {"mutt の場合、変数を設定します。", "In the case of mutt, establish a variable."},
+        {"ミラー作業はスクリプトにより行われ、操作は不要です。",
+         "The mirror work is done by a script and the operation is unnecessary."},
+        {"これを修正するには、\"depmod -a\" を実行します。", "To amend this, execute \"depmod -a\"."},
     };
     ExpectEnglish(rows);
 }

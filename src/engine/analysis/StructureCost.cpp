@@ -873,6 +873,13 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
             }
         }
     }
+    // A verb closed by a comma in a form that cannot modify a noun (行われ、, 修正するには、) joins the
+    // clause after it as a conjunctive particle does: on a noun it becomes a clause about that noun
+    // ("the operation is done ...") and the clause of its own predicate loses it. An adjective with
+    // で and a comma (便利で、) after a topic is left to the copula clause it makes.
+    if (child->IsVerb() && IsComma(*child) && child->conjunctiveCode == 0 && child->data.kind != 0 &&
+        (child->data.kind & 0xC) == 0 && head->IsNounLike() && !IsCopulaNoun(*head))
+        cost += 60;
     // A noun of condition (場合、, 場合は, ときは) says when the predicate holds: under a plain noun it
     // would be read as one more noun of a list ("the case, notice"), the clause before it lost.
     if (!member && ClosesCondition(*child) && head->IsNounLike() && !IsCopulaNoun(*head))
