@@ -2260,6 +2260,10 @@ TEST_F(EnglishData, AClauseClosedByACommaDependsOnAPredicateNotOnTheNounAfterIt)
         {"ミラー作業はスクリプトにより行われ、操作は不要です。",
          "The mirror work is done by a script and the operation is unnecessary."},
         {"これを修正するには、\"depmod -a\" を実行します。", "To amend this, execute \"depmod -a\"."},
+        // Nor does 場合 go into a clause that のは names: the condition is the sentence's.
+        {"プログラムがクラッシュするのに出会った場合に、バックトレース情報をバグレポートに切り貼りして報告するのは良い考えです。",
+         "If you met for a program crashing, patching back trace information to a bug report and reporting is a good "
+         "thinking."},
     };
     ExpectEnglish(rows);
 }

@@ -884,6 +884,11 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
     // would be read as one more noun of a list ("the case, notice"), the clause before it lost.
     if (!member && ClosesCondition(*child) && head->IsNounLike() && !IsCopulaNoun(*head))
         cost += 60;
+    // Nor does it belong in a clause that names a thing or modifies a noun (場合は…インストールするのが
+    // 最善です): the condition is the sentence's.
+    if (ClosesCondition(*child) && (child->caseCode == 0x100 || IsComma(*child)) && head->IsPredicate() &&
+        IsRealPhrase(head->parent) && head->parent->IsNounLike())
+        cost += 30;
     const std::int32_t words = child->text2.empty() ? 0 : TabListMatch(child->text2, head->SlotText1());
     if (!(words > 0 && reading->self.slotFlags.test(26)))
         cost += words;
