@@ -2291,6 +2291,28 @@ TEST_F(EnglishData, AClauseBeforeBaaiOrTokiIsACondition)
     ExpectEnglish(rows);
 }
 
+// 場合 closed by a comma belongs to the predicate, not to the noun after it, even a topic: the
+// clause before it is the condition, and 場合 after a noun alone is "in the case of". A clause
+// closed by a comma in a form that cannot modify a noun (行われ、, 修正するには、) joins the
+// predicate after it, not the noun after it.
+TEST_F(EnglishData, AClauseClosedByACommaDependsOnAPredicateNotOnTheNounAfterIt)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"パッケージがシステムに依存している場合、dpkg はインストールを拒否します。",
+         "If a package depends to a system, dpkg refuses installation."},
+        {"postfix の場合、次のステップが必要です。", "In the case of postfix, the following step is needed."},
+        {"mutt の場合、変数を設定します。", "In the case of mutt, establish a variable."},
+        {"ミラー作業はスクリプトにより行われ、操作は不要です。",
+         "The mirror work is done by a script and the operation is unnecessary."},
+        {"これを修正するには、\"depmod -a\" を実行します。", "To amend this, execute \"depmod -a\"."},
+        // Nor does 場合 go into a clause that のは names: the condition is the sentence's.
+        {"プログラムがクラッシュするのに出会った場合に、バックトレース情報をバグレポートに切り貼りして報告するのは良い考えです。",
+         "If you met for a program crashing, patching back trace information to a bug report and reporting is a good "
+         "thinking."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A word that ties its sentence to the one before (しかし, 例えば, それから, 言い換えれば) opens the
 // English sentence, those that take one set off by a comma whether or not the source has one; inside
 // the sentence 例えば stays where it is.
@@ -2748,7 +2770,7 @@ TEST_F(EnglishData, KanaAndCommonWordsAreNotRareWords)
         {"システムを最新に保つ の章まで飛ばしてください。", "Please skip until a chapter keeping a system to the latest."},
         {"この人はユーザーです。", "This person is a user."},
         {"このパッケージを削除することはできず、削除した場合システムは全体が壊れます。",
-         "You cannot delete this package, a whole is broken the case system you deleted."},
+         "If you deleted, you cannot delete this package, a whole is broken the system."},
         {"ファイルが見つからず、エラーになります。", "A file is not found, it becomes an error."},
         {"VirtualBox はハードウエア補助仮想化の有無によらずフルシステムエミュレーションを提供します。",
          "VirtualBox offers a full system emulation regardless of the existence or nonexistence of the hardware "

@@ -64,6 +64,18 @@ bool IsConditionNoun(const PhraseNode& node)
            ConditionNounConnective(node) != nullptr;
 }
 
+// A noun with the copula (内容です): the predicate of its clause.
+bool IsCopulaNoun(const PhraseNode& node)
+{
+    return node.IsNoun() && node.data.FindItem(0x7002) >= 0;
+}
+
+// A noun of condition that closes its clause (場合、, 場合は, ときに), not one of a list (時や).
+bool ClosesCondition(const PhraseNode& node)
+{
+    return IsConditionNoun(node) && (node.tailCodes[0] & 0xF00) != 0x400;
+}
+
 // An adverb that says how many (多く "many", 数多く, たくさん, 沢山, 一切 "all"). Other adverbs with
 // の (何らかの "some", いくらかの) are left to the readings they have.
 bool IsCountingAdverb(const PhraseNode& node)
@@ -330,8 +342,10 @@ constexpr std::tuple kNodeRules{
             return 0;
         std::int32_t cost = 0;
         const PhraseNode* parent = c.node.parent;
+        // A noun of condition closed by a comma (場合、) is its clause's "if", not a loose noun.
+        const bool condition = ClosesCondition(c.node) && IsRealPhrase(parent) && parent->IsPredicate();
         if (c.node.IsNounLike() && IsComma(c.node) && c.node.particleCode == 0 && !Att(c.node, 0x800) &&
-            !(IsRealPhrase(parent) && parent->IsCategoryClass5()))
+            !(IsRealPhrase(parent) && parent->IsCategoryClass5()) && !condition)
             cost += 20;
         if (c.node.IsNoun() && c.node.particleCode == 0x205 && ReadingUnder<&SemanticFeature::IsTIM>(c.reading))
             cost += 40;
@@ -859,6 +873,22 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
             }
         }
     }
+    // A verb closed by a comma in a form that cannot modify a noun (行われ、, 修正するには、) joins the
+    // clause after it as a conjunctive particle does: on a noun it becomes a clause about that noun
+    // ("the operation is done ...") and the clause of its own predicate loses it. An adjective with
+    // で and a comma (便利で、) after a topic is left to the copula clause it makes.
+    if (child->IsVerb() && IsComma(*child) && child->conjunctiveCode == 0 && child->data.kind != 0 &&
+        (child->data.kind & 0xC) == 0 && head->IsNounLike() && !IsCopulaNoun(*head))
+        cost += 60;
+    // A noun of condition (場合、, 場合は, ときは) says when the predicate holds: under a plain noun it
+    // would be read as one more noun of a list ("the case, notice"), the clause before it lost.
+    if (!member && ClosesCondition(*child) && head->IsNounLike() && !IsCopulaNoun(*head))
+        cost += 60;
+    // Nor does it belong in a clause that names a thing or modifies a noun (場合は…インストールするのが
+    // 最善です): the condition is the sentence's.
+    if (ClosesCondition(*child) && (child->caseCode == 0x100 || IsComma(*child)) && head->IsPredicate() &&
+        IsRealPhrase(head->parent) && head->parent->IsNounLike())
+        cost += 30;
     const std::int32_t words = child->text2.empty() ? 0 : TabListMatch(child->text2, head->SlotText1());
     if (!(words > 0 && reading->self.slotFlags.test(26)))
         cost += words;

@@ -1059,6 +1059,16 @@ const char* ConditionNounWord(const PhraseNode& phrase)
     return nullptr;
 }
 
+// Whether the phrase is 場合 bare after a noun, not a clause (postfix の場合、): it says
+// for what the sentence holds, "in the case of postfix", and opens the clause as a condition does.
+bool IsCaseOfNoun(const PhraseNode& phrase)
+{
+    const char* word = ConditionNounConnective(phrase);
+    return word != nullptr && std::string_view(word) == "if" && phrase.caseCode == 0 && !phrase.IsSupplemented() &&
+           (phrase.particleCount == 0 || phrase.tailCodes[2] == EnglishGenerator::kCommaLink) &&
+           phrase.data.subResult == nullptr && ConditionNounWord(phrase) == nullptr;
+}
+
 // Whether the phrase is the adverb もし or もしも "if" (with its comma or not), not もしくは "or".
 bool IsMoshi(const PhraseNode& phrase)
 {
@@ -2614,6 +2624,15 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
             // book"), not the place "in": the noun is the complement of "be".
             if (Node* group = BuildNounGroup(c, NounGroupRequest{}))
                 afterLast(group);
+            continue;
+        }
+        if (IsPlainJEMode() && m_level <= 1 && IsCaseOfNoun(*c)) {
+            if (Node* group = GenerateNounPhrase(c)) {
+                if (Node* word = group->FirstChild(); IsKind(word, Node::kP) && word->text.empty())
+                    word->text = "in";
+                clause->FirstChild()->InsertBefore(group);
+                group->InsertAfter(MakeCommaGroup(c));
+            }
             continue;
         }
         if (c->IsNounLike()) {
