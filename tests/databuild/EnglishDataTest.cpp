@@ -2675,6 +2675,21 @@ TEST_F(EnglishData, KanaAndCommonWordsAreNotRareWords)
     ExpectEnglish(rows);
 }
 
+// A noun spelt as the stem of a な-adjective takes the adjective's own な, not the copula's: 必要なので
+// and 重要なので are "because it is needed/important" (they were "because it is a need", or 重要 and
+// the connective "so"); past a bracket, where the adjective's な cannot stand, the copula stays
+// (「フリー」なのか).
+TEST_F(EnglishData, ANaAdjectiveKeepsItsOwnNa)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"このファイルは必要なので、削除しないでください。", "Because this file is needed, please do not delete."},
+        {"このファイルは重要なので、削除しないでください。", "Because this file is important, please do not delete."},
+        {"重要なので、読みます。", "Because it is important, you read."},
+        {"作業が「フリー」なのか判断します。", "Work judges \"it is free\"."},
+    };
+    ExpectEnglish(rows);
+}
+
 // Loanwords of computing the dictionaries lack, with the computing dictionary: a symlink, a sparse
 // file (スパース and ファイル, two words), a shell glob, a sticky bit, popcon; a bare "suffix" is the
 // noun's gloss, not a note on an affix's grammar.
