@@ -2690,6 +2690,27 @@ TEST_F(EnglishData, ANaAdjectiveKeepsItsOwnNa)
     ExpectEnglish(rows);
 }
 
+// Kana read as the common words a manual means, not as rare words spelt like them: その (not 祖
+// "ancestor"), 似ており (not 折 "opportunity"), おかしな "odd" (not 犯す "commit") and しているか (not
+// ルカ "St Luke"), 理由がなければ "if there is no reason", the causative させる, 見出し "heading" (not
+// 見出す "find"), したい after a bracket "want to do", and そのような "such".
+TEST_F(EnglishData, KanaAreNotRareWordsSpeltLikeThem)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"Debian がそのアーカイブ構造を再編しました。", "Debian reorganized the archive structure."},
+        {"ソケットは名前つきパイプに似ており、情報交換を可能にします。",
+         "The socket resembles to a name luck pipe and does an information exchange possible."},
+        {"どのプロセスがおかしな動きをしているかを識別します。", "You discriminate which process does a ridiculous movement."},
+        {"特段の理由がなければ、シンボリックリンクを使います。", "If there is no special reason, use a symbolic link."},
+        {"そのディレクトリーへ cd させるためには、スクリプトを変更します。", "To make do to the directory cd, change a script."},
+        {"その見出しの下のパッケージだけが削除されます。", "The package under the heading is deleted."},
+        {"保留 (hold) したいパッケージがある行を変更します。",
+         "Change the line there is a reservation (hold) want to do package."},
+        {"そのような壊れた状況は回避できます。", "The broken that kind of situation can be evaded."},
+    };
+    ExpectEnglish(rows);
+}
+
 // Loanwords of computing the dictionaries lack, with the computing dictionary: a symlink, a sparse
 // file (スパース and ファイル, two words), a shell glob, a sticky bit, popcon; a bare "suffix" is the
 // noun's gloss, not a note on an affix's grammar.
