@@ -2693,7 +2693,8 @@ TEST_F(EnglishData, ANaAdjectiveKeepsItsOwnNa)
 // Kana read as the common words a manual means, not as rare words spelt like them: その (not 祖
 // "ancestor"), 似ており (not 折 "opportunity"), おかしな "odd" (not 犯す "commit") and しているか (not
 // ルカ "St Luke"), 理由がなければ "if there is no reason", the causative させる, 見出し "heading" (not
-// 見出す "find"), したい after a bracket "want to do", and そのような "such".
+// 見出す "find"), したい after a bracket "want to do", and そのような "such". A verb's continuative never
+// takes の: 済みの is the suffix "completed", not 済む "finish".
 TEST_F(EnglishData, KanaAreNotRareWordsSpeltLikeThem)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -2707,6 +2708,8 @@ TEST_F(EnglishData, KanaAreNotRareWordsSpeltLikeThem)
         {"保留 (hold) したいパッケージがある行を変更します。",
          "Change the line there is a reservation (hold) want to do package."},
         {"そのような壊れた状況は回避できます。", "The broken that kind of situation can be evaded."},
+        {"インストール済みのパッケージを表示します。", "Indicate the installation completed package."},
+        {"翻訳済みのものを使います。", "Use the thing of the translation completed."},
     };
     ExpectEnglish(rows);
 }
