@@ -297,6 +297,7 @@ std::vector<LexEntry> ReadLexicon(std::istream& in, bool names, LossReport& repo
     if (!names) {
         PutCommonReadingsFirst(out, commonReadings, report);
         AddKatakanaSpellings(out, report);
+        MarkAdjectiveStemNouns(out);
     }
     return out;
 }

@@ -1259,6 +1259,16 @@ bool ReadEnglishWords(const std::string& wordnet, EnglishVerbs& words, std::stri
     return true;
 }
 
+void MarkAdjectiveStemNouns(std::vector<LexEntry>& entries)
+{
+    std::set<std::string> stems;
+    for (const LexEntry& e : entries)
+        if (e.conjType == "D1" && e.headword.size() > kNa.size() && e.headword.ends_with(kNa))
+            stems.insert(e.headword.substr(0, e.headword.size() - kNa.size()));
+    for (LexEntry& e : entries)
+        e.adjectiveStem = e.wordClass == "N" && e.conjType.empty() && stems.count(e.headword) != 0;
+}
+
 std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes, const EnglishVerbs* verbs)
 {
     std::string s = "*" + e.headword + "(" + e.wordClass;
@@ -1276,6 +1286,10 @@ std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes, const Eng
         e.headword.compare(e.headword.size() - kNai.size(), kNai.size(), kNai) == 0)
         s += "/\x8C\xEA\x8A\xB2\x8B\xD6\x8E\x7E";  // 語幹禁止
     s += ")";
+    // A noun spelt as a な-adjective's stem never takes the copula: 必要なので is "because it is
+    // needed", not "because it is a need".
+    if (e.adjectiveStem && e.wordClass == "N" && e.conjType.empty() && !e.prefix)
+        s += " [,NNI]";
     if (!e.reading.empty())
         s += "|" + e.reading;
     for (const std::string& r : e.moreReadings)

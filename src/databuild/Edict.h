@@ -48,6 +48,9 @@ struct LexEntry {
     // Translations of the senses EDICT marks as nouns of time or adverbial nouns (以前 "ago"): no
     // adjective before a noun, whatever English calls them.
     std::set<std::string> adverbialGlosses{};
+    // A noun that is also the stem of a な-adjective of the same spelling (必要 "need" beside 必要な
+    // "necessary"): the な after it is the adjective's own ending, never the copula's.
+    bool adjectiveStem = false;
 };
 
 // The translations of common words by their kana reading, class, conjugation type and category.
@@ -65,6 +68,9 @@ void PutCommonReadingsFirst(std::vector<LexEntry>& entries, const CommonReadings
 // without the final long vowel of -er, -ry and the like (セキュアー, コンピュータ) and with ウエ for ウェ
 // or the other way round (ソフトウエアー). A spelling that is a word of its own keeps only that word.
 void AddKatakanaSpellings(std::vector<LexEntry>& entries, LossReport& report);
+
+// Marks the nouns spelt as the stem of a な-adjective among entries (adjectiveStem).
+void MarkAdjectiveStemNouns(std::vector<LexEntry>& entries);
 
 // Merges from into into (same headword and class): the union of the translations, at most four, the
 // ones of a sense written in kanji before those of usually-kana senses (but a common usually-kana

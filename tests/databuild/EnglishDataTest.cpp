@@ -2779,6 +2779,45 @@ TEST_F(EnglishData, KanaAndCommonWordsAreNotRareWords)
     ExpectEnglish(rows);
 }
 
+// A noun spelt as the stem of a な-adjective takes the adjective's own な, not the copula's: 必要なので
+// and 重要なので are "because it is needed/important" (they were "because it is a need", or 重要 and
+// the connective "so"); past a bracket, where the adjective's な cannot stand, the copula stays
+// (「フリー」なのか).
+TEST_F(EnglishData, ANaAdjectiveKeepsItsOwnNa)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"このファイルは必要なので、削除しないでください。", "Because this file is needed, please do not delete."},
+        {"このファイルは重要なので、削除しないでください。", "Because this file is important, please do not delete."},
+        {"重要なので、読みます。", "Because it is important, you read."},
+        {"作業が「フリー」なのか判断します。", "Work judges \"it is free\"."},
+    };
+    ExpectEnglish(rows);
+}
+
+// Kana read as the common words a manual means, not as rare words spelt like them: その (not 祖
+// "ancestor"), 似ており (not 折 "opportunity"), おかしな "odd" (not 犯す "commit") and しているか (not
+// ルカ "St Luke"), 理由がなければ "if there is no reason", the causative させる, 見出し "heading" (not
+// 見出す "find"), したい after a bracket "want to do", and そのような "such". A verb's continuative never
+// takes の: 済みの is the suffix "completed", not 済む "finish".
+TEST_F(EnglishData, KanaAreNotRareWordsSpeltLikeThem)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"Debian がそのアーカイブ構造を再編しました。", "Debian reorganized the archive structure."},
+        {"ソケットは名前つきパイプに似ており、情報交換を可能にします。",
+         "The socket resembles to a name luck pipe and does an information exchange possible."},
+        {"どのプロセスがおかしな動きをしているかを識別します。", "You discriminate which process does a ridiculous movement."},
+        {"特段の理由がなければ、シンボリックリンクを使います。", "If there is no special reason, use a symbolic link."},
+        {"そのディレクトリーへ cd させるためには、スクリプトを変更します。", "To make do to the directory cd, change a script."},
+        {"その見出しの下のパッケージだけが削除されます。", "The package under the heading is deleted."},
+        {"保留 (hold) したいパッケージがある行を変更します。",
+         "Change the line there is a reservation (hold) want to do package."},
+        {"そのような壊れた状況は回避できます。", "The broken that kind of situation can be evaded."},
+        {"インストール済みのパッケージを表示します。", "Indicate the installation completed package."},
+        {"翻訳済みのものを使います。", "Use the thing of the translation completed."},
+    };
+    ExpectEnglish(rows);
+}
+
 // Loanwords of computing the dictionaries lack, with the computing dictionary: a symlink, a sparse
 // file (スパース and ファイル, two words), a shell glob, a sticky bit, popcon; a bare "suffix" is the
 // noun's gloss, not a note on an affix's grammar.
