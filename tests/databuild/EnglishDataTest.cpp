@@ -2808,7 +2808,7 @@ TEST_F(EnglishData, KanaAreNotRareWordsSpeltLikeThem)
         {"どのプロセスがおかしな動きをしているかを識別します。", "You discriminate which process does a ridiculous movement."},
         {"特段の理由がなければ、シンボリックリンクを使います。", "If there is no special reason, use a symbolic link."},
         {"そのディレクトリーへ cd させるためには、スクリプトを変更します。", "To make do to the directory cd, change a script."},
-        {"その見出しの下のパッケージだけが削除されます。", "The package under the heading is deleted."},
+        {"その見出しの下のパッケージだけが削除されます。", "Only the package under the heading is deleted."},
         {"保留 (hold) したいパッケージがある行を変更します。",
          "Change the line there is a reservation (hold) want to do package."},
         {"そのような壊れた状況は回避できます。", "The broken that kind of situation can be evaded."},
