@@ -361,6 +361,23 @@ bool PluralizeListedNoun(EnglishNode* word)
     return true;
 }
 
+// Whether a clause says its act happens often (よく聞かれる疑問 "questions that are frequently
+// asked"): what is often done is done to many of the noun, which English says in the plural. The
+// clauses and noun groups inside it speak of their own nouns.
+bool SaysHowOften(const EnglishNode* node, int depth)
+{
+    if (node == nullptr || depth > 100)
+        return false;
+    if (node->IsWord())
+        return node->text == "frequently" || node->text == "often" || node->text == "commonly";
+    if (depth > 0 && (node->kind == K::kNP || node->kind == K::kRC || node->kind == K::kPP))
+        return false;
+    for (const EnglishNode* child = node->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
+        if (SaysHowOften(child, depth + 1))
+            return true;
+    return false;
+}
+
 bool HasListedMember(const EnglishNode* group)
 {
     for (const EnglishNode* child = group->FirstChild(); child != nullptr; child = child->next)
@@ -691,6 +708,13 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
         } else {
             for (int moves = 0; moves < kMaxMoves && clause->FirstChild() != dsm; ++moves)
                 clause->AppendChild(clause->FirstChild()->Unlink());
+            // Many of them, not the ones the reader knows: no article ("answers questions that are
+            // frequently asked").
+            if (IsPlainJEMode() && head != nullptr && !IsCompoundMember(*phrase) && !phrase->IsBareNoun() && SaysHowOften(clause, 0) &&
+                PluralizeListedNoun(head)) {
+                group->number = 2;
+                placement.articleFlags = NounArticles::kNoArticle;
+            }
             EnglishNode* extra = nullptr;
             EnglishNode* reduced = nullptr;
             // A verb's clause on もの keeps its whole form, which English says as "what"
