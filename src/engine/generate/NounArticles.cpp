@@ -136,6 +136,21 @@ void WalkChildren(PhraseNode* phrase, EnglishNode* group, EnglishNode* anchor, s
     }
 }
 
+// Whether a word that counts one by one (各 "each") stands among the group's words before its
+// head, in a noun adjunct of its own when a clause was said of it: the head takes no article
+// beside it (実行されている各プロセス "executed each process", not "an executed each process").
+bool CountsOneByOne(const EnglishNode* group, const EnglishNode* anchor, const EnglishNode* head)
+{
+    const EnglishNode* child = anchor != nullptr ? anchor->next : group->FirstChild();
+    for (int steps = 0; child != nullptr && child->IsReal() && child != head && steps < EnglishNode::kMaxSiblingSteps;
+         ++steps, child = child->next) {
+        const EnglishNode* word = child->kind == K::kNP ? FindNounWord(child) : child;
+        if (word != nullptr && word->IsWord() && (word->text == "each" || word->text == "every"))
+            return true;
+    }
+    return false;
+}
+
 // The "the" the relative rule asks of a head with a relative clause after it.
 std::int32_t RelativeRule(const EnglishNode& head, std::int32_t flags)
 {
@@ -214,6 +229,8 @@ void PlaceArticle(PhraseNode* phrase, EnglishNode* group, EnglishNode* anchor, E
     Walk walk;
     walk.flags = flags;
     WalkChildren(phrase, group, anchor, request, walk);
+    if (request != 1 && head != nullptr && head->GetParent() == group && CountsOneByOne(group, anchor, head))
+        walk.flags = 0x103;
     if (Low(walk.flags) == kNoArticle) {
         group->articleFlags = walk.flags;
         return;
