@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 using PhraseCodes::kCoordinationOrigin;
 
@@ -151,6 +152,23 @@ bool CountsOneByOne(const EnglishNode* group, const EnglishNode* anchor, const E
     return false;
 }
 
+// Whether a name stands right before the head as its noun adjunct ("Debian system", "GNU
+// project"): the compound names the one thing of that name, which takes "the", not "a".
+bool NamedBeforeHead(const EnglishNode& head)
+{
+    const EnglishNode* before = head.prev;
+    if (before == nullptr || !before->IsReal())
+        return false;
+    if (before->kind == K::kNP)
+        before = before->LastChild();
+    if (before == nullptr || !before->IsReal())
+        return false;
+    // A name takes no article of its own and is written with a capital.
+    return before->kind == K::kPN || (before->kind == K::kN && (before->articleFlags & kNoArticle) == kNoArticle &&
+                                      !before->text.empty() &&
+                                      std::isupper(static_cast<unsigned char>(before->text.front())) != 0);
+}
+
 // The "the" the relative rule asks of a head with a relative clause after it.
 std::int32_t RelativeRule(const EnglishNode& head, std::int32_t flags)
 {
@@ -256,7 +274,9 @@ void PlaceArticle(PhraseNode* phrase, EnglishNode* group, EnglishNode* anchor, E
             group->SetSourcePhrase(head->sourcePhrase);
         return;
     }
-    const std::int32_t value = DecidingValue(phrase, result);
+    std::int32_t value = DecidingValue(phrase, result);
+    if (Low(value) == 0 && head != nullptr && head->number != 2 && NamedBeforeHead(*head))
+        value |= kNoIndefinite | kRequired;
     EnglishNode* article = nullptr;
     if (Low(value) == 5)
         article = new EnglishNode("the", K::kDEF);
