@@ -152,21 +152,26 @@ bool CountsOneByOne(const EnglishNode* group, const EnglishNode* anchor, const E
     return false;
 }
 
-// Whether a name stands right before the head as its noun adjunct ("Debian system", "GNU
-// project"): the compound names the one thing of that name, which takes "the", not "a".
-bool NamedBeforeHead(const EnglishNode& head)
+// Whether the head's only word before it is a name, its noun adjunct ("Debian system", "Enter
+// key"): the compound names the one thing of that name, which takes "the", not "a". An adjective
+// before them ("a recent Linux kernel") or a prefix on the name ("a non-English locale") speaks
+// of one of a kind.
+bool NamedBeforeHead(const EnglishNode* group, const EnglishNode* anchor, const EnglishNode& head)
 {
     const EnglishNode* before = head.prev;
-    if (before == nullptr || !before->IsReal())
+    if (before == nullptr || !before->IsReal() || before != (anchor != nullptr ? anchor->next : group->FirstChild()))
         return false;
-    if (before->kind == K::kNP)
-        before = before->LastChild();
-    if (before == nullptr || !before->IsReal())
-        return false;
-    // A name takes no article of its own and is written with a capital.
-    return before->kind == K::kPN || (before->kind == K::kN && (before->articleFlags & kNoArticle) == kNoArticle &&
-                                      !before->text.empty() &&
-                                      std::isupper(static_cast<unsigned char>(before->text.front())) != 0);
+    if (before->kind == K::kNP) {
+        before = before->FirstChild();
+        if (before == nullptr || !before->IsReal() || (before->next != nullptr && before->next->IsReal()))
+            return false;
+    }
+    // A name takes no article of its own and is written with a capital and small letters; an
+    // abbreviation (XML, HTTP) names a kind more often than one thing ("an XML tool").
+    const std::string& text = before->text;
+    return (before->kind == K::kPN || (before->kind == K::kN && (before->articleFlags & kNoArticle) == kNoArticle)) &&
+           !text.empty() && std::isupper(static_cast<unsigned char>(text.front())) != 0 &&
+           std::any_of(text.begin(), text.end(), [](char c) { return std::islower(static_cast<unsigned char>(c)) != 0; });
 }
 
 // The "the" the relative rule asks of a head with a relative clause after it.
@@ -275,7 +280,7 @@ void PlaceArticle(PhraseNode* phrase, EnglishNode* group, EnglishNode* anchor, E
         return;
     }
     std::int32_t value = DecidingValue(phrase, result);
-    if (Low(value) == 0 && head != nullptr && head->number != 2 && NamedBeforeHead(*head))
+    if (Low(value) == 0 && head != nullptr && head->number != 2 && NamedBeforeHead(group, anchor, *head))
         value |= kNoIndefinite | kRequired;
     EnglishNode* article = nullptr;
     if (Low(value) == 5)
