@@ -1724,6 +1724,7 @@ TEST_F(EnglishData, ANounPointedAtOrCountedTakesItsArticle)
         {"一ヶ月かかります。", "You take one month."},
         {"一年かかります。", "You take one year."},
         {"実行されている各プロセスを確認します。", "Confirm executed each process."},
+        {"収録されている各バイナリパッケージを確認します。", "Confirm compiled each binary package."},
         {"各行は IP アドレスで始まります。", "Each line begins in an Internet Protocol address."},
         {"Debian システムを使います。", "Use the Debian system."},
         {"最近の Linux カーネルを使います。", "Use a recent Linux kernel."},

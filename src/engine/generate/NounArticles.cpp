@@ -145,9 +145,16 @@ bool CountsOneByOne(const EnglishNode* group, const EnglishNode* anchor, const E
     const EnglishNode* child = anchor != nullptr ? anchor->next : group->FirstChild();
     for (int steps = 0; child != nullptr && child->IsReal() && child != head && steps < EnglishNode::kMaxSiblingSteps;
          ++steps, child = child->next) {
-        const EnglishNode* word = child->kind == K::kNP ? FindNounWord(child) : child;
-        if (word != nullptr && word->IsWord() && (word->text == "each" || word->text == "every"))
-            return true;
+        // The count may stand in an adjunct of the adjunct (各バイナリパッケージ "each binary package").
+        const EnglishNode* inner = child;
+        for (int depth = 0; inner != nullptr && inner->IsReal() && depth < kMaxDepth; ++depth) {
+            const EnglishNode* word = inner->kind == K::kNP ? FindNounWord(inner) : inner;
+            if (word != nullptr && word->IsWord() && (word->text == "each" || word->text == "every"))
+                return true;
+            if (inner->kind != K::kNP)
+                break;
+            inner = inner->FirstChild();
+        }
     }
     return false;
 }
