@@ -1087,6 +1087,13 @@ std::string TranslationClass(const LexEntry& e, const std::string& translation, 
     const auto counting = nounCodes->find(translation.substr(0, translation.find(' ')));
     if (counting != nounCodes->end() && counting->second == "NUM")
         return "(N)/PL/";
+    // One that "one" begins counts a single one (一ヶ月 "one month", 一年 "one year"): the number
+    // stands where "a" would ("take one month", not "a one month"). One that "each" or "every"
+    // begins (各行 "each line") takes no article at all.
+    if (translation.starts_with("one "))
+        return "(N)/NOINDEF/";
+    if (translation.starts_with("each ") || translation.starts_with("every "))
+        return "(N)/NODEF/NOINDEF/";
     const auto head = nounCodes->find(translation.substr(lastBlank + 1));
     return head != nounCodes->end() && head->second == "UC" ? "(N)/UC/" : "(N)";
 }

@@ -655,7 +655,7 @@ TEST_F(EnglishData, AClauseOnANounOrUnderAnotherPredicateIsTheReaders)
         {"インストールしたシステムは安全です。", "The system you installed is safe."},
         {"暗号化したパスワードは安全です。", "The password you encrypted is safe."},
         {"OpenSSH サーバーを実行したい場合には、このファイルを編集してください。",
-         "If you want to execute an OpenSSH server, please edit this file."},
+         "If you want to execute the OpenSSH server, please edit this file."},
         {"異なったエディターを使います。", "Use the editor that differed."},
     };
     ExpectEnglish(rows);
@@ -980,8 +980,8 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"注意してください。", "Please caution.", "Please note."},
         {"スイーツからパッケージをインストールする。", "Install a package from a sweets.", "Install a package from a suite."},
         {"追加の注意をいくらか示します。", "We some show the caution of the addition.", "We some show the addition note."},
-        {"Java プラグインに対応しているウェブブラウザがあります。", "There is a web browser corresponding to a Java plug-in.",
-         "There is a web browser supporting to a Java plug-in."},
+        {"Java プラグインに対応しているウェブブラウザがあります。", "There is a web browser corresponding to the Java plug-in.",
+         "There is a web browser supporting to the Java plug-in."},
         {"設定されています。", "It is established.", "It is configured."},
         {"依存関係を確認する。", "Confirm a dependence.", "Check a dependency."},
         {"ファイルを作成する。", "Draw up a file.", "Create a file."},
@@ -1036,7 +1036,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"リリース管理者が凍結を開始します。", "A release manager starts a freezing.", "A release manager starts a freeze."},
         {"メーリングリスト管理者のアドレス", "Mailing list manager address", "Address of the list manager"},
         {"Linux 配布者から取得します。", "You acquire from a Linux distribution person.",
-         "You obtain from a Linux distributor."},
+         "You obtain from the Linux distributor."},
         {"貢献者になる方法", "Method to become a contribution person", "Method to become a contributor"},
         {"経験者です。", "An experienced person.", "An experienced user."},
         {"Debian には多数のパッケージが付属します。", "Many packages attached to Debian.",
@@ -1065,8 +1065,8 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
          "A package is put to a directory hierarchy."},
         {"全ファイルを列挙します。", "Enumerate a complete file.", "List a complete file."},
         {"ファイルへの読出しを許可します。", "Permit a reading to a file.", "Allow a reading to a file."},
-        {"よく聞かれる疑問に答えます。", "You answer to the question that is frequently heard.",
-         "You answer to the question that is frequently asked."},
+        {"よく聞かれる疑問に答えます。", "You answer to questions that are frequently heard.",
+         "You answer to questions that are frequently asked."},
     };
     for (const Row& row : rows)
         EXPECT_EQ(Translate(row.sentence), row.plain) << row.sentence;
@@ -1089,7 +1089,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
 // and what is done again is a repeat; ついた in a manual is attached, not lit.
 TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
 {
-    EXPECT_EQ(Translate("Enter キーを押します。"), "Press an Enter key.");
+    EXPECT_EQ(Translate("Enter キーを押します。"), "Press the Enter key.");
     EXPECT_EQ(Translate("問題を解決する。"), "Settle a problem.");
     // Where the rest of the English is not settled: the word the sentence must hold, and the one
     // it never holds.
@@ -1733,6 +1733,50 @@ TEST_F(EnglishData, ACountingAdjectiveMakesItsNounPluralWithoutAnArticle)
         {"パッケージの多くは古いです。", "Many of the packages are old."},
         {"有用な GUI アプリケーションの多くは Debian で利用できるようになりました。",
          "Many of the useful GUI applications can now be used in Debian."},
+        // これらの and それらの point at several things: "these files", and the verb agrees.
+        {"これらのファイルを削除します。", "Delete these files."},
+        {"それらのパッケージは古いです。", "Those packages are old."},
+        {"個々のパッケージをインストールします。", "Install individual packages."},
+        {"数々のツールがあります。", "There are many tools."},
+        {"いくつものファイルがあります。", "There are many files."},
+        {"各種のツールがあります。", "There are various tools."},
+        {"各種ツールがあります。", "There are various tools."},
+        {"多様なツールがあります。", "There are diverse tools."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A noun already pointed at takes "the": 同じ "the same", 当該 "the relevant"; one counted by "one" or
+// "each" takes no article, also when a clause stands before the count; a singular noun whose only
+// word before it is a name is that one thing ("the Debian system"), unless an adjective makes it
+// one of a kind or the name is an abbreviation that names a kind.
+TEST_F(EnglishData, ANounPointedAtOrCountedTakesItsArticle)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"同じ方法を使います。", "Use the same method."},
+        {"ライブラリパッケージも同じです。", "The library package is the same."},
+        {"当該パッケージを削除します。", "Delete the relevant package."},
+        {"一ヶ月かかります。", "You take one month."},
+        {"一年かかります。", "You take one year."},
+        {"実行されている各プロセスを確認します。", "Confirm executed each process."},
+        {"収録されている各バイナリパッケージを確認します。", "Confirm compiled each binary package."},
+        {"各行は IP アドレスで始まります。", "Each line begins in an Internet Protocol address."},
+        {"Debian システムを使います。", "Use the Debian system."},
+        {"最近の Linux カーネルを使います。", "Use a recent Linux kernel."},
+        {"XML ツールを使います。", "Use an XML tool."},
+    };
+    ExpectEnglish(rows);
+}
+
+// 群 after a noun gathers many of it: "a group of packages", with the noun's own modifiers; after
+// この the compound keeps its order ("this script group").
+TEST_F(EnglishData, GunAfterANounIsAGroupOfThemInThePlural)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"パッケージ群をインストールします。", "Install a group of packages."},
+        {"Hurd はサーバ群です。", "Hurd is a group of servers."},
+        {"インストールされたパッケージ群を確認します。", "Confirm a group of installed packages."},
+        {"このスクリプト群は起動時に使われます。", "This script group is used to a startup time."},
     };
     ExpectEnglish(rows);
 }
@@ -1989,13 +2033,13 @@ TEST_F(EnglishData, APlaceNounIsAPrepositionBeforeTheNounItIsSaidOf)
 }
 
 // What the analysis hangs on the first noun of a compound with の or a clause follows the whole
-// compound in English: QEMU 用の Debian システム "a Debian system for QEMU", not "a Debian for QEMU system"; a
+// compound in English: QEMU 用の Debian システム "the Debian system for QEMU", not "the Debian for QEMU system"; a
 // noun that only says what kind of thing the compound is stands before it (apt のマニュアルページ
 // "the apt manual page").
 TEST_F(EnglishData, APhraseSaidOfACompoundsFirstNounFollowsTheCompound)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"QEMU 用の Debian システムを作ります。", "Make a Debian system for QEMU."},
+        {"QEMU 用の Debian システムを作ります。", "Make the Debian system for QEMU."},
         {"apt のマニュアルページを読みます。", "Read the apt manual page."},
         {"FSF の GNU プロジェクトを支援します。", "Support an FSF GNU project."},
         // So does a clause on it.
@@ -2404,7 +2448,7 @@ TEST_F(EnglishData, AMidPositionAdverbFollowsTheFirstAuxiliary)
     ASSERT_EQ(UseFieldDictionary("comp"), 0);
     const std::pair<const char*, const char*> rows[] = {
         {"通常GPLで指定される条件です。", "The condition that is usually specified in GPL."},
-        {"しばしば使われるコマンドです。", "The command that is often used."},
+        {"しばしば使われるコマンドです。", "Commands that are often used."},
         {"既に展開されたパッケージを設定します。", "Configure the package that was already unpacked."},
         {"通常は印刷できます。", "You can usually print."},
         {"このファイルは通常使われます。", "This file is usually used."},
@@ -2423,7 +2467,7 @@ TEST_F(EnglishData, AMidPositionAdverbFollowsTheFirstAuxiliary)
 TEST_F(EnglishData, YokuIsFrequentlyWithAVerbOfHabit)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"よく聞かれる疑問です。", "The question that is frequently heard."},
+        {"よく聞かれる疑問です。", "Questions that are frequently heard."},
         {"このコマンドはよく使われます。", "This command is frequently used."},
         {"エラーがよく起こります。", "Errors frequently occur."},
         {"よく書かれたマニュアルです。", "The manual that was well written."},
@@ -2554,6 +2598,7 @@ TEST_F(EnglishData, ArticlesStandBeforeCountableNounsOnly)
     const std::pair<const char*, const char*> rows[] = {
         {"データを保存します。", "Preserve data."},
         {"セキュリティが重要です。", "Security is important."},
+        {"メタデーターを保存します。", "Preserve metadata."},
         {"自分でコンパイルできます。", "You can compile yourself."},
         {"ユーザを追加します。", "Add a user."},
         // その points back at a thing just named: "the", not "that".

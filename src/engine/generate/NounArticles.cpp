@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 using PhraseCodes::kCoordinationOrigin;
 
@@ -136,6 +137,50 @@ void WalkChildren(PhraseNode* phrase, EnglishNode* group, EnglishNode* anchor, s
     }
 }
 
+// Whether a word that counts one by one (各 "each") stands among the group's words before its
+// head, in a noun adjunct of its own when a clause was said of it: the head takes no article
+// beside it (実行されている各プロセス "executed each process", not "an executed each process").
+bool CountsOneByOne(const EnglishNode* group, const EnglishNode* anchor, const EnglishNode* head)
+{
+    const EnglishNode* child = anchor != nullptr ? anchor->next : group->FirstChild();
+    for (int steps = 0; child != nullptr && child->IsReal() && child != head && steps < EnglishNode::kMaxSiblingSteps;
+         ++steps, child = child->next) {
+        // The count may stand in an adjunct of the adjunct (各バイナリパッケージ "each binary package").
+        const EnglishNode* inner = child;
+        for (int depth = 0; inner != nullptr && inner->IsReal() && depth < kMaxDepth; ++depth) {
+            const EnglishNode* word = inner->kind == K::kNP ? FindNounWord(inner) : inner;
+            if (word != nullptr && word->IsWord() && (word->text == "each" || word->text == "every"))
+                return true;
+            if (inner->kind != K::kNP)
+                break;
+            inner = inner->FirstChild();
+        }
+    }
+    return false;
+}
+
+// Whether the head's only word before it is a name, its noun adjunct ("Debian system", "Enter
+// key"): the compound names the one thing of that name, which takes "the", not "a". An adjective
+// before them ("a recent Linux kernel") or a prefix on the name ("a non-English locale") speaks
+// of one of a kind.
+bool NamedBeforeHead(const EnglishNode* group, const EnglishNode* anchor, const EnglishNode& head)
+{
+    const EnglishNode* before = head.prev;
+    if (before == nullptr || !before->IsReal() || before != (anchor != nullptr ? anchor->next : group->FirstChild()))
+        return false;
+    if (before->kind == K::kNP) {
+        before = before->FirstChild();
+        if (before == nullptr || !before->IsReal() || (before->next != nullptr && before->next->IsReal()))
+            return false;
+    }
+    // A name takes no article of its own and is written with a capital and small letters; an
+    // abbreviation (XML, HTTP) names a kind more often than one thing ("an XML tool").
+    const std::string& text = before->text;
+    return (before->kind == K::kPN || (before->kind == K::kN && (before->articleFlags & kNoArticle) == kNoArticle)) &&
+           !text.empty() && std::isupper(static_cast<unsigned char>(text.front())) != 0 &&
+           std::any_of(text.begin(), text.end(), [](char c) { return std::islower(static_cast<unsigned char>(c)) != 0; });
+}
+
 // The "the" the relative rule asks of a head with a relative clause after it.
 std::int32_t RelativeRule(const EnglishNode& head, std::int32_t flags)
 {
@@ -214,6 +259,8 @@ void PlaceArticle(PhraseNode* phrase, EnglishNode* group, EnglishNode* anchor, E
     Walk walk;
     walk.flags = flags;
     WalkChildren(phrase, group, anchor, request, walk);
+    if (request != 1 && head != nullptr && head->GetParent() == group && CountsOneByOne(group, anchor, head))
+        walk.flags = 0x103;
     if (Low(walk.flags) == kNoArticle) {
         group->articleFlags = walk.flags;
         return;
@@ -239,7 +286,9 @@ void PlaceArticle(PhraseNode* phrase, EnglishNode* group, EnglishNode* anchor, E
             group->SetSourcePhrase(head->sourcePhrase);
         return;
     }
-    const std::int32_t value = DecidingValue(phrase, result);
+    std::int32_t value = DecidingValue(phrase, result);
+    if (Low(value) == 0 && head != nullptr && head->number != 2 && NamedBeforeHead(group, anchor, *head))
+        value |= kNoIndefinite | kRequired;
     EnglishNode* article = nullptr;
     if (Low(value) == 5)
         article = new EnglishNode("the", K::kDEF);

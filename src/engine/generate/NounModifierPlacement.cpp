@@ -33,6 +33,12 @@ bool IsMonoHead(const PhraseNode& phrase)
     return phrase.data.entry != nullptr && phrase.data.entry->headword == "\x95\xA8";  // 物
 }
 
+// True for a phrase whose head is the suffix 群, which gathers many of the noun before it.
+bool IsGatheringHead(const PhraseNode& phrase)
+{
+    return phrase.data.entry != nullptr && phrase.data.entry->headword == "\x8C\x51";  // 群
+}
+
 // True for a verb's own clause before a noun: not a verb's stem read with の (好みの), which names
 // a noun's sense.
 bool IsVerbClauseOnMono(const PhraseNode& member)
@@ -359,6 +365,35 @@ bool PluralizeListedNoun(EnglishNode* word)
             return false;
     word->SetNumber(2);
     return true;
+}
+
+// Whether a clause says its act happens often (よく聞かれる疑問 "questions that are frequently
+// asked"): what is often done is done to many of the noun, which English says in the plural. The
+// clauses and noun groups inside it speak of their own nouns.
+bool SaysHowOften(const EnglishNode* node, int depth)
+{
+    if (node == nullptr || depth > 100)
+        return false;
+    if (node->IsWord())
+        return node->text == "frequently" || node->text == "often" || node->text == "commonly";
+    if (depth > 0 && (node->kind == K::kNP || node->kind == K::kRC || node->kind == K::kPP))
+        return false;
+    for (const EnglishNode* child = node->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
+        if (SaysHowOften(child, depth + 1))
+            return true;
+    return false;
+}
+
+// True for a phrase with a member that points (この "this"): it points at the whole that 群 names,
+// and the compound keeps its order ("this script group", not "the group of this scripts").
+bool HasPointingMember(const PhraseNode& phrase)
+{
+    int steps = 0;
+    for (const PhraseNode* m = LastMember(phrase); IsRealPhrase(m) && ++steps < 1000; m = m->prev)
+        if (const JDTransElem* elem = PhraseWordElement(*m); elem != nullptr && elem->word != nullptr &&
+                                                             elem->word->epos == K::kDM)
+            return true;
+    return false;
 }
 
 bool HasListedMember(const EnglishNode* group)
@@ -707,6 +742,13 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
         } else {
             for (int moves = 0; moves < kMaxMoves && clause->FirstChild() != dsm; ++moves)
                 clause->AppendChild(clause->FirstChild()->Unlink());
+            // Many of them, not the ones the reader knows: no article ("answers questions that are
+            // frequently asked").
+            if (IsPlainJEMode() && head != nullptr && !IsCompoundMember(*phrase) && !phrase->IsBareNoun() && SaysHowOften(clause, 0) &&
+                PluralizeListedNoun(head)) {
+                group->number = 2;
+                placement.articleFlags = NounArticles::kNoArticle;
+            }
             EnglishNode* extra = nullptr;
             EnglishNode* reduced = nullptr;
             // A verb's clause on もの keeps its whole form, which English says as "what"
@@ -766,6 +808,21 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
             const char* preposition = IsPlainJEMode() ? RelationPreposition(*member, elem) : nullptr;
             if (preposition != nullptr && std::string_view(preposition) == "for" && elem->word->text != "for") {
                 InsertPost(slots, BuildPlacePhrase(member, preposition), true);
+            } else if (IsPlainJEMode() && IsGatheringHead(*phrase) && member == LastMember(*phrase) && head != nullptr &&
+                       head->kind == K::kN && !member->IsSymbolEntry() && !HasPointingMember(*member)) {
+                // The nouns 群 gathers follow it in the plural: スクリプト群 "the group of scripts",
+                // not "the script group".
+                auto* of = new EnglishNode(K::kPP);
+                EnglishNode* word = of->AppendChild(new EnglishNode("of", K::kP, member, 0));
+                NounGroupRequest request;
+                request.articleRequest = NounArticles::kNoArticle;
+                request.leadWord = word;
+                if (EnglishNode* noun = BuildNounGroup(member, request)) {
+                    if (PluralizeListedNoun(NounArticles::FindNounWord(noun)))
+                        noun->number = 2;
+                    of->AppendChild(noun);
+                }
+                InsertPost(slots, of, true);
             } else if (!(member->shortMarks & 8) && position != kAfter) {
                 // A number right after a noun of the same compound names a version or a part of
                 // it ("Debian 8 Jessie"), not a count: it stays among the adjuncts in its place.
