@@ -2578,6 +2578,16 @@ TEST_F(EnglishData, DakeBeforeACaseParticleIsStillOnly)
     ExpectEnglish(rows);
 }
 
+// A thing compared with より makes the adjective said of the topic its comparative.
+TEST_F(EnglishData, AnAdjectiveAfterYoriIsComparative)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ext4 は ext3 より速い。", "ext4 is faster than ext3."},
+        {"このファイルはあのファイルより大きい。", "This file is bigger than that file."},
+    };
+    ExpectEnglish(rows);
+}
+
 // What a thing replaces follows "instead of", whichever particle names it; read as a noun after its
 // modifier, 代わりに swapped the two things.
 TEST_F(EnglishData, WhatIsReplacedFollowsInsteadOf)

@@ -43,6 +43,8 @@ constexpr std::int32_t kCaseWo = 258;
 constexpr int kMaxSubjectDepth = 1000;
 constexpr std::int32_t kCaseWa = 513;
 constexpr std::int32_t kOriginFrontedClause = 242;
+// The degree of an adjective said in its comparative ("faster").
+constexpr int kComparativeDegree = 1;
 constexpr std::int32_t kOriginSupplied = 249;
 constexpr std::int32_t kOriginFixedPronoun = 250;
 constexpr std::int32_t kOriginGap = 252;
@@ -2645,6 +2647,12 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
             Node* group = GenerateNounPhrase(c);
             if (group == nullptr)
                 continue;
+            // The thing compared with (ext3 より "than ext3") makes the clause's adjective its
+            // comparative: ext4 は ext3 より速い is "ext4 is faster than ext3".
+            if (const Node* lead = group->FirstChild(); lead != nullptr && lead->kind == Node::kP && lead->text == "than")
+                for (Node* part = complements->FirstChild(); part != nullptr; part = part->next)
+                    if (part->IsReal() && (part->kind == Node::kAP || part->kind == Node::kAP_SIMPLE) && part->degree == 0)
+                        SetAdjectiveDegree(part, kComparativeDegree);
             if (IsTime(*c))
                 times.push_back(group);
             else if (IsPlace(*c))
