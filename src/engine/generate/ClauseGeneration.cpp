@@ -689,6 +689,13 @@ bool StartsWithBecomeOrMake(const PhraseNode& predicate)
     return false;
 }
 
+// Whether the predicate is なる "become" (なります, 成る).
+bool StartsWithBecome(const PhraseNode& predicate)
+{
+    const std::string text = PhraseSourceText(predicate);
+    return text.rfind("\x82\xC8", 0) == 0 || text.rfind("\x90\xAC", 0) == 0;  // な 成
+}
+
 // An adverb of degree right before an adjective in its adverbial form that depends on the same
 // predicate is said of the adjective (とても簡単に確認できます "you can check very easily"), not of
 // the verb; one of time or frequency stays the verb's (通常迅速に修正されます "usually fixed quickly").
@@ -2434,9 +2441,12 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
                     if (Node* adverb = GenerateAdverbPhrase(c->prev))
                         adjective->PrependChild(adverb);
                 // Said of an adjective predicate, the adverb goes before that adjective (圧倒的に多い
-                // "overwhelmingly many").
+                // "overwhelmingly many"). What a thing becomes follows "become" at once: the other
+                // dependents of なる (これには "to this") come after it ("becomes needed to this").
                 if (Node* graded = phrase->IsAdjective() ? WordOfPhrase(complements, *phrase, Node::kA) : nullptr)
                     graded->InsertBefore(adjective);
+                else if (StartsWithBecome(*phrase) && c->data.end == phrase->data.start)
+                    complements->PrependChild(adjective);
                 else
                     afterLast(adjective);
             }
