@@ -696,6 +696,14 @@ bool StartsWithBecome(const PhraseNode& predicate)
     return text.rfind("\x82\xC8", 0) == 0 || text.rfind("\x90\xAC", 0) == 0;  // な 成
 }
 
+// Whether a bare noun right before the phrase makes one word with it (削除不能 "deletion impossible"):
+// the two stay together.
+bool EndsCompound(const PhraseNode& phrase)
+{
+    const PhraseNode* before = IsRealPhrase(phrase.prev) ? phrase.prev : nullptr;
+    return before != nullptr && before->IsNounLike() && before->caseCode == 0 && PhraseNode::IsAdjacent(*before, phrase);
+}
+
 // An adverb of degree right before an adjective in its adverbial form that depends on the same
 // predicate is said of the adjective (とても簡単に確認できます "you can check very easily"), not of
 // the verb; one of time or frequency stays the verb's (通常迅速に修正されます "usually fixed quickly").
@@ -2525,7 +2533,7 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
                 // dependents of なる (これには "to this") come after it ("becomes needed to this").
                 if (Node* graded = phrase->IsAdjective() ? WordOfPhrase(complements, *phrase, Node::kA) : nullptr)
                     graded->InsertBefore(adjective);
-                else if (StartsWithBecome(*phrase) && c->data.end == phrase->data.start)
+                else if (StartsWithBecome(*phrase) && c->data.end == phrase->data.start && !EndsCompound(*c))
                     complements->PrependChild(adjective);
                 else
                     afterLast(adjective);
