@@ -919,6 +919,34 @@ TEST_F(EnglishData, NaruTakesItsComplementAndKotoniNaruIsWill)
     ExpectEnglish(rows);
 }
 
+// A な-adjective with に or と before なる is what the subject becomes, said right after "become":
+// not a noun ("becomes a need"), and the subject of が or a topic with も is なる's, not the
+// adjective's in a clause of its own ("it becomes it is possible by a highlight search").
+TEST_F(EnglishData, ANaAdjectiveBeforeNaruIsWhatTheSubjectBecomes)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ハイライトサーチが可能になります。", "A highlight search becomes possible."},
+        {"ツールが必要となります。", "A tool becomes needed."},
+        {"これには fakeroot パッケージも必要となります。", "The fakeroot package becomes needed to this."},
+    };
+    ExpectEnglish(rows);
+}
+
+// 多い and 少ない said of things count them, "there are many/few": said of a quantity (数, 消費) or
+// of memory they give its size, "large" or "low", never "is many" or "is few".
+TEST_F(EnglishData, OoiAndSukunaiCountThingsAndSizeQuantities)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"パッケージが多い。", "There are many packages."},
+        {"ユーザーが多いです。", "There are many users."},
+        {"バグが少ない。", "There are few bugs."},
+        {"パッケージの数が多い。", "The number of the package is large."},
+        {"メモリーの消費は少ない。", "The consumption of the memory is low."},
+        {"メモリが少ない場合は、スワップを使います。", "If memory is low, you use a swap."},
+    };
+    ExpectEnglish(rows);
+}
+
 // もの after an adjective or a clause is a formal noun, no "thing": the copula's complement is the
 // adjective itself or its "for" group ("is simple", "is for documents"; "the same" keeps its article),
 // and a clause on もの is the free relative "what" ("what he wrote", not "the thing he wrote"), also

@@ -394,6 +394,54 @@ void BindTopicSubject(PhraseNode& node)
     slot->Bind(topic, 0);
 }
 
+// A noun with は, も or が alone: what its predicate says something of.
+bool SaidOfTopic(const PhraseNode& node)
+{
+    constexpr std::int32_t kBindingMo = 0x202;
+    return IsSubjectTopic(node) ||
+           (node.IsNounLike() && !node.IsPredicate() && node.caseCode == kCaseBare && node.data.subResult == nullptr &&
+            std::any_of(node.data.items.begin(), node.data.items.end(),
+                        [](const BDataItem& item) { return item.code == kBindingMo; }));
+}
+
+// なる after an adjective in its に or と form (可能になる, 必要となる) says what its subject becomes:
+// the adjective is the complement, and a phrase the search bound to なる's complement slot instead
+// (パッケージも, 処理には) is not; a topic among them is the subject. A subject the search hung on the
+// adjective (ハイライトサーチが可能になります) is the subject of なる ("highlight search becomes
+// possible"), not of the adjective in a clause of its own.
+void RaiseSubjectOfBecome(PhraseNode& node)
+{
+    if (!IsPlainJEMode() || !node.IsVerb() || node.data.entry == nullptr)
+        return;
+    const std::string& head = node.data.entry->headword;
+    if (head != "\x82\xC8" && head != "\x90\xAC")  // な(る), 成(る)
+        return;
+    PhraseNode* adjective = nullptr;
+    for (PhraseNode* child = node.FirstChild(); IsRealPhrase(child) && adjective == nullptr; child = child->next)
+        if (child->IsAdjective() && (child->caseCode == 0x103 || child->caseCode == 0x106) &&
+            child->data.end == node.data.start)
+            adjective = child;
+    PhraseCandidate* frame = node.GetCurrentCandidate();
+    if (adjective == nullptr || frame == nullptr)
+        return;
+    for (PhraseMember& member : frame->members) {
+        const std::int32_t code = member.GetCaseCode(0);
+        PhraseNode* bound = GetMemberPhrase(member);
+        if ((code != 0x103 && code != 0x106) || !IsRealPhrase(bound) || bound == adjective || bound->parent != &node)
+            continue;
+        member.ReplacePhrase(bound, nullptr);
+        if (PhraseMember* slot = FreeSubjectSlot(node); slot != nullptr && SaidOfTopic(*bound))
+            slot->Bind(bound, 0);
+    }
+    PhraseMember* slot = FreeSubjectSlot(node);
+    PhraseMember* own = SubjectSlot(*adjective);
+    PhraseNode* subject = own != nullptr ? GetMemberPhrase(*own) : nullptr;
+    if (slot == nullptr || !IsRealPhrase(subject) || subject->parent != adjective || !SaidOfTopic(*subject))
+        return;
+    MoveUnder(node, *subject, adjective);
+    slot->Bind(subject, 0);
+}
+
 // A noun or a な adjective's stem with で alone before a comma (最新のソフトウェアで、, 便利で、):
 // the copula's continuative or the particle, which the search does not tell apart.
 bool IsDeBeforeComma(const PhraseNode& node)
@@ -972,6 +1020,7 @@ void JEKakari::FinishResult(PhraseNode* root)
     Walk(root->FirstChild(), true, MarkGaMembers);
     Walk(root->FirstChild(), true, MarkSubjectFeature);
     Walk(root->FirstChild(), true, ReadCopulaContinuative);
+    Walk(root->FirstChild(), true, RaiseSubjectOfBecome);
     Walk(root->FirstChild(), true, BindTopicSubject);
     Walk(root->FirstChild(), true, RestoreFreeTopic);
     if (GetSubjectMode() == 2 || GetSubjectMode() == 7)

@@ -103,6 +103,15 @@ inline bool IsPatentClause(const PhraseNode& node)
     return reading != nullptr && reading->PatternHas(32);
 }
 
+// なる "become" (なります, 成る).
+bool IsBecomeVerb(const PhraseNode& node)
+{
+    if (!node.IsVerb() || node.data.entry == nullptr)
+        return false;
+    const std::string& head = node.data.entry->headword;
+    return head == "\x82\xC8" || head == "\x90\xAC";  // な(る), 成(る)
+}
+
 // The phrase's case particle reads "by" before its noun and nothing after it.
 bool ReadsBy(const PhraseNode& node)
 {
@@ -843,6 +852,11 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
     }
     if (child->IsAdverb() && head->IsAdjective() && child->caseCode == 0x108)
         cost += 14;
+    // A な-adjective with に or と before なる (可能になる, 必要となる) is what the subject becomes:
+    // read as the noun of the same spelling it would become "a possible", "a need".
+    if (child->IsAdjective() && (child->caseCode == 0x103 || child->caseCode == 0x106) &&
+        child->data.end == head->data.start && IsBecomeVerb(*head))
+        cost -= 10;
     // A clause says something of a thing, not of a count: under a counting word with の (記録する他の
     // 方法) it belongs to the noun counted.
     if (!member && child->IsVerb() && head->IsNoun() && head->caseCode == 0x109 && head->IsPhraseClass20())

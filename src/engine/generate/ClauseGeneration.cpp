@@ -691,6 +691,21 @@ bool StartsWithBecomeOrMake(const PhraseNode& predicate)
     return false;
 }
 
+// Whether the predicate is なる "become" (なります, 成る).
+bool StartsWithBecome(const PhraseNode& predicate)
+{
+    const std::string text = PhraseSourceText(predicate);
+    return text.rfind("\x82\xC8", 0) == 0 || text.rfind("\x90\xAC", 0) == 0;  // な 成
+}
+
+// Whether a bare noun right before the phrase makes one word with it (削除不能 "deletion impossible"):
+// the two stay together.
+bool EndsCompound(const PhraseNode& phrase)
+{
+    const PhraseNode* before = IsRealPhrase(phrase.prev) ? phrase.prev : nullptr;
+    return before != nullptr && before->IsNounLike() && before->caseCode == 0 && PhraseNode::IsAdjacent(*before, phrase);
+}
+
 // An adverb of degree right before an adjective in its adverbial form that depends on the same
 // predicate is said of the adjective (とても簡単に確認できます "you can check very easily"), not of
 // the verb; one of time or frequency stays the verb's (通常迅速に修正されます "usually fixed quickly").
@@ -1304,6 +1319,83 @@ void MakeExistentialThere(EnglishGenerator& generator, Node* subject, Node* comp
     }
     complements->PrependChild(noun);
     subject->AppendChild(new Node("there", Node::kFIX));
+}
+
+// 多い and 少ない said of things tell how many of them there are: "there are many packages", "there
+// are few bugs", not "the package is many". Said of a quantity (数, 量, 頻度, メモリの消費) they tell
+// its size: "the number of packages is large", "the consumption of the memory is low". A clause on
+// a noun keeps its adjective ("a file with few bugs" is another shape); one of condition or time
+// (メモリが少ない場合) is a clause as any other.
+void MakeQuantityPredicate(const PhraseNode& predicate, Node* subject, Node* complements)
+{
+    struct Size {
+        const char* noun;
+        const char* more;
+        const char* less;
+    };
+    static const Size kSizes[] = {
+        {"number", "large", "small"}, {"amount", "large", "small"},  {"quantity", "large", "small"},
+        {"size", "large", "small"},   {"total", "large", "small"},   {"volume", "large", "small"},
+        {"count", "high", "low"},     {"frequency", "high", "low"},  {"rate", "high", "low"},
+        {"consumption", "high", "low"}, {"usage", "high", "low"},    {"use", "high", "low"},
+        {"load", "high", "low"},      {"memory", "high", "low"},     {"cost", "high", "low"},
+        {"overhead", "high", "low"},  {"speed", "high", "low"},      {"capacity", "large", "small"},
+        {"space", "large", "small"},  {"percentage", "high", "low"}, {"ratio", "high", "low"},
+    };
+    if (!IsPlainJEMode() || !predicate.IsAdjective() || predicate.data.entry == nullptr)
+        return;
+    const std::string& head = predicate.data.entry->headword;
+    const bool more = head == "\x91\xBD";                 // 多(い)
+    if (!more && head != "\x8F\xAD\x82\xC8")           // 少な(い)
+        return;
+    if (const PhraseNode* holder = predicate.parent;
+        IsRealPhrase(holder) && holder->IsNounLike() && !IsConditionOrTimeNoun(*holder))
+        return;
+    if (!IsKind(subject, Node::kSUBJP) || IsSuppliedSubject(subject))
+        return;
+    Node* group = subject->FirstChild();
+    if (!IsKind(group, Node::kNP) || group != subject->LastChild())
+        return;
+    Node* adjective = WordOfPhrase(complements, predicate, Node::kA);
+    if (adjective == nullptr || (adjective->text != "many" && adjective->text != "few"))
+        return;
+    Node* noun = nullptr;
+    for (Node* child = group->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
+        if (child->kind == Node::kN)
+            noun = child;
+    if (noun == nullptr || noun->text.find(' ') != std::string::npos)
+        return;
+    for (const Size& size : kSizes)
+        if (noun->text == size.noun) {
+            adjective->text = more ? size.more : size.less;
+            return;
+        }
+    // The thing counted: the adjective counts the noun, "there" stands for the subject.
+    Node* adjectiveGroup = adjective->GetParent();
+    if (adjectiveGroup == nullptr || adjectiveGroup == complements || adjectiveGroup->GetParent() != complements ||
+        adjectiveGroup->FirstChild() != adjective || adjective->next->IsReal())
+        return;
+    delete adjectiveGroup->Unlink();
+    group->articleFlags = NounArticles::kNoArticle;
+    for (Node* child = group->FirstChild(); child != nullptr && child->IsReal();) {
+        Node* next = child->next;
+        if (child->kind == Node::kINDEF || child->kind == Node::kDEF)
+            delete child->Unlink();
+        child = next;
+    }
+    auto* count = new Node(more ? "many" : "few", Node::kA);
+    count->wordClass = Node::kA;
+    if (Node* first = group->FirstChild(); first != nullptr && first->IsReal())
+        first->InsertBefore(count);
+    else
+        group->AppendChild(count);
+    group->number = 2;
+    noun->number = 2;
+    group->Unlink();
+    complements->PrependChild(group);
+    subject->AppendChild(new Node("there", Node::kFIX));
+    subject->number = 2;
+    subject->person = 3;
 }
 
 // Whether a node or one of its descendants renders the phrase.
@@ -2231,6 +2323,9 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
                 MakeExistentialThere(*this, subject, complements, subjectPhrase);
         }
 
+        if (IsPlainJEMode() && verbWord != nullptr && verbWord->kind == Node::kBE && !IsPassive(*phrase))
+            MakeQuantityPredicate(*phrase, subject, complements);
+
         // Extraposition: the displaced subject goes to the end of the complements.
         if (displaced != nullptr)
             complements->AppendChild(displaced);
@@ -2446,9 +2541,12 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
                     if (Node* adverb = GenerateAdverbPhrase(c->prev))
                         adjective->PrependChild(adverb);
                 // Said of an adjective predicate, the adverb goes before that adjective (圧倒的に多い
-                // "overwhelmingly many").
+                // "overwhelmingly many"). What a thing becomes follows "become" at once: the other
+                // dependents of なる (これには "to this") come after it ("becomes needed to this").
                 if (Node* graded = phrase->IsAdjective() ? WordOfPhrase(complements, *phrase, Node::kA) : nullptr)
                     graded->InsertBefore(adjective);
+                else if (StartsWithBecome(*phrase) && c->data.end == phrase->data.start && !EndsCompound(*c))
+                    complements->PrependChild(adjective);
                 else
                     afterLast(adjective);
             }
