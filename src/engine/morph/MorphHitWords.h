@@ -211,6 +211,15 @@ public:
             __builtin_prefetch(&m_stretches[StretchBucketOf(
                 StretchTag(key.substr(next + length), contextAfter(key.substr(next, length))))]);
     }
+    // Fetches the bucket FindByStretch reads for key in context, well before it is asked: the lattice
+    // asks it for every position of a text at once, so that the reads of the buckets, which lie in
+    // several megabytes, overlap. Changes nothing.
+    [[gnu::always_inline]] void PrefetchStretch(std::string_view key, std::uint64_t context) const
+    {
+        if (m_stretches.empty() || key.empty() || context >= kContexts)
+            return;
+        __builtin_prefetch(&m_stretches[StretchBucketOf(StretchTag(key, context))]);
+    }
     // Keeps the words the last Find served, for key in context, to be found by key's stretch
     // (FindByStretch): the look-up cache decided the kept list of key by its stretch alone
     // (MorphLookupCache::LastDecidedByStretch) in keptListsEpoch.

@@ -1560,8 +1560,26 @@ void MorphLattice::BuildLattice(JDDictSet& set)
         return boundary;
     };
     // The look-up key of a position runs to the next hard boundary, kMaxKeyCharacters at most.
+    const auto keyEndOf = [&](std::int32_t p) { return std::min(boundaryAfter(p), p + kMaxKeyCharacters); };
+    // The first reads of the kept words and lists of every position lie in tables of several
+    // megabytes: fetched for the whole text before the first position is looked up, they arrive
+    // together instead of one after another.
+    if (!MorphMustSplit) {
+        const std::int32_t options = ignoreSpace ? JDQuery::kRemoveBlanks : 0;
+        bool afterKanji = false;
+        for (std::int32_t p = 0; p < m_n; ++p) {
+            const std::uint32_t from = ByteOffset(p);
+            const std::string_view key(m_text.data() + from, ByteOffset(keyEndOf(p)) - from);
+            const std::uint64_t context = WordsContext(options, p == 0, afterKanji) |
+                                          (p == 0 && !lineStartParticles ? kNoLineStartParticleContext : 0u);
+            m_hitWords.PrefetchStretch(key, context);
+            m_lookups.PrefetchFirstStretch(key, options);
+            afterKanji = IsKanji(key);
+        }
+        boundary = 0;
+    }
     for (std::int32_t p = 0; p < m_n; ++p)
-        AddDictionaryCandidates(set, p, std::min(boundaryAfter(p), p + kMaxKeyCharacters), matches);
+        AddDictionaryCandidates(set, p, keyEndOf(p), matches);
     // The grammar asks for the words with a category record of the whole window, so every position
     // has its dictionary words first.
     const ExprStartFilter& filter = CurrentExprStartFilter();

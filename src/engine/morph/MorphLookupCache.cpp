@@ -187,30 +187,6 @@ private:
     std::size_t m_decided = 0;
 };
 
-inline MorphLookupCache::ResultMemo MorphLookupCache::MemoTag(std::uint32_t from, const std::string& key, std::size_t at)
-{
-    // The length up to one more byte than the stretch tells a key that ends within it (which a list
-    // of its whole bytes may serve) from longer ones.
-    ResultMemo tag;
-    const std::size_t rest = key.size() - at;
-    if (rest >= sizeof tag.bytes) {
-        std::memcpy(&tag.bytes, key.data() + at, sizeof tag.bytes);
-    } else {
-        for (std::size_t i = 0; i < rest; ++i)
-            tag.bytes |= std::uint64_t{static_cast<unsigned char>(key[at + i])} << (8 * i);
-    }
-    tag.from = from << 4 | static_cast<std::uint32_t>(std::min(rest, kMemoBytes + 1));
-    return tag;
-}
-
-inline std::size_t MorphLookupCache::MemoBucketOf(const ResultMemo& tag)
-{
-    // Keys alike in their first bytes differ in the high bytes of the stretch: those are mixed down.
-    std::uint64_t mixed = tag.bytes ^ std::uint64_t{tag.from} * 0x9E3779B97F4A7C15u;
-    mixed = (mixed ^ mixed >> 32) * 0xFF51AFD7ED558CCDu;
-    return static_cast<std::size_t>(mixed >> (64 - kMemoBucketBits));
-}
-
 inline std::size_t MorphLookupCache::MemoWayOf(const MemoBucket& bucket, const ResultMemo& tag)
 {
     std::size_t way = 0;

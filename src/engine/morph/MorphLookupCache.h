@@ -5,12 +5,15 @@
 #include "dict/JDRecord.h"
 #include "entry/JDEntry.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -58,6 +61,21 @@ class MorphLookupCache {
 public:
     // The prefix hits of key, in the set's order; the list stays valid until Forget.
     std::span<const MorphLookupHit> Prefixes(JDDictSet& set, const std::string& key, std::int32_t options);
+    // Fetches the first memo of the kept lists that Prefixes reads for key (options as for Prefixes),
+    // well before the look-up: the lattice asks it for every position of a text at once, so that the
+    // reads of the memo, which lies in several megabytes, overlap. Changes nothing.
+    [[gnu::always_inline]] void PrefetchFirstStretch(std::string_view key, std::int32_t options) const
+    {
+        if (key.empty())
+            return;
+        for (const ResultRoot& root : m_resultRoots) {
+            if (root.options == options) {
+                if (!root.memo.empty())
+                    __builtin_prefetch(&root.memo[MemoBucketOf(MemoTag(kMemoRoot, key, 0))]);
+                return;
+            }
+        }
+    }
     // Drops the look-ups of the sentence (the entries of read-only files stay).
     void Forget();
     // Changes whenever a record or entry that a hit kept across sentences (not sentenceOnly) points at
@@ -268,7 +286,7 @@ private:
         ResultMemo ways[kMemoWays];
     };
     // The memo of the stretch of key at byte at from node from, as it is looked for (found not set).
-    static ResultMemo MemoTag(std::uint32_t from, const std::string& key, std::size_t at);
+    static ResultMemo MemoTag(std::uint32_t from, std::string_view key, std::size_t at);
     static std::size_t MemoBucketOf(const ResultMemo& tag);
     // The way of bucket that tag is remembered in, or kMemoWays.
     static std::size_t MemoWayOf(const MemoBucket& bucket, const ResultMemo& tag);
@@ -317,3 +335,27 @@ private:
     bool m_lastByStretch = false;
     std::uint64_t m_keptListDrops = 0;
 };
+
+inline MorphLookupCache::ResultMemo MorphLookupCache::MemoTag(std::uint32_t from, std::string_view key, std::size_t at)
+{
+    // The length up to one more byte than the stretch tells a key that ends within it (which a list
+    // of its whole bytes may serve) from longer ones.
+    ResultMemo tag;
+    const std::size_t rest = key.size() - at;
+    if (rest >= sizeof tag.bytes) {
+        std::memcpy(&tag.bytes, key.data() + at, sizeof tag.bytes);
+    } else {
+        for (std::size_t i = 0; i < rest; ++i)
+            tag.bytes |= std::uint64_t{static_cast<unsigned char>(key[at + i])} << (8 * i);
+    }
+    tag.from = from << 4 | static_cast<std::uint32_t>(std::min(rest, kMemoBytes + 1));
+    return tag;
+}
+
+inline std::size_t MorphLookupCache::MemoBucketOf(const ResultMemo& tag)
+{
+    // Keys alike in their first bytes differ in the high bytes of the stretch: those are mixed down.
+    std::uint64_t mixed = tag.bytes ^ std::uint64_t{tag.from} * 0x9E3779B97F4A7C15u;
+    mixed = (mixed ^ mixed >> 32) * 0xFF51AFD7ED558CCDu;
+    return static_cast<std::size_t>(mixed >> (64 - kMemoBucketBits));
+}
