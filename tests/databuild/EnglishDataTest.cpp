@@ -2625,7 +2625,7 @@ TEST_F(EnglishData, WhatIsReplacedFollowsInsteadOf)
         {"ファイルに代わってディレクトリを使う。", "Use a directory instead of a file."},
         {"これに代えて snprintf(3) を使います。", "Use snprintf(3) instead of this."},
         // を除いて leaves its noun out, "except"; before ください it is the verb "remove".
-        {"root を除いて、すべてのユーザーがログインできます。", "All users can be logined except root."},
+        {"root を除いて、すべてのユーザーがこのファイルを読めます。", "All users can read this file except root."},
         {"ファイルを除いてください。", "Please remove a file."},
         // ない限り is "unless", with the verb before it said positive.
         {"再起動しない限り、変更は反映されません。", "Unless you restart, the change is not reflected."},
