@@ -2616,14 +2616,19 @@ TEST_F(EnglishData, AnAdjectiveAfterYoriIsComparative)
     ExpectEnglish(rows);
 }
 
-// What a thing replaces follows "instead of", whichever particle names it; read as a noun after its
-// modifier, 代わりに swapped the two things.
+// What a thing replaces follows "instead of", whichever particle names it (read as a noun after its
+// modifier, 代わりに swapped the two things); what is left out follows "except"; ない限り is "unless".
 TEST_F(EnglishData, WhatIsReplacedFollowsInsteadOf)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"vi の代わりに emacs を使います。", "Use emacs instead of vi."},
         {"ファイルに代わってディレクトリを使う。", "Use a directory instead of a file."},
         {"これに代えて snprintf(3) を使います。", "Use snprintf(3) instead of this."},
+        // を除いて leaves its noun out, "except"; before ください it is the verb "remove".
+        {"root を除いて、すべてのユーザーがこのファイルを読めます。", "All users can read this file except root."},
+        {"ファイルを除いてください。", "Please remove a file."},
+        // ない限り is "unless", with the verb before it said positive.
+        {"再起動しない限り、変更は反映されません。", "Unless you restart, the change is not reflected."},
     };
     ExpectEnglish(rows);
 }
