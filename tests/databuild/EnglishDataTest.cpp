@@ -1469,7 +1469,7 @@ TEST_F(EnglishData, ToSuruSaysWhatAThingIs)
     const std::pair<const char*, const char*> law[] = {
         {"費用は、乙の負担とする。", "The cost is the burden of Party B."},
         {"本契約に関する一切の紛争については、東京地方裁判所を第一審の専属的合意管轄裁判所とする。",
-         "A Tokyo district court is the exclusive agreed jurisdiction court of the first instance about all disputes "
+         "The Tokyo district court is the exclusive agreed jurisdiction court of the first instance about all disputes "
          "about this Agreement."},
         {"乙は、10日以内に委託料を支払うものとする。", "Party B shall pay a commission fee within 10 days."},
     };
