@@ -2882,6 +2882,18 @@ TEST_F(EnglishData, ANaAdjectiveKeepsItsOwnNa)
     ExpectEnglish(rows);
 }
 
+// A text that only a word kept out by a word-cost rule reads (示 alone, そ at the end of a cut line)
+// still comes out as written: without the guessed word the whole sentence had no reading and its
+// translation was empty.
+TEST_F(EnglishData, TextOnlyAKeptOutWordReadsIsKeptAsWritten)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"これは示", "This 示"},
+        {"存在しなければ、そ", "If you do not exist そ"},
+    };
+    ExpectEnglish(rows);
+}
+
 // Kana read as the common words a manual means, not as rare words spelt like them: その (not 祖
 // "ancestor"), 似ており (not 折 "opportunity"), おかしな "odd" (not 犯す "commit") and しているか (not
 // ルカ "St Luke"), 理由がなければ "if there is no reason", the causative させる, 見出し "heading" (not

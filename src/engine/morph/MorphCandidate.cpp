@@ -225,9 +225,12 @@ std::int32_t MorphCandidate::WordCostOf(const MorphClassCode& classCode, std::ui
                                         bool numeral)
 {
     const std::int32_t rule = WordCostRules::SingleCost(surface, classCode.category, numeral);
-    if (rule == kUnusable)
+    // A rule that keeps a dictionary word out (そ as 祖 "ancestor") does not keep out the text it is
+    // spelt with: a word guessed where nothing else reads the text is the last resort, and without
+    // it the whole sentence had no reading and came out empty.
+    if (rule == kUnusable && (flags & kMorphGuessed) == 0)
         return kUnusable;
-    return rule + RulelessWordCostOf(classCode, flags, length, surface, surfaceLength, entry);
+    return (rule == kUnusable ? 0 : rule) + RulelessWordCostOf(classCode, flags, length, surface, surfaceLength, entry);
 }
 
 std::int32_t MorphCandidate::RulelessWordCostOf(const MorphClassCode& classCode, std::uint32_t flags,
