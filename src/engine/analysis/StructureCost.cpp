@@ -894,15 +894,17 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
     if (child->IsVerb() && IsComma(*child) && child->conjunctiveCode == 0 && child->data.kind != 0 &&
         (child->data.kind & 0xC) == 0 && head->IsNounLike() && !IsCopulaNoun(*head))
         cost += 60;
-    // A noun of condition (場合、, 場合は, ときは) says when the predicate holds: under a plain noun it
-    // would be read as one more noun of a list ("the case, notice"), the clause before it lost.
-    if (!member && ClosesCondition(*child) && head->IsNounLike() && !IsCopulaNoun(*head))
-        cost += 60;
-    // Nor does it belong in a clause that names a thing or modifies a noun (場合は…インストールするのが
-    // 最善です): the condition is the sentence's.
-    if (ClosesCondition(*child) && (child->caseCode == 0x100 || IsComma(*child)) && head->IsPredicate() &&
-        IsRealPhrase(head->parent) && head->parent->IsNounLike())
-        cost += 30;
+    if (ClosesCondition(*child)) {
+        // A noun of condition (場合、, 場合は, ときは) says when the predicate holds: under a plain noun it
+        // would be read as one more noun of a list ("the case, notice"), the clause before it lost.
+        if (!member && head->IsNounLike() && !IsCopulaNoun(*head))
+            cost += 60;
+        // Nor does it belong in a clause that names a thing or modifies a noun (場合は…インストールするの
+        // が最善です): the condition is the sentence's.
+        if ((child->caseCode == 0x100 || IsComma(*child)) && head->IsPredicate() && IsRealPhrase(head->parent) &&
+            head->parent->IsNounLike())
+            cost += 30;
+    }
     const std::int32_t words = child->text2.empty() ? 0 : TabListMatch(child->text2, head->SlotText1());
     if (!(words > 0 && reading->self.slotFlags.test(26)))
         cost += words;
