@@ -351,10 +351,11 @@ constexpr std::tuple kNodeRules{
             return 0;
         std::int32_t cost = 0;
         const PhraseNode* parent = c.node.parent;
-        // A noun of condition closed by a comma (場合、) is its clause's "if", not a loose noun.
-        const bool condition = ClosesCondition(c.node) && IsRealPhrase(parent) && parent->IsPredicate();
+        // A noun of condition closed by a comma (場合、) is its clause's "if", not a loose noun (asked
+        // last: the rule runs for every node of every structure).
         if (c.node.IsNounLike() && IsComma(c.node) && c.node.particleCode == 0 && !Att(c.node, 0x800) &&
-            !(IsRealPhrase(parent) && parent->IsCategoryClass5()) && !condition)
+            !(IsRealPhrase(parent) && parent->IsCategoryClass5()) &&
+            !(IsRealPhrase(parent) && parent->IsPredicate() && ClosesCondition(c.node)))
             cost += 20;
         if (c.node.IsNoun() && c.node.particleCode == 0x205 && ReadingUnder<&SemanticFeature::IsTIM>(c.reading))
             cost += 40;
