@@ -117,40 +117,36 @@ void ChooseAdverbSense(PhraseNode& node)
     }
 }
 
-void ChooseBareSense(PhraseNode& node)
+namespace {
+
+// Moves a noun that table names between its first sense and the row's: to the row's where
+// wantsRow says so. The search may weigh the phrase under several structures: the sense follows
+// the one at hand, and only those two senses move.
+template <typename WantsRow>
+void MoveBetweenSenses(PhraseNode& node, const MiniTable<std::string, int>& table, WantsRow wantsRow)
 {
     const JDEntry* entry = node.data.entry;
-    if (!node.IsNoun() || entry == nullptr || !node.headPos.IsValid() || BareRows().table.empty())
+    if (!node.IsNoun() || entry == nullptr || !node.headPos.IsValid() || table.table.empty())
         return;
-    const auto row = BareRows().table.find(entry->headword);
-    if (row == BareRows().table.end())
+    const auto row = table.table.find(entry->headword);
+    if (row == table.table.end())
         return;
-    // As with a whole, the sense follows the structure at hand and only the two senses move.
     if (node.headPos.trans != 1 && node.headPos.trans != row->second)
         return;
-    const JDTransPos sense{node.headPos.pattern, IsBareBeforePredicate(node) ? row->second : 1};
+    const JDTransPos sense{node.headPos.pattern, wantsRow(node) ? row->second : 1};
     if (entry->GetTransAt(sense) != nullptr)
         node.headPos = sense;
 }
 
+}  // namespace
+
 void ChooseWholeSense(PhraseNode& node)
 {
-    ChooseBareSense(node);
-    const JDEntry* entry = node.data.entry;
-    if (!node.IsNoun() || entry == nullptr || !node.headPos.IsValid() || WholeRows().table.empty())
-        return;
-    const auto row = WholeRows().table.find(entry->headword);
-    if (row == WholeRows().table.end())
-        return;
-    // A noun of a compound before its head counts it (一部アプリケーション "some applications"),
-    // whatever modifies the compound.
-    const bool compoundMember = node.caseCode == 0 && IsRealPhrase(node.parent) && node.parent->IsNoun();
-    const int wanted = !compoundMember && HasWholeWithNo(node) ? row->second : 1;
-    // The search may weigh the phrase under several structures: the sense follows the one at hand,
-    // and only the two senses the row names move.
-    if (node.headPos.trans != 1 && node.headPos.trans != row->second)
-        return;
-    const JDTransPos sense{node.headPos.pattern, wanted};
-    if (entry->GetTransAt(sense) != nullptr)
-        node.headPos = sense;
+    MoveBetweenSenses(node, BareRows(), IsBareBeforePredicate);
+    MoveBetweenSenses(node, WholeRows(), [](const PhraseNode& noun) {
+        // A noun of a compound before its head counts it (一部アプリケーション "some applications"),
+        // whatever modifies the compound.
+        const bool compoundMember = noun.caseCode == 0 && IsRealPhrase(noun.parent) && noun.parent->IsNoun();
+        return !compoundMember && HasWholeWithNo(noun);
+    });
 }
