@@ -126,10 +126,20 @@ void CtaMiroViewHtml::NavigateUrl(const std::string& url, const std::string& key
 
 std::string CtaMiroViewHtml::RunScript(const std::string& script)
 {
-    wxString result;
-    if (!m_pBrowser || !m_pBrowser->RunScript(wxString::FromUTF8(script), &result))
+    // The browser's script call turns the event loop while it waits for the answer. A second call
+    // made meanwhile (a handler of an event that came in the wait) is given the first one's answer,
+    // and every later call the answer of the one before it; so a call made while another waits is
+    // refused.
+    if (!m_pBrowser || m_bScriptWaiting)
         return {};
-    return result.utf8_string();
+    wxWeakRef<CtaMiroViewHtml> alive(this);
+    m_bScriptWaiting = true;
+    wxString result;
+    const bool ran = m_pBrowser->RunScript(wxString::FromUTF8(script), &result);
+    if (!alive)
+        return {};
+    m_bScriptWaiting = false;
+    return ran ? result.utf8_string() : std::string();
 }
 
 std::string CtaMiroViewHtml::GetSelectedText()
@@ -295,8 +305,14 @@ void CtaMiroViewHtml::onLoaded(wxWebViewEvent& event)
     if (web.HistoryWebPage && (web.pageUrls.empty() || web.pageUrls.back() != url)) {
         // The browser learns the title after the load event: the page has it. Asking it turns the
         // event loop, and a window closed meanwhile is gone when the answer comes.
+        // A load that ends while a script of ours waits cannot ask the page: its title comes with
+        // the browser's title event.
         wxWeakRef<CtaMiroViewHtml> alive(this);
-        std::string title = RunScript("document.title");
+        std::string title;
+        if (m_bScriptWaiting)
+            m_strUntitledUrl = url;
+        else
+            title = RunScript("document.title");
         if (!alive)
             return;
         web.pageTitles.push_back(std::move(title));
@@ -320,6 +336,11 @@ void CtaMiroViewHtml::onError(wxWebViewEvent& event)
 
 void CtaMiroViewHtml::onTitle(wxWebViewEvent& event)
 {
+    auto& web = m_host.GetSettings().GetWebSearchSetting();
+    if (!m_strUntitledUrl.empty() && !web.pageUrls.empty() && web.pageUrls.back() == m_strUntitledUrl &&
+        web.pageTitles.size() == web.pageUrls.size() && web.pageTitles.back().empty())
+        web.pageTitles.back() = event.GetString().utf8_string();
+    m_strUntitledUrl.clear();
     // The window carries the page's title.
     if (auto* child = dynamic_cast<wxAuiMDIChildFrame*>(GetParent()); child && !event.GetString().empty())
         child->SetTitle(event.GetString());

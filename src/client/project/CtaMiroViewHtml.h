@@ -79,7 +79,8 @@ public:
     std::unique_ptr<wxMenu> MakeContextMenu(Context kind);
     // Tests: the context menu goes to the hook in place of the screen.
     static void SetMenuHook(std::function<void(wxMenu&)> hook);
-    // The page's script result; empty when the script failed.
+    // The page's script result; empty when the script failed or another script is still waiting for
+    // its answer.
     std::string RunScript(const std::string& script);
 
     wxWebView* GetBrowser() const { return m_pBrowser; }
@@ -108,5 +109,8 @@ private:
     std::string m_strStatus;
     Context m_lastContext = Context::kNone;
     bool m_bHasSelection = false;
+    bool m_bScriptWaiting = false;
+    // The visit the history holds without its title yet.
+    std::string m_strUntitledUrl;
     std::string m_strLinkUrl;
 };

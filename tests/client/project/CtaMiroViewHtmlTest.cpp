@@ -162,6 +162,43 @@ TEST_F(WebView, LocalPagesHistoryFindAndTranslation)
     frame->Destroy();
 }
 
+// The page's load ends while the program waits for a script's answer (here it only waits in them), as
+// it does when a find or a page-text read runs while a page loads. Every answer stays the answer of
+// its own script, and the visit is still in the history.
+TEST_F(WebView, APageThatLoadsWhileAScriptWaitsLeavesEachAnswerToItsOwnScript)
+{
+    Host host(settings);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Web", wxDefaultPosition, wxSize(640, 420));
+    auto* view = new CtaMiroViewHtml(frame, host);
+    ASSERT_TRUE(view->IsReady());
+    frame->Show();
+    auto& web = settings.GetWebSearchSetting();
+    web.pageUrls.clear();
+    web.pageTitles.clear();
+    std::vector<std::string> urls;
+    for (const char* name : {"a", "b", "c"}) {
+        const auto page = home.Root() / (std::string(name) + ".html");
+        std::ofstream(page) << "<html><head><title>Page " << name << "</title></head><body><p>" << name
+                            << "</p></body></html>";
+        urls.push_back("file://" + page.string());
+    }
+    int asked = 0;
+    for (const auto& url : urls) {
+        view->NavigateUrl(url);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!view->IsTopComplete() && std::chrono::steady_clock::now() < until) {
+            const std::string n = std::to_string(++asked);
+            ASSERT_EQ(view->RunScript("'" + n + "'"), n);
+        }
+        ASSERT_TRUE(view->IsTopComplete());
+        EXPECT_EQ(view->RunScript("String(6*7)"), "42");
+        EXPECT_EQ(view->GetPageText(), url.substr(url.size() - 6, 1));
+    }
+    EXPECT_EQ(web.pageUrls, urls);
+    EXPECT_EQ(web.pageTitles, (std::vector<std::string>{"Page a", "Page b", "Page c"}));
+    frame->Destroy();
+}
+
 TEST(CfileUrlOpenDlg, OpensWithTheSchemeAndTheMostRecentPageFirst)
 {
     AppTestHome home;
