@@ -1955,6 +1955,24 @@ TEST_F(EnglishData, TsuMeOrBanmeAfterANumberIsTheOrdinal)
     ExpectEnglish(rows);
 }
 
+// A counter after a number (台 machines, 個 things, 冊 books, 件 cases) is not said in English: the
+// number counts the noun after の, which is plural ("two computers", not "2 stands computer"); 数
+// before the counter is "several".
+TEST_F(EnglishData, ACounterAfterANumberIsNotSaid)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"2台のコンピュータを使います。", "Use two computers."},
+        {"10台のサーバ", "Ten servers"},
+        {"三台のコンピュータ", "Three computers"},
+        {"5個のファイルを削除します。", "Delete five files."},
+        {"５個のファイル", "Five files"},
+        {"2冊の本を読みます。", "Read two books."},
+        {"3件のメールがあります。", "There are three emails."},
+        {"数台のコンピュータを使います。", "Use several computers."},
+    };
+    ExpectEnglish(rows);
+}
+
 // か and とか between nouns offer them as alternatives ("or"); か after a predicate still closes a
 // question.
 TEST_F(EnglishData, KaOrTokaBetweenNounsIsOr)

@@ -500,6 +500,12 @@ const ExprLexRow kLexiconAfterEras[] = {
     {"\x82\xC2\x82\xCC\x8E\xED\x97\xDE", 12049, 0, {0, 0, 0, 0}, nullptr},  // つの種類
     // つ counts things with no word of its own (3つ "three"); with 目 it is the ordinal (3つ目 "the third").
     {"\x82\xC2", 12052, 0, {0, 0, 0, 0}, nullptr},  // つ
+    // The counters of machines, things, books and cases are not said in English either: 2台のコンピュータ
+    // is "two computers", 5個のファイル "five files", 2冊の本 "two books", 3件のメール "three emails".
+    {"\x91\xE4", 12052, 0, {0, 0, 0, 0}, nullptr},  // 台
+    {"\x8C\xC2", 12052, 0, {0, 0, 0, 0}, nullptr},  // 個
+    {"\x8D\xFB", 12052, 0, {0, 0, 0, 0}, nullptr},  // 冊
+    {"\x8C\x8F", 12052, 0, {0, 0, 0, 0}, nullptr},  // 件
     // 番目 after a number makes it the ordinal (1番目の文字 "the first character").
     {"\x94\xD4\x96\xDA", 12053, 0, {0, 0, 0, 0}, nullptr},  // 番目
     // 段 counts the stages of a process (4段ロケット "four-stage rocket"); with 目 it is the ordinal
