@@ -1007,11 +1007,12 @@ std::string TranslationClass(const LexEntry& e, const std::string& translation, 
     if (kPronouns.count(translation) != 0)
         return "(I)";
     // Demonstrative, indefinite and reflexive pronouns (これ "this", 何か "something", 自分 "myself")
-    // take no article.
+    // take no article; nor does "one" standing for one of several (クライアントの一つ "one of the
+    // clients", not "the one of the clients").
     static const std::set<std::string> kBarePronouns = {
         "this",    "that",     "these",   "those",  "here",   "there",  "something", "anything",
         "nothing", "everything", "someone", "anyone", "everyone", "this one", "that one", "myself",
-        "yourself", "himself", "herself",  "itself", "oneself", "ourselves", "yourselves", "themselves"};
+        "yourself", "himself", "herself",  "itself", "oneself", "ourselves", "yourselves", "themselves", "one"};
     if (kBarePronouns.count(translation) != 0)
         return "(N)/NODEF/NOINDEF/";
     // A noun's adverbial gloss that is an English adverb in -ly (最近 "recently", 一部 "partly") is no

@@ -1973,6 +1973,19 @@ TEST_F(EnglishData, ACounterAfterANumberIsNotSaid)
     ExpectEnglish(rows);
 }
 
+// 一つ after a noun with の is one of the things it names: "one of the clients", with no article
+// before "one" and the whole in the plural; the verb agrees with "one".
+TEST_F(EnglishData, OneOfAWholeCountsItsMembers)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"クライアントの一つを使います。", "Use one of the clients."},
+        {"これらのファイルの一つを削除します。", "Delete one of these files."},
+        {"目標の一つは速度です。", "One of the objectives is a speed."},
+        {"1つだけ含みます。", "You contain only one."},
+    };
+    ExpectEnglish(rows);
+}
+
 // か and とか between nouns offer them as alternatives ("or"); か after a predicate still closes a
 // question.
 TEST_F(EnglishData, KaOrTokaBetweenNounsIsOr)

@@ -959,6 +959,14 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                             group->numberKind = 1;
                         }
                     }
+                    // "one" of a whole (クライアントの一つ) is one of its members, which English
+                    // counts in the plural: "one of the clients"; the verb agrees with "one".
+                    if (IsPlainJEMode() && head != nullptr && head->kind == K::kN && head->text == "one") {
+                        EnglishNode* whole = noun->kind == K::kNP ? noun : noun->LastChild();
+                        if (whole != nullptr && whole->kind == K::kNP &&
+                            PluralizeListedNoun(NounArticles::FindNounWord(whole)))
+                            MakePlural(whole, nullptr);
+                    }
                 }
                 nounBuilt = true;
             }
