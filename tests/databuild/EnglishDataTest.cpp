@@ -1969,6 +1969,10 @@ TEST_F(EnglishData, ACounterAfterANumberIsNotSaid)
         {"2冊の本を読みます。", "Read two books."},
         {"3件のメールがあります。", "There are three emails."},
         {"数台のコンピュータを使います。", "Use several computers."},
+        // One is the number alone, and the noun stays singular.
+        {"1台のコンピュータを使います。", "Use one computer."},
+        {"1冊の本を読みます。", "Read one book."},
+        {"１個のファイル", "One file"},
     };
     ExpectEnglish(rows);
 }
