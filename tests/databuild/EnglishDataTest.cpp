@@ -1759,6 +1759,7 @@ TEST_F(EnglishData, ACountingAdjectiveMakesItsNounPluralWithoutAnArticle)
         {"多くのファイルとディレクトリを削除します。", "Delete many files and directories."},
         {"各ファイルとディレクトリを削除します。", "Delete each file and directory."},
         {"パッケージの多くは古いです。", "Many of the packages are old."},
+        {"それらの多くは古いです。", "Many of those are old."},
         {"有用な GUI アプリケーションの多くは Debian で利用できるようになりました。",
          "Many of the useful GUI applications can now be used in Debian."},
         // これらの and それらの point at several things: "these files", and the verb agrees.

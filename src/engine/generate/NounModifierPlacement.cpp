@@ -1143,6 +1143,25 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
             placement.articleFlags = NounArticles::kNoArticle;
         }
     }
+    if (getenv("DBGQ") && head) { fprintf(stderr, "GRP head=%s\n", head->text.c_str()); for (EnglishNode* c = group->FirstChild(); c; c = c->next) fprintf(stderr, "  child kind=%d real=%d text=%s first=%s\n", c->kind, c->IsReal(), c->text.c_str(), c->FirstChild() ? c->FirstChild()->text.c_str() : "-"); }
+    // "many" said of these or those things (それらの多く) counts them: "many of those", and the
+    // verb agrees with them, as with a noun ("many of the packages").
+    if (IsPlainJEMode() && head != nullptr && head->kind == K::kN && head->text == "many" && head->GetParent() == group) {
+        for (EnglishNode* child = group->FirstChild(); child != nullptr && child != head; child = child->next) {
+            const EnglishNode* word = child->FirstChild();
+            if (!child->IsReal() || child->kind == K::kNP || word == nullptr || word != child->LastChild() ||
+                (word->text != "these" && word->text != "those"))
+                continue;
+            auto* of = new EnglishNode(K::kPP);
+            of->AppendChild(new EnglishNode("of", K::kP, word->sourcePhrase, 0));
+            of->AppendChild(child->Unlink());
+            InsertPost(slots, of, true);
+            MakePlural(group, head);
+            head->numberKind = 1;
+            group->numberKind = 1;
+            break;
+        }
+    }
     placement.articleAnchor = slots.Determiner()->prev;
     for (EnglishNode* marker : slots.markers) {
         marker->Unlink();
