@@ -1768,6 +1768,9 @@ TEST_F(EnglishData, ACountingAdjectiveMakesItsNounPluralWithoutAnArticle)
         {"個々のパッケージをインストールします。", "Install individual packages."},
         {"数々のツールがあります。", "There are many tools."},
         {"いくつものファイルがあります。", "There are many files."},
+        // たくさんの counts with "a lot of", of a mass noun as well.
+        {"たくさんのファイルを削除します。", "Delete a lot of files."},
+        {"たくさんの作業が行われました。", "A lot of work was done."},
         {"各種のツールがあります。", "There are various tools."},
         {"各種ツールがあります。", "There are various tools."},
         {"多様なツールがあります。", "There are diverse tools."},

@@ -134,6 +134,14 @@ void SomeAny(EnglishNode* node, int depth)
             noun->text = dm->text + "thing";
             dm->text.clear();
         }
+        // "a lot" counting the noun after it (たくさんのファイル) takes "of": "a lot of files".
+        EnglishNode* count = dmp;
+        for (int steps = 0; count != nullptr && count->IsReal() && !count->IsWord() && steps < kMaxDepth; ++steps)
+            count = count->FirstChild();
+        if (count != nullptr && count->text == "a lot" && (count->next == nullptr || !count->next->IsReal()) &&
+            count->GetParent() != node &&
+            dmp->next != nullptr && dmp->next->IsReal())
+            count->GetParent()->AppendChild(new EnglishNode("of", EnglishNode::kP, count->sourcePhrase, 0));
     }
     ForEachRealChild(node, [depth](EnglishNode* child) { SomeAny(child, depth + 1); });
 }
