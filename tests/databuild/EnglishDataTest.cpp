@@ -1973,6 +1973,11 @@ TEST_F(EnglishData, ACounterAfterANumberIsNotSaid)
         {"2冊の本を読みます。", "Read two books."},
         {"3件のメールがあります。", "There are three emails."},
         {"数台のコンピュータを使います。", "Use several computers."},
+        // Standing alone, after its noun or before a verb, the count is still of the noun.
+        {"ファイルを3個削除します。", "Delete three files."},
+        {"コンピュータが2台あります。", "There are two computers."},
+        {"10日間待ちます。", "You wait 10 days."},
+        {"3時間かかります。", "You take 3 hours."},
         // One is the number alone, and the noun stays singular.
         {"1台のコンピュータを使います。", "Use one computer."},
         {"1冊の本を読みます。", "Read one book."},

@@ -833,8 +833,12 @@ bool FillNumeralRecord(NumeralRecord& record, const ExprItem& result, const std:
     if (record.category == 0x10) {
         if (record.zen == 0)
             record.zen = 1;
-        if (record.kou == 0)
-            record.kou = result.symbol >= 20000 && result.symbol <= 20002 ? 9 : 6;
+        if (record.kou == 0) {
+            // A number with its counter or unit (3個, 10日間, 2時間) joins what follows as a noun does,
+            // also a verb right after it (ファイルを3個作成します): as a bare number it lost to readings
+            // that split the counter off ("2 stands", "3 times" for 3時間).
+            record.kou = result.symbol >= 20000 && result.symbol <= 20002 && !countedDigits ? 9 : 6;
+        }
     }
     return n > lengthLimit && (IsJCMode() || record.text.find('?') == std::string::npos);
 }

@@ -152,6 +152,8 @@ TEST(NumeralRecords, FilledFromGrammarResults)
         {20000, 0, "    ", "12", "１２", true, "12", kNumeralDigitsOnly, 0x10, 89, 0, 2, 1, 9, 0},
         {20000, 0, "    ", "the third", "第３", true, "third", kNumeralDefinite, 0x10, 89, 0, 2, 1, 9, 0},
         {20000, 0, "    ", "10000", "１万", true, "10000", 0, 0x10, 89, 0, 2, 1, 9, 0},  // 万 multiplies
+        // A number with a counter joins a verb after it as a noun does.
+        {20000, 0, "    ", "3", "３個", true, "3", kNumeralCounted, 0x10, 89, 0, 2, 1, 6, 0},
         {20003, 0, "  p ", "{{Length>2}}3 books", "３冊", false, "3 books", kNumeralCounted, 0x10, 89, 2, 1, 1, 6, 0},
         {20003, 0, " up ", "{{Length>2}}30 books", "３０冊", true, "30 books", kNumeralCounted, 0x10, 89, 2, 2, 1, 6,
          0},
