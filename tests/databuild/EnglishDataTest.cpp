@@ -241,7 +241,9 @@ TEST_F(EnglishData, KanaAndLoanwordsAreTheWordsATechnicalTextMeans)
 
 // Common words keep their everyday reading: what one has (持つ) or learns (学ぶ) is the verb's object,
 // not an adjunct "with"; 明か is 明らか "clear", not the irrealis of 明く "open" before です; のようです
-// after a noun closes the clause as the copula does, not よい "good" and 腕 "arm" in kana.
+// after a noun closes the clause as the copula does, not よい "good" and 腕 "arm" in kana; 1から is the
+// number and から, not EDICT's idiom "from the beginning". In the field of computing one logs in, with
+// the "in" kept where no object follows.
 TEST_F(EnglishData, CommonWordsKeepTheirEverydayReading)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -252,8 +254,15 @@ TEST_F(EnglishData, CommonWordsKeepTheirEverydayReading)
         {"これはバグのようです。", "This is a bug."},
         {"典型的なブートストラッププロセスは4段ロケットのようです。",
          "The typical bootstrap process is four stages of rockets."},
+        {"1から10までの数字を入力します。", "Input a digit from 1 to 10."},
     };
     ExpectEnglish(rows);
+    ASSERT_EQ(UseFieldDictionary("comp"), 0);
+    const std::pair<const char*, const char*> fieldRows[] = {
+        {"サーバーにログインします。", "You log in to a server."},
+        {"ユーザーがログインした。", "A user logged in."},
+    };
+    ExpectEnglish(fieldRows);
 }
 
 // What a thing has (持つ), what one obtains (得る), what one adds (付ける) and what さらに adds are
