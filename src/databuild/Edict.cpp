@@ -96,6 +96,15 @@ bool IsKana(const std::string& sjis)
     return true;
 }
 
+// Whether text begins with a full-width digit (０-９) and goes on in kana alone.
+bool IsDigitAndKana(const std::string& sjis)
+{
+    if (sjis.size() < 4)
+        return false;
+    const unsigned code = (static_cast<unsigned char>(sjis[0]) << 8) | static_cast<unsigned char>(sjis[1]);
+    return code >= 0x824F && code <= 0x8258 && IsKana(sjis.substr(2));
+}
+
 // Whether two-byte text (IsWideText) holds a hiragana character.
 bool HasHiragana(const std::string& sjis)
 {
@@ -740,6 +749,12 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
             };
             if (tag == "exp" && senseTagged({"prt", "aux", "aux-v", "aux-adj", "cop", "cop-da"})) {
                 report.Add("expression of particles or an auxiliary, left out");
+                continue;
+            }
+            // An expression spelt as a digit and kana (１から "from the beginning") is a number and a
+            // particle in running text (1から10まで "from 1 to 10"), which the numeral reader reads.
+            if (tag == "exp" && IsDigitAndKana(headword)) {
+                report.Add("expression spelt as a digit and kana, left out");
                 continue;
             }
             // A verb in kana that EDICT also calls an auxiliary (とく "get something done", the ておく

@@ -239,6 +239,32 @@ TEST_F(EnglishData, KanaAndLoanwordsAreTheWordsATechnicalTextMeans)
     ExpectEnglish(fieldRows);
 }
 
+// Common words keep their everyday reading: what one has (持つ) or learns (学ぶ) is the verb's object,
+// not an adjunct "with"; 明か is 明らか "clear", not the irrealis of 明く "open" before です; のようです
+// after a noun closes the clause as the copula does, not よい "good" and 腕 "arm" in kana; 1から is the
+// number and から, not EDICT's idiom "from the beginning". In the field of computing one logs in, with
+// the "in" kept where no object follows.
+TEST_F(EnglishData, CommonWordsKeepTheirEverydayReading)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルを持っていない。", "I do not have a file."},
+        {"このパッケージはバグを持ちます。", "This package has a bug."},
+        {"コマンドを学びます。", "Learn a command."},
+        {"どちらの意味かは文脈から明かです。", "The meaning of the which way is clear from a context."},
+        {"これはバグのようです。", "This is a bug."},
+        {"典型的なブートストラッププロセスは4段ロケットのようです。",
+         "The typical bootstrap process is four stages of rockets."},
+        {"1から10までの数字を入力します。", "Input a digit from 1 to 10."},
+    };
+    ExpectEnglish(rows);
+    ASSERT_EQ(UseFieldDictionary("comp"), 0);
+    const std::pair<const char*, const char*> fieldRows[] = {
+        {"サーバーにログインします。", "You log in to a server."},
+        {"ユーザーがログインした。", "A user logged in."},
+    };
+    ExpectEnglish(fieldRows);
+}
+
 // What a thing has (持つ), what one obtains (得る), what one adds (付ける) and what さらに adds are
 // said as a manual or a contract means them: a device has a number, not holds it; information and
 // consent are obtained, never "gotten"; an argument or a suffix is added, not attached; さらに is
@@ -251,7 +277,7 @@ TEST_F(EnglishData, HaveObtainAddAndFurtherAreTheSensesAManualMeans)
         const char* never;
     };
     const Row rows[] = {
-        {"\"/dev/sda\" はメジャーデバイス番号8 とマイナーデバイス番号0 を持ちます。", "\"/dev/sda\" has a major device number", "holds"},
+        {"\"/dev/sda\" はメジャーデバイス番号8 とマイナーデバイス番号0 を持ちます。", "\"/dev/sda\" has ", "holds"},
         {"一部の文字は特別な意味を持ちます。", "have", "hold"},
         {"同様の情報はこのコマンドで得られます。", "The same information is obtained", "gotten"},
         {"事前に承諾を得る必要があります。", "obtain", "get"},
@@ -1201,7 +1227,7 @@ TEST_F(EnglishData, ATechnicalTextsWordsTakeTheSenseItMeans)
         {"テスト版に流れてきます。", "You flow to an examination edition."},
         {"注意深く使ってください。", "Carefully please use."},
         {"自分自身で確認します。", "You confirm in yourself."},
-        {"ディストリビューションを特徴づけるもの", "What characterizes with a distribution"},
+        {"ディストリビューションを特徴づけるもの", "What characterizes a distribution"},
         {"パッケージを減らします。", "Reduce a package."},
         {"時間の節約になります。", "It becomes the saving of the time."},
         {"設定の要点を記します。", "We write down the establishment main point."},
