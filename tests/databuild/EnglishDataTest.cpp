@@ -1425,7 +1425,7 @@ TEST_F(EnglishData, NakuAfterANounIsWithout)
     const std::pair<const char*, const char*> rows[] = {
         {"乙は、甲の書面による承諾なく、業務を第三者に委託してはならない。",
          "Party B shall not entrust a business to a third party without the written consent of Party A."},
-        {"甲及び乙は、誠意をもって協議する。", "Party A and Party B in good faith confer."},
+        {"甲及び乙は、誠意をもって協議する。", "Party A and Party B confer in good faith."},
     };
     ExpectEnglish(rows);
 }
@@ -1478,7 +1478,8 @@ TEST_F(EnglishData, ToSuruSaysWhatAThingIs)
 
 // The law field's dictionary chooses a contract's words where other text keeps its own: とする after a
 // noun is "shall be", てはならない "shall not" (an imperative ban still "do not"), いずれの "either",
-// に関して and に関する "in connection with" and "concerning", ただし "however".
+// に関して and に関する "in connection with" and "concerning", ただし "however"; a phrase of terms
+// (同一条件で "on the same terms") follows its verb.
 TEST_F(EnglishData, TheLawFieldChoosesAContractsFunctionWords)
 {
     struct Row {
@@ -1504,6 +1505,7 @@ TEST_F(EnglishData, TheLawFieldChoosesAContractsFunctionWords)
         {"いずれの当事者からも申し出がない。", "There is no notice from either party."},
         {"いずれの方法も使えます。", "Either method is usable."},
         {"ただし、甲は本を読む。", "However, Party A reads a book."},
+        {"同一条件で更新される。", "It is renewed on the same terms."},
     };
     ExpectEnglish(law);
 }

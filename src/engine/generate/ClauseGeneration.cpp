@@ -1611,6 +1611,21 @@ void MoveWellAfterVerb(Node* verbs)
         verbs->InsertAfter(adverb);
 }
 
+// Whether an adverb group is one word the dictionary says as a prepositional phrase of manner or
+// terms ("in good faith", "on the same terms"): it follows the verb's complements as such a phrase
+// would; before the verb it split the clause ("they in good faith confer"). Set phrases that link or
+// frame a sentence ("in addition", "in general", "by the way") keep their place.
+bool IsMannerPhraseAdverb(const Node* group)
+{
+    const Node* word = group->FirstChild();
+    if (word == nullptr || !word->IsReal() || word->kind != Node::kD || (word->next != nullptr && word->next->IsReal()))
+        return false;
+    for (const char* lead : {"in good ", "in bad ", "on the same ", "upon ", "with due "})
+        if (word->text.starts_with(lead))
+            return true;
+    return false;
+}
+
 // Dependents placed after the others: adverbs before the verb phrase (when the clause has a verb and
 // a subject), the rest at the end of the complements.
 void PlaceDeferred(EnglishGenerator& generator, const std::vector<PhraseNode*>& deferred, EnglishNode* verbs,
@@ -1639,7 +1654,7 @@ void PlaceDeferred(EnglishGenerator& generator, const std::vector<PhraseNode*>& 
         // An adverb its particle gave a preposition ("from tomorrow") follows the verb as a
         // prepositional phrase would.
         const Node* lead = group->FirstChild();
-        const bool prepositional = lead != nullptr && lead->IsReal() && lead->kind == Node::kP;
+        const bool prepositional = (lead != nullptr && lead->IsReal() && lead->kind == Node::kP) || IsMannerPhraseAdverb(group);
         if (d->IsAdverb() && IsPlainJEMode() && adverbsBeforeVerb && !prepositional)
             PlaceAdverbByVerb(*d, group, verbs, complements);
         else
