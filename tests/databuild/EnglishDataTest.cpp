@@ -1510,6 +1510,16 @@ TEST_F(EnglishData, TheLawFieldChoosesAContractsFunctionWords)
     ExpectEnglish(law);
 }
 
+// A rule in the plain present with its object unsaid and a topic with について speaks of what is done
+// to the topic: the topic is the subject of the passive, not an object of "about" and an invented
+// "I" ("I settle about the problem").
+TEST_F(EnglishData, ARuleSaysWhatIsDoneToItsTopic)
+{
+    EXPECT_EQ(Translate("その問題については、後で解決する。"), "The problem is later settled.");
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    EXPECT_EQ(Translate("この事項については、誠意をもって解決する。"), "This matter is settled in good faith.");
+}
+
 // ことを目的とする names a purpose: "intend to" a clause of the same subject, "intend that" one of its
 // own; not "thing" and "do with a purpose".
 TEST_F(EnglishData, KotoWoMokutekiToSuruIsIntend)
