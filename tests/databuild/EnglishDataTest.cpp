@@ -1479,7 +1479,8 @@ TEST_F(EnglishData, ToSuruSaysWhatAThingIs)
 // The law field's dictionary chooses a contract's words where other text keeps its own: とする after a
 // noun is "shall be", てはならない "shall not" (an imperative ban still "do not"), いずれの "either",
 // に関して and に関する "in connection with" and "concerning", ただし "however"; a phrase of terms
-// (同一条件で "on the same terms") follows its verb.
+// (同一条件で "on the same terms") follows its verb, and a defined term with its own determiner ("this
+// Agreement") follows its head with "of".
 TEST_F(EnglishData, TheLawFieldChoosesAContractsFunctionWords)
 {
     struct Row {
@@ -1506,6 +1507,9 @@ TEST_F(EnglishData, TheLawFieldChoosesAContractsFunctionWords)
         {"いずれの方法も使えます。", "Either method is usable."},
         {"ただし、甲は本を読む。", "However, Party A reads a book."},
         {"同一条件で更新される。", "It is renewed on the same terms."},
+        {"本契約の有効期間は、2026年4月1日から1年間とする。",
+         "The term of validity of this Agreement shall be one year from April 1, 2026."},
+        {"本件業務の期間は1年です。", "The period of the Services is one year."},
     };
     ExpectEnglish(law);
 }
