@@ -1469,8 +1469,8 @@ TEST_F(EnglishData, ToSuruSaysWhatAThingIs)
     const std::pair<const char*, const char*> law[] = {
         {"費用は、乙の負担とする。", "The cost shall be the burden of Party B."},
         {"本契約に関する一切の紛争については、東京地方裁判所を第一審の専属的合意管轄裁判所とする。",
-         "The Tokyo district court shall be the exclusive agreed jurisdiction court of the first instance about all "
-         "disputes concerning this Agreement."},
+         "The Tokyo district court shall be the exclusive agreed jurisdiction court of the first instance with respect "
+         "to all disputes concerning this Agreement."},
         {"乙は、10日以内に委託料を支払うものとする。", "Party B shall pay a commission fee within 10 days."},
     };
     ExpectEnglish(law);
@@ -1478,9 +1478,9 @@ TEST_F(EnglishData, ToSuruSaysWhatAThingIs)
 
 // The law field's dictionary chooses a contract's words where other text keeps its own: とする after a
 // noun is "shall be", てはならない "shall not" (an imperative ban still "do not"), いずれの "either",
-// に関して and に関する "in connection with" and "concerning", ただし "however"; a phrase of terms
-// (同一条件で "on the same terms") follows its verb, and a defined term with its own determiner ("this
-// Agreement") follows its head with "of".
+// に関して and に関する "in connection with" and "concerning", について "with respect to", ただし
+// "however"; a phrase of terms (同一条件で "on the same terms") follows its verb, and a defined term
+// with its own determiner ("this Agreement") follows its head with "of".
 TEST_F(EnglishData, TheLawFieldChoosesAContractsFunctionWords)
 {
     struct Row {
