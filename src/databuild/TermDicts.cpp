@@ -111,6 +111,45 @@ bool IsKatakanaHeadword(const std::string& headword)
 
 }  // namespace
 
+bool ReadFieldWords(std::istream& utf8In, std::vector<std::vector<EntryText>>& byField, LossReport& report,
+                    std::string& error)
+{
+    const std::vector<TermField>& fields = TermFields();
+    byField.resize(fields.size());
+    // Each field's lines are gathered first, then split into entries as the function words are.
+    std::vector<std::string> sections(fields.size());
+    std::string* section = nullptr;
+    std::string line;
+    for (int number = 1; std::getline(utf8In, line); ++number) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.size() > 2 && line.front() == '[' && line.back() == ']') {
+            const std::string base = line.substr(1, line.size() - 2);
+            const auto field = std::find_if(fields.begin(), fields.end(),
+                                            [&base](const TermField& f) { return base == f.base; });
+            if (field == fields.end()) {
+                error = "line " + std::to_string(number) + ": no field is called " + base;
+                return false;
+            }
+            section = &sections[static_cast<size_t>(field - fields.begin())];
+            continue;
+        }
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (section == nullptr) {
+            error = "line " + std::to_string(number) + ": an entry before the first field's name";
+            return false;
+        }
+        *section += line + "\n";
+    }
+    for (size_t f = 0; f < fields.size(); ++f) {
+        std::istringstream text(sections[f]);
+        for (EntryText& entry : SplitSourceEntries(text, report))
+            byField[f].push_back(std::move(entry));
+    }
+    return true;
+}
+
 std::string FieldSensesFirst(const std::string& line, const std::vector<std::string>& tags)
 {
     const size_t open = line.find(" /");
@@ -225,11 +264,24 @@ bool WriteSelectIndex(const std::string& base, const std::vector<std::string>& d
 
 bool BuildTermDicts(const std::string& edict, const std::string& compdic, const std::string& je,
                     const std::string& odsFile, LossReport& report, std::string& error,
-                    const EnglishVerbs* verbs, const std::string& fieldTerms, const NounCodes* nounCodes)
+                    const EnglishVerbs* verbs, const std::string& fieldTerms, const NounCodes* nounCodes,
+                    const std::string& fieldWords)
 {
     std::vector<std::vector<LexEntry>> handEntries(TermFields().size());
     if (!fieldTerms.empty() && !ReadFieldTerms(fieldTerms, handEntries, report, error))
         return false;
+    std::vector<std::vector<EntryText>> handWords(TermFields().size());
+    if (!fieldWords.empty()) {
+        std::ifstream words(fieldWords, std::ios::binary);
+        if (!words) {
+            error = "cannot read " + fieldWords;
+            return false;
+        }
+        if (!ReadFieldWords(words, handWords, report, error)) {
+            error = fieldWords + " " + error;
+            return false;
+        }
+    }
     const std::vector<TermField>& fields = TermFields();
     std::vector<std::string> lines(fields.size());
     std::ifstream in(edict, std::ios::binary);
@@ -270,12 +322,14 @@ bool BuildTermDicts(const std::string& edict, const std::string& compdic, const 
             if (IsTermHeadword(entry.headword))
                 terms[entry.headword] |= uint64_t{1} << f;
         const std::string base = (fs::path(je) / kTermDictFolder / fields[f].base).string();
-        if (!CompileDictionary(EntryTexts(entries, nounCodes, verbs), base, fields[f].base, report, error))
+        std::vector<EntryText> sources = EntryTexts(entries, nounCodes, verbs);
+        sources.insert(sources.end(), handWords[f].begin(), handWords[f].end());
+        if (!CompileDictionary(sources, base, fields[f].base, report, error))
             return false;
         // The third file of a registered dictionary: what it holds and where it comes from.
         std::ofstream info(base + ".inf", std::ios::trunc);
         info << "[Dictionary]\nName=" << fields[f].name << "\nSource=" << (f == 2 && !compdic.empty() ? "EDICT, COMPDIC" : "EDICT")
-             << "\nEntries=" << entries.size() << "\n";
+             << "\nEntries=" << sources.size() << "\n";
         if (!info.flush()) {
             error = "cannot write " + base + ".inf";
             return false;

@@ -7,6 +7,7 @@
 // terminology dictionaries reads: "    <base name>" (lower case) to the dictionary's mask bit, and
 // each headword made only of kanji, katakana, "ー" and "・" to the mask of the dictionaries that hold it.
 
+#include "DataBuild.h"
 #include "Edict.h"
 #include "LexiconText.h"
 
@@ -53,11 +54,20 @@ bool WriteSelectIndex(const std::string& base, const std::vector<std::string>& d
 // the system dictionaries; with nounCodes, a noun translation carries its code from the list as there
 // (a mass noun, a counting word, an adjective said before its noun). fieldTerms (empty for none) is a hand-written file of EDICT lines in
 // UTF-8 ("#" comments and blank lines skipped), each tagged with its field: its entries replace
-// those of the same headword and class in the field's dictionary.
+// those of the same headword and class in the field's dictionary. fieldWords (empty for none) is a
+// hand-written file of entries in the dictionary source language (see ReadFieldWords): a function
+// word or a frame a field reads its own way. Its patterns come before the system dictionaries' in
+// the merged entry of the word, so a field's frame is weighed first where its text fits.
 bool BuildTermDicts(const std::string& edict, const std::string& compdic, const std::string& je,
                     const std::string& odsFile, LossReport& report, std::string& error,
                     const EnglishVerbs* verbs = nullptr, const std::string& fieldTerms = {},
-                    const NounCodes* nounCodes = nullptr);
+                    const NounCodes* nounCodes = nullptr, const std::string& fieldWords = {});
+
+// The entries of a hand-written source (UTF-8) by field: a line "[base]" (a field's base name, "[law]")
+// starts that field's entries, each a text as SplitSourceEntries gives it. False with a message for an
+// entry before the first such line or a name no field has.
+bool ReadFieldWords(std::istream& utf8In, std::vector<std::vector<EntryText>>& byField, LossReport& report,
+                    std::string& error);
 
 // The keyword of the registration.
 inline constexpr const char* kTermDictKeyword = "BrennicTermJE";

@@ -1,7 +1,7 @@
 // termdict_data: the terminology dictionaries of the Japanese-to-English data and their selection
 // index, and the registration file of the program folder.
-//   termdict_data --edict FILE [--compdic FILE] [--wordnet FOLDER] [--terms FILE] [--noun-codes FILE]
-//                 --je FOLDER [--ods FILE]
+//   termdict_data --edict FILE [--compdic FILE] [--wordnet FOLDER] [--terms FILE] [--words FILE]
+//                 [--noun-codes FILE] --je FOLDER [--ods FILE]
 
 #include "TermDicts.h"
 
@@ -11,7 +11,7 @@
 
 int main(int argc, char** argv)
 {
-    std::string edict, compdic, wordnet, terms, nounCodeFile, je, ods;
+    std::string edict, compdic, wordnet, terms, words, nounCodeFile, je, ods;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--edict")
@@ -22,6 +22,8 @@ int main(int argc, char** argv)
             wordnet = argv[i + 1];
         else if (option == "--terms")
             terms = argv[i + 1];
+        else if (option == "--words")
+            words = argv[i + 1];
         else if (option == "--noun-codes")
             nounCodeFile = argv[i + 1];
         else if (option == "--je")
@@ -35,7 +37,7 @@ int main(int argc, char** argv)
     }
     if (edict.empty() || je.empty()) {
         std::cerr << "usage: termdict_data --edict FILE [--compdic FILE] [--wordnet FOLDER] [--terms FILE] "
-                     "[--noun-codes FILE] --je FOLDER [--ods FILE]\n";
+                     "[--words FILE] [--noun-codes FILE] --je FOLDER [--ods FILE]\n";
         return 2;
     }
     LossReport report;
@@ -58,7 +60,7 @@ int main(int argc, char** argv)
         }
     }
     if (!BuildTermDicts(edict, compdic, je, ods, report, error, wordnet.empty() ? nullptr : &verbs, terms,
-                        nounCodeFile.empty() ? nullptr : &nounCodes)) {
+                        nounCodeFile.empty() ? nullptr : &nounCodes, words)) {
         std::cerr << "termdict_data: " << error << '\n';
         return 1;
     }

@@ -1390,15 +1390,15 @@ TEST_F(EnglishData, ARegularPastComesBeforeAnArchaicOne)
     ExpectEnglish(rows);
 }
 
-// A contract states duties: ものとする closing a clause is "shall", てはならない and てはいけない after
-// a verb "must not", not "thing" with "assume" and "not become"; in their polite forms too, where
-// いけません was 生ける "arrange (flowers)" and なければなりません a noun "have to do".
-TEST_F(EnglishData, AContractsDutyIsShallAndItsBanMustNot)
+// A contract states duties: ものとする closing a clause is "shall", てはならない after a verb "shall
+// not" and てはいけない "must not", not "thing" with "assume" and "not become"; in their polite forms
+// too, where いけません was 生ける "arrange (flowers)" and なければなりません a noun "have to do".
+TEST_F(EnglishData, AContractsDutyIsShallAndItsBanShallNot)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"甲は乙に代金を支払うものとする。", "Party A shall pay a price to Party B."},
         {"甲は乙に代金を支払うものとします。", "Party A shall pay a price to Party B."},
-        {"彼は本を読んではならない。", "He must not read a book."},
+        {"彼は本を読んではならない。", "He shall not read a book."},
         {"ここで遊んではいけない。", "Do not play in here."},
         {"ここで遊んではいけません。", "Do not play in here."},
         {"ファイルを削除しなければなりません。", "You must delete a file."},
@@ -1416,7 +1416,7 @@ TEST_F(EnglishData, AContractsWordsTakeTheirLawSenses)
     const std::pair<const char*, const char*> rows[] = {
         {"アルファ（以下「甲」という。）は本を読む。", "The alpha (hereinafter \"Party A\" called.) reads a book."},
         {"甲は乙に委託料を支払うものとする。", "Party A shall pay a commission fee to Party B."},
-        {"乙は第三者に秘密情報を開示してはならない。", "Party B must not disclose confidential information to a third party."},
+        {"乙は第三者に秘密情報を開示してはならない。", "Party B shall not disclose confidential information to a third party."},
         {"乙はこれを受託する。", "Party B accepts this."},
         {"本契約は本を含む。", "This Agreement contains a book."},
         {"甲は乙に金100万円を支払う。", "Party A pays a sum of one million yen to Party B."},
@@ -1439,7 +1439,7 @@ TEST_F(EnglishData, AndAndOrJoinTwoNounsIntoOnePhrase)
     ExpectEnglish(rows);
     ASSERT_EQ(UseFieldDictionary("law"), 0);
     EXPECT_EQ(Translate("甲及び乙は、秘密情報を第三者に開示してはならない。"),
-              "Party A and Party B must not disclose confidential information to a third party.");
+              "Party A and Party B shall not disclose confidential information to a third party.");
 }
 
 // なく right after a noun is "without", not a clause "there be no" at the end of the sentence; a
@@ -1450,8 +1450,8 @@ TEST_F(EnglishData, NakuAfterANounIsWithout)
     ASSERT_EQ(UseFieldDictionary("law"), 0);
     const std::pair<const char*, const char*> rows[] = {
         {"乙は、甲の書面による承諾なく、業務を第三者に委託してはならない。",
-         "Party B must not entrust a business to a third party without the written consent of Party A."},
-        {"甲及び乙は、誠意をもって協議する。", "Party A and Party B in good faith confer."},
+         "Party B shall not entrust a business to a third party without the written consent of Party A."},
+        {"甲及び乙は、誠意をもって協議する。", "Party A and Party B confer in good faith."},
     };
     ExpectEnglish(rows);
 }
@@ -1466,7 +1466,7 @@ TEST_F(EnglishData, AContractsServicesAndConsultationTakeTheirLawWords)
     EXPECT_EQ(Translate("ファイルを金曜日までに送ってください。"), "Please send a file by Friday.");
     ASSERT_EQ(UseFieldDictionary("law"), 0);
     const std::pair<const char*, const char*> rows[] = {
-        {"乙は、本件業務を第三者に再委託してはならない。", "Party B must not subcontract the Services to a third party."},
+        {"乙は、本件業務を第三者に再委託してはならない。", "Party B shall not subcontract the Services to a third party."},
         {"甲及び乙は、甲乙協議の上、本契約を変更することができる。",
          "Party A and Party B can change this Agreement upon a consultation between the parties."},
         {"甲は乙に対し、本件業務の対価として、月額金50万円を支払うものとする。",
@@ -1493,13 +1493,61 @@ TEST_F(EnglishData, ToSuruSaysWhatAThingIs)
     ExpectEnglish(plain);
     ASSERT_EQ(UseFieldDictionary("law"), 0);
     const std::pair<const char*, const char*> law[] = {
-        {"費用は、乙の負担とする。", "The cost is the burden of Party B."},
+        {"費用は、乙の負担とする。", "The cost shall be the burden of Party B."},
         {"本契約に関する一切の紛争については、東京地方裁判所を第一審の専属的合意管轄裁判所とする。",
-         "The Tokyo district court is the exclusive agreed jurisdiction court of the first instance about all disputes "
-         "about this Agreement."},
+         "The Tokyo district court shall be the exclusive agreed jurisdiction court of the first instance with respect "
+         "to all disputes concerning this Agreement."},
         {"乙は、10日以内に委託料を支払うものとする。", "Party B shall pay a commission fee within 10 days."},
     };
     ExpectEnglish(law);
+}
+
+// The law field's dictionary chooses a contract's words where other text keeps its own: とする after a
+// noun is "shall be", てはならない "shall not" (an imperative ban still "do not"), いずれの "either",
+// に関して and に関する "in connection with" and "concerning", について "with respect to", ただし
+// "however"; a phrase of terms (同一条件で "on the same terms") follows its verb, and a defined term
+// with its own determiner ("this Agreement") follows its head with "of".
+TEST_F(EnglishData, TheLawFieldChoosesAContractsFunctionWords)
+{
+    struct Row {
+        const char* japanese;
+        const char* plain;
+        const char* law;
+    };
+    const Row rows[] = {
+        {"しきい値は5日とする。", "The threshold is five days.", "The threshold shall be five days."},
+        {"彼は本を読んではならない。", "He must not read a book.", "He shall not read a book."},
+        {"ファイルを削除してはなりません。", "Do not delete a file.", "Do not delete a file."},
+        {"この設定に関して質問があります。", "There is a question about this establishment.",
+         "There is a question in connection with this establishment."},
+        {"バグに関する質問を送ってください。", "Please send the question about the bug.",
+         "Please send the question concerning the bug."},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(Translate(row.japanese), row.plain) << row.japanese;
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    for (const Row& row : rows)
+        EXPECT_EQ(Translate(row.japanese), row.law) << row.japanese;
+    const std::pair<const char*, const char*> law[] = {
+        {"いずれの当事者からも申し出がない。", "There is no notice from either party."},
+        {"いずれの方法も使えます。", "Either method is usable."},
+        {"ただし、甲は本を読む。", "However, Party A reads a book."},
+        {"同一条件で更新される。", "It is renewed on the same terms."},
+        {"本契約の有効期間は、2026年4月1日から1年間とする。",
+         "The term of validity of this Agreement shall be one year from April 1, 2026."},
+        {"本件業務の期間は1年です。", "The period of the Services is one year."},
+    };
+    ExpectEnglish(law);
+}
+
+// A rule in the plain present with its object unsaid and a topic with について speaks of what is done
+// to the topic: the topic is the subject of the passive, not an object of "about" and an invented
+// "I" ("I settle about the problem").
+TEST_F(EnglishData, ARuleSaysWhatIsDoneToItsTopic)
+{
+    EXPECT_EQ(Translate("その問題については、後で解決する。"), "The problem is later settled.");
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    EXPECT_EQ(Translate("この事項については、誠意をもって解決する。"), "This matter is settled in good faith.");
 }
 
 // ことを目的とする names a purpose: "intend to" a clause of the same subject, "intend that" one of its
@@ -1518,7 +1566,7 @@ TEST_F(EnglishData, ACommaClosesThePhraseBeforeIt)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"甲は、乙に対し、委託料を支払うものとする。", "Party A shall pay a commission fee to Party B."},
-        {"乙は、第三者に秘密情報を開示してはならない。", "Party B must not disclose confidential information to a third party."},
+        {"乙は、第三者に秘密情報を開示してはならない。", "Party B shall not disclose confidential information to a third party."},
     };
     ASSERT_EQ(UseFieldDictionary("law"), 0);
     ExpectEnglish(rows);
@@ -1648,8 +1696,8 @@ TEST_F(EnglishData, ATopicStaysWithTheMainPredicate)
     const std::pair<const char*, const char*> rows[] = {
         {"彼は昨日買った本を読んだ。", "He read the book he bought yesterday."},
         {"乙は、本契約に関して知り得た甲の秘密情報を第三者に開示してはならない。",
-         "Party B must not disclose the confidential information of Party A it acquired knowledge about this "
-         "Agreement to a third party."},
+         "Party B shall not disclose the confidential information of Party A it acquired knowledge in connection with "
+         "this Agreement to a third party."},
     };
     ASSERT_EQ(UseFieldDictionary("law"), 0);
     ExpectEnglish(rows);

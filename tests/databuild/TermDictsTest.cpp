@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "TermDicts.h"
 #include "dict/PatriciaIndex.h"
@@ -48,6 +49,31 @@ TEST(TermDictsTest, AFieldDictionaryGivesItsFieldsSenseFirst)
     };
     for (const Case& c : cases)
         EXPECT_EQ(FieldSensesFirst(c.line, {"comp"}), c.ordered) << c.line;
+}
+
+// Hand-written entries go to the field their section names, each with its continuation lines;
+// comments stay out, and an entry outside a section or a section no field has is an error.
+TEST(TermDictsTest, FieldWordsGoToTheFieldTheirSectionNames)
+{
+    std::istringstream text("# notes\n[comp]\n*a(V,S3)\n+1 2\n=1 do(V) 2\n[law]\n# why\n*b(N) = b(N)\n*c(N) = c(N)\n");
+    LossReport report;
+    std::string error;
+    std::vector<std::vector<EntryText>> byField;
+    ASSERT_TRUE(ReadFieldWords(text, byField, report, error)) << error;
+    ASSERT_EQ(byField.size(), TermFields().size());
+    ASSERT_EQ(byField[2].size(), 1U);
+    EXPECT_EQ(byField[2][0].source, "*a(V,S3)\n+1 2\n=1 do(V) 2\n");
+    ASSERT_EQ(byField[0].size(), 2U);
+    EXPECT_EQ(byField[0][1].source, "*c(N) = c(N)\n");
+    EXPECT_TRUE(byField[1].empty());
+
+    for (const char* bad : {"*a(N) = a(N)\n", "[lawful]\n*a(N) = a(N)\n"}) {
+        std::istringstream wrong(bad);
+        byField.clear();
+        error.clear();
+        EXPECT_FALSE(ReadFieldWords(wrong, byField, report, error)) << bad;
+        EXPECT_NE(error.find("line "), std::string::npos) << bad;
+    }
 }
 
 TEST(TermDictsTest, TermHeadwordsAreKanjiKatakanaLongMarkAndMiddleDot)

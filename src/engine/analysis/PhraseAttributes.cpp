@@ -143,7 +143,8 @@ void FillMemberFromElement(PhraseMember& member, const JDCaseElem& elem, std::si
 
 // A frame whose last slot only the phrase right before the predicate fills, and only with と (負担と
 // する "is a burden", 裁判所とする), is no reading of a predicate the text before which does not end in
-// と: it would only leave the search more readings to try for every する. The first frame stays.
+// と: it would only leave the search more readings to try for every する. Such a frame may come first,
+// from a field's dictionary (a contract's "shall be"); one frame stays when all are such.
 void DropFramesWithoutTheirNeighbour(const std::string* text, PhraseNode& node)
 {
     constexpr std::int32_t kImmediate = 25;
@@ -161,7 +162,9 @@ void DropFramesWithoutTheirNeighbour(const std::string* text, PhraseNode& node)
         const JDCaseElem& last = pattern->caseElems.back();
         return last.optional == 0 && last.HasCase(kTo) && last.cases.size() == 1;
     };
-    node.candidates.erase(std::remove_if(node.candidates.begin() + 1, node.candidates.end(), unusable),
+    if (std::all_of(node.candidates.begin(), node.candidates.end(), unusable))
+        return;
+    node.candidates.erase(std::remove_if(node.candidates.begin(), node.candidates.end(), unusable),
                           node.candidates.end());
 }
 

@@ -214,6 +214,35 @@ bool PromotesTopicObject(const PhraseNode& phrase, const Node* subject, const No
     });
 }
 
+// The topic with について that a rule's verb is done to (本契約に定めのない事項については、協議の上
+// 解決する "matters not provided for are settled upon consultation"): the sentence's own verb in the
+// plain present, its object unsaid, its subject the speaker's "I" the generator supplied. A rule
+// speaks of what is done, not of the writer: the topic is the subject of the passive. Null for any
+// other predicate.
+const PhraseNode* RuleTopicOfAboutCase(const PhraseNode& phrase, const Node* subject)
+{
+    constexpr std::int32_t kAboutCase = 0x111;  // について
+    constexpr std::int32_t kObjectCase = 0x102;
+    constexpr std::uint32_t kMarkPast = 0x800;
+    if (!phrase.IsVerb() || (phrase.marks & kMarkPast) != 0 || phrase.data.FindItem(kMasu) >= 0 ||
+        !IsSuppliedSubject(subject))
+        return nullptr;
+    const Node* word = subject->FirstChild();
+    while (word != nullptr && word->IsReal() && word->FirstChild() != nullptr && word->FirstChild()->IsReal())
+        word = word->FirstChild();
+    if (word == nullptr || !word->IsReal() || word->kind != Node::kI || word->text != "I")
+        return nullptr;
+    const PhraseCandidate* frame = phrase.GetCurrentCandidate();
+    if (frame == nullptr || std::none_of(frame->members.begin(), frame->members.end(), [](const PhraseMember& member) {
+            return member.GetCaseCode(0) == kObjectCase && !IsRealPhrase(GetMemberPhrase(member));
+        }))
+        return nullptr;
+    for (const PhraseNode* q = phrase.FirstChild(); IsRealPhrase(q); q = q->next)
+        if (q->caseCode == kAboutCase && IsTopicNoun(*q) && !NamesCircumstance(*q))
+            return q;
+    return nullptr;
+}
+
 const char* ConditionNounWord(const PhraseNode& phrase);
 bool IsConditionOrTimeNoun(const PhraseNode& phrase);
 
@@ -1611,6 +1640,21 @@ void MoveWellAfterVerb(Node* verbs)
         verbs->InsertAfter(adverb);
 }
 
+// Whether an adverb group is one word the dictionary says as a prepositional phrase of manner or
+// terms ("in good faith", "on the same terms"): it follows the verb's complements as such a phrase
+// would; before the verb it split the clause ("they in good faith confer"). Set phrases that link or
+// frame a sentence ("in addition", "in general", "by the way") keep their place.
+bool IsMannerPhraseAdverb(const Node* group)
+{
+    const Node* word = group->FirstChild();
+    if (word == nullptr || !word->IsReal() || word->kind != Node::kD || (word->next != nullptr && word->next->IsReal()))
+        return false;
+    for (const char* lead : {"in good ", "in bad ", "on the same ", "upon ", "with due "})
+        if (word->text.starts_with(lead))
+            return true;
+    return false;
+}
+
 // Dependents placed after the others: adverbs before the verb phrase (when the clause has a verb and
 // a subject), the rest at the end of the complements.
 void PlaceDeferred(EnglishGenerator& generator, const std::vector<PhraseNode*>& deferred, EnglishNode* verbs,
@@ -1639,7 +1683,7 @@ void PlaceDeferred(EnglishGenerator& generator, const std::vector<PhraseNode*>& 
         // An adverb its particle gave a preposition ("from tomorrow") follows the verb as a
         // prepositional phrase would.
         const Node* lead = group->FirstChild();
-        const bool prepositional = lead != nullptr && lead->IsReal() && lead->kind == Node::kP;
+        const bool prepositional = (lead != nullptr && lead->IsReal() && lead->kind == Node::kP) || IsMannerPhraseAdverb(group);
         if (d->IsAdverb() && IsPlainJEMode() && adverbsBeforeVerb && !prepositional)
             PlaceAdverbByVerb(*d, group, verbs, complements);
         else
@@ -2378,6 +2422,13 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
                 PromotesTopicObject(*phrase, subject, results.passiveCandidate)) {
                 ReplaceSubjectWord(subject, subject->FirstChild(), results.passiveCandidate->Unlink());
                 promoted = true;
+            } else if (const PhraseNode* topic = verbWord != nullptr && verbWord->kind == Node::kV &&
+                                                         (m_level == 1 || IsUnderClosingMark(phrase)) &&
+                                                         !IsPassive(*phrase)
+                                                     ? RuleTopicOfAboutCase(*phrase, subject)
+                                                     : nullptr;
+                       topic != nullptr && PromoteAboutTopic(clause, subject, *topic)) {
+                promoted = true;
             } else if (IsKind(subject, Node::kSUBJP) && verbWord != nullptr && verbWord->kind != Node::kBE) {
                 Node* gap = subject->FirstChild();
                 if (IsKind(gap, Node::kNULLP) && gap->code == kOriginGap && gap->TestFeature(33)) {
@@ -2430,6 +2481,20 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
         delete clause;
         throw;
     }
+}
+
+bool EnglishGenerator::PromoteAboutTopic(EnglishNode* clause, EnglishNode* subject, const PhraseNode& topic)
+{
+    Node* said = NodeOfPhrase(clause, &topic);
+    if (said == nullptr || said == subject || said->parent == nullptr)
+        return false;
+    // Its "about" goes: the noun is the subject itself.
+    Node* lead = said->FirstChild();
+    if (lead == nullptr || !lead->IsReal() || lead->kind != Node::kP)
+        return false;
+    delete lead->Unlink();
+    ReplaceSubjectWord(subject, subject->FirstChild(), said->Unlink());
+    return true;
 }
 
 void EnglishGenerator::ReplaceSubjectWord(EnglishNode* subject, EnglishNode* old, EnglishNode* replacement)

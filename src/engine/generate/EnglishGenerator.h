@@ -157,6 +157,9 @@ public:
     // and frees old: the level slot that held old holds replacement, and the group takes its person
     // and number.
     void ReplaceSubjectWord(EnglishNode* subject, EnglishNode* old, EnglishNode* replacement);
+    // Makes the noun of a topic with について the subject in place of the supplied one, its "about"
+    // left out; false when the clause does not hold it as a phrase led by its preposition.
+    bool PromoteAboutTopic(EnglishNode* clause, EnglishNode* subject, const PhraseNode& topic);
     // Puts replacement (unlinked) in the place of old and frees old; a level slot that held old holds
     // replacement, so that a nested clause that reads the slot never meets a deleted node.
     void ReplaceNode(EnglishNode* old, EnglishNode* replacement);

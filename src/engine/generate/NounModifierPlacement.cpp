@@ -173,6 +173,28 @@ bool IsClassifierNoun(const PhraseNode& member, const JDTransElem* elem, const E
     return !IsRealPhrase(inner->prev) && (IsCompoundMember(*inner) || inner->IsBareNoun());
 }
 
+// A noun whose translation says its own determiner before its word (本契約 "this Agreement", 本件業務
+// "the Services") names one thing as a name does: it follows its head with "of" ("the term of this
+// Agreement"), never stands before it as a noun adjunct ("this Agreement term").
+bool SaysItsOwnDeterminer(const PhraseNode& member)
+{
+    const JDEntry* entry = member.data.entry;
+    const JDTrans* trans = entry != nullptr && member.headPos.IsValid() ? entry->GetTransAt(member.headPos) : nullptr;
+    if (trans == nullptr || trans->current <= 0)
+        return false;
+    // "the" before a word of everyday language ("the past") makes no name of it: that word still
+    // classifies ("the past Debian"); a defined term is capitalised.
+    const JDTransElem* own = trans->GetCurrentElem();
+    const bool definedTerm = own != nullptr && own->word != nullptr && !own->word->text.empty() &&
+                             own->word->text.front() >= 'A' && own->word->text.front() <= 'Z';
+    for (std::int32_t i = 0; i < trans->current && static_cast<std::size_t>(i) < trans->elems.size(); ++i) {
+        const JDTransElem& before = trans->elems[static_cast<std::size_t>(i)];
+        if (before.word != nullptr && (before.word->text == "this" || (before.word->text == "the" && definedTerm)))
+            return true;
+    }
+    return false;
+}
+
 // A noun joined to its head by the attributive な (クリチカルな情報, 不整合な混合) describes the head as
 // an adjective would: it stands before it whatever the head, never after "of". The analysis reads
 // the な as the の it joins like, so only the text tells them apart.
@@ -926,7 +948,7 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                         InsertPost(slots, GenerateNounPhrase(of), true);
                 }
             } else if (IsPlainJEMode() && position != kAfter &&
-                       (HasAttributiveNa(*member) || IsClassifierNoun(*member, elem, head))) {
+                       (HasAttributiveNa(*member) || (IsClassifierNoun(*member, elem, head) && !SaysItsOwnDeterminer(*member)))) {
                 NounGroupRequest request;
                 request.articleRequest = kDefiniteWanted;
                 EnglishNode* noun = BuildNounGroup(member, request);

@@ -271,12 +271,12 @@ void CanBecomesMay(VerbGroupItemList& items)
     }
 }
 
-// A prohibition said as an imperative (削除してはいけません "do not delete"): its "must not" is
-// "do not".
+// A prohibition said as an imperative (削除してはいけません "do not delete"): its "must not", or a
+// contract's "shall not", is "do not".
 void MustNotBecomesDoNot(VerbGroupItemList& items)
 {
     for (auto it = items.begin(); it != items.end(); ++it) {
-        if (it->kind != VerbGroupItem::kModal || it->text != "must")
+        if (it->kind != VerbGroupItem::kModal || (it->text != "must" && it->text != "shall"))
             continue;
         const auto following = std::next(it);
         if (following != items.end() && (following->IsCode(kVgNot) || following->text == "not"))
