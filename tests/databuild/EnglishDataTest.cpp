@@ -2421,6 +2421,21 @@ TEST_F(EnglishData, ToAfterAPlainVerbIsWhenUnlessAVerbOfSayingQuotesIt)
     }
 }
 
+// と after the plain form of an adjective in い is a condition too, and the が phrase right before the
+// adjective is its subject, not the subject of the predicate after it. A な-adjective's stem before と
+// says what a thing becomes (必要となる), and a verb of thinking still quotes the clause.
+TEST_F(EnglishData, ToAfterAnAdjectiveInIIsWhenWithItsOwnSubject)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルがないと、エラーになります。", "When there is no file, it becomes an error."},
+        {"ファイルが古いと、エラーになります。", "When a file is old, it becomes an error."},
+        {"ファイルがないとプログラムが終了します。", "A program ends when there is no file."},
+        {"管理作業が必要となる。", "A management task becomes needed."},
+        {"このファイルが良いと思います。", "You think this file is good."},
+    };
+    ExpectEnglish(rows);
+}
+
 // ましょう after a verb's stem proposes to do it together: "let's", with no subject of its own; after
 // てみる it proposes a try, never the speaker's "I will try", also where a colon closes the sentence.
 TEST_F(EnglishData, MashouIsLets)

@@ -112,6 +112,32 @@ bool IsBecomeVerb(const PhraseNode& node)
     return head == "\x82\xC8" || head == "\x90\xAC";  // な(る), 成(る)
 }
 
+// An adjective whose text reads い and then と (ないと, 古いと), not でないと: the plain form of an
+// adjective in い with the particle of condition. A な-adjective's stem before と (一目瞭然とされる,
+// 必要となる) says what a thing is taken for or becomes.
+bool IsAdjectiveInIWithTo(const std::string& text, const PhraseNode& node)
+{
+    const std::size_t end = std::min<std::size_t>(node.data.end, text.size());
+    const auto reads = [&text](std::size_t at, const char* kana) {
+        return at != std::string::npos && text.compare(at, 2, kana) == 0;
+    };
+    // The starts of the last three characters before the one at `at`.
+    std::size_t third = std::string::npos;
+    std::size_t second = std::string::npos;
+    std::size_t last = std::string::npos;
+    for (std::size_t at = node.data.start; at < end;) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t width = (lead >= 0x81 && lead <= 0x9F) || lead >= 0xE0 ? 2 : 1;
+        if (width == 2 && at + 1 < end && reads(at, "\x82\xC6"))  // と
+            return reads(last, "\x82\xA2") && !(reads(second, "\x82\xC8") && reads(third, "\x82\xC5"));  // い; でな
+        third = second;
+        second = last;
+        last = width == 2 ? at : std::string::npos;
+        at += width;
+    }
+    return false;
+}
+
 // The phrase's case particle reads "by" before its noun and nothing after it.
 bool ReadsBy(const PhraseNode& node)
 {
@@ -887,6 +913,16 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
                 }
             }
         }
+    }
+    // A が subject right before an adjective with と (設定がないと, ファイルが古いと) is that adjective's:
+    // the adjective with と is a condition of the predicate after it, and on that predicate the subject
+    // leaves the condition without one ("the file becomes an error old").
+    if (child->caseCode == 0x101 && child->IsNounLike() && !IsComma(*child) && head->IsPredicate() &&
+        child->index + 1 < head->index) {
+        const PhraseNode* following = CurrentNode(child->index + 1);
+        if (IsRealPhrase(following) && following->IsAdjective() && following->caseCode == 0x106 &&
+            following->data.start == child->data.end && IsAdjectiveInIWithTo(m_inputText, *following))
+            cost += 12;
     }
     // A verb closed by a comma in a form that cannot modify a noun (行われ、, 修正するには、) joins the
     // clause after it as a conjunctive particle does: on a noun it becomes a clause about that noun

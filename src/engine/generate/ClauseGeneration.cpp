@@ -1202,14 +1202,16 @@ bool IsSettingClause(const EnglishNode* clause, const EnglishNode* verbs)
 
 // Whether a clause before と is the condition of the verb it depends on (ボタンを押すと、ウィンドウが
 // 開きます "when I press the button, the window opens") and not what a verb of saying or thinking
-// quotes (来ると言った "said that he came"): と follows a plain verb that is not past, and the verb
-// after it (its English, as the dictionary gives it) says nothing.
+// quotes (来ると言った "said that he came"): と follows a plain verb that is not past, or the plain
+// form of an adjective in い (設定がないと起動しません "when there is no setting, it does not start"),
+// and the verb after it (its English, as the dictionary gives it) says nothing. A な-adjective's
+// stem before と (必要となる) is what something becomes, and でないと is left to the copula.
 bool IsConditionalTo(const PhraseNode& clause, const EnglishNode* verbs)
 {
     constexpr std::int32_t kCaseTo = 0x106;
     constexpr std::int32_t kPast = 0x3001;
     constexpr std::int32_t kVolitional = 0xD000;  // 削除しようと "about to delete"
-    if (!clause.IsVerb() || clause.caseCode != kCaseTo || verbs == nullptr ||
+    if (!(clause.IsVerb() || clause.IsAdjective()) || clause.caseCode != kCaseTo || verbs == nullptr ||
         std::any_of(clause.data.items.begin(), clause.data.items.end(), [](const BDataItem& item) {
             return item.code == kPast || item.code == kVolitional || (item.code & 0xF000) == 0x4000;
         }))
@@ -1222,6 +1224,13 @@ bool IsConditionalTo(const PhraseNode& clause, const EnglishNode* verbs)
         tail.remove_suffix(comma.size());
     if (!tail.ends_with(to))
         return false;
+    if (clause.IsAdjective()) {
+        tail.remove_suffix(to.size());
+        const std::string i = "\x82\xA2";                         // い
+        const std::string deNai = "\x82\xC5\x82\xC8\x82\xA2";  // でない
+        if (!tail.ends_with(i) || tail.ends_with(deNai))
+            return false;
+    }
     const EnglishNode* verb = nullptr;
     for (const EnglishNode* word = verbs->FirstChild(); word != nullptr && word->IsReal(); word = word->next)
         if (word->kind == Node::kV || word->kind == Node::kBE) {
