@@ -2436,6 +2436,19 @@ TEST_F(EnglishData, ToAfterAnAdjectiveInIIsWhenWithItsOwnSubject)
     ExpectEnglish(rows);
 }
 
+// A て-form closed by a comma is a step or a case of the sentence's predicate, not of a clause that
+// modifies a noun after it: the step stays a clause of its own before the main one.
+TEST_F(EnglishData, ATeFormWithACommaBelongsToTheSentencesPredicate)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルを保存して、インストールされたパッケージを追跡するのに用います。",
+         "Preserve a file and use for chasing an installed package."},
+    };
+    ExpectEnglish(rows);
+    const std::string evenIf = Translate("ディレクトリーの中が消去されても、ディレクトリー中からガイドとなる情報を復元できます。");
+    EXPECT_EQ(evenIf.rfind("Even if the directory", 0), 0u) << evenIf;
+}
+
 // ましょう after a verb's stem proposes to do it together: "let's", with no subject of its own; after
 // てみる it proposes a try, never the speaker's "I will try", also where a colon closes the sentence.
 TEST_F(EnglishData, MashouIsLets)

@@ -768,6 +768,15 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
                 cost += 12;
         }
     }
+    // A て-form closed by a comma (保存して、, 消去しても、) joins its clause to the sentence's predicate as
+    // the step or the case before it: the comma marks the end of a clause of the sentence. Hung on a
+    // predicate that modifies a noun, it leaves the main clause without it and makes the noun's
+    // clause a maze ("use for tracking the package you store ... and was installed"). Without the
+    // comma a て-form inside such a clause is common and left alone.
+    if (child->conjunctiveCode == 0x507 && IsComma(*child) && child->IsPredicate() && head->IsPredicate() &&
+        !IsComma(*head) && head->conjunctiveCode == 0 && head->caseCode == 0 && IsRealPhrase(head->parent) &&
+        head->parent->IsNounLike())
+        cost += 20;
     // A topic before a clause closed by a comma, on a verb whose subject is a が phrase after that clause,
     // is the clause's subject: in 多くのコマンドは設定を保存し、その内容で挙動が変わります the commands store
     // the settings; the behaviour is what changes.
