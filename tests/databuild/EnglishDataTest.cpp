@@ -2436,6 +2436,20 @@ TEST_F(EnglishData, ToAfterAnAdjectiveInIIsWhenWithItsOwnSubject)
     ExpectEnglish(rows);
 }
 
+// もし before a clause of condition (ば, なら, たら, と) says the "if" of the clause's connector: it is
+// said once, also where the analysis hangs もし on the predicate after the condition.
+TEST_F(EnglishData, MoshiIsTheIfOfItsConditionSaidOnce)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"もしファイルがあれば、それを削除します。", "If there is a file, delete that."},
+        {"もし非英語環境を使っているならば、プログラムを実行します。", "If you use a non-English environment, execute a program."},
+        {"もしファイルを削除したら、再起動してください。", "If you delete a file, please restart."},
+        {"もしファイルを削除すると、エラーになります。", "If you delete a file, it becomes an error."},
+        {"もしファイルが古いと、エラーになります。", "If a file is old, it becomes an error."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A て-form closed by a comma is a step or a case of the sentence's predicate, not of a clause that
 // modifies a noun after it: the step stays a clause of its own before the main one.
 TEST_F(EnglishData, ATeFormWithACommaBelongsToTheSentencesPredicate)

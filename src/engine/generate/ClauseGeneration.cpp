@@ -1097,6 +1097,19 @@ bool IsMoshi(const PhraseNode& phrase)
     return text == "\x82\xE0\x82\xB5" || text == "\x82\xE0\x82\xB5\x82\xE0";  // もし, もしも
 }
 
+// The last もし among the phrases from first up to end that fills no slot and is not said yet, marked
+// as said: the connector of the condition it belongs to says its "if". Null when there is none.
+PhraseNode* TakeMoshi(PhraseNode* first, const PhraseNode* end)
+{
+    PhraseNode* moshi = nullptr;
+    for (PhraseNode* child = first; IsRealPhrase(child) && child != end; child = child->next)
+        if (child->IsAdverb() && child->memberNumber == 0 && child->consumedMark == 0 && IsMoshi(*child)) {
+            child->consumedMark = 1;
+            moshi = child;
+        }
+    return moshi;
+}
+
 // Whether the phrase is 場合 or とき (時, 際) after its clause: a condition or a time, not ため.
 bool IsConditionOrTimeNoun(const PhraseNode& phrase)
 {
@@ -2468,18 +2481,12 @@ EnglishNode* EnglishGenerator::GenerateConditionClause(PhraseNode* noun, const c
     const bool purpose = std::string(word) == kPurposeWord;
     // The analysis may hang it on the predicate the condition is for, before the noun.
     PhraseNode* moshi = nullptr;
-    const auto takeMoshi = [&](PhraseNode* first, const PhraseNode* end) {
-        for (PhraseNode* child = first; IsRealPhrase(child) && child != end; child = child->next)
-            if (child->IsAdverb() && child->memberNumber == 0 && child->consumedMark == 0 && IsMoshi(*child)) {
-                child->consumedMark = 1;
-                moshi = child;
-                word = "if";
-            }
-    };
     if (!purpose && predicate != nullptr) {
-        takeMoshi(predicate->FirstChild(), nullptr);
+        moshi = TakeMoshi(predicate->FirstChild(), nullptr);
         if (moshi == nullptr && IsRealPhrase(noun->parent))
-            takeMoshi(noun->parent->FirstChild(), noun);
+            moshi = TakeMoshi(noun->parent->FirstChild(), noun);
+        if (moshi != nullptr)
+            word = "if";
     }
     GenPhraseWork work;
     Node* sub = GenerateClause(predicate, purpose ? kGinfoTo : 0, work, 0);
@@ -2562,6 +2569,16 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
             continue;
         }
         if (c->IsPredicate() || (c->state & 0x400000)) {
+            // もし in a clause of condition (もしファイルがあれば, もし削除すると) says the "if" its connector
+            // says: the connector says it once ("if there is a file", not "if there if is a file"). The
+            // analysis may hang it on the predicate the condition is for, before the clause.
+            constexpr std::int32_t kConditionBa = 0x501;  // ば, なら, たら
+            PhraseNode* moshi = nullptr;
+            if (IsPlainJEMode() && (c->conjunctiveCode == kConditionBa || IsConditionalTo(*c, verbs))) {
+                moshi = TakeMoshi(c->FirstChild(), nullptr);
+                if (moshi == nullptr)
+                    moshi = TakeMoshi(phrase->FirstChild(), c);
+            }
             GenPhraseWork work;
             Node* sub = GenerateClause(c, 0, work, 0);
             if (sub == nullptr)
@@ -2599,6 +2616,10 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
             if (IsPlainJEMode() && sub->kind == Node::kCC && IsKind(sub->FirstChild(), Node::kDSM) &&
                 sub->FirstChild()->text.empty() && IsConditionalTo(*c, verbs))
                 sub->FirstChild()->text = "when";
+            if (moshi != nullptr && sub->kind == Node::kCC && IsKind(sub->FirstChild(), Node::kDSM)) {
+                sub->FirstChild()->text = "if";
+                sub->FirstChild()->SetRelatedPhrase(moshi);
+            }
             const bool fronted = m_level <= 1 && (sub->code == kOriginFrontedClause ||
                                                   (c->tailCodes[2] == kCommaLink && deferredCount <= 1 &&
                                                    deferredCount == looked - 1));
