@@ -923,14 +923,16 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
             }
         }
     }
-    // A が subject right before an adjective with と (設定がないと, ファイルが古いと) is that adjective's:
-    // the adjective with と is a condition of the predicate after it, and on that predicate the subject
-    // leaves the condition without one ("the file becomes an error old").
+    // A が subject right before an adjective of condition, with と (設定がないと, ファイルが古いと) or with
+    // ば, なら or たら (ファイルがなければ, 必要なら), is that adjective's: the adjective is a condition of
+    // the predicate after it, and on that predicate the subject leaves the condition without one ("the
+    // file becomes an error old", "a file, please create if there is no").
     if (child->caseCode == 0x101 && child->IsNounLike() && !IsComma(*child) && head->IsPredicate() &&
         child->index + 1 < head->index) {
         const PhraseNode* following = CurrentNode(child->index + 1);
-        if (IsRealPhrase(following) && following->IsAdjective() && following->caseCode == 0x106 &&
-            following->data.start == child->data.end && IsAdjectiveInIWithTo(m_inputText, *following))
+        if (IsRealPhrase(following) && following->IsAdjective() && following->data.start == child->data.end &&
+            (following->conjunctiveCode == 0x501 ||
+             (following->caseCode == 0x106 && IsAdjectiveInIWithTo(m_inputText, *following))))
             cost += 12;
     }
     // A verb closed by a comma in a form that cannot modify a noun (行われ、, 修正するには、) joins the
