@@ -2423,13 +2423,14 @@ TEST_F(EnglishData, ToAfterAPlainVerbIsWhenUnlessAVerbOfSayingQuotesIt)
 
 // と after the plain form of an adjective in い is a condition too, and the が phrase right before the
 // adjective is its subject, not the subject of the predicate after it, as it is before an adjective with
-// ば or たら. A な-adjective's stem before と says what a thing becomes (必要となる), and a verb of
-// thinking still quotes the clause.
+// ば or たら, or before ない in any form. A な-adjective's stem before と says what a thing becomes
+// (必要となる), and a verb of thinking still quotes the clause.
 TEST_F(EnglishData, ToAfterAnAdjectiveInIIsWhenWithItsOwnSubject)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"ファイルがなければ、再起動してください。", "If there is no file, please restart."},
         {"ファイルがなかったら、再起動してください。", "If there is no file, please restart."},
+        {"問題がないことを確認します。", "Confirm that there is no problem."},
         {"ファイルがないと、エラーになります。", "When there is no file, it becomes an error."},
         {"ファイルが古いと、エラーになります。", "When a file is old, it becomes an error."},
         {"ファイルがないとプログラムが終了します。", "A program ends when there is no file."},

@@ -138,6 +138,12 @@ bool IsAdjectiveInIWithTo(const std::string& text, const PhraseNode& node)
     return false;
 }
 
+// ない "there is no" (ファイルがない), the adjective whose subject is what is missing.
+bool IsNai(const PhraseNode& node)
+{
+    return node.IsAdjective() && node.data.entry != nullptr && node.data.entry->headword == "\x82\xC8";  // な(い)
+}
+
 // The phrase's case particle reads "by" before its noun and nothing after it.
 bool ReadsBy(const PhraseNode& node)
 {
@@ -926,12 +932,14 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
     // A が subject right before an adjective of condition, with と (設定がないと, ファイルが古いと) or with
     // ば, なら or たら (ファイルがなければ, 必要なら), is that adjective's: the adjective is a condition of
     // the predicate after it, and on that predicate the subject leaves the condition without one ("the
-    // file becomes an error old", "a file, please create if there is no").
+    // file becomes an error old", "a file, please create if there is no"). So is a が phrase right
+    // before ない in any form: what is missing (問題がないことを確認します "confirm that there is no
+    // problem", not "a problem confirms that there is no").
     if (child->caseCode == 0x101 && child->IsNounLike() && !IsComma(*child) && head->IsPredicate() &&
         child->index + 1 < head->index) {
         const PhraseNode* following = CurrentNode(child->index + 1);
         if (IsRealPhrase(following) && following->IsAdjective() && following->data.start == child->data.end &&
-            (following->conjunctiveCode == 0x501 ||
+            (following->conjunctiveCode == 0x501 || IsNai(*following) ||
              (following->caseCode == 0x106 && IsAdjectiveInIWithTo(m_inputText, *following))))
             cost += 12;
     }
