@@ -2539,6 +2539,52 @@ TEST_F(EnglishData, ToAfterAPlainVerbIsWhenUnlessAVerbOfSayingQuotesIt)
     }
 }
 
+// と after the plain form of an adjective in い is a condition too, and the が phrase right before the
+// adjective is its subject, not the subject of the predicate after it, as it is before an adjective with
+// ば or たら, or before ない in any form. A な-adjective's stem before と says what a thing becomes
+// (必要となる), and a verb of thinking still quotes the clause.
+TEST_F(EnglishData, ToAfterAnAdjectiveInIIsWhenWithItsOwnSubject)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルがなければ、再起動してください。", "If there is no file, please restart."},
+        {"ファイルがなかったら、再起動してください。", "If there is no file, please restart."},
+        {"問題がないことを確認します。", "Confirm that there is no problem."},
+        {"ファイルがないと、エラーになります。", "When there is no file, it becomes an error."},
+        {"ファイルが古いと、エラーになります。", "When a file is old, it becomes an error."},
+        {"ファイルがないとプログラムが終了します。", "A program ends when there is no file."},
+        {"管理作業が必要となる。", "A management task becomes needed."},
+        {"このファイルが良いと思います。", "You think this file is good."},
+    };
+    ExpectEnglish(rows);
+}
+
+// もし before a clause of condition (ば, なら, たら, と) says the "if" of the clause's connector: it is
+// said once, also where the analysis hangs もし on the predicate after the condition.
+TEST_F(EnglishData, MoshiIsTheIfOfItsConditionSaidOnce)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"もしファイルがあれば、それを削除します。", "If there is a file, delete that."},
+        {"もし非英語環境を使っているならば、プログラムを実行します。", "If you use a non-English environment, execute a program."},
+        {"もしファイルを削除したら、再起動してください。", "If you delete a file, please restart."},
+        {"もしファイルを削除すると、エラーになります。", "If you delete a file, it becomes an error."},
+        {"もしファイルが古いと、エラーになります。", "If a file is old, it becomes an error."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A て-form closed by a comma is a step or a case of the sentence's predicate, not of a clause that
+// modifies a noun after it: the step stays a clause of its own before the main one.
+TEST_F(EnglishData, ATeFormWithACommaBelongsToTheSentencesPredicate)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルを保存して、インストールされたパッケージを追跡するのに用います。",
+         "Preserve a file and use for chasing an installed package."},
+    };
+    ExpectEnglish(rows);
+    const std::string evenIf = Translate("ディレクトリーの中が消去されても、ディレクトリー中からガイドとなる情報を復元できます。");
+    EXPECT_EQ(evenIf.rfind("Even if the directory", 0), 0u) << evenIf;
+}
+
 // ましょう after a verb's stem proposes to do it together: "let's", with no subject of its own; after
 // てみる it proposes a try, never the speaker's "I will try", also where a colon closes the sentence.
 TEST_F(EnglishData, MashouIsLets)

@@ -112,6 +112,38 @@ bool IsBecomeVerb(const PhraseNode& node)
     return head == "\x82\xC8" || head == "\x90\xAC";  // な(る), 成(る)
 }
 
+// An adjective whose text reads い and then と (ないと, 古いと), not でないと: the plain form of an
+// adjective in い with the particle of condition. A な-adjective's stem before と (一目瞭然とされる,
+// 必要となる) says what a thing is taken for or becomes.
+bool IsAdjectiveInIWithTo(const std::string& text, const PhraseNode& node)
+{
+    const std::size_t end = std::min<std::size_t>(node.data.end, text.size());
+    const auto reads = [&text](std::size_t at, const char* kana) {
+        return at != std::string::npos && text.compare(at, 2, kana) == 0;
+    };
+    // The starts of the last three characters before the one at `at`.
+    std::size_t third = std::string::npos;
+    std::size_t second = std::string::npos;
+    std::size_t last = std::string::npos;
+    for (std::size_t at = node.data.start; at < end;) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t width = (lead >= 0x81 && lead <= 0x9F) || lead >= 0xE0 ? 2 : 1;
+        if (width == 2 && at + 1 < end && reads(at, "\x82\xC6"))  // と
+            return reads(last, "\x82\xA2") && !(reads(second, "\x82\xC8") && reads(third, "\x82\xC5"));  // い; でな
+        third = second;
+        second = last;
+        last = width == 2 ? at : std::string::npos;
+        at += width;
+    }
+    return false;
+}
+
+// ない "there is no" (ファイルがない), the adjective whose subject is what is missing.
+bool IsNai(const PhraseNode& node)
+{
+    return node.IsAdjective() && node.data.entry != nullptr && node.data.entry->headword == "\x82\xC8";  // な(い)
+}
+
 // The phrase's case particle reads "by" before its noun and nothing after it.
 bool ReadsBy(const PhraseNode& node)
 {
@@ -742,6 +774,15 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
                 cost += 12;
         }
     }
+    // A て-form closed by a comma (保存して、, 消去しても、) joins its clause to the sentence's predicate as
+    // the step or the case before it: the comma marks the end of a clause of the sentence. Hung on a
+    // predicate that modifies a noun, it leaves the main clause without it and makes the noun's
+    // clause a maze ("use for tracking the package you store ... and was installed"). Without the
+    // comma a て-form inside such a clause is common and left alone.
+    if (child->conjunctiveCode == 0x507 && IsComma(*child) && child->IsPredicate() && head->IsPredicate() &&
+        !IsComma(*head) && head->conjunctiveCode == 0 && head->caseCode == 0 && IsRealPhrase(head->parent) &&
+        head->parent->IsNounLike())
+        cost += 20;
     // A topic before a clause closed by a comma, on a verb whose subject is a が phrase after that clause,
     // is the clause's subject: in 多くのコマンドは設定を保存し、その内容で挙動が変わります the commands store
     // the settings; the behaviour is what changes.
@@ -887,6 +928,20 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
                 }
             }
         }
+    }
+    // A が subject right before an adjective of condition, with と (設定がないと, ファイルが古いと) or with
+    // ば, なら or たら (ファイルがなければ, 必要なら), is that adjective's: the adjective is a condition of
+    // the predicate after it, and on that predicate the subject leaves the condition without one ("the
+    // file becomes an error old", "a file, please create if there is no"). So is a が phrase right
+    // before ない in any form: what is missing (問題がないことを確認します "confirm that there is no
+    // problem", not "a problem confirms that there is no").
+    if (child->caseCode == 0x101 && child->IsNounLike() && !IsComma(*child) && head->IsPredicate() &&
+        child->index + 1 < head->index) {
+        const PhraseNode* following = CurrentNode(child->index + 1);
+        if (IsRealPhrase(following) && following->IsAdjective() && following->data.start == child->data.end &&
+            (following->conjunctiveCode == 0x501 || IsNai(*following) ||
+             (following->caseCode == 0x106 && IsAdjectiveInIWithTo(m_inputText, *following))))
+            cost += 12;
     }
     // A verb closed by a comma in a form that cannot modify a noun (行われ、, 修正するには、) joins the
     // clause after it as a conjunctive particle does: on a noun it becomes a clause about that noun

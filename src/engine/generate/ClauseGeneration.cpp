@@ -1126,6 +1126,19 @@ bool IsMoshi(const PhraseNode& phrase)
     return text == "\x82\xE0\x82\xB5" || text == "\x82\xE0\x82\xB5\x82\xE0";  // もし, もしも
 }
 
+// The last もし among the phrases from first up to end that fills no slot and is not said yet, marked
+// as said: the connector of the condition it belongs to says its "if". Null when there is none.
+PhraseNode* TakeMoshi(PhraseNode* first, const PhraseNode* end)
+{
+    PhraseNode* moshi = nullptr;
+    for (PhraseNode* child = first; IsRealPhrase(child) && child != end; child = child->next)
+        if (child->IsAdverb() && child->memberNumber == 0 && child->consumedMark == 0 && IsMoshi(*child)) {
+            child->consumedMark = 1;
+            moshi = child;
+        }
+    return moshi;
+}
+
 // Whether the phrase is 場合 or とき (時, 際) after its clause: a condition or a time, not ため.
 bool IsConditionOrTimeNoun(const PhraseNode& phrase)
 {
@@ -1231,14 +1244,16 @@ bool IsSettingClause(const EnglishNode* clause, const EnglishNode* verbs)
 
 // Whether a clause before と is the condition of the verb it depends on (ボタンを押すと、ウィンドウが
 // 開きます "when I press the button, the window opens") and not what a verb of saying or thinking
-// quotes (来ると言った "said that he came"): と follows a plain verb that is not past, and the verb
-// after it (its English, as the dictionary gives it) says nothing.
+// quotes (来ると言った "said that he came"): と follows a plain verb that is not past, or the plain
+// form of an adjective in い (設定がないと起動しません "when there is no setting, it does not start"),
+// and the verb after it (its English, as the dictionary gives it) says nothing. A な-adjective's
+// stem before と (必要となる) is what something becomes, and でないと is left to the copula.
 bool IsConditionalTo(const PhraseNode& clause, const EnglishNode* verbs)
 {
     constexpr std::int32_t kCaseTo = 0x106;
     constexpr std::int32_t kPast = 0x3001;
     constexpr std::int32_t kVolitional = 0xD000;  // 削除しようと "about to delete"
-    if (!clause.IsVerb() || clause.caseCode != kCaseTo || verbs == nullptr ||
+    if (!(clause.IsVerb() || clause.IsAdjective()) || clause.caseCode != kCaseTo || verbs == nullptr ||
         std::any_of(clause.data.items.begin(), clause.data.items.end(), [](const BDataItem& item) {
             return item.code == kPast || item.code == kVolitional || (item.code & 0xF000) == 0x4000;
         }))
@@ -1251,6 +1266,13 @@ bool IsConditionalTo(const PhraseNode& clause, const EnglishNode* verbs)
         tail.remove_suffix(comma.size());
     if (!tail.ends_with(to))
         return false;
+    if (clause.IsAdjective()) {
+        tail.remove_suffix(to.size());
+        const std::string i = "\x82\xA2";                         // い
+        const std::string deNai = "\x82\xC5\x82\xC8\x82\xA2";  // でない
+        if (!tail.ends_with(i) || tail.ends_with(deNai))
+            return false;
+    }
     const EnglishNode* verb = nullptr;
     for (const EnglishNode* word = verbs->FirstChild(); word != nullptr && word->IsReal(); word = word->next)
         if (word->kind == Node::kV || word->kind == Node::kBE) {
@@ -2524,18 +2546,12 @@ EnglishNode* EnglishGenerator::GenerateConditionClause(PhraseNode* noun, const c
     const bool purpose = std::string(word) == kPurposeWord;
     // The analysis may hang it on the predicate the condition is for, before the noun.
     PhraseNode* moshi = nullptr;
-    const auto takeMoshi = [&](PhraseNode* first, const PhraseNode* end) {
-        for (PhraseNode* child = first; IsRealPhrase(child) && child != end; child = child->next)
-            if (child->IsAdverb() && child->memberNumber == 0 && child->consumedMark == 0 && IsMoshi(*child)) {
-                child->consumedMark = 1;
-                moshi = child;
-                word = "if";
-            }
-    };
     if (!purpose && predicate != nullptr) {
-        takeMoshi(predicate->FirstChild(), nullptr);
+        moshi = TakeMoshi(predicate->FirstChild(), nullptr);
         if (moshi == nullptr && IsRealPhrase(noun->parent))
-            takeMoshi(noun->parent->FirstChild(), noun);
+            moshi = TakeMoshi(noun->parent->FirstChild(), noun);
+        if (moshi != nullptr)
+            word = "if";
     }
     GenPhraseWork work;
     Node* sub = GenerateClause(predicate, purpose ? kGinfoTo : 0, work, 0);
@@ -2618,6 +2634,16 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
             continue;
         }
         if (c->IsPredicate() || (c->state & 0x400000)) {
+            // もし in a clause of condition (もしファイルがあれば, もし削除すると) says the "if" its connector
+            // says: the connector says it once ("if there is a file", not "if there if is a file"). The
+            // analysis may hang it on the predicate the condition is for, before the clause.
+            constexpr std::int32_t kConditionBa = 0x501;  // ば, なら, たら
+            PhraseNode* moshi = nullptr;
+            if (IsPlainJEMode() && (c->conjunctiveCode == kConditionBa || IsConditionalTo(*c, verbs))) {
+                moshi = TakeMoshi(c->FirstChild(), nullptr);
+                if (moshi == nullptr)
+                    moshi = TakeMoshi(phrase->FirstChild(), c);
+            }
             GenPhraseWork work;
             Node* sub = GenerateClause(c, 0, work, 0);
             if (sub == nullptr)
@@ -2655,6 +2681,10 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
             if (IsPlainJEMode() && sub->kind == Node::kCC && IsKind(sub->FirstChild(), Node::kDSM) &&
                 sub->FirstChild()->text.empty() && IsConditionalTo(*c, verbs))
                 sub->FirstChild()->text = "when";
+            if (moshi != nullptr && sub->kind == Node::kCC && IsKind(sub->FirstChild(), Node::kDSM)) {
+                sub->FirstChild()->text = "if";
+                sub->FirstChild()->SetRelatedPhrase(moshi);
+            }
             const bool fronted = m_level <= 1 && (sub->code == kOriginFrontedClause ||
                                                   (c->tailCodes[2] == kCommaLink && deferredCount <= 1 &&
                                                    deferredCount == looked - 1));
