@@ -2637,12 +2637,16 @@ TEST_F(EnglishData, DeNaiAfterANounIsTheCopulasNegation)
     ExpectEnglish(rows);
 }
 
-// A thing compared with より makes the adjective said of the topic its comparative.
+// A thing compared with より makes the adjective said of the topic its comparative, a な-adjective
+// with です too (read as a noun with the copula it was "is simple than", "is safety than").
 TEST_F(EnglishData, AnAdjectiveAfterYoriIsComparative)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"ext4 は ext3 より速い。", "ext4 is faster than ext3."},
         {"このファイルはあのファイルより大きい。", "This file is bigger than that file."},
+        {"この方法はあの方法より簡単です。", "This method is simpler than that method."},
+        {"この方法は root より安全です。", "This method is safer than root."},
+        {"このファイルはあのファイルより重要です。", "This file is more important than that file."},
     };
     ExpectEnglish(rows);
 }
