@@ -2770,12 +2770,47 @@ TEST_F(EnglishData, DakeBeforeACaseParticleIsStillOnly)
     ExpectEnglish(rows);
 }
 
-// A thing compared with より makes the adjective said of the topic its comparative.
+// X しか with a negated predicate is "only X" and the predicate positive: the "only" says what the
+// negation did. After a する noun しか is still the particle, not the noun's verb with か; で before it
+// is the copula's; the "no" of ない "there is no" goes as the negation does. A negation without
+// しか stays.
+TEST_F(EnglishData, ShikaWithANegationIsOnly)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルしか残りません。", "Only a file remains."},
+        {"パッケージしかありません。", "There is only a package."},
+        {"これはファイルでしかありません。", "This is only a file."},
+        {"このディレクトリにはファイルしかない。", "There is only a file to this directory."},
+        {"ファイルが残っていません。", "A file does not remain."},
+    };
+    ExpectEnglish(rows);
+}
+
+// で before the negation ない after a noun is the copula's: the noun is what the clause says its
+// subject is not, "is not", never "in" with "there is no". Before と of a condition the clause is
+// "unless" with the copula said positive; a clause with no topic of its own is said of "it".
+TEST_F(EnglishData, DeNaiAfterANounIsTheCopulasNegation)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"これはファイルでない。", "This is not a file."},
+        {"これはペンでないが、高いです。", "This is not a pen, but this is high."},
+        {"rootでないと変更できません。", "Unless it is root, you cannot change."},
+        {"root でなければ、変更できません。", "If it is not root, you cannot change."},
+        {"本なので、読みます。", "Because it is a book, you read."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A thing compared with より makes the adjective said of the topic its comparative, a な-adjective
+// with です too (read as a noun with the copula it was "is simple than", "is safety than").
 TEST_F(EnglishData, AnAdjectiveAfterYoriIsComparative)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"ext4 は ext3 より速い。", "ext4 is faster than ext3."},
         {"このファイルはあのファイルより大きい。", "This file is bigger than that file."},
+        {"この方法はあの方法より簡単です。", "This method is simpler than that method."},
+        {"この方法は root より安全です。", "This method is safer than root."},
+        {"このファイルはあのファイルより重要です。", "This file is more important than that file."},
     };
     ExpectEnglish(rows);
 }

@@ -34,6 +34,7 @@ constexpr BuiltinRuleRecord kRecords[] = {
     {0, 0x30C, "__jsf_tomo", "*__jsf_tomo(JO,\x95\x9B\x8F\x95\x8E\x8C) + ="},  // *__jsf_tomo(JO,副助詞) + =
     {0, 0x30D, "__jsf_num_tomo", "*__jsf_num_tomo(JO,\x95\x9B\x8F\x95\x8E\x8C) + ="},  // *__jsf_num_tomo(JO,副助詞) + =
     {0, 0x307, "__jsf_nado", "*__jsf_nado(JO,\x95\x9B\x8F\x95\x8E\x8C\x83\x69\x83\x68) + = \"\" "},  // *__jsf_nado(JO,副助詞ナド) + = \"\" 
+    {0, 0x501, "__jsset_ba", nullptr},
     {0, 0x502, "__jsset_to", nullptr},
     {0, 0x504, "__jsset_kotode", nullptr},
     {0, 0x505, "__jsset_ga", nullptr},

@@ -894,6 +894,13 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
     }
     if (child->IsAdverb() && head->IsAdjective() && child->caseCode == 0x108)
         cost += 14;
+    // What より compares right before a な-adjective is said of the adjective (あの方法より簡単です
+    // "simpler than that method"): read as a noun with the copula it said "is simple than", or "is
+    // safety than". A noun further on keeps it (APM より新しい枠組みです: the adjective between takes it).
+    if (!child->IsAdverb() && child->caseCode == 0x108 && head->IsNounLike() && child->data.end == head->data.start &&
+        std::any_of(head->data.items.begin(), head->data.items.end(),
+                    [](const BDataItem& item) { return (item.code & 0xFF00) == 0x7000; }))
+        cost += 20;
     // A な-adjective with に or と before なる (可能になる, 必要となる) is what the subject becomes:
     // read as the noun of the same spelling it would become "a possible", "a need".
     if (child->IsAdjective() && (child->caseCode == 0x103 || child->caseCode == 0x106) &&

@@ -170,3 +170,15 @@ void MarkDependentFlags(PhraseNode* predicate)
             bits |= DependentBits(*predicate, *child);
     predicate->marks |= bits;
 }
+
+void MarkOnlyRestriction(PhraseNode* predicate)
+{
+    if (predicate == nullptr)
+        return;
+    for (const PhraseNode* child = predicate->FirstChild(); IsRealPhrase(child); child = child->next)
+        if (!child->IsSupplemented() &&
+            (child->particleCode == kParticleShika ||
+             std::any_of(child->data.items.begin(), child->data.items.end(),
+                         [](const BDataItem& item) { return item.code == kParticleShika; })))
+            predicate->marks |= kFlagDependent;
+}

@@ -28,3 +28,7 @@ const JDTransElem* FindFunctionWordAdverb(const JDEntry* entry, std::int32_t cod
 
 // Ors into the predicate's flag word what its dependents ask of its verb group: 0x2, 0x40000, 0x80000.
 void MarkDependentFlags(PhraseNode* predicate);
+
+// X しか ... ない is "only X ...": a predicate with a dependent restricted by しか drops its first
+// negation (marks the predicate's flag word 0x2), as the "only" the dependent gets says it.
+void MarkOnlyRestriction(PhraseNode* predicate);

@@ -32,6 +32,8 @@ constexpr std::uint32_t kClauseHeaded = 0x4 | 0x20 | 0x40;
 // The passive auxiliaries れる and られる among a predicate's function words.
 constexpr std::int32_t kPassiveAuxiliary = 0x1001;
 constexpr std::int32_t kPassiveAuxiliaryRareru = 0x1002;
+// The predicate's flag of a dependent restricted by しか, which says the negation as "only".
+constexpr std::uint32_t kOnlyRestricted = 0x2;
 
 bool Has(const std::vector<std::int32_t>& codes, std::int32_t code)
 {
@@ -400,6 +402,10 @@ EnglishNode* EnglishGenerator::BuildComplements(PhraseNode* phrase, EnglishNode*
         const JDEWord* word = ElementWord(element);
         if (k == 0) {
             if (word == nullptr)
+                continue;
+            // X しかない is "there is only X": the "no" of ない's "there is no" goes with the
+            // negation the "only" of しか takes the place of.
+            if ((phrase->marks & kOnlyRestricted) && word->text == "no")
                 continue;
             Node* made = WrapByCode(MakeTranslationWord(element, phrase));
             if (Has(element.ginfo, 107))

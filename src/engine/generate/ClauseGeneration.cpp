@@ -7,6 +7,7 @@
 #include "analysis/PhraseNode.h"
 #include "analysis/PhraseQueries.h"
 #include "entry/JDEntry.h"
+#include "generate/AttachedWords.h"
 #include "generate/ClauseComplements.h"
 #include "generate/EnglishGenerator.h"
 #include "generate/EnglishNode.h"
@@ -45,6 +46,10 @@ constexpr std::int32_t kCaseWa = 513;
 constexpr std::int32_t kOriginFrontedClause = 242;
 // The degree of an adjective said in its comparative ("faster").
 constexpr int kComparativeDegree = 1;
+// The conditional connective ば, "if", which the copula's conditional と says too.
+constexpr std::int32_t kConnectiveIf = 0x501;
+// The predicate's flag that drops the first negation of its verb group.
+constexpr std::uint32_t kOnlyOneNotSkipped = 0x2;
 constexpr std::int32_t kOriginSupplied = 249;
 constexpr std::int32_t kOriginFixedPronoun = 250;
 constexpr std::int32_t kOriginGap = 252;
@@ -952,15 +957,17 @@ void MakeRequestClause(EnglishNode* simple)
 }
 
 // The copula the analysis assumes after a sentence-final noun, with no text of its own.
-// A noun with で and は or も (本では, 本でも): before ある or ない the で is the copula's.
+// A noun with で and は, も or しか (本では, 本でも, 本でしか): before ある or ない the で is the copula's.
 bool IsCopulaDe(const PhraseNode& phrase)
 {
     constexpr std::int32_t kCaseDe = 0x104;
     constexpr std::int32_t kBindingWa = 0x201;
     constexpr std::int32_t kBindingMo = 0x202;
+    constexpr std::int32_t kOnlyShika = 0x302;
     return phrase.caseCode == kCaseDe &&
-           std::any_of(phrase.data.items.begin(), phrase.data.items.end(),
-                       [](const BDataItem& item) { return item.code == kBindingWa || item.code == kBindingMo; });
+           std::any_of(phrase.data.items.begin(), phrase.data.items.end(), [](const BDataItem& item) {
+               return item.code == kBindingWa || item.code == kBindingMo || item.code == kOnlyShika;
+           });
 }
 
 // A na-adjective in the で form right before ある (重要である) is the written copula's: "be" with the
@@ -1243,17 +1250,19 @@ bool IsSettingClause(const EnglishNode* clause, const EnglishNode* verbs)
 }
 
 // Whether a clause before と is the condition of the verb it depends on (ボタンを押すと、ウィンドウが
-// 開きます "when I press the button, the window opens") and not what a verb of saying or thinking
-// quotes (来ると言った "said that he came"): と follows a plain verb that is not past, or the plain
-// form of an adjective in い (設定がないと起動しません "when there is no setting, it does not start"),
-// and the verb after it (its English, as the dictionary gives it) says nothing. A な-adjective's
-// stem before と (必要となる) is what something becomes, and でないと is left to the copula.
+// 開きます "when I press the button, the window opens"; root でないと "unless it is root") and not
+// what a verb of saying or thinking quotes (来ると言った "said that he came", バグだと思う "think it
+// is a bug"): と follows a plain verb that is not past, a noun with the copula, or the plain form of an
+// adjective in い (設定がないと起動しません "when there is no setting, it does not start"), and the verb
+// after it (its English, as the dictionary gives it) says nothing. A な-adjective's stem before と
+// (必要となる) is what something becomes.
 bool IsConditionalTo(const PhraseNode& clause, const EnglishNode* verbs)
 {
     constexpr std::int32_t kCaseTo = 0x106;
     constexpr std::int32_t kPast = 0x3001;
     constexpr std::int32_t kVolitional = 0xD000;  // 削除しようと "about to delete"
-    if (!(clause.IsVerb() || clause.IsAdjective()) || clause.caseCode != kCaseTo || verbs == nullptr ||
+    const bool copula = HasCopulaItem(clause);
+    if (!(clause.IsVerb() || clause.IsAdjective() || copula) || clause.caseCode != kCaseTo || verbs == nullptr ||
         std::any_of(clause.data.items.begin(), clause.data.items.end(), [](const BDataItem& item) {
             return item.code == kPast || item.code == kVolitional || (item.code & 0xF000) == 0x4000;
         }))
@@ -1266,7 +1275,7 @@ bool IsConditionalTo(const PhraseNode& clause, const EnglishNode* verbs)
         tail.remove_suffix(comma.size());
     if (!tail.ends_with(to))
         return false;
-    if (clause.IsAdjective()) {
+    if (clause.IsAdjective() && !copula) {
         tail.remove_suffix(to.size());
         const std::string i = "\x82\xA2";                         // い
         const std::string deNai = "\x82\xC5\x82\xC8\x82\xA2";  // でない
@@ -1753,6 +1762,14 @@ std::int32_t CopulaConnective(const PhraseNode& phrase)
     return 0;
 }
 
+// Whether a noun's copula is negated (root でない "it is not root").
+bool IsNegatedCopula(const PhraseNode& phrase)
+{
+    constexpr std::int32_t kNegation = 0x5001;
+    return std::any_of(phrase.data.items.begin(), phrase.data.items.end(),
+                       [](const BDataItem& item) { return item.code == kNegation; });
+}
+
 // Whether a connective's English subordinates the clause it joins ("because", "if"), and so opens
 // it, rather than coordinating two clauses ("but", "and"), which stands between them.
 bool IsSubordinator(std::string_view word)
@@ -1851,7 +1868,7 @@ bool IsNegativeRequestNoun(const PhraseNode& phrase)
            last->data.end == phrase.data.start;
 }
 
-EnglishNode* EnglishGenerator::GenerateCopulaClause(PhraseNode* noun, PhraseNode* topic)
+EnglishNode* EnglishGenerator::GenerateCopulaClause(PhraseNode* noun, PhraseNode* topic, bool itWithoutTopic)
 {
     if (noun == nullptr)
         return nullptr;
@@ -1860,12 +1877,12 @@ EnglishNode* EnglishGenerator::GenerateCopulaClause(PhraseNode* noun, PhraseNode
     // With no other topic the condition noun is one ("the case ... is ...").
     if (topic == nullptr)
         topic = FindNestedTopic(*noun, 0, true);
-    if (topic == nullptr)
+    if (topic == nullptr && !itWithoutTopic)
         return nullptr;
     NounGroupRequest request;
     request.role = kRoleSubject;
     request.clauseContext = 2;
-    Node* topicGroup = BuildNounGroup(topic, request);
+    Node* topicGroup = topic != nullptr ? BuildNounGroup(topic, request) : MakePronounNP("it");
     if (topicGroup == nullptr)
         return nullptr;
     auto* clause = new Node(Node::kCC);
@@ -1894,7 +1911,8 @@ EnglishNode* EnglishGenerator::GenerateCopulaClause(PhraseNode* noun, PhraseNode
         // the noun's group is built.
         // An "all" after the topic went into the subject ("all the versions"), not the complement:
         // it leaves the noun's members too, and is put back before the topic is.
-        PhraseNode* quantifier = FollowedByAllQuantifier(*topic) && topic->next->parent == noun ? topic->next : nullptr;
+        PhraseNode* quantifier =
+            topic != nullptr && FollowedByAllQuantifier(*topic) && topic->next->parent == noun ? topic->next : nullptr;
         TopicRelink relink;
         relink.Take(topic);
         TopicRelink quantifierRelink;
@@ -2161,6 +2179,7 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
             child->memberNumber = 0;
         PhraseCandidate* candidate = phrase->GetCurrentCandidate();
         const std::uint32_t memberCount = candidate != nullptr ? candidate->MemberCount() : 0;
+        MarkOnlyRestriction(phrase);
         ConditionNounUnbind conditions;
         if (TakesCondition(*phrase, m_level))
             conditions.Take(candidate);
@@ -2784,19 +2803,37 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
         // A noun with the copula and a connective particle (これはペンですが、高いです) is a clause of
         // its own, "this is a pen, but this is expensive": its subject is the topic the predicate
         // took, said again, and the connective joins it to the clause after it.
-        if (IsPlainJEMode() && m_level <= 1 && CopulaConnective(*c) != 0) {
+        // The と of a condition after the copula's negation is "unless" with the copula said
+        // positive (root でないと "unless it is root"). After the copula alone と mostly quotes
+        // (バグだと確認する "check that it is a bug"), and is left as it is.
+        const bool conditionalTo = IsPlainJEMode() && m_level <= 1 && CopulaConnective(*c) == 0 &&
+                                   IsNegatedCopula(*c) && IsConditionalTo(*c, verbs);
+        const std::int32_t connective = conditionalTo ? kConnectiveIf : CopulaConnective(*c);
+        // A condition noun (必要な場合でなければ) keeps the condition clause it makes of its own.
+        if (IsPlainJEMode() && m_level <= 1 && connective != 0 &&
+            !(connective == kConnectiveIf && IsConditionOrTimeNoun(*c))) {
             PhraseNode* topic = BoundTopicBefore(*c);
-            std::unique_ptr<JDTrans> joint = BuiltinEntryTrans(CopulaConnective(*c));
+            std::unique_ptr<JDTrans> joint = BuiltinEntryTrans(connective);
             GenPhraseWork jointWork;
             jointWork.FillFromTrans(joint.get(), false, 0, 0);
-            Node* sub = !jointWork.text.empty() ? GenerateCopulaClause(c, topic) : nullptr;
+            if (conditionalTo) {
+                jointWork.text = "unless";
+                c->marks |= kOnlyOneNotSkipped;
+            }
+            // The と is the connective, no preposition of the noun ("with root"), while the clause is made.
+            const std::int32_t caseCode = c->caseCode;
+            if (conditionalTo)
+                c->caseCode = 0;
+            // A subordinate clause with no topic to say it of is said of "it" ("if it is not root").
+            Node* sub = !jointWork.text.empty() ? GenerateCopulaClause(c, topic, IsSubordinator(jointWork.text)) : nullptr;
+            c->caseCode = caseCode;
             if (sub != nullptr) {
                 if (lastJoined != nullptr)
                     lastJoined->InsertAfter(sub);
                 else
                     clause->FirstChild()->InsertBefore(sub);
                 auto* word = new Node(jointWork.text.c_str(), Node::kDSM);
-                word->SetSource(c, CopulaConnective(*c));
+                word->SetSource(c, connective);
                 word->SetFeature(25);
                 if (IsSubordinator(jointWork.text)) {
                     // A subordinator opens the clause it subordinates (本なので、読みます "because it is

@@ -277,8 +277,8 @@ private:
     EnglishNode* GenerateTopLevelNoun(PhraseNode* phrase);
     // "topic be noun" for a noun that ends its sentence with the copula the analysis left among its
     // items (本です): topic is the は or が phrase before it, else its own such member, else none
-    // (null: the noun stands alone).
-    EnglishNode* GenerateCopulaClause(PhraseNode* noun, PhraseNode* topic);
+    // (null: the noun stands alone, or, with itWithoutTopic, is said of "it").
+    EnglishNode* GenerateCopulaClause(PhraseNode* noun, PhraseNode* topic, bool itWithoutTopic = false);
     // Any other top-level phrase: a final symbol, a bracket, a suffix reading.
     EnglishNode* GenerateOtherTopLevel(PhraseNode* phrase, bool& finalSymbol);
     void MoveClauseConnector(EnglishNode* connector, EnglishNode* sentence, EnglishNode*& joinerPosition);

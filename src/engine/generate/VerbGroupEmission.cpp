@@ -39,6 +39,13 @@ constexpr std::size_t kFlagChineseNegation = 22;
 constexpr std::size_t kFlagChinesePast = 23;
 constexpr std::size_t kFlagChineseChange = 24;
 
+// "be", whether the clause made it the BE word or the copula's plain verb word: it takes "not"
+// after it, never "do" ("is not a file", not "does not be a file").
+bool IsBeVerbWord(const EnglishNode& word)
+{
+    return word.kind == EnglishNode::kBE || (word.kind == EnglishNode::kV && word.text == "be");
+}
+
 EnglishNode* NewWord(const char* text, int kind, SourceRef source)
 {
     return new EnglishNode(text, kind, source.phrase, source.value);
@@ -284,7 +291,7 @@ private:
         SetParentFlag(m_word, kFlagNegated);
         if (IsPlainJEMode() && m_noNotWord)
             return;
-        m_word = NegateVerbWord(m_word, source, m_request && m_word->kind == EnglishNode::kBE);
+        m_word = NegateVerbWord(m_word, source, m_request && IsBeVerbWord(*m_word));
     }
 
     void ChineseNegatedPast(const SourceRef& source)
@@ -406,13 +413,13 @@ EnglishNode* NegateVerbWord(EnglishNode* word, SourceRef source, bool doSupport)
     }
     if (word->formKind == kFormIng) {
         PutBefore(word, NewWord("not", EnglishNode::kD, source));
-    } else if (word->kind == EnglishNode::kV || doSupport) {
+    } else if ((word->kind == EnglishNode::kV && !IsBeVerbWord(*word)) || doSupport) {
         if (EnglishNode* doWord = InsertAuxiliaryWord(source, word, "do", kFormBase, EnglishNode::kDO)) {
             word = doWord;
             SetParentFlag(word, kFlagAuxiliary);
             PutAfter(word, NewWord("not", EnglishNode::kD, source));
         }
-    } else if (word->kind == EnglishNode::kBE || word->kind == EnglishNode::kAUX || word->kind == EnglishNode::kHAVE) {
+    } else if (IsBeVerbWord(*word) || word->kind == EnglishNode::kAUX || word->kind == EnglishNode::kHAVE) {
         PutAfter(word, NewWord("not", EnglishNode::kD, source));
     } else if (word->kind == EnglishNode::kDO) {
         EnglishNode* notWord = word->next;
