@@ -50,11 +50,16 @@ bool HoldsKanji(std::string_view text)
     }
     return false;
 }
-// HoldsKanji of one character of the text, asked at every position: inline, without the walk.
-bool IsKanji(std::string_view character)
+// HoldsKanji of one character of the text, asked several times at every position: inline, without
+// the walk. A kanji takes two bytes, a lead byte and the one after it.
+[[gnu::always_inline]] inline bool IsKanji(std::string_view character)
 {
-    std::size_t bytes = 0;
-    const unsigned code = character.empty() ? 0u : SJISCharCodeAt(character, 0, bytes);
+    if (character.size() < 2)
+        return false;
+    const auto lead = static_cast<unsigned char>(character[0]);
+    if (!IsSJISLeadByte(lead))
+        return false;
+    const unsigned code = lead * 256u + static_cast<unsigned char>(character[1]);
     return code >= 0x889F && code <= 0xEAA4;
 }
 bool IsKanaOnly(std::string_view text)
@@ -253,8 +258,13 @@ const std::string& FullWidthOf(unsigned char c)
 // The punctuation code (PunctCode) of the character that starts key, a one-byte character read as its
 // full-width form; -1 for none. Asked at every position: worked out once for every character that
 // can have one (every mark is of the 0x81 row).
-int PunctCodeOfFirst(std::string_view key)
+inline int PunctCodeOfFirst(std::string_view key)
 {
+    // Most characters are kanji or kana: told by their first byte, without the tables.
+    const auto first = static_cast<unsigned char>(key[0]);
+    const bool oneByte = first >= 0x20 && first <= 0x7E;
+    if (!oneByte && (first != 0x81 || key.size() < 2))
+        return -1;
     static const std::array<std::array<std::int8_t, 256>, 2> codes = [] {
         std::array<std::array<std::int8_t, 256>, 2> out;
         for (std::size_t b = 0; b < 256; ++b) {
@@ -266,12 +276,7 @@ int PunctCodeOfFirst(std::string_view key)
         }
         return out;
     }();
-    const auto first = static_cast<unsigned char>(key[0]);
-    if (first >= 0x20 && first <= 0x7E)
-        return codes[0][first];
-    if (first != 0x81 || key.size() < 2)
-        return -1;
-    return codes[1][static_cast<unsigned char>(key[1])];
+    return oneByte ? codes[0][first] : codes[1][static_cast<unsigned char>(key[1])];
 }
 
 // The symbol kind of a dictionary word: its entry's conjugation code, or for a symbol entry without
