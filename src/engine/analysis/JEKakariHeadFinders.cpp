@@ -31,6 +31,29 @@ std::int32_t PredicateClass(const PhraseNode& n)
     return n.data.category == 34 ? 33 : n.data.category;
 }
 
+// A bare noun followed straight by a plain number names an item (図1, バージョン2, 番号8): the noun
+// is the number's label and goes with it, where before counted numbers it modifies the verb. A
+// number with a counter or a unit (3つ, 2台, 10日) has more than digits in its word; one space may
+// stand on either side (Linux 2.6).
+bool LabelsNumber(const PhraseNode& phrase, const PhraseNode& number, const std::string& text)
+{
+    if (!phrase.IsBareNoun() || number.data.start < phrase.data.end || number.data.start > phrase.data.end + 1)
+        return false;
+    const auto& items = number.data.items;
+    std::size_t end = items.size() > 1 ? static_cast<std::size_t>(items[1].offset) : number.data.end;
+    const std::size_t start = number.data.start;
+    if (end > text.size())
+        return false;
+    while (end > start && text[end - 1] == ' ')
+        --end;
+    if (end <= start)
+        return false;
+    for (std::size_t i = start; i < end; ++i)
+        if (!((text[i] >= '0' && text[i] <= '9') || (text[i] == '.' && i > start)))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 // ---- head finders -------------------------------------------------------------------------------
@@ -163,14 +186,14 @@ PhraseNode* JEKakari::FindLastFiniteHead(PhraseNode& phrase, PhraseNode* start, 
 
 PhraseNode* JEKakari::FindNominalHead(PhraseNode& phrase, PhraseNode* start, int flags)
 {
-    const auto nominal = [this, flags](PhraseNode& c) {
+    const auto nominal = [this, flags, &phrase](PhraseNode& c) {
         if (c.IsNounLike()) {
             if (!c.IsPhraseClass20()) {
                 if (flags & 0x400)
                     return !c.HasCandidateCode(0x201) && !c.HasCandidateCode(0x203);
                 return true;
             }
-            return (flags & 0x100) != 0 || PrefixLike(c) || relaxLevel >= 2;
+            return (flags & 0x100) != 0 || PrefixLike(c) || relaxLevel >= 2 || LabelsNumber(phrase, c, m_inputText);
         }
         return (flags & 0x200) != 0 && c.HasCandidateCode(0x7007);
     };
