@@ -2,6 +2,8 @@
 #include "analysis/JEKakari.h"
 #include "analysis/passes/PassTerms.h"
 
+#include <cctype>
+
 namespace {
 
 constexpr std::int32_t kNo = 0x109;
@@ -51,7 +53,12 @@ bool LabelsNumber(const PhraseNode& phrase, const PhraseNode& number, const std:
     for (std::size_t i = start; i < end; ++i)
         if (!((text[i] >= '0' && text[i] <= '9') || (text[i] == '.' && i > start)))
             return false;
-    return true;
+    if (number.particleCount != 0 || number.data.end >= text.size())
+        return true;
+    // A bare number with a word straight after it counts or measures that word (最大 8 文字, 100 MB);
+    // only punctuation (0x81 leads the full-width signs) may follow a label's number.
+    const auto next = static_cast<unsigned char>(text[number.data.end]);
+    return next == 0x81 || (next < 0x80 && std::ispunct(next) != 0);
 }
 
 }  // namespace
