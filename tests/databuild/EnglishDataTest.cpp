@@ -1672,7 +1672,7 @@ TEST_F(EnglishData, WhatALineShowsNextOrBelowIsSaidInThePassive)
         {"次に挙げるコマンドを覚えましょう。", "Let's remember the following command."},
         {"次に示すようにファイルを編集します。", "Edit a file in the following way."},
         {"パッケージを次のようにしてインストールします。", "Install a package in the following way."},
-        {"手順は次のとおりです。", "The process is as follows."},
+        {"手順は次のとおりです。", "The procedure is as follows."},
         {"新規ユーザーへの注意を以下に記します:", "A caution is written down to a new user below:"},
     };
     ExpectEnglish(rows);
@@ -1978,6 +1978,37 @@ TEST_F(EnglishData, ANumberAfterANounOfItsCompoundIsNoCount)
     EXPECT_NE(width.find("hurd-i386 32 bit PC"), std::string::npos) << width;
 }
 
+// A noun written straight before a plain number names an item by it: one noun group, the noun first
+// and in its sense for a label ("figure 1", not "1 a drawing" with the noun hung on the verb),
+// as a manual reads it with its field dictionary (表 "table", not "surface"). A
+// number with a counter, a unit or a noun after it still counts, and a date stays a date.
+TEST_F(EnglishData, ANounBeforeAPlainNumberIsItsLabel)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"図1を参照してください。", "Please see figure 1."},
+        {"表2を見てください。", "Please see table 2."},
+        {"例1を見てください。", "Please see example 1."},
+        {"手順3を実行します。", "Execute procedure 3."},
+        {"ステップ3を実行します。", "Execute step 3."},
+        {"バージョン2をインストールします。", "Install version 2."},
+        {"Linux 2.6を使います。", "Use Linux 2.6."},
+        {"\"/dev/sda\" はメジャーデバイス番号8 とマイナーデバイス番号0 を持ちます。",
+         "\"/dev/sda\" has major device number 8 and minor device number 0."},
+        {"通常仮想コンソール2で実行されている GUI 環境には Alt-F2 を押すことにより戻れます。",
+         "The GUI environment that is usually executed in virtual console 2 can turn back by pressing Alt-F2."},
+        // Counts, measures, ranges and dates keep their reading.
+        {"3つのファイルを見ます。", "See three files."},
+        {"サイズ 100 MB のファイル", "File of size 100 MB"},
+        {"1から10まで数えます。", "You count from 1 to 10."},
+        {"2024年1月に出ました。", "I left in January, 2024."},
+        // A manual's 例 is an example even without a number.
+        {"この例では新しい安定版リリースは bookworm と呼ばれます。",
+         "The new stable version release is called bookworm in this example."},
+    };
+    ASSERT_EQ(UseFieldDictionary("comp"), 0);
+    ExpectEnglish(rows);
+}
+
 // A number the text writes in digits stays in digits and counts the noun it modifies with の: 9 の
 // アーキテクチャ is "9 architectures", not the dictionary's "nine" (11 was "eleven").
 TEST_F(EnglishData, ANumberWrittenInDigitsStaysInDigits)
@@ -2134,7 +2165,7 @@ TEST_F(EnglishData, ANounWhoseEnglishIsAnAdjectiveStandsBeforeItsNoun)
         {"最低限の基盤を作ります。", "Make the minimum foundation."},
         {"あなたのメインのアカウントを使います。", "Use your main account."},
         {"私の特定のファイルを使います。", "Use my specific file."},
-        {"手順を示した公式の文書を読みます。", "Read the official document that showed a process."},
+        {"手順を示した公式の文書を読みます。", "Read the official document that showed a procedure."},
         {"grep-dctrl という公式のコマンドを使います。", "Use the official command called grep-dctrl."},
         {"独自のパッケージを作ります。", "Make an original package."},
         {"サーバーで提供される特定の情報を読みます。", "Read the specific information offered in a server."},
