@@ -801,6 +801,16 @@ TEST_F(EnglishData, KanaIrrealisOfKuruIsComeBeforeItsEndingsOnly)
     ExpectEnglish(rows);
 }
 
+// A verb of one kanji and する takes the negation ず on its irrealis せ: 要せず is 要する "require",
+// not the noun 要 "cornerstone" with the word せず "without".
+TEST_F(EnglishData, OneKanjiSuruVerbTakesZuOnItsIrrealis)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"許可を要せず使用できます。", "You fit for use you do not need a permission."},
+    };
+    ExpectEnglish(rows);
+}
+
 // ない after a verb's irrealis stem is the negation also before the と of a condition or a quotation,
 // never the adjective "there is no"; ないといけない is "must", as なければいけない is.
 TEST_F(EnglishData, NaiAfterAVerbStemIsTheNegationBeforeTo)
