@@ -886,7 +886,7 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
                     kana = e;
                     kana->headword = kanaKuru;
                     kana->reading.clear();
-                    kana->moreReadings = {"\x82\xAB\x82\xE9"};  // きる: the stem き
+                    kana->moreReadings = {"\x82\xAB\x82\xE9", "\x82\xB1\x82\xE9"};  // きる, こる: the stems き and こ
                     kana->kanaUsual = false;
                 }
                 AddEntry(made, std::move(e));

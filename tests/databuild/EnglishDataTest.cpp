@@ -784,6 +784,33 @@ TEST_F(EnglishData, KanaFormsOfKuruAreCome)
     ExpectEnglish(rows);
 }
 
+// The irrealis stem こ of 来る in kana stands before its own endings (こない, こなかった, こよう, こず) and
+// nowhere else: the こ of これ and こと stays the word it begins.
+TEST_F(EnglishData, KanaIrrealisOfKuruIsComeBeforeItsEndingsOnly)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"彼はまだこない。", "He still does not come."},
+        {"彼はこなかった。", "He did not come."},
+        {"明日こよう。", "I come tomorrow."},
+        {"メールがこない。", "An email does not come."},
+        {"人がこなければ、問題はない。", "If a person does not come, there is no problem."},
+        {"彼はこずに待った。", "He waited without coming."},
+        {"ことは重要です。", "The thing is important."},
+        {"これはフリーソフトウェアでない。", "This is not free software."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A verb of one kanji and する takes the negation ず on its irrealis せ: 要せず is 要する "require",
+// not the noun 要 "cornerstone" with the word せず "without".
+TEST_F(EnglishData, OneKanjiSuruVerbTakesZuOnItsIrrealis)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"許可を要せず使用できます。", "You fit for use you do not need a permission."},
+    };
+    ExpectEnglish(rows);
+}
+
 // ない after a verb's irrealis stem is the negation also before the と of a condition or a quotation,
 // never the adjective "there is no"; ないといけない is "must", as なければいけない is.
 TEST_F(EnglishData, NaiAfterAVerbStemIsTheNegationBeforeTo)

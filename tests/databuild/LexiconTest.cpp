@@ -59,10 +59,10 @@ TEST(Lexicon, EdictTagsBecomeClassesConjugationTypesAndTranslations)
         {"役立つ [やくだつ] /(v5t,vi) to be helpful/(P)/", {"*役立つ(V,T5)|やくだつ\n+(1が)\n= 1 be(V) helpful(A)\n"}},
         {"恐れる [おそれる] /(v1,vt) to be afraid of/(P)/",
          {"*恐れる(V,UL)|おそれる\n+(1が 2を,か)\n= 1 be(V) afraid(A) (of(P) 2)\n"}},
-        // 来る is also a kana word: くる and くれ on the stem く, and the stem き (きます, きた) that its
-        // kanji reading cannot give.
+        // 来る is also a kana word: くる and くれ on the stem く, and the stems き (きます, きた) and こ
+        // (こない, こよう) that its kanji reading cannot give.
         {"来る [くる] /(vk,vi) to come/(P)/",
-         {"*くる(V,K2)|きる\n+(1が)\n= 1 come(V)\n", "*来る(V,K2)|くる\n+(1が)\n= 1 come(V)\n"}},
+         {"*くる(V,K2)|きる|こる\n+(1が)\n= 1 come(V)\n", "*来る(V,K2)|くる\n+(1が)\n= 1 come(V)\n"}},
         // The kana of a rare line's slang sense is no headword: きてる is the きて of 来る and いる.
         {"来てる [きてる] /(exp,v1) (1) to be coming/(exp,v1) (2) (sl) (uk) to be popular/",
          {"*来てる(N)|きてる = \"to be coming\"(N)/NODEF/NOINDEF/\n= \"to be popular\"(N)/NODEF/NOINDEF/\n",

@@ -37,6 +37,8 @@ MorphPositionInfo g_noPosition;
 constexpr std::int32_t kMaxKeyCharacters = 51;
 constexpr int kDurationCategory = 110;  // DUR
 constexpr std::int32_t kEndingClass44 = 44;
+// The ending class of the kana stem こ of 来る (EndingClassOf).
+constexpr std::int32_t kKanaComeIrrealisClass = 40;
 // Whether text holds a kanji (the first and second levels, 0x889F-0xEAA4), and whether it is kana
 // alone (hiragana, katakana, the long-vowel mark).
 bool HoldsKanji(std::string_view text)
@@ -236,7 +238,7 @@ std::int32_t EndingClassOf(std::int32_t conjugation, std::string_view key)
         if (last == "\x82\xAD")  // く
             return 39;
         if (last == "\x82\xB1")  // こ
-            return 40;
+            return kKanaComeIrrealisClass;
     }
     return conjugation;
 }
@@ -585,6 +587,24 @@ bool StemEndsSentence(std::string_view key, std::size_t stemBytes, MorphKeyReach
     while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t'))
         rest.remove_suffix(1);
     return rest.empty() || rest == ":" || rest == "\x81\x42" || rest == "\x81\x44" || rest == "\x81\x46";  // 。 ． ：
+}
+
+// Whether the irrealis stem こ of 来る written in kana (the first stemBytes of key) goes on with one of
+// its own endings: ない, なかった, なく, なければ, ず, ぬ, られる or させる (こない "does not come").
+// Bare before anything else it would take the place of the こ of これ, こと and こんな. What it read
+// of key goes to reach.
+bool KanaComeIrrealisGoesOn(std::string_view key, std::size_t stemBytes, MorphKeyReach& reach)
+{
+    const std::string_view rest = key.substr(std::min(stemBytes, key.size()));
+    if (rest.size() < 4)
+        reach.End();
+    else
+        reach.Read(stemBytes + 4);
+    const auto startsWith = [rest](std::string_view s) { return rest.substr(0, s.size()) == s; };
+    static constexpr std::string_view kEndings[] = {
+        "\x82\xC8\x82\xA2", "\x82\xC8\x82\xA9", "\x82\xC8\x82\xAD", "\x82\xC8\x82\xAF",  // ない なか なく なけ
+        "\x82\xB8", "\x82\xCA", "\x82\xE7\x82\xEA", "\x82\xB3\x82\xB9"};                  // ず ぬ られ させ
+    return std::any_of(std::begin(kEndings), std::end(kEndings), startsWith);
 }
 
 }  // namespace
@@ -1231,6 +1251,9 @@ void MorphLattice::MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int3
                              conjClass == kEndingClass44, class44, reach,
                              [&](std::int32_t length, std::size_t bytes, std::uint32_t forms, std::uint32_t formFlags) {
                                  if (stemOnlyCovered && commonSpelt(bytes, false))
+                                     return;
+                                 if (conjClass == kKanaComeIrrealisClass && bytes == matched.size() &&
+                                     !KanaComeIrrealisGoesOn(key, bytes, reach))
                                      return;
                                  AddFoundWord(FoundWord{p, length, bytes,
                                                         MorphClassCode{entry->classCode, entry->conjType, forms},
