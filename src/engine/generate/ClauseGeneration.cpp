@@ -779,6 +779,18 @@ const EnglishNode* WordOfKind(const EnglishNode* group, int kind)
     return nullptr;
 }
 
+// A count word takes the article's place: the group loses its article and any article word in it.
+void DropArticles(Node* group)
+{
+    group->articleFlags = NounArticles::kNoArticle;
+    for (Node* child = group->FirstChild(); child != nullptr && child->IsReal();) {
+        Node* next = child->next;
+        if (child->kind == Node::kINDEF || child->kind == Node::kDEF)
+            delete child->Unlink();
+        child = next;
+    }
+}
+
 // A count after the subject or the object it counts, right before the verb (パッケージがいくつか
 // あります, ファイルを3つ削除します), is that noun's count in English, before it: "there are several
 // packages", "delete three files".
@@ -811,13 +823,7 @@ void MoveFloatingCounts(const PhraseNode& predicate, EnglishNode* clause)
             continue;
         // The count goes before the whole group, its adjuncts too ("several free SSH clients"), where
         // the article would stand: not "a several packages".
-        group->articleFlags = NounArticles::kNoArticle;
-        for (EnglishNode* child = group->FirstChild(); child != nullptr && child->IsReal();) {
-            EnglishNode* next = child->next;
-            if (child->kind == EnglishNode::kINDEF || child->kind == EnglishNode::kDEF)
-                delete child->Unlink();
-            child = next;
-        }
+        DropArticles(group);
         countWord->Unlink();
         countWord->wordClass = EnglishNode::kA;
         EnglishNode* first = group->FirstChild();
@@ -1436,13 +1442,7 @@ void MakeQuantityPredicate(const PhraseNode& predicate, Node* subject, Node* com
         adjectiveGroup->FirstChild() != adjective || adjective->next->IsReal())
         return;
     delete adjectiveGroup->Unlink();
-    group->articleFlags = NounArticles::kNoArticle;
-    for (Node* child = group->FirstChild(); child != nullptr && child->IsReal();) {
-        Node* next = child->next;
-        if (child->kind == Node::kINDEF || child->kind == Node::kDEF)
-            delete child->Unlink();
-        child = next;
-    }
+    DropArticles(group);
     auto* count = new Node(more ? "many" : "few", Node::kA);
     count->wordClass = Node::kA;
     if (Node* first = group->FirstChild(); first != nullptr && first->IsReal())

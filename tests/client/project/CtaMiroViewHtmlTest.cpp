@@ -72,7 +72,20 @@ protected:
     AppTestHome home;
     CdataAppParam settings{home.ProgramFolder()};
 };
-class WebView : public WebPageTest {};
+class WebView : public WebPageTest {
+protected:
+    // A view in a shown frame of its own, the history of visited pages empty.
+    CtaMiroViewHtml* OpenView(Host& host)
+    {
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "Web", wxDefaultPosition, wxSize(640, 420));
+        auto* view = new CtaMiroViewHtml(frame, host);
+        frame->Show();
+        auto& web = settings.GetWebSearchSetting();
+        web.pageUrls.clear();
+        web.pageTitles.clear();
+        return view;
+    }
+};
 class WebSearchWindow : public WebPageTest {};
 
 void waitUntil(const std::function<bool()>& done)
@@ -101,13 +114,10 @@ TEST_F(WebView, LocalPagesHistoryFindAndTranslation)
     std::ofstream(page) << "<html><head><meta charset=\"utf-8\"><title>Fruit</title></head><body>"
                            "<p>An apple and a banana.</p><p>これは日本語の文です。翻訳します。</p>"
                            "<p>Another apple.</p></body></html>";
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "Web", wxDefaultPosition, wxSize(640, 420));
-    auto* view = new CtaMiroViewHtml(frame, host);
+    auto* view = OpenView(host);
+    auto* frame = view->GetParent();
     ASSERT_TRUE(view->IsReady());
-    frame->Show();
     auto& web = settings.GetWebSearchSetting();
-    web.pageUrls.clear();
-    web.pageTitles.clear();
 
     const std::string url = "file://" + page.string();
     for (int i = 0; i < 2; ++i) {
@@ -168,13 +178,10 @@ TEST_F(WebView, LocalPagesHistoryFindAndTranslation)
 TEST_F(WebView, APageThatLoadsWhileAScriptWaitsLeavesEachAnswerToItsOwnScript)
 {
     Host host(settings);
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "Web", wxDefaultPosition, wxSize(640, 420));
-    auto* view = new CtaMiroViewHtml(frame, host);
+    auto* view = OpenView(host);
+    auto* frame = view->GetParent();
     ASSERT_TRUE(view->IsReady());
-    frame->Show();
     auto& web = settings.GetWebSearchSetting();
-    web.pageUrls.clear();
-    web.pageTitles.clear();
     std::vector<std::string> urls;
     for (const char* name : {"a", "b", "c"}) {
         const auto page = home.Root() / (std::string(name) + ".html");
