@@ -1,12 +1,11 @@
 #pragma once
 
+#include "CtaMiroAuiChild.h"
 #include "modules/cmd/CcmdLinks.h"
 #include "modules/cmd/CcmdTrsState.h"
 #include "modules/data/CdataFrameWindow.h"
 #include "modules/frame/CframeProgress.h"
 
-#include <wx/defs.h>
-#include <wx/aui/tabmdi.h>
 #include <wx/docview.h>
 #include <wx/gauge.h>
 #include <wx/statusbr.h>
@@ -20,19 +19,6 @@ class CdataDocParam;
 class CtaMiroMainFrame;
 class CtaMiroView;
 class CtoolAnalyzeDlg;
-
-// wx's document child frame calls an OnActivate of its base; the AUI child frame has none.
-class CtaMiroAuiChild : public wxAuiMDIChildFrame {
-public:
-    using wxAuiMDIChildFrame::wxAuiMDIChildFrame;
-    void OnActivate(wxActivateEvent& event) { event.Skip(); }
-#ifdef __WXGTK__
-    // An AUI child is a top-level window to wx but a plain widget inside a notebook page to GTK:
-    // the top-level's realize handler would treat that widget as a GtkWindow (a GLib invalid cast
-    // and a Gtk-CRITICAL on every document opened). It is realized as the plain window it is.
-    void GTKHandleRealized() override { wxWindow::GTKHandleRealized(); }
-#endif
-};
 
 // A translation document window: a tab of the main window holding the view, with its own
 // progress bar under the view (AUI children have no status bar), its document parameters, the

@@ -82,8 +82,9 @@ CtaMiroMainFrame* mainFrame()
 }  // namespace
 
 CtaMiroChildFrameHtml::CtaMiroChildFrameHtml(wxAuiMDIParentFrame* parent, CdataAppParam& settings)
-    : wxAuiMDIChildFrame(parent, wxID_ANY, wxString::FromUTF8("無題")), m_settings(settings)
+    : m_settings(settings)
 {
+    Create(parent, wxID_ANY, wxString::FromUTF8("無題"));
     if (!g_bFindStateLoaded) {
         g_bFindStateLoaded = true;
         loadFindState(m_settings);

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "CtaMiroAuiChild.h"
 #include "CtaMiroViewHtml.h"
-
-#include <wx/aui/tabmdi.h>
 
 #include <string>
 
@@ -13,7 +12,7 @@ class CtaMiroWebFindDlg;
 // A web-search window: a tab of the main window holding one web view. The view's translations go
 // into the WEB-EJ or WEB-JE document; the window takes no click while a script runs or a document
 // opens. GUI thread only.
-class CtaMiroChildFrameHtml : public wxAuiMDIChildFrame, public ItaMiroWebHost {
+class CtaMiroChildFrameHtml : public CtaMiroAuiChild, public ItaMiroWebHost {
 public:
     CtaMiroChildFrameHtml(wxAuiMDIParentFrame* parent, CdataAppParam& settings);
     // Hands the web-search windows' find strings and mode back to the settings.

@@ -9,6 +9,7 @@
 #include "CtaMiroViewHtml.h"
 #include "CtaMiroWebActions.h"
 #include "CtaMiroWebFindDlg.h"
+#include "StderrCapture.h"
 #include "WxAppTestSession.h"
 #include "codepage/CodePage.h"
 #include "modules/data/CdataAppParam.h"
@@ -239,9 +240,12 @@ TEST_F(WebSearchWindow, AKeywordSearchOpensItsPageInATab)
     auto* parent = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "Brennic", wxDefaultPosition, wxSize(700, 460));
     parent->CreateStatusBar();
     parent->Show();
-    // "&", "#" and blanks stay inside the one parameter.
+    // "&", "#" and blanks stay inside the one parameter. Opening the tab raises no GTK warning.
+    StderrCapture log(home.Root() / "stderr.txt");
     auto* frame = CtaMiroChildFrameHtml::OpenWebSearch(parent, settings, "file://" + page.string() + "?q=",
                                                        "salt & pepper #1", 65001);
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(log.Warnings(), "");
     waitUntil([&] { return frame->GetView()->IsTopComplete(); });
     ASSERT_TRUE(frame->GetView()->IsTopComplete());
     waitUntil([&] { return frame->GetView()->GetPageText() == "salt & pepper #1"; });
