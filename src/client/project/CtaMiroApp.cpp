@@ -423,8 +423,10 @@ bool CtaMiroApp::InitInstance()
         const int files = cmdInfo.GetFileCount();
         auto left = std::make_shared<int>(files);
         auto opened = std::make_shared<int>(0);
+        // By absolute name, as a second start hands its files over: the document's name and the
+        // recent-file list must not depend on the folder the program was started in.
         for (int i = 0; i < files; ++i)
-            queueOpen(cmdInfo.GetFileName(i), [this, left, opened](bool ok) {
+            queueOpen(absoluteName(cmdInfo.GetFileName(i)), [this, left, opened](bool ok) {
                 *opened += ok ? 1 : 0;
                 if (--*left == 0 && *opened == 0)
                     OnFileNew();

@@ -8,6 +8,7 @@
 #include "instance/CinstanceChecker.h"
 #include "notifex/CmsgRecordingDisplay.h"
 #include "notifex/CtraceApi.h"
+#include "project/CfilePreOpenTypeDlg.h"
 #include "project/CtaMiroMenus.h"
 
 #include <gtest/gtest.h>
@@ -18,11 +19,14 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <thread>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::vector<std::string> journalOf(const CtaMiroApp& app) { return app.GetStartup().GetJournal(); }
 
@@ -133,6 +137,39 @@ TEST_F(CtaMiroStartup, CleanStartRunsTheServicesInOrderShowsTheWindowAndEndsInOr
     EXPECT_LT(end, exit);
 }
 
+// A file named relative to the folder the program starts in is opened by its whole name: the
+// recent files list it once, under a name that still finds it from another folder.
+TEST_F(CtaMiroStartup, AFileNamedRelativeOnTheCommandLineIsListedByItsWholeName)
+{
+    const fs::path file = m_home.Root() / "docs" / "a.txt";
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << "文です。\n";
+    const std::string relative = fs::relative(file).string();
+    ASSERT_FALSE(fs::path(relative).is_absolute());
+    CfilePreOpenTypeDlg::SetAnswerHook([](CfilePreOpenTypeModel& model) { return model.OnOK(); });
+    const std::vector<std::string> line = {"brennic", relative};
+    std::vector<const char*> args = {line[0].c_str(), line[1].c_str(), nullptr};
+    m_app->argc = 2;
+    m_app->argv.Init(m_app->argc, const_cast<char**>(args.data()));
+    ASSERT_TRUE(m_app->CallOnInit());
+
+    // The open is queued: the loop runs until the document is there.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::function<void()> poll = [&] {
+        if (!m_app->GetRecentFiles()->Files().empty() || std::chrono::steady_clock::now() > until) {
+            m_app->PostMainCommand(CtaMiroMainFrame::kAppExit);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        m_app->CallAfter(poll);
+    };
+    m_app->CallAfter(poll);
+    EXPECT_EQ(m_app->OnRun(), 0);
+    EXPECT_EQ(m_app->GetRecentFiles()->Files(), (std::vector<std::string>{file.string()})) << m_home.Trace();
+    m_app->OnExit();
+    CfilePreOpenTypeDlg::SetAnswerHook({});
+}
+
 // An exit while the window and its new documents are still open (the program ended without
 // running its loop): the documents are asked about and closed, and the window goes, while the
 // settings they read are still there.
@@ -177,7 +214,6 @@ bool toolMenuHasShared(CtaMiroMainFrame* frame)
 // start the main window's timers.
 TEST_F(CtaMiroStartup, UpdateNotifierAndSharedFileTimersStartAfterTheWindow)
 {
-    namespace fs = std::filesystem;
     const fs::path inst = m_home.Root() / "inst";
     const fs::path marker = m_home.Root() / "newsbell-args";
     {
