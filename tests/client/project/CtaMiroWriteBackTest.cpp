@@ -370,6 +370,11 @@ void checkDocx(const fs::path& path)
         EXPECT_TRUE(hasLetters(p.substr(p.find('|') + 1))) << p;
         EXPECT_FALSE(hasJapanese(p)) << p;
     }
+    // The English sentences of one paragraph are set apart as the Japanese ones never are.
+    const std::string second = paragraphs[2].substr(paragraphs[2].find('|') + 1);
+    const auto stop = second.find('.');
+    ASSERT_NE(stop, std::string::npos) << second;
+    EXPECT_EQ(second.substr(stop, 2), ". ") << second;
     // The run properties stay: the paragraph still has its bold run.
     const auto bold = withPrefix(lines, "B|");
     ASSERT_EQ(bold.size(), 1u) << ::testing::PrintToString(lines);

@@ -7,6 +7,7 @@
 #include "notifex/CmsgFormat.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 // Exports of one side of the pair document. Texts are written as they are stored (Shift-JIS); line
@@ -159,6 +160,60 @@ std::string RewriteDeclaredCharset(std::string text, const std::string& charset)
     return text;
 }
 
+// Where the text of a line of an OOXML part starts and ends when its markup is left aside: the
+// first and one past the last byte outside "<...>"; both npos when it holds markup only.
+std::pair<size_t, size_t> VisibleTextBounds(const std::string& text)
+{
+    size_t first = std::string::npos, end = std::string::npos;
+    bool inTag = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (inTag) {
+            inTag = text[i] != '>';
+        } else if (text[i] == '<') {
+            inTag = true;
+        } else {
+            if (first == std::string::npos) first = i;
+            end = i + 1;
+        }
+    }
+    return {first, end};
+}
+
+// Japanese sentences follow each other with nothing between them; their English translations need a
+// blank. It goes before the first letter of the later sentence, inside its text element; a text
+// element that starts there keeps a leading blank only when it says so.
+class CooxmlJoinerJE
+{
+public:
+    std::string Line(std::string text, bool translation)
+    {
+        const auto [first, end] = VisibleTextBounds(text);
+        if (first == std::string::npos) return text;
+        if (translation && m_bAfterStop && !IsWhite(text[first])) {
+            static const std::string kPlain = "<w:t>", kPreserved = "<w:t xml:space=\"preserve\">";
+            size_t at = first;
+            if (first >= kPlain.size() && text.compare(first - kPlain.size(), kPlain.size(), kPlain) == 0) {
+                text.replace(first - kPlain.size(), kPlain.size(), kPreserved);
+                at += kPreserved.size() - kPlain.size();
+            }
+            text.insert(at, " ");
+            return Remember(text, translation);
+        }
+        return Remember(text, translation);
+    }
+
+private:
+    std::string Remember(const std::string& text, bool translation)
+    {
+        const size_t end = VisibleTextBounds(text).second;
+        const char last = text[end - 1];
+        m_bAfterStop = translation && (last == '.' || last == '!' || last == '?' || last == ':' || last == ';');
+        return text;
+    }
+
+    bool m_bAfterStop = false;
+};
+
 uint16_t SpaceOnlyLength(const char* text)
 {
     if (text == nullptr || *text == '\0') return 0;
@@ -246,6 +301,7 @@ int CtaMiroEditFile::SaveOoxmlPartText(const std::string& path, int& startLine, 
     const int32_t n = m_doc.GetLineCount();
     const bool ej = m_doc.IsEJ() == 1;
     Cjoiner join(out, true);
+    CooxmlJoinerJE joinJE;
     int16_t r = kNOk;
     bool separated = false;
     if (n < startLine) startLine = 0;
@@ -261,10 +317,11 @@ int CtaMiroEditFile::SaveOoxmlPartText(const std::string& path, int& startLine, 
         }
         if (text.empty()) {
             text = m_doc.GetRawDispText(i, kNSideOrg, kNNumberLine, 1);
-            if (!text.empty()) r = out.WriteText(text);
+            if (!text.empty()) r = out.WriteText(ej ? text : joinJE.Line(text, false));
             continue;
         }
-        r = ej ? join.TranslationEJ(text) : out.WriteText(text);
+        if (ej) r = join.TranslationEJ(text);
+        else r = out.WriteText(joinJE.Line(text, !m_doc.IsUnnumbered(i, kNNumberLine)));
     }
     // A part of one last line after the last separator is a part too: only a start beyond the
     // document ends the repetition.

@@ -178,6 +178,43 @@ TEST(OoxmlPartExport, EachPartOnceUntilStartLineZero)
     }
 }
 
+// Japanese sentences of one paragraph have nothing between them; written back, their English ones
+// are set apart by a blank inside the paragraph's text, and nowhere else.
+TEST(OoxmlPartExport, EnglishSentencesOfOneParagraphAreSetApart)
+{
+    CmsgScopedRecorder shown;
+    struct Case
+    {
+        const char* what;
+        std::vector<Entry> entries;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"two sentences in one text element",
+         {{"<w:p><w:r><w:t>", "", kNFlagUnnumbered}, {KAN MARU, "Remove this file."}, {JI MARU, "Create a file."},
+          {"</w:t></w:r></w:p>", "", kNFlagUnnumbered}},
+         "<w:p><w:r><w:t>Remove this file. Create a file.</w:t></w:r></w:p>"},
+        {"the later sentence starts a run of its own: its text element keeps the blank",
+         {{"<w:p>", "", kNFlagUnnumbered}, {KAN MARU, "<w:r><w:t>One.</w:t></w:r>"},
+          {JI MARU, "<w:r><w:t>Two?</w:t></w:r>"}, {KAN, "<w:r><w:t xml:space=\"preserve\">Three</w:t></w:r>"},
+          {"</w:p>", "", kNFlagUnnumbered}},
+         "<w:p><w:r><w:t>One.</w:t></w:r><w:r><w:t xml:space=\"preserve\"> Two?</w:t></w:r>"
+         "<w:r><w:t xml:space=\"preserve\"> Three</w:t></w:r></w:p>"},
+        {"no blank within a sentence, after a paragraph's own text or before a blank",
+         {{KAN, "Title"}, {JI, "words"}, {"1.", "", kNFlagUnnumbered}, {KAN, "Next."}, {JI, " Spaced."}},
+         "Titlewords1.Next. Spaced."},
+    };
+    for (const Case& c : cases) {
+        CtestPairFile f(false);
+        Fill(f, c.entries);
+        const auto path = f.Path("part");
+        int start = 1;
+        std::string name;
+        ASSERT_EQ(f.file->SaveOoxmlPartText(path.string(), start, name), 0);
+        EXPECT_EQ(ReadWholeFile(path), c.expected) << c.what;
+    }
+}
+
 TEST(OriginalTextExport, WholeOriginalsOneLineEach)
 {
     CmsgScopedRecorder shown;

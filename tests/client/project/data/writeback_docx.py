@@ -1,6 +1,7 @@
 """The Word document of the write-back test, written and read with python-docx.
 
-make PATH: a heading, two paragraphs (the first with one bold word), a table and document properties.
+make PATH: a heading, two paragraphs (the first with one bold word, the second of two sentences), a table and
+document properties.
 dump PATH: one line per thing a reader sees: "P|style|text" per paragraph, "B|text" per bold run,
 "T|row|column|text" per table cell, "A|author", "S|subject".
 """
@@ -17,7 +18,7 @@ def make(path):
     p = d.add_paragraph("当社は")
     p.add_run("品質").bold = True
     p.add_run("を重視します。")
-    d.add_paragraph("この装置は安全です。")
+    d.add_paragraph("この装置は安全です。使う前に説明書を読んでください。")
     t = d.add_table(rows=2, cols=2)
     t.cell(0, 0).text = "名前"
     t.cell(0, 1).text = "価格"
