@@ -187,7 +187,7 @@ class CooxmlJoinerJE
 public:
     std::string Line(std::string text, bool translation)
     {
-        const auto [first, end] = VisibleTextBounds(text);
+        const size_t first = VisibleTextBounds(text).first;
         if (first == std::string::npos) return text;
         if (translation && m_bAfterStop && !IsWhite(text[first])) {
             static const std::string kPlain = "<w:t>", kPreserved = "<w:t xml:space=\"preserve\">";
@@ -197,20 +197,13 @@ public:
                 at += kPreserved.size() - kPlain.size();
             }
             text.insert(at, " ");
-            return Remember(text, translation);
         }
-        return Remember(text, translation);
-    }
-
-private:
-    std::string Remember(const std::string& text, bool translation)
-    {
-        const size_t end = VisibleTextBounds(text).second;
-        const char last = text[end - 1];
+        const char last = text[VisibleTextBounds(text).second - 1];
         m_bAfterStop = translation && (last == '.' || last == '!' || last == '?' || last == ':' || last == ';');
         return text;
     }
 
+private:
     bool m_bAfterStop = false;
 };
 
