@@ -132,7 +132,7 @@ TEST_F(EnglishData, APotentialFormIsCan)
         {"このファイルはエディターを使えば編集できます。", "This file can be edited if you use an editor."},
         {"この問題はパッケージを削除すれば回避できます。", "This problem can be evaded if you delete a package."},
         {"このツールは設定ファイルを使わずにパッケージを管理できます。",
-         "This tool can control a package without using a setup file."},
+         "This tool can manage a package without using a setup file."},
     };
     ExpectEnglish(rows);
 }
@@ -279,7 +279,7 @@ TEST_F(EnglishData, HaveObtainAddAndFurtherAreTheSensesAManualMeans)
     const Row rows[] = {
         {"\"/dev/sda\" はメジャーデバイス番号8 とマイナーデバイス番号0 を持ちます。", "\"/dev/sda\" has ", "holds"},
         {"一部の文字は特別な意味を持ちます。", "have", "hold"},
-        {"同様の情報はこのコマンドで得られます。", "The same information is obtained", "gotten"},
+        {"同様の情報はこのコマンドで得られます。", "information is obtained", "gotten"},
         {"事前に承諾を得る必要があります。", "obtain", "get"},
         {"ファイル名に \".bak\" をつけます。", "Add \".bak\" to a file-name.", "ttach"},
         {"コマンドに引数「reload」を付けて実行します。", "Add argument \"reload\" to a command", "attach"},
@@ -341,6 +341,53 @@ TEST_F(EnglishData, ComputingWordsReadInTheirFieldsSense)
     ExpectEnglish(rows);
 }
 
+// Common words take the sense a technical or business text means where EDICT lists a rarer one
+// first: the last example (not the end's), a stage (not a grade), a requirement (not an important
+// matter), a guideline (not a needle), a failure (not a breakdown), また "also" (not "again"), the
+// prefix 大 "major" (not "large"), もっとも in kana "most" (not "but then"). With the computing
+// dictionary a file has a format and a location, a program is run, a command typed and text plain.
+TEST_F(EnglishData, CommonWordsTakeTheSenseATechnicalTextMeans)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"最後の例を見てください。", "Please see the last example."},
+        {"次の段階に進みます。", "You advance to the following stage."},
+        {"このコマンドを知っています。", "You know this command."},
+        {"システム要件を確認します。", "Confirm a system requirement."},
+        {"この章のまとめを読みます。", "Read the summary of this chapter."},
+        {"この言葉を覚えてください。", "Please remember this word."},
+        {"スタイルを変更します。", "Change a style."},
+        {"開発の指針に従います。", "You follow to the development guideline."},
+        {"遠隔のホストに接続します。", "You connect to the remote host."},
+        {"文字列を置換します。", "Replace a character string."},
+        {"アクセスを制限します。", "Limit access."},
+        {"ディスクの故障が起こります。", "The disk failure occurs."},
+        {"現行のリリースを使います。", "Use the current release."},
+        {"新しい枠組みを使います。", "Use a new framework."},
+        {"バグ報告を提出します。", "Submit a bug report."},
+        {"また、サポートもありません。", "Also, there is no support."},
+        {"大アップグレードがあります。", "There is a major upgrade."},
+        {"行を単語に分割します。", "Split a line to a word."},
+        {"ファイルの最初の部分を表示します。", "Indicate the first part of the file."},
+        {"関係は次のようにまとめられます。", "The relationship is summarized in the following way."},
+        {"インストール案内書を読みます。", "Read an installation guide."},
+        {"これはもっとも強力なツールです。", "This is a most powerful tool."},
+        {"その影響を十分に理解してください。", "Please understand the effect well."},
+        {"データを変換します。", "Convert data."},
+    };
+    ExpectEnglish(rows);
+    ASSERT_EQ(UseFieldDictionary("comp"), 0);
+    const std::pair<const char*, const char*> fieldRows[] = {
+        {"ファイル形式を確認します。", "Check a file format."},
+        {"時刻の同期を行います。", "Perform the synchronization of the time."},
+        {"プログラムを走らせます。", "Run a program."},
+        {"新しいリリースに移行します。", "You migrate to a new release."},
+        {"ファイルの場所を確認します。", "Check the location of the file."},
+        {"コマンドを打ちます。", "Type a command."},
+        {"プレーンなテキストを使います。", "Use a plain text."},
+    };
+    ExpectEnglish(fieldRows);
+}
+
 // てみる after a verb is "try", with no "and" for its て: not み "three" and てく "continue"; after
 // 試す, which says "try" itself, the verb is said once.
 TEST_F(EnglishData, TeMiruIsTry)
@@ -396,8 +443,8 @@ TEST_F(EnglishData, TeAuxiliariesAndTheirConnectingFormsKeepTheirMeaning)
         {"作業を始めてください。", "Please start work."},
         {"何も言わずに帰った。", "I returned without saying anything."},
         {"ファイルを確認することなく削除します。", "You delete without confirming a file."},
-        {"キーを押すことにより戻れます。", "You can turn back by pressing a key."},
-        {"キーを押すことで戻れます。", "You can turn back by pressing a key."},
+        {"キーを押すことにより戻れます。", "You can return by pressing a key."},
+        {"キーを押すことで戻れます。", "You can return by pressing a key."},
         {"ファイルを保存しないで閉じてください。", "Please close without preserving a file."},
         {"何もしないで待ちます。", "You wait without doing anything."},
         {"このファイルを使わないでください。", "Please do not use this file."},
@@ -429,7 +476,7 @@ TEST_F(EnglishData, TeAuxiliariesAndTheirConnectingFormsKeepTheirMeaning)
 TEST_F(EnglishData, TeiruIsTheVerbsStateNotNeeded)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"提供されているソフトウェアを使います。", "Use offered software."},
+        {"提供されているソフトウェアを使います。", "Use provided software."},
         {"GNU により開発されているユーティリティを使います。", "Use a utility developed by GNU."},
         {"ユーザーがいる。", "There is a user."},
         // こういった is "this sort of", not こう with 要る in the past.
@@ -446,7 +493,7 @@ TEST_F(EnglishData, ATopicWithDeActsOnTheObject)
     const std::pair<const char*, const char*> rows[] = {
         {"Debian ではこのツールを使っています。", "Debian uses this tool."},
         {"Debian ではこのツールをサポートしません。", "Debian does not support this tool."},
-        {"このページではツールを提供しています。", "This page offers a tool."},
+        {"このページではツールを提供しています。", "This page provides a tool."},
         {"Debian ではこのツールを使うことができます。", "You can use this tool in Debian."},
         {"ここではこのツールを使っています。", "You use this tool in here."},
     };
@@ -465,17 +512,17 @@ TEST_F(EnglishData, TheWritersOwnActIsDoneByWe)
          "We write down the important command for account information management."},
         {"ツールを紹介します。", "We introduce a tool."},
         {"ツールを利用する方法を示します。", "We show a method to use a tool."},
-        {"ファイルを提供します。", "We offer a file."},
+        {"ファイルを提供します。", "We provide a file."},
         {"このパッケージを推薦します。", "We recommend this package."},
         {"このパッケージを勧めます。", "We recommend this package."},
         {"メーリングリストの利用を奨励します。", "We encourage the use of the mailing list."},
         {"このファイルを読むことをお薦めします。", "We recommend reading this file."},
         {"次に、ディスクイメージの操作を論じます。", "Next, we discuss the operation of the disk image."},
         {"パッケージが壊れていると仮定します。", "We assume a package is broken."},
-        {"このツールはファイルを提供します。", "This tool offers a file."},
+        {"このツールはファイルを提供します。", "This tool provides a file."},
         {"詳しく説明してください。", "In detail please explain."},
         {"問題を説明できます。", "You can explain a problem."},
-        {"ファイルを提供するパッケージを使います。", "Use a package to offer a file."},
+        {"ファイルを提供するパッケージを使います。", "Use a package to provide a file."},
         {"記述したファイルを削除します。", "Delete the file you described."},
     };
     ExpectEnglish(rows);
@@ -568,7 +615,7 @@ TEST_F(EnglishData, ToIuNoHaIsATopicOrThatIs)
 TEST_F(EnglishData, ATopicBeforeAClauseOnANounIsTheSubjectOfTheSentencesPredicate)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"このツールは大きなファイルを扱うプログラムを提供します。", "This tool offers a program to handle a big file."},
+        {"このツールは大きなファイルを扱うプログラムを提供します。", "This tool provides a program to handle a big file."},
         {"このコマンドはファイルを削除するプログラムを使います。", "This command uses a program to delete a file."},
         {"彼は本を読む人を探します。", "He searches for a person to read a book."},
         {"この機能はファイルを編集するユーザーに有用です。", "This function is useful to a user to edit a file."},
@@ -577,7 +624,7 @@ TEST_F(EnglishData, ATopicBeforeAClauseOnANounIsTheSubjectOfTheSentencesPredicat
     ExpectEnglish(rows);
     // Inside such a clause a clause joined by て holds no topic either.
     const std::string deeper = Translate("このツールはファイルを検索して表示するプログラムを提供します。");
-    EXPECT_EQ(deeper.rfind("This tool offers ", 0), 0u) << deeper;
+    EXPECT_EQ(deeper.rfind("This tool provides ", 0), 0u) << deeper;
 }
 
 // A topic is no more the subject of a passive or past clause before a noun than of an active one,
@@ -967,7 +1014,7 @@ TEST_F(EnglishData, NaruTakesItsComplementAndKotoniNaruIsWill)
         {"それはシンボリックリンクになります。", "That becomes a symbolic link."},
         {"不要になります。", "It becomes unnecessary."},
         {"ファイルを削除することになります。", "You will delete a file."},
-        {"これはパッケージを提供するということになります。", "This will offer a package."},
+        {"これはパッケージを提供するということになります。", "This will provide a package."},
     };
     ExpectEnglish(rows);
 }
@@ -1081,7 +1128,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"設定ファイルを編集します。", "Edit a setup file.", "Edit a configuration file."},
         {"バージョンを調べます。", "Examine a version.", "Check a version."},
         {"パッケージを更新します。", "Renew a package.", "Update a package."},
-        {"バグは通常迅速に修正されます。", "The bug is amended quickly a usual.", "Bugs are usually fixed quickly."},
+        {"バグは通常迅速に修正されます。", "The bug is amended quickly a normal.", "Bugs are usually fixed quickly."},
         {"仮想コンソールを使います。", "Use an imagination console.", "Use a virtual console."},
         {"正確なパスを表示します。", "Indicate an accurate pass.", "Display an accurate path."},
         {"パッケージを検索します。", "Look up a package.", "Search a package."},
@@ -1098,7 +1145,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"この優先度には以下があります。", "This degree of relative priority has a not exceeding.",
          "This priority has the following."},
         {"Unix 類似オペレーティングシステム", "Unix resemblance operating system", "Unix similar operating system"},
-        {"フリーズの後でテストします。", "You examine in the freezing behind.", "You test in the freeze behind."},
+        {"フリーズの後でテストします。", "You examine in the freezing after.", "You test in the freeze after."},
         {"プログラムが動作しません。", "A program does not action.", "A program does not work."},
         {"関連するマニュアルページを読みます。", "Read a manual to relate page.", "Read a related manual page."},
         {"Debian 関連のメーリングリストがあります。", "There is the Debian relation mailing list.",
@@ -1132,7 +1179,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
          "In principle, the user obtains a kernel."},
         {"AMD64 拡張を使います。", "Use an AMD64 expansion.", "Use an AMD64 extension."},
         {"FHS 準拠のファイルシステム", "FHS basis file system", "FHS compliant file system"},
-        {"等価なコマンドを提供します。", "We offer the equivalence command.", "We offer the equivalent command."},
+        {"等価なコマンドを提供します。", "We provide the equivalence command.", "We provide the equivalent command."},
         {"メールの複製があります。", "There is the reproduction of the email.", "There is the email copy."},
         {"HTTP 法でアクセスします。", "You access in an HTTP law.", "You access in an HTTP method."},
         {"マニュアルページを閲覧します。", "Inspect a manual page.", "View a manual page."},
@@ -1310,7 +1357,7 @@ TEST_F(EnglishData, APlainGlossComesBeforeAnOddFirstOne)
 TEST_F(EnglishData, SankouKudasaiIsPleaseSee)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"パッケージ管理を参照下さい。", "Please see a package control."},
+        {"パッケージ管理を参照下さい。", "Please see package management."},
         {"詳細はマニュアルを参照ください。", "Please see detailed manual."},
     };
     ExpectEnglish(rows);
@@ -1387,7 +1434,7 @@ TEST_F(EnglishData, ANameNeverBeatsTheCommonWordsThatSpellIt)
 TEST_F(EnglishData, AContractsPartiesAreNamesInTheLawField)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"甲は乙に製品を納入する。", "Party A delivers a manufactured goods to Party B."},
+        {"甲は乙に製品を納入する。", "Party A delivers a product to Party B."},
         {"乙は甲に代金を支払う。", "Party B pays a price to Party A."},
     };
     EXPECT_EQ(Translate(rows[1].first), "Pay a price to second carapace.") << "without the law field";
@@ -1581,7 +1628,7 @@ TEST_F(EnglishData, ARuleSaysWhatIsDoneToItsTopic)
 // own; not "thing" and "do with a purpose".
 TEST_F(EnglishData, KotoWoMokutekiToSuruIsIntend)
 {
-    EXPECT_EQ(Translate("このツールはファイルを管理することを目的としています。"), "This tool intends to control a file.");
+    EXPECT_EQ(Translate("このツールはファイルを管理することを目的としています。"), "This tool intends to manage a file.");
     ASSERT_EQ(UseFieldDictionary("law"), 0);
     EXPECT_EQ(Translate("本契約は、乙が本件業務を受託することを目的とする。"),
               "This Agreement intends that Party B accepts the Services.");
@@ -1745,7 +1792,7 @@ TEST_F(EnglishData, ALongSentenceKeepsEveryContentWord)
         {"信頼性の高い機能満載の基礎システムを提供することで Debian は Linux ユーザに更なる互換性を提供し、Linux デ"
          "ィストリビューションの作成者は手間の繰り返しを廃してディストリビューションを特別なものにすることに注力できま"
          "す。",
-         {"credibility", "high", "function", "foundation", "system", "offer", "Debian", "Linux", "user",
+         {"credibility", "high", "function", "foundation", "system", "provid", "Debian", "Linux", "user",
           "compatibility", "distribution", "author", "repetition", "abolish", "special"}},
         // A bracket a word took in keeps its content where no group of the sentence says the word's
         // bracket, and a bracket said in part keeps the rest of its content.
@@ -1893,7 +1940,7 @@ TEST_F(EnglishData, ANounPointedAtOrCountedTakesItsArticle)
         {"一年かかります。", "You take one year."},
         {"実行されている各プロセスを確認します。", "Confirm executed each process."},
         {"収録されている各バイナリパッケージを確認します。", "Confirm compiled each binary package."},
-        {"各行は IP アドレスで始まります。", "Each line begins in an Internet Protocol address."},
+        {"各行は IP アドレスで始まります。", "Each line starts in an Internet Protocol address."},
         {"Debian システムを使います。", "Use the Debian system."},
         {"最近の Linux カーネルを使います。", "Use a recent Linux kernel."},
         {"XML ツールを使います。", "Use an XML tool."},
@@ -1947,7 +1994,7 @@ TEST_F(EnglishData, ZentaiAfterACompoundIsTheWholeOfItAndNokoriTheRest)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"十分にその影響を理解せずに使うとシステム全体を壊してしまうかもしれません。",
-         "You may break the whole system when you use without sufficiently understanding the influence."},
+         "You may break the whole system when you use without understanding the effect well."},
         {"libpaper1 パッケージをインストールするとシステム全体のデフォルト用紙サイズを聞いてきます。",
          "You hear the default blank form size of the whole system you install a libpaper1 package."},
         {"X アプリケーション全体を変更します。", "Change the whole X application."},
@@ -2022,7 +2069,7 @@ TEST_F(EnglishData, ANounBeforeAPlainNumberIsItsLabel)
         {"\"/dev/sda\" はメジャーデバイス番号8 とマイナーデバイス番号0 を持ちます。",
          "\"/dev/sda\" has major device number 8 and minor device number 0."},
         {"通常仮想コンソール2で実行されている GUI 環境には Alt-F2 を押すことにより戻れます。",
-         "The GUI environment that is usually executed in virtual console 2 can turn back by pressing Alt-F2."},
+         "The GUI environment that is usually executed in virtual console 2 can return by pressing Alt-F2."},
         // Counts, measures, ranges and dates keep their reading.
         {"3つのファイルを見ます。", "See three files."},
         {"サイズ 100 MB のファイル", "File of size 100 MB"},
@@ -2042,7 +2089,7 @@ TEST_F(EnglishData, ANumberWrittenInDigitsStaysInDigits)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"9 のアーキテクチャがあります。", "There are 9 architectures."},
-        {"16 のパーティションを管理できます。", "You can control 16 partitions."},
+        {"16 のパーティションを管理できます。", "You can manage 16 partitions."},
     };
     ExpectEnglish(rows);
 }
@@ -2068,7 +2115,7 @@ TEST_F(EnglishData, ANumberWithItsLimitCountsTheNounAfterIt)
         {"59100 以上のパッケージ", "More than 59,100 packages"},
         {"20以上のキーボード", "More than 20 keyboards"},
         {"100 以下のファイル", "Up to 100 files"},
-        {"127 未満の文字", "Less than 127 letters"},
+        {"127 未満の文字", "Less than 127 characters"},
         {"100 以内のファイル", "Less than 100 files"},
     };
     ExpectEnglish(rows);
@@ -2195,7 +2242,7 @@ TEST_F(EnglishData, ANounWhoseEnglishIsAnAdjectiveStandsBeforeItsNoun)
         {"手順を示した公式の文書を読みます。", "Read the official document that showed a procedure."},
         {"grep-dctrl という公式のコマンドを使います。", "Use the official command called grep-dctrl."},
         {"独自のパッケージを作ります。", "Make an original package."},
-        {"サーバーで提供される特定の情報を読みます。", "Read the specific information offered in a server."},
+        {"サーバーで提供される特定の情報を読みます。", "Read the specific information provided in a server."},
         {"ユーザーによる手動の変更を使います。", "Use the manual change by the user."},
         {"オンラインの訓練を始めます。", "Start the online training."},
         {"次のファイルを削除します。", "Delete the following file."},
@@ -2247,7 +2294,7 @@ TEST_F(EnglishData, APhraseSaidOfACompoundsFirstNounFollowsTheCompound)
         {"apt のマニュアルページを読みます。", "Read the apt manual page."},
         {"FSF の GNU プロジェクトを支援します。", "Support an FSF GNU project."},
         // So does a clause on it.
-        {"製造者が提供する製品情報を読みます。", "Read the manufactured goods information a manufacturer offers."},
+        {"製造者が提供する製品情報を読みます。", "Read the product information a manufacturer provides."},
     };
     ExpectEnglish(rows);
 }
@@ -2556,7 +2603,7 @@ TEST_F(EnglishData, AClauseClosedByACommaDependsOnAPredicateNotOnTheNounAfterIt)
         // Nor does 場合 go into a clause that のは names: the condition is the sentence's.
         {"プログラムがクラッシュするのに出会った場合に、バックトレース情報をバグレポートに切り貼りして報告するのは良い考えです。",
          "If you met for a program crashing, patching back trace information to a bug report and reporting is a good "
-         "thinking."},
+         "idea."},
     };
     ExpectEnglish(rows);
 }
@@ -2752,7 +2799,7 @@ TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
         {"これは常に重要です。", "This is always important."},
         {"ファイルを削除する前に、バックアップを取ります。", "Before you delete a file, you take a backup."},
         {"インストールする前にバックアップを取ります。", "You take a backup before you install."},
-        {"Debian はパッケージを提供して、ユーザはそれを使います。", "Debian offers a package and the user uses that."},
+        {"Debian はパッケージを提供して、ユーザはそれを使います。", "Debian provides a package and the user uses that."},
         {"ファイルを開いて、編集して、削除します。", "Open a file and edit and delete."},
         {"ファイルを削除するだけでなく、ディレクトリも削除します。", "You delete a file but also delete the directory."},
         {"終了するまで待ってください。", "Please wait until you end."},
@@ -2957,7 +3004,7 @@ TEST_F(EnglishData, QuotedTextIsOnePhraseThatTakesTheParticleAfterIt)
         {"パッケージ」を削除します。", "Delete package \"."},
         // Quoted text inside round brackets, and round brackets inside quoted text.
         {"パッケージを削除します (「パッケージ管理」を参照下さい)。",
-         "Delete a package (please see \"package control\")."},
+         "Delete a package (please see \"package management\")."},
         {"パッケージ (「foo」) を削除します。", "Delete a package (\"foo\")."},
         {"パッケージ (「foo」と「bar」) を削除します。", "Delete a package (\"foo\" and \"bar\")."},
         {"パッケージ (「『foo』を使う方法」) を削除します。", "Delete a package (\"method to use 'foo'\")."},
@@ -3062,7 +3109,7 @@ TEST_F(EnglishData, KanaNoWordReadAreTheWordsTheyAre)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"ファイルをホームディレクトリーへと展開します。", "Develop a file to a home-directory."},
-        {"ext2 から ext3 へとファイルシステムを変換します。", "Change a file system from ext2 to ext3."},
+        {"ext2 から ext3 へとファイルシステムを変換します。", "Convert a file system from ext2 to ext3."},
         {"エラーが起こりうる。", "An error can occur."},
         {"パッケージが削除不能になりうる。", "A package can become a deletion impossible."},
         {"ファイルを読みつつ表示します。", "You indicate while you read a file."},
@@ -3118,7 +3165,7 @@ TEST_F(EnglishData, KanaAndCommonWordsAreNotRareWords)
          "If you deleted, you cannot delete this package, a whole is broken the system."},
         {"ファイルが見つからず、エラーになります。", "A file is not found, it becomes an error."},
         {"VirtualBox はハードウエア補助仮想化の有無によらずフルシステムエミュレーションを提供します。",
-         "VirtualBox offers a full system emulation regardless of the existence or nonexistence of the hardware "
+         "VirtualBox provides a full system emulation regardless of the existence or nonexistence of the hardware "
          "assistance virtualization."},
     };
     ExpectEnglish(rows);
@@ -3161,7 +3208,7 @@ TEST_F(EnglishData, KanaAreNotRareWordsSpeltLikeThem)
     const std::pair<const char*, const char*> rows[] = {
         {"Debian がそのアーカイブ構造を再編しました。", "Debian reorganized the archive structure."},
         {"ソケットは名前つきパイプに似ており、情報交換を可能にします。",
-         "The socket resembles to a name luck pipe and does an information exchange possible."},
+         "The socket is similar to a name luck pipe and does an information exchange possible."},
         {"どのプロセスがおかしな動きをしているかを識別します。", "You discriminate which process does a ridiculous movement."},
         {"特段の理由がなければ、シンボリックリンクを使います。", "If there is no special reason, use a symbolic link."},
         {"そのディレクトリーへ cd させるためには、スクリプトを変更します。", "To make do to the directory cd, change a script."},
