@@ -401,6 +401,46 @@ TEST_F(CtaMiroDocWindow, TheOpenDialogsAnswersOpenTheFileAndSaveAsPairTextWrites
     doc->Modify(false);
 }
 
+// ファイル > 名前を付けて保存 and Enter in the chooser save a new document where the last save went,
+// and a document read from a file beside that file, under its own name.
+TEST_F(CtaMiroDocWindow, SaveAsOfAnOpenedFileOffersItsFolderAndName)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = m_home.Root() / "papers";
+    const fs::path elsewhere = m_home.Root() / "elsewhere";
+    fs::create_directories(folder);
+    fs::create_directories(elsewhere);
+    CtaMiroDocSettings().SetDialogString("FileSaveAs", "Dir", elsewhere.string());
+    std::ofstream(folder / "memo.txt", std::ios::binary) << "メモの文です。\n";
+
+    // The toolkit's chooser is no window of wx: Enter goes to it through the display, as the
+    // user's key would, until the menu command returns.
+    auto saveAsWithEnter = [this] {
+        wxTimer press;
+        press.Bind(wxEVT_TIMER, [](wxTimerEvent&) { wxUIActionSimulator().Char(WXK_RETURN); });
+        press.Start(1500);
+        const bool chosen = ChooseMenu(57604);
+        press.Stop();
+        Pump();
+        return chosen;
+    };
+    auto* fresh = dynamic_cast<CtaMiroDoc*>(m_frame->NewDocument(1));
+    ASSERT_NE(fresh, nullptr);
+    Pump();
+    ASSERT_TRUE(saveAsWithEnter());
+    EXPECT_EQ(fs::path(fresh->GetFilename().utf8_string()).parent_path(), elsewhere)
+        << "a new document goes where the last save went";
+
+    bool failed = true;
+    auto* doc = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile((folder / "memo.txt").string(), &failed));
+    ASSERT_NE(doc, nullptr) << m_home.Trace();
+    Pump();
+    ASSERT_TRUE(saveAsWithEnter());
+    EXPECT_TRUE(fs::exists(folder / "memo.jdh")) << "beside the opened file";
+    EXPECT_EQ(fs::path(doc->GetFilename().utf8_string()), folder / "memo.jdh");
+    EXPECT_FALSE(fs::exists(elsewhere / "memo.jdh"));
+}
+
 TEST_F(CtaMiroDocWindow, ReconnectingKeepsTheWindowsEngineAndTheStyleFollowsTheSettings)
 {
     namespace fs = std::filesystem;

@@ -32,8 +32,9 @@ public:
     const std::string& GetSection() const { return m_strSection; }
     const std::string& GetTitle() const { return m_strTitle; }
     int GetFilterIndex() const { return m_nFilterIndex; }
-    // The section's "Dir", else the user folder.
+    // The section's "Dir", else the user folder, unless the caller names a folder of its own.
     const std::string& GetInitialFolder() const { return m_strInitialFolder; }
+    void SetInitialFolder(const std::string& folder) { m_strInitialFolder = folder; }
     // A file was chosen: its folder becomes "Dir", the filter "Idx". An empty path stores nothing.
     void Chosen(const std::string& path, int filterIndex);
 
