@@ -26,6 +26,8 @@
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataFileType.h"
 #include "modules/data/CdataNBase.h"
+#include "modules/data/CdataNotifexMessages.h"
+#include "modules/data/DdataFileEnv.h"
 #include "modules/data/CdataNDefs.h"
 #include "modules/data/CdataNEditLink.h"
 #include "modules/docparam/CdataDocParam.h"
@@ -439,6 +441,52 @@ TEST_F(CtaMiroDocWindow, SaveAsOfAnOpenedFileOffersItsFolderAndName)
     EXPECT_TRUE(fs::exists(folder / "memo.jdh")) << "beside the opened file";
     EXPECT_EQ(fs::path(doc->GetFilename().utf8_string()), folder / "memo.jdh");
     EXPECT_FALSE(fs::exists(elsewhere / "memo.jdh"));
+}
+
+// ファイル > 開く with a path typed into the chooser opens that file in its own direction and
+// encoding, not in those of the file the chooser selected by itself when it showed the folder; a
+// direction the user picks after that selection stays.
+TEST_F(CtaMiroDocWindow, AFileTypedIntoTheOpenChooserOpensInItsOwnDirection)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = m_home.Root() / "mixed";
+    fs::create_directories(folder);
+    const fs::path memo = folder / "a-memo.txt";
+    std::ofstream(memo, std::ios::binary) << Sjis("これは日本語の文です。\n");
+    const fs::path page = folder / "b-notes.txt";
+    std::ofstream(page, std::ios::binary) << "Download the program first. Then run the file.\n";
+    struct Dhooks {
+        ~Dhooks() { CfileCustomOpenDlg::SetAnswerHook({}); }
+    } hooks;
+    // The chooser selects the folder's first file as it shows (the panel examines it); the user
+    // then types the page's path, and perhaps picks a direction, before OK.
+    auto openTyped = [&](int pickedDirection) {
+        CfileCustomOpenDlg::SetAnswerHook([&](CfileCustomOpenModel& model, std::string& path, int& filterIndex) {
+            CdataNotifexMessages messages;
+            DdataFileEnv env = MakeFileEnv(CtaMiroDocSettings(), &messages);
+            model.OnSelectionChanged(env, nullptr, memo.string(), 1);
+            if (pickedDirection >= 0)
+                model.OnDirection(pickedDirection);
+            path = page.string();
+            filterIndex = 1;
+            return true;
+        });
+        EXPECT_TRUE(ChooseMenu(57601));
+        Pump();
+        return dynamic_cast<CtaMiroDoc*>(m_app->GetDocManager()->GetCurrentDocument());
+    };
+    CtaMiroDoc* doc = openTyped(-1);
+    ASSERT_NE(doc, nullptr) << m_home.Trace();
+    EXPECT_EQ(Originals(doc), (std::vector<std::string>{"Download the program first.", "Then run the file."}));
+    EXPECT_EQ(doc->GetDirection(), 0) << "English is translated English to Japanese";
+    ASSERT_TRUE(doc->Close());
+    doc->DeleteAllViews();
+    Pump();
+
+    doc = openTyped(1);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetDirection(), 1) << "the user's own choice";
+    doc->Modify(false);
 }
 
 TEST_F(CtaMiroDocWindow, ReconnectingKeepsTheWindowsEngineAndTheStyleFollowsTheSettings)

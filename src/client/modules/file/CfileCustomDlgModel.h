@@ -153,6 +153,11 @@ private:
     void takeFilterAndScript(const char* runner);
 
     CtoolScriptManager m_scriptManager;
+    // The file the last selection examined, the encoding it left and whether a direction radio
+    // was chosen after it.
+    std::string m_strExamined;
+    int m_nExaminedEncoding = -1;
+    bool m_bDirectionPicked = false;
     std::string m_strFileName;
     int32_t m_nActiveFormat;
     std::string m_strWildcard;
