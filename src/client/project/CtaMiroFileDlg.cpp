@@ -18,6 +18,9 @@
 
 #include <wx/utils.h>
 
+#include <filesystem>
+#include <system_error>
+
 namespace {
 
 // The entries of the settings' XML tag-filter table, read when no document read it yet. A table
@@ -85,6 +88,12 @@ bool CtaMiroRunSaveAsDialog(CtaMiroDoc& doc, CtaMiroSaveAsChoice& choice, int fi
     }
     CfileCustomOpenModel model(CtaMiroDocSettings(), CdataFileType::kCmdSaveAs, direction, name, filterIndex,
                                CdataMLang::GetCodePageIndex(codePage), true, activeFormat);
+    // A document that has a file is saved beside it by default; a new one starts where the last
+    // save went.
+    const std::filesystem::path own(doc.GetFilename().utf8_string());
+    std::error_code ec;
+    if (!own.empty() && std::filesystem::is_directory(own.parent_path(), ec))
+        model.SetInitialFolder(own.parent_path().string());
     CfileCustomOpenDlg dialog(parent, model);
     if (dialog.ShowModal() != wxID_OK)
         return false;

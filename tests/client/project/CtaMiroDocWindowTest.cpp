@@ -26,6 +26,8 @@
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataFileType.h"
 #include "modules/data/CdataNBase.h"
+#include "modules/data/CdataNotifexMessages.h"
+#include "modules/data/DdataFileEnv.h"
 #include "modules/data/CdataNDefs.h"
 #include "modules/data/CdataNEditLink.h"
 #include "modules/docparam/CdataDocParam.h"
@@ -398,6 +400,92 @@ TEST_F(CtaMiroDocWindow, TheOpenDialogsAnswersOpenTheFileAndSaveAsPairTextWrites
     const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(html.find(saved.filename().string()), std::string::npos) << "titled with the chosen name";
     EXPECT_EQ(titles, (std::vector<std::string>{"開く", "名前を付けて保存"}));
+    doc->Modify(false);
+}
+
+// ファイル > 名前を付けて保存 and Enter in the chooser save a new document where the last save went,
+// and a document read from a file beside that file, under its own name.
+TEST_F(CtaMiroDocWindow, SaveAsOfAnOpenedFileOffersItsFolderAndName)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = m_home.Root() / "papers";
+    const fs::path elsewhere = m_home.Root() / "elsewhere";
+    fs::create_directories(folder);
+    fs::create_directories(elsewhere);
+    CtaMiroDocSettings().SetDialogString("FileSaveAs", "Dir", elsewhere.string());
+    std::ofstream(folder / "memo.txt", std::ios::binary) << "メモの文です。\n";
+
+    // The toolkit's chooser is no window of wx: Enter goes to it through the display, as the
+    // user's key would, until the menu command returns.
+    auto saveAsWithEnter = [this] {
+        wxTimer press;
+        press.Bind(wxEVT_TIMER, [](wxTimerEvent&) { wxUIActionSimulator().Char(WXK_RETURN); });
+        press.Start(1500);
+        const bool chosen = ChooseMenu(57604);
+        press.Stop();
+        Pump();
+        return chosen;
+    };
+    auto* fresh = dynamic_cast<CtaMiroDoc*>(m_frame->NewDocument(1));
+    ASSERT_NE(fresh, nullptr);
+    Pump();
+    ASSERT_TRUE(saveAsWithEnter());
+    EXPECT_EQ(fs::path(fresh->GetFilename().utf8_string()).parent_path(), elsewhere)
+        << "a new document goes where the last save went";
+
+    bool failed = true;
+    auto* doc = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile((folder / "memo.txt").string(), &failed));
+    ASSERT_NE(doc, nullptr) << m_home.Trace();
+    Pump();
+    ASSERT_TRUE(saveAsWithEnter());
+    EXPECT_TRUE(fs::exists(folder / "memo.jdh")) << "beside the opened file";
+    EXPECT_EQ(fs::path(doc->GetFilename().utf8_string()), folder / "memo.jdh");
+    EXPECT_FALSE(fs::exists(elsewhere / "memo.jdh"));
+}
+
+// ファイル > 開く with a path typed into the chooser opens that file in its own direction and
+// encoding, not in those of the file the chooser selected by itself when it showed the folder; a
+// direction the user picks after that selection stays.
+TEST_F(CtaMiroDocWindow, AFileTypedIntoTheOpenChooserOpensInItsOwnDirection)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = m_home.Root() / "mixed";
+    fs::create_directories(folder);
+    const fs::path memo = folder / "a-memo.txt";
+    std::ofstream(memo, std::ios::binary) << Sjis("これは日本語の文です。\n");
+    const fs::path page = folder / "b-notes.txt";
+    std::ofstream(page, std::ios::binary) << "Download the program first. Then run the file.\n";
+    struct Dhooks {
+        ~Dhooks() { CfileCustomOpenDlg::SetAnswerHook({}); }
+    } hooks;
+    // The chooser selects the folder's first file as it shows (the panel examines it); the user
+    // then types the page's path, and perhaps picks a direction, before OK.
+    auto openTyped = [&](int pickedDirection) {
+        CfileCustomOpenDlg::SetAnswerHook([&](CfileCustomOpenModel& model, std::string& path, int& filterIndex) {
+            CdataNotifexMessages messages;
+            DdataFileEnv env = MakeFileEnv(CtaMiroDocSettings(), &messages);
+            model.OnSelectionChanged(env, nullptr, memo.string(), 1);
+            if (pickedDirection >= 0)
+                model.OnDirection(pickedDirection);
+            path = page.string();
+            filterIndex = 1;
+            return true;
+        });
+        EXPECT_TRUE(ChooseMenu(57601));
+        Pump();
+        return dynamic_cast<CtaMiroDoc*>(m_app->GetDocManager()->GetCurrentDocument());
+    };
+    CtaMiroDoc* doc = openTyped(-1);
+    ASSERT_NE(doc, nullptr) << m_home.Trace();
+    EXPECT_EQ(Originals(doc), (std::vector<std::string>{"Download the program first.", "Then run the file."}));
+    EXPECT_EQ(doc->GetDirection(), 0) << "English is translated English to Japanese";
+    ASSERT_TRUE(doc->Close());
+    doc->DeleteAllViews();
+    Pump();
+
+    doc = openTyped(1);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetDirection(), 1) << "the user's own choice";
     doc->Modify(false);
 }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <strings.h>
+#include <system_error>
 
 namespace fs = std::filesystem;
 using namespace CdataFileType;
@@ -138,6 +139,7 @@ void CfileCustomOpenModel::Init()
         m_encodings.Select(m_nEncoding);
     else
         m_encodings.selection = -1;
+    m_nExaminedEncoding = m_encodings.selection;
 
     fillFilters();
     m_scripts = {{kNotApplied}, 0};
@@ -206,6 +208,7 @@ void CfileCustomOpenModel::OnDirection(int direction)
     if (direction != 0 && direction != 1)
         return;
     m_nDirection = direction;
+    m_bDirectionPicked = true;
     m_strFilterFolder = m_settings.GetPath().m_strUserSubPath[direction] + "prefilter/";
     fillFilters();
 }
@@ -226,6 +229,9 @@ CfileCustomOpenModel::Denabled CfileCustomOpenModel::OnSelectionChanged(DdataFil
         if (examined)
             m_encodings.Select(guess.encodingIndex);
     }
+    m_strExamined = path;
+    m_bDirectionPicked = false;
+    m_nExaminedEncoding = m_encodings.selection;
     return EnabledFor(ControlType(filterIndex, guess.fileType));
 }
 
@@ -260,6 +266,19 @@ bool CfileCustomOpenModel::OnFileNameOK(DdataFileEnv& env, std::string& path, in
         m_bOpenAfterSave = m_bOutAppChecked && EnabledFor(FilterType(filterIndex)).outApp;
         m_settings.SetDialogInt(m_strSection, "OutApp", m_bOutAppChecked ? 1 : 0);
     } else {
+        // A name typed or pasted into the chooser was never a selection, and the toolkit selects a
+        // first file by itself: the direction and encoding shown may be another file's. After such
+        // a selection the file that opens is examined as a selection would be; a direction or an
+        // encoding the user picked since stays, and without any selection the given ones stand.
+        std::error_code ec;
+        if (IsOpen() && !m_strExamined.empty() && path != m_strExamined && !m_bDirectionPicked &&
+            fs::is_regular_file(path, ec)) {
+            const int shown = m_encodings.selection;
+            const bool encodingPicked = shown != m_nExaminedEncoding;
+            OnSelectionChanged(env, nullptr, path, filterIndex);
+            if (encodingPicked)
+                m_encodings.selection = shown;
+        }
         // The toolkit may not report every selection: the file's type is looked at again here.
         m_nFileType = GetFileType(env, path, detectedDirection, contentKind);
         const Denabled on = EnabledFor(ControlType(filterIndex, m_nFileType));

@@ -32,8 +32,9 @@ public:
     const std::string& GetSection() const { return m_strSection; }
     const std::string& GetTitle() const { return m_strTitle; }
     int GetFilterIndex() const { return m_nFilterIndex; }
-    // The section's "Dir", else the user folder.
+    // The section's "Dir", else the user folder, unless the caller names a folder of its own.
     const std::string& GetInitialFolder() const { return m_strInitialFolder; }
+    void SetInitialFolder(const std::string& folder) { m_strInitialFolder = folder; }
     // A file was chosen: its folder becomes "Dir", the filter "Idx". An empty path stores nothing.
     void Chosen(const std::string& path, int filterIndex);
 
@@ -152,6 +153,11 @@ private:
     void takeFilterAndScript(const char* runner);
 
     CtoolScriptManager m_scriptManager;
+    // The file the last selection examined, the encoding it left and whether a direction radio
+    // was chosen after it.
+    std::string m_strExamined;
+    int m_nExaminedEncoding = -1;
+    bool m_bDirectionPicked = false;
     std::string m_strFileName;
     int32_t m_nActiveFormat;
     std::string m_strWildcard;
