@@ -204,7 +204,7 @@ const char* ConditionNounConnective(const PhraseNode& node)
     if (node.data.entry == nullptr)
         return nullptr;
     // Views, not C strings: the search asks this of phrases between a dependent and its head in
-    // every structure it costs, and a view compares the lengths before any character.
+    // every structure it costs. Each noun's first byte is told apart before any other.
     static constexpr std::pair<std::string_view, const char*> kNouns[] = {
         {"\x8F\xEA\x8D\x87", "if"},      // 場合
         {"\x8E\x9E", "when"},              // 時
@@ -214,6 +214,9 @@ const char* ConditionNounConnective(const PhraseNode& node)
     };
     const std::string_view word = node.data.entry->headword;
     if (word.size() != 2 && word.size() != 4)
+        return nullptr;
+    const char lead = word.front();
+    if (lead != '\x8F' && lead != '\x8E' && lead != '\x82' && lead != '\x8D')
         return nullptr;
     for (const auto& [noun, connective] : kNouns)
         if (word == noun)
