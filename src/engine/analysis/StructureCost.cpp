@@ -605,12 +605,9 @@ std::int32_t JEKakari::WalkNodeCost(PhraseNode* node)
                                                !node->data.items.empty() && node->data.items.front().code == 0x506
                                            ? 20
                                            : 0;
-        // Only an empty が slot reads whether the frame asks a question: a frame without one (most
-        // frames) leaves its pattern unread.
-        const bool emptySubject = std::any_of(reading->members.begin(), reading->members.end(), [](const PhraseMember& m) {
-            return m.caseCount > 0 && m.caseCodes[0] == 0x101 && !IsRealPhrase(GetMemberPhrase(m));
-        });
-        const bool question = emptySubject && reading->pattern != nullptr &&
+        // Only a slot reads whether the frame asks a question: a frame without slots (most nouns)
+        // leaves its pattern unread.
+        const bool question = !reading->members.empty() && reading->pattern != nullptr &&
                               std::find(reading->pattern->rinfo.begin(), reading->pattern->rinfo.end(), 17) != reading->pattern->rinfo.end();
         cost += CaseSlotPenalty(*node, patentClause, extraCost, question, walk.walkFlag);
         // The slot penalty marks the phrases the frame binds: its dependents, and the head for a
