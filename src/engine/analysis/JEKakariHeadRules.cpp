@@ -3,7 +3,6 @@
 #include "pipeline/JEException.h"
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
@@ -212,32 +211,34 @@ int JEKakari::ChooseHeadByRules(PhraseNode& phrase, PhraseNode* right, int modeB
 
 PhraseNode* JEKakari::ParticleHead(PhraseNode& phrase, PhraseNode* right, PhraseNode* h, AttachmentWork& work)
 {
-    using Handler = PhraseNode* (JEKakari::*)(PhraseNode&, PhraseNode*, PhraseNode*, AttachmentWork&);
-    struct Rule {
-        bool (*applies)(const PhraseNode&);
-        Handler handler;
-    };
-    static const std::array<Rule, 12> rules = {{
-        {[](const PhraseNode& p) { return p.innerCode2 == kMo; }, &JEKakari::MoHead},
-        {[](const PhraseNode& p) { return (p.kind & 0xFF) == 8; }, &JEKakari::KindEightHead},
-        {[](const PhraseNode& p) { return p.caseCode == kNo; }, &JEKakari::NoHead},
-        {[](const PhraseNode& p) { return p.caseCode == kTo; }, &JEKakari::ToHead},
-        {[](const PhraseNode& p) { return p.caseCode == kKara; }, &JEKakari::KaraHead},
-        {[](const PhraseNode& p) { return (p.tailCodes[0] & 0xF00) == 0x400 && p.caseCode == 0; }, &JEKakari::YaHead},
-        {[](const PhraseNode& p) { return p.complementAttrCode != kToIu && p.conjunctiveCode == kConjunctiveGa; },
-         &JEKakari::LastFiniteHead},
-        {[](const PhraseNode& p) { return p.conjunctiveCode == kConjunctiveKa; }, &JEKakari::KaHead},
-        {[](const PhraseNode& p) { return p.TestFeature(11); }, &JEKakari::FeatureElevenHead},
-        {[](const PhraseNode& p) { return p.HasSubtype2(); }, &JEKakari::SubtypeTwoHead},
-        {[](const PhraseNode& p) {
-             return p.tailCodes[2] == kComma && (p.particleCode == 0 || (p.particleCount == 1 && p.tailCodes[3] == kComma));
-         },
-         &JEKakari::CommaHead},
-        {[](const PhraseNode& p) { return p.particleCode == 0 && p.tailCodes[2] == 0xC03; }, &JEKakari::Comma3Head},
-    }};
-    for (const Rule& rule : rules)
-        if (rule.applies(phrase))
-            return (this->*rule.handler)(phrase, right, h, work);
+    // The first rule whose particle the phrase has decides, in this order. Tests written out, not a
+    // table of tests and handlers: the search asks them at every step, and a call for each test
+    // cost more than the test.
+    const PhraseNode& p = phrase;
+    if (p.innerCode2 == kMo)
+        return MoHead(phrase, right, h, work);
+    if ((p.kind & 0xFF) == 8)
+        return KindEightHead(phrase, right, h, work);
+    if (p.caseCode == kNo)
+        return NoHead(phrase, right, h, work);
+    if (p.caseCode == kTo)
+        return ToHead(phrase, right, h, work);
+    if (p.caseCode == kKara)
+        return KaraHead(phrase, right, h, work);
+    if ((p.tailCodes[0] & 0xF00) == 0x400 && p.caseCode == 0)
+        return YaHead(phrase, right, h, work);
+    if (p.complementAttrCode != kToIu && p.conjunctiveCode == kConjunctiveGa)
+        return LastFiniteHead(phrase, right, h, work);
+    if (p.conjunctiveCode == kConjunctiveKa)
+        return KaHead(phrase, right, h, work);
+    if (p.TestFeature(11))
+        return FeatureElevenHead(phrase, right, h, work);
+    if (p.HasSubtype2())
+        return SubtypeTwoHead(phrase, right, h, work);
+    if (p.tailCodes[2] == kComma && (p.particleCode == 0 || (p.particleCount == 1 && p.tailCodes[3] == kComma)))
+        return CommaHead(phrase, right, h, work);
+    if (p.particleCode == 0 && p.tailCodes[2] == 0xC03)
+        return Comma3Head(phrase, right, h, work);
     return &phrase;
 }
 

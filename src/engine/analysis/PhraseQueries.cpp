@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <string_view>
 
 namespace {
 
@@ -202,14 +203,21 @@ const char* ConditionNounConnective(const PhraseNode& node)
 {
     if (node.data.entry == nullptr)
         return nullptr;
-    static const std::pair<const char*, const char*> kNouns[] = {
+    // Views, not C strings: the search asks this of phrases between a dependent and its head in
+    // every structure it costs. Each noun's first byte is told apart before any other.
+    static constexpr std::pair<std::string_view, const char*> kNouns[] = {
         {"\x8F\xEA\x8D\x87", "if"},      // 場合
         {"\x8E\x9E", "when"},              // 時
         {"\x82\xC6\x82\xAB", "when"},      // とき
         {"\x8D\xDB", "when"},              // 際
         {"\x8E\x9E\x93\x5F", "when"},      // 時点
     };
-    const std::string& word = node.data.entry->headword;
+    const std::string_view word = node.data.entry->headword;
+    if (word.size() != 2 && word.size() != 4)
+        return nullptr;
+    const char lead = word.front();
+    if (lead != '\x8F' && lead != '\x8E' && lead != '\x82' && lead != '\x8D')
+        return nullptr;
     for (const auto& [noun, connective] : kNouns)
         if (word == noun)
             return connective;

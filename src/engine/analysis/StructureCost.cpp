@@ -957,15 +957,19 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
     if (child->IsVerb() && IsComma(*child) && child->conjunctiveCode == 0 && child->data.kind != 0 &&
         (child->data.kind & 0xC) == 0 && head->IsNounLike() && !IsCopulaNoun(*head))
         cost += 60;
-    if (ClosesCondition(*child)) {
+    // The heads are told first: whether the dependent is a noun of condition reads its headword,
+    // which lies apart from the phrase, and most dependencies have neither head.
+    const bool underNoun = !member && head->IsNounLike();
+    const bool inNounClause = (child->caseCode == 0x100 || IsComma(*child)) && head->IsPredicate() &&
+                              IsRealPhrase(head->parent) && head->parent->IsNounLike();
+    if ((underNoun || inNounClause) && ClosesCondition(*child)) {
         // A noun of condition (場合、, 場合は, ときは) says when the predicate holds: under a plain noun it
         // would be read as one more noun of a list ("the case, notice"), the clause before it lost.
-        if (!member && head->IsNounLike() && !IsCopulaNoun(*head))
+        if (underNoun && !IsCopulaNoun(*head))
             cost += 60;
         // Nor does it belong in a clause that names a thing or modifies a noun (場合は…インストールするの
         // が最善です): the condition is the sentence's.
-        if ((child->caseCode == 0x100 || IsComma(*child)) && head->IsPredicate() && IsRealPhrase(head->parent) &&
-            head->parent->IsNounLike())
+        if (inNounClause)
             cost += 30;
     }
     const std::int32_t words = child->text2.empty() ? 0 : TabListMatch(child->text2, head->SlotText1());
