@@ -936,6 +936,24 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
             }
         }
     }
+    // A が subject right before a verb that modifies the noun after it is that verb's subject when the
+    // verb has a slot besides its subject for the noun to fill and its subject is empty: in
+    // 彼は会社が作った製品を売っている the company made the products; hung on the verb past the noun it
+    // would leave the clause without its subject and the sentence with two ("a company sells the
+    // goods it made him"). A verb with its subject slot alone (これらが間違った文字に変換されます) has
+    // the noun for its subject, and adjectives (システムが重大なリスクにさらされる) are left alone.
+    if (child->caseCode == 0x101 && child->IsNounLike() && !IsComma(*child) && head->IsPredicate() &&
+        child->index + 2 < head->index) {
+        const PhraseNode* following = CurrentNode(child->index + 1);
+        const PhraseNode* noun = CurrentNode(child->index + 2);
+        const PhraseCandidate* frame = IsRealPhrase(following) ? following->GetCurrentCandidate() : nullptr;
+        if (frame != nullptr && following->IsVerb() && following->data.start == child->data.end &&
+            !IsComma(*following) && following->particleCount == 0 && IsRealPhrase(noun) && noun->IsNounLike() &&
+            noun->data.start == following->data.end && frame->members.size() >= 2 &&
+            frame->members.front().caseCount > 0 && frame->members.front().caseCodes[0] == 0x101 &&
+            !IsRealPhrase(GetMemberPhrase(frame->members.front())))
+            cost += 12;
+    }
     // A が subject right before an adjective of condition, with と (設定がないと, ファイルが古いと) or with
     // ば, なら or たら (ファイルがなければ, 必要なら), is that adjective's: the adjective is a condition of
     // the predicate after it, and on that predicate the subject leaves the condition without one ("the
