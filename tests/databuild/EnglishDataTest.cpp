@@ -2881,6 +2881,7 @@ TEST_F(EnglishData, ShikaBeforeAVerbOfAbilityNamesWhoAloneCan)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"rootしか変更できません。", "Only root can change it."},
+        {"スーパーユーザーしかアクセスできません。", "Only a super user can access it."},
         {"このファイルはrootしか変更できません。", "Only root can change this file."},
         {"管理者しかこのファイルを削除できません。", "Only a manager can delete this file."},
         {"このファイルしか変更できません。", "Only this file can be changed."},

@@ -103,9 +103,11 @@ bool IsPotentialForm(const PhraseNode& phrase)
     return phrase.IsVerb() && (phrase.data.flags & kPotentialForm) != 0;
 }
 
-// A noun that names someone: a person or a party, or a name in small Latin letters alone, as an
-// account's is (root, www-data). Capitals and digits mostly name a format or a standard (ASCII,
-// UTF-8), which is what is used, not who uses it.
+// A noun that names someone: a person or a party, a noun of a person in 者 (管理者, 開発者; not 前者
+// and 後者, "the former" and "the latter") or a user (ユーザー, スーパーユーザー), which the dictionaries
+// leave without a category, or a name in small Latin letters alone, as an account's is (root,
+// www-data). Capitals and digits mostly name a format or a standard (ASCII, UTF-8), which is what
+// is used, not who uses it.
 bool NamesSomeone(const PhraseNode& noun, const std::vector<std::int16_t>& categories)
 {
     if (!noun.IsNoun() || noun.data.entry == nullptr)
@@ -113,6 +115,12 @@ bool NamesSomeone(const PhraseNode& noun, const std::vector<std::int16_t>& categ
     if (IsActor(noun, categories))
         return true;
     const std::string& word = noun.data.entry->headword;
+    const bool person = SJISEndsWith(word, "\x8E\xD2") && word != "\x91\x4F\x8E\xD2" &&
+                        word != "\x8C\xE3\x8E\xD2";  // 者; 前者, 後者
+    const bool user = SJISEndsWith(word, "\x83\x86\x81\x5B\x83\x55") ||
+                      SJISEndsWith(word, "\x83\x86\x81\x5B\x83\x55\x81\x5B");  // ユーザ, ユーザー
+    if (person || user)
+        return true;
     return !word.empty() && std::islower(static_cast<unsigned char>(word.front())) &&
            std::all_of(word.begin(), word.end(), [](char ch) {
                const auto c = static_cast<unsigned char>(ch);
