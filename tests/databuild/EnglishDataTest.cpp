@@ -679,6 +679,32 @@ TEST_F(EnglishData, ASubjectSaidFirstIsTheDoerOfTheClausesAfterIt)
     ExpectEnglish(rows);
 }
 
+// A が phrase right before a verb that modifies the next noun is that verb's subject, and the topic is
+// the sentence's ("A company sells the manufactured goods it made him" was wrong). A が phrase before
+// an adjective on the next noun (重大なリスク) stays the subject of the verb after them.
+TEST_F(EnglishData, AGaPhraseBeforeAClauseOnANounIsThatClausesSubject)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"彼は会社が作った製品を売っている。", "He sells the manufactured goods a company made."},
+        {"ユーザーがインストールしたパッケージを削除します。", "Delete the package a user installed."},
+        {"そのデバイスが属するグループにユーザを追加します。", "Add a user to the group the device belongs."},
+        {"システムが重大なリスクにさらされます。", "A system is exposed to a serious risk."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A span before 前までに is how long in advance a thing is done, not a deadline "by three months
+// ago"; 前に alone keeps "ago". 通知 as a verb is "notify".
+TEST_F(EnglishData, ASpanBeforeMaeMadeniIsHowLongInAdvance)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"3か月前までに通知しなければならない。", "You must notify three months in advance."},
+        {"2日前までに連絡してください。", "Please contact two days in advance."},
+        {"3日前に連絡しました。", "I contacted three days ago."},
+    };
+    ExpectEnglish(rows);
+}
+
 // After a topic, a noun with で and a comma is the copula's continuative: "X is N, and ..."; a な
 // adjective's stem with で is the adjective's ("X is convenient and ..."). The clause after it shares
 // the topic as its unsaid subject, its verb agreeing with it, or has a topic of its own. Without a
@@ -2772,6 +2798,9 @@ TEST_F(EnglishData, YokuIsFrequentlyWithAVerbOfHabit)
         // "well" of manner follows the verb and its object.
         {"よくわかります。", "You understand well."},
         {"ファイルをよく確認してください。", "Please confirm files well."},
+        // 多く bare before a passive of use says how widely; 多くの still counts its noun.
+        {"このコマンドは多く使われています。", "This command is widely used."},
+        {"多くのコマンドが使われる。", "Many commands are used."},
     };
     ExpectEnglish(rows);
 }
@@ -2887,6 +2916,23 @@ TEST_F(EnglishData, ShikaWithANegationIsOnly)
         {"これはファイルでしかありません。", "This is only a file."},
         {"このディレクトリにはファイルしかない。", "There is only a file to this directory."},
         {"ファイルが残っていません。", "A file does not remain."},
+    };
+    ExpectEnglish(rows);
+}
+
+// Someone before しか on a verb of ability is the one who alone can, and the verb keeps an object
+// ("it" when the text leaves it out): not "only root can be changed"; nor does the しか phrase hang
+// on the この of the object. A thing before しか is what can be done to; a format in capitals or with
+// digits is a thing too.
+TEST_F(EnglishData, ShikaBeforeAVerbOfAbilityNamesWhoAloneCan)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"rootしか変更できません。", "Only root can change it."},
+        {"スーパーユーザーしかアクセスできません。", "Only a super user can access it."},
+        {"このファイルはrootしか変更できません。", "Only root can change this file."},
+        {"管理者しかこのファイルを削除できません。", "Only a manager can delete this file."},
+        {"このファイルしか変更できません。", "Only this file can be changed."},
+        {"UTF-8しか扱えません。", "Only UTF-8 can be handled."},
     };
     ExpectEnglish(rows);
 }

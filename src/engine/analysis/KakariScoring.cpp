@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 namespace {
 
@@ -27,6 +28,7 @@ private:
 constexpr std::int32_t kImpossible = 1000;
 constexpr std::int32_t kGa = 0x101, kWo = 0x102, kNi = 0x103, kDe = 0x104, kHe = 0x105, kNo = 0x109;
 constexpr std::int32_t kTopicHa = 0x201;
+constexpr std::int32_t kOnlyShika = 0x302;
 constexpr std::uint16_t kComma = 0xC01;
 constexpr int kLoc = 112;
 
@@ -92,6 +94,38 @@ bool IsActor(const PhraseNode& noun, const std::vector<std::int16_t>& categories
                 return element.word->text != "it" && element.word->text != "this" && element.word->text != "that";
     return std::any_of(categories.begin(), categories.end(),
                        [](int c) { return IsHum(c) || SemanticFeature(c).IsORG(); });
+}
+
+// A verb the morphology read in its potential form (変更できる, 書ける).
+bool IsPotentialForm(const PhraseNode& phrase)
+{
+    constexpr std::uint32_t kPotentialForm = 0x1;
+    return phrase.IsVerb() && (phrase.data.flags & kPotentialForm) != 0;
+}
+
+// A noun that names someone: a person or a party, a noun of a person in 者 (管理者, 開発者; not 前者
+// and 後者, "the former" and "the latter") or a user (ユーザー, スーパーユーザー), which the dictionaries
+// leave without a category, or a name in small Latin letters alone, as an account's is (root,
+// www-data). Capitals and digits mostly name a format or a standard (ASCII, UTF-8), which is what
+// is used, not who uses it.
+bool NamesSomeone(const PhraseNode& noun, const std::vector<std::int16_t>& categories)
+{
+    if (!noun.IsNoun() || noun.data.entry == nullptr)
+        return false;
+    if (IsActor(noun, categories))
+        return true;
+    const std::string& word = noun.data.entry->headword;
+    const bool person = SJISEndsWith(word, "\x8E\xD2") && word != "\x91\x4F\x8E\xD2" &&
+                        word != "\x8C\xE3\x8E\xD2";  // 者; 前者, 後者
+    const bool user = SJISEndsWith(word, "\x83\x86\x81\x5B\x83\x55") ||
+                      SJISEndsWith(word, "\x83\x86\x81\x5B\x83\x55\x81\x5B");  // ユーザ, ユーザー
+    if (person || user)
+        return true;
+    return !word.empty() && std::islower(static_cast<unsigned char>(word.front())) &&
+           std::all_of(word.begin(), word.end(), [](char ch) {
+               const auto c = static_cast<unsigned char>(ch);
+               return std::islower(c) || c == '-' || c == '_';
+           });
 }
 
 int FirstOf(const SemanticFeatureList& list)
@@ -531,6 +565,11 @@ std::int32_t JEKakari::ScoreCaseMatch(PhraseNode& filler, PhraseNode* owner, Phr
                     fillerCode = (i2 & 0xF00) == 0x200 ? i2 : i;
                     v = x == kNi ? 20 : x == kTopicHa ? 8 : x == kGa ? (context.ownerMark ? 16 : 6)
                         : (cls == 0x100 || cls == 0x200 || cls == 0x300) ? 4 : kImpossible;
+                    // Someone before しか on a verb of ability is the one who can (rootしか変更できません
+                    // "only root can change it"), not what can be done to.
+                    if (fillerCode == kOnlyShika && IsRealPhrase(owner) && IsPotentialForm(*owner) &&
+                        NamesSomeone(F, K->features.Numbers()))
+                        v = FirstCase(S) == kWo ? v + 16 : x == kGa ? 0 : v;
                 }
                 if (v < best || direct) {
                     best = v;

@@ -88,6 +88,16 @@ bool IsCountingAdverb(const PhraseNode& node)
            word == "\x88\xEA\x90\xD8";  // 多く, 数多く, たくさん, 沢山, 一切
 }
 
+// この, その, あの, どの: the demonstratives that stand before a noun.
+bool IsDemonstrative(const PhraseNode& node)
+{
+    if (!node.IsAdjective() || node.data.entry == nullptr)
+        return false;
+    const std::string& word = node.data.entry->headword;
+    return word == "\x82\xB1\x82\xCC" || word == "\x82\xBB\x82\xCC" || word == "\x82\xA0\x82\xCC" ||
+           word == "\x82\xC7\x82\xCC";  // この, その, あの, どの
+}
+
 bool HasNo(const PhraseNode& node)
 {
     return node.caseCode == 0x109 || node.secondCaseCode == 0x901;
@@ -894,6 +904,12 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
     }
     if (child->IsAdverb() && head->IsAdjective() && child->caseCode == 0x108)
         cost += 14;
+    // A noun with は or しか says who or what the sentence is about: a demonstrative before a noun
+    // (この, その) cannot hold it. In 管理者しかこのファイルを削除できません the administrator is the one
+    // who can delete, not something "this" says. A topic closed by a comma is left to the rules above.
+    if (child->IsNounLike() && (child->innerCode2 == 0x201 || child->innerCode == 0x302) && !IsComma(*child) &&
+        IsDemonstrative(*head))
+        cost += 20;
     // What より compares right before a な-adjective is said of the adjective (あの方法より簡単です
     // "simpler than that method"): read as a noun with the copula it said "is simple than", or "is
     // safety than". A noun further on keeps it (APM より新しい枠組みです: the adjective between takes it).
@@ -935,6 +951,24 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
                 }
             }
         }
+    }
+    // A が subject right before a verb that modifies the noun after it is that verb's subject when the
+    // verb has a slot besides its subject for the noun to fill and its subject is empty: in
+    // 彼は会社が作った製品を売っている the company made the products; hung on the verb past the noun it
+    // would leave the clause without its subject and the sentence with two ("a company sells the
+    // goods it made him"). A verb with its subject slot alone (これらが間違った文字に変換されます) has
+    // the noun for its subject, and adjectives (システムが重大なリスクにさらされる) are left alone.
+    if (child->caseCode == 0x101 && child->IsNounLike() && !IsComma(*child) && head->IsPredicate() &&
+        child->index + 2 < head->index) {
+        const PhraseNode* following = CurrentNode(child->index + 1);
+        const PhraseNode* noun = CurrentNode(child->index + 2);
+        const PhraseCandidate* frame = IsRealPhrase(following) ? following->GetCurrentCandidate() : nullptr;
+        if (frame != nullptr && following->IsVerb() && following->data.start == child->data.end &&
+            !IsComma(*following) && following->particleCount == 0 && IsRealPhrase(noun) && noun->IsNounLike() &&
+            noun->data.start == following->data.end && frame->members.size() >= 2 &&
+            frame->members.front().caseCount > 0 && frame->members.front().caseCodes[0] == 0x101 &&
+            !IsRealPhrase(GetMemberPhrase(frame->members.front())))
+            cost += 12;
     }
     // A が subject right before an adjective of condition, with と (設定がないと, ファイルが古いと) or with
     // ば, なら or たら (ファイルがなければ, 必要なら), is that adjective's: the adjective is a condition of

@@ -50,6 +50,20 @@ bool IsKind(const Node* node, int kind)
     return node != nullptr && node->IsReal() && node->kind == kind;
 }
 
+// The object a verb of ability leaves unsaid when しか names who alone can (rootしか変更できません):
+// "only root can change it", not "only root can change".
+bool OnlyActorsObject(const PhraseNode& phrase, const PhraseCandidate& candidate, const PhraseMember& member)
+{
+    constexpr std::int32_t kOnlyShika = 0x302;
+    if (member.GetCaseCode(0) != kCaseObject || !(phrase.marks & kOnlyRestricted) || !IsPotentialVerb(&phrase) ||
+        candidate.members.empty() || candidate.members.front().GetCaseCode(0) != kCaseSubject)
+        return false;
+    const PhraseNode* actor = GetMemberPhrase(candidate.members.front());
+    return IsRealPhrase(actor) && (actor->particleCode == kOnlyShika ||
+                                   std::any_of(actor->data.items.begin(), actor->data.items.end(),
+                                               [](const BDataItem& item) { return item.code == kOnlyShika; }));
+}
+
 bool AllHuman(const PhraseMember* member)
 {
     if (member == nullptr || member->slotFeatures.Numbers().empty())
@@ -483,7 +497,7 @@ EnglishNode* EnglishGenerator::BuildComplements(PhraseNode* phrase, EnglishNode*
             const bool optional = member->costFlag != 0 ||
                                   (candidate->pattern != nullptr && static_cast<std::size_t>(k) <= candidate->pattern->caseElems.size() &&
                                    candidate->pattern->caseElems[static_cast<std::size_t>(k - 1)].optional != 0);
-            const bool fill = attribute || (!optional && flagArgument && pendingCase != k &&
+            const bool fill = attribute || ((!optional || OnlyActorsObject(*phrase, *candidate, *member)) && flagArgument && pendingCase != k &&
                                             !Has(element.ginfo, 78) &&
                                             !HasAny({firstCode}, {1, 2, 19, 3, 4, 5, 20, 91, 7, 8, 23}) && !passive);
             if (fill) {

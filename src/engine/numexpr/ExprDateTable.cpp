@@ -447,6 +447,9 @@ const ExprLexRow kLexiconAfterEras[] = {
     {"\x96\xDA", 12043, 0, {'n', 0, 0, 'm'}, "after{{ni:}}"},  // 目
     {"\x91\x4F", 12043, 0, {'n', 0, 0, 'k'}, "ago{{ni:}}"},  // 前
     {"\x82\xDC\x82\xA6", 12043, 0, {'n', 0, 0, 'k'}, "ago{{ni:}}"},  // まえ
+    // A span before 前までに is how long in advance a thing is done (3か月前までに通知する "give notice
+    // three months in advance"), not a deadline "by three months ago".
+    {"\x91\x4F\x82\xDC\x82\xC5\x82\xC9", 12043, 0, {'n', 0, 0, 'k'}, "in advance{{ni:}}"},  // 前までに
     {"\x91\x4F", 12043, 0, {'p', 0, 0, 'k'}, "before{{ni:}}"},  // 前
     {"\x82\xDC\x82\xA6", 12043, 0, {'p', 0, 0, 'k'}, "before{{ni:}}"},  // まえ
     {"\x88\xC8\x91\x4F", 12043, 0, {'n', 0, 0, 'k'}, "before{{ni:}}"},  // 以前
