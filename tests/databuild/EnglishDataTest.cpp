@@ -2114,6 +2114,29 @@ TEST_F(EnglishData, ACounterAfterANumberIsNotSaid)
         {"1台のコンピュータを使います。", "Use one computer."},
         {"1冊の本を読みます。", "Read one book."},
         {"１個のファイル", "One file"},
+        // 人 and 名 count people: before の and a noun the count is of that noun; alone it is "people".
+        {"10人のユーザがこのファイルを使います。", "Ten users use this file."},
+        {"2名のユーザ", "Two users"},
+        {"二人の開発者が来ました。", "Two developers came."},
+        {"数人のユーザ", "Several users"},
+        {"10人が来ました。", "Ten people came."},
+    };
+    ExpectEnglish(rows);
+}
+
+// たち and 達 after a noun make it plural, and a demonstrative before a plural noun agrees with it;
+// words the dictionary holds whole (私たち, 友達, 子供たち) keep their own English.
+TEST_F(EnglishData, TachiAfterANounMakesItPlural)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ユーザーたちはこのファイルを使います。", "The users use this file."},
+        {"ユーザ達はこのファイルを使います。", "The users use this file."},
+        {"開発者達が来ました。", "Developers came."},
+        {"この開発者たちはこのファイルを使います。", "These developers use this file."},
+        {"このファイルを全て削除します。", "Delete all these files."},
+        {"私たちはこのファイルを使います。", "We use this file."},
+        {"子供たちが遊びます。", "Children play."},
+        {"友達が来ました。", "A friend came."},
     };
     ExpectEnglish(rows);
 }
