@@ -1144,7 +1144,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"モジュールを再構築します。", "Do a module a reconstruction.", "Rebuild a module."},
         {"ディレクトリ階層にパッケージが置かれます。", "A package is put to a directory class.",
          "A package is put to a directory hierarchy."},
-        {"全ファイルを列挙します。", "Enumerate a complete file.", "List a complete file."},
+        {"全ファイルを列挙します。", "Enumerate all files.", "List all files."},
         {"ファイルへの読出しを許可します。", "Permit a reading to a file.", "Allow a reading to a file."},
         {"よく聞かれる疑問に答えます。", "You answer to questions that are frequently heard.",
          "You answer to questions that are frequently asked."},
@@ -1664,7 +1664,7 @@ TEST_F(EnglishData, ALabelBeforeAColonOpensTheLineAsItIsWritten)
         {"注意: このファイルを削除しないでください。", "Caution: please do not delete this file."},
         {"質問: ファイルを削除しますか?", "Question: do you delete a file?"},
         {"システムのパッケージ: ファイルを削除します。", "System package: deletes a file."},
-        {"全オプションを調べる: dpkg-deb --help", "To examine a complete option: dpkg-deb --help"},
+        {"全オプションを調べる: dpkg-deb --help", "To examine all options: dpkg-deb --help"},
         {"パッケージ (非 \"Architecture: all\") をインストールします。",
          "Install a package (non-\"Architecture: all\")."},
     };
@@ -1845,6 +1845,10 @@ TEST_F(EnglishData, ACountingAdjectiveMakesItsNounPluralWithoutAnArticle)
         {"すべてのファイル", "All files"},
         {"すべてのファイルを削除します。", "Delete all files."},
         {"全てのファイルを削除します。", "Delete all files."},
+        // The prefix 全 is "all" as well, never the adjective 全い "complete".
+        {"全ファイルを削除します。", "Delete all files."},
+        {"全ユーザがこのファイルを使います。", "All users use this file."},
+        {"全パッケージの一覧", "List of all packages"},
         {"様々なファイルを削除します。", "Delete various files."},
         {"様々な Linux 配布者がいます。", "There are various Linux distribution persons."},
         {"ほとんどのユーザは Linux を使います。", "Most users use Linux."},
