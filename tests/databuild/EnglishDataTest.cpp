@@ -1849,6 +1849,7 @@ TEST_F(EnglishData, ACountingAdjectiveMakesItsNounPluralWithoutAnArticle)
         {"全ファイルを削除します。", "Delete all files."},
         {"全ユーザがこのファイルを使います。", "All users use this file."},
         {"全パッケージの一覧", "List of all packages"},
+        {"全員がこのファイルを使います。", "Everyone uses this file."},
         {"様々なファイルを削除します。", "Delete various files."},
         {"様々な Linux 配布者がいます。", "There are various Linux distribution persons."},
         {"ほとんどのユーザは Linux を使います。", "Most users use Linux."},
