@@ -2125,6 +2125,9 @@ TEST_F(EnglishData, ACounterAfterANumberIsNotSaid)
         {"二人の開発者が来ました。", "Two developers came."},
         {"数人のユーザ", "Several users"},
         {"10人が来ました。", "Ten people came."},
+        // After the noun, before the verb, the count is still of the noun.
+        {"ユーザが3人います。", "There are three users."},
+        {"開発者が2名います。", "There are two developers."},
     };
     ExpectEnglish(rows);
 }
