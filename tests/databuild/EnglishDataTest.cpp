@@ -1217,7 +1217,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"モジュールを再構築します。", "Do a module a reconstruction.", "Rebuild a module."},
         {"ディレクトリ階層にパッケージが置かれます。", "A package is put to a directory class.",
          "A package is put to a directory hierarchy."},
-        {"全ファイルを列挙します。", "Enumerate a complete file.", "List a complete file."},
+        {"全ファイルを列挙します。", "Enumerate all files.", "List all files."},
         {"ファイルへの読出しを許可します。", "Permit a reading to a file.", "Allow a reading to a file."},
         {"よく聞かれる疑問に答えます。", "You answer to questions that are frequently heard.",
          "You answer to questions that are frequently asked."},
@@ -1737,7 +1737,7 @@ TEST_F(EnglishData, ALabelBeforeAColonOpensTheLineAsItIsWritten)
         {"注意: このファイルを削除しないでください。", "Caution: please do not delete this file."},
         {"質問: ファイルを削除しますか?", "Question: do you delete a file?"},
         {"システムのパッケージ: ファイルを削除します。", "System package: deletes a file."},
-        {"全オプションを調べる: dpkg-deb --help", "To examine a complete option: dpkg-deb --help"},
+        {"全オプションを調べる: dpkg-deb --help", "To examine all options: dpkg-deb --help"},
         {"パッケージ (非 \"Architecture: all\") をインストールします。",
          "Install a package (non-\"Architecture: all\")."},
     };
@@ -1918,6 +1918,11 @@ TEST_F(EnglishData, ACountingAdjectiveMakesItsNounPluralWithoutAnArticle)
         {"すべてのファイル", "All files"},
         {"すべてのファイルを削除します。", "Delete all files."},
         {"全てのファイルを削除します。", "Delete all files."},
+        // The prefix 全 is "all" as well, never the adjective 全い "complete".
+        {"全ファイルを削除します。", "Delete all files."},
+        {"全ユーザがこのファイルを使います。", "All users use this file."},
+        {"全パッケージの一覧", "List of all packages"},
+        {"全員がこのファイルを使います。", "Everyone uses this file."},
         {"様々なファイルを削除します。", "Delete various files."},
         {"様々な Linux 配布者がいます。", "There are various Linux distribution persons."},
         {"ほとんどのユーザは Linux を使います。", "Most users use Linux."},
@@ -2187,6 +2192,32 @@ TEST_F(EnglishData, ACounterAfterANumberIsNotSaid)
         {"1台のコンピュータを使います。", "Use one computer."},
         {"1冊の本を読みます。", "Read one book."},
         {"１個のファイル", "One file"},
+        // 人 and 名 count people: before の and a noun the count is of that noun; alone it is "people".
+        {"10人のユーザがこのファイルを使います。", "Ten users use this file."},
+        {"2名のユーザ", "Two users"},
+        {"二人の開発者が来ました。", "Two developers came."},
+        {"数人のユーザ", "Several users"},
+        {"10人が来ました。", "Ten people came."},
+        // After the noun, before the verb, the count is still of the noun.
+        {"ユーザが3人います。", "There are three users."},
+        {"開発者が2名います。", "There are two developers."},
+    };
+    ExpectEnglish(rows);
+}
+
+// たち and 達 after a noun make it plural, and a demonstrative before a plural noun agrees with it;
+// words the dictionary holds whole (私たち, 友達, 子供たち) keep their own English.
+TEST_F(EnglishData, TachiAfterANounMakesItPlural)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ユーザーたちはこのファイルを使います。", "The users use this file."},
+        {"ユーザ達はこのファイルを使います。", "The users use this file."},
+        {"開発者達が来ました。", "Developers came."},
+        {"この開発者たちはこのファイルを使います。", "These developers use this file."},
+        {"このファイルを全て削除します。", "Delete all these files."},
+        {"私たちはこのファイルを使います。", "We use this file."},
+        {"子供たちが遊びます。", "Children play."},
+        {"友達が来ました。", "A friend came."},
     };
     ExpectEnglish(rows);
 }

@@ -85,6 +85,12 @@ void CheckQuoteTo(PhraseNode& node)
         node.tailCodes[4] = 0x502;
 }
 
+bool IsPluralSuffix(const BDataItem& item)
+{
+    return item.entry != nullptr &&
+           (item.entry->headword == "\x82\xBD\x82\xBF" || item.entry->headword == "\x92\x42");  // たち, 達
+}
+
 void RewriteAmbiguousParticles(PhraseNode& node)
 {
     auto& items = node.data.items;
@@ -113,7 +119,10 @@ void RewriteAmbiguousParticles(PhraseNode& node)
         }
         if (code == 0xB01 && !hasNext) {
             // The head word may stand as the node's first item: only the particles after it count.
-            const bool afterAdverbial = items.size() - FirstItemAfterHead(node.data) < 2 || ParticleClass(previous) == 0x300;
+            // A plural suffix belongs to the noun (ユーザーたちのファイル "the users' files"), as an
+            // adverbial particle does.
+            const bool afterAdverbial = items.size() - FirstItemAfterHead(node.data) < 2 ||
+                                        ParticleClass(previous) == 0x300 || (i > 0 && IsPluralSuffix(items[i - 1]));
             const std::int32_t to = (node.IsNoun() && afterAdverbial) || previous == 0xA01 ? 0x109 : 0x901;
             node.data.SetItemCopy(i, to, GetBuiltinCaseEntry(to));
         } else if (code == 0xB01) {
@@ -624,4 +633,9 @@ void ClassifyPhraseItems(PhraseNode& node)
         node.SetFeature(17, false);
         node.SetFeature(14);
     }
+}
+
+bool HasPluralSuffix(const PhraseNode& node)
+{
+    return std::any_of(node.data.items.begin(), node.data.items.end(), IsPluralSuffix);
 }

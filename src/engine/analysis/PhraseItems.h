@@ -44,6 +44,9 @@ inline bool IsClosingQuoteCode(std::int32_t code) { return code >= 0xC04 && code
 // omitted subject is the writer, not the reader.
 bool HasWriterSubject(const PhraseNode& node);
 
+// Whether a plural suffix (たち, 達: ユーザーたち "users") follows the phrase's noun as an item.
+bool HasPluralSuffix(const PhraseNode& node);
+
 // The quote-to check, the end marks and the rewrites of ambiguous particles.
 void NormalizePhraseItems(PhraseNode& node);
 // End marks: closing quotes become features, other marks of class 0xC00 move into the third tail code.

@@ -800,7 +800,10 @@ void MoveFloatingCounts(const PhraseNode& predicate, EnglishNode* clause)
         return;
     for (const PhraseNode* count = predicate.FirstChild(); IsRealPhrase(count); count = count->next) {
         const PhraseNode* counted = IsRealPhrase(count->prev) ? count->prev : nullptr;
-        if (!count->IsPhraseClass20() || !count->IsBareNoun() || IsRealPhrase(count->FirstChild()) ||
+        // A count of people counts the noun that names them (ユーザが3人います "there are three
+        // users"): the count goes alone.
+        const std::string people = CountOfPeople(*count, PhraseWordElement(*count));
+        if ((!count->IsPhraseClass20() && people.empty()) || !count->IsBareNoun() || IsRealPhrase(count->FirstChild()) ||
             counted == nullptr || counted->memberNumber == 0 ||
             (counted->caseCode != 0x101 && counted->caseCode != 0x102) || !PhraseNode::IsAdjacent(*counted, *count))
             continue;
@@ -824,6 +827,8 @@ void MoveFloatingCounts(const PhraseNode& predicate, EnglishNode* clause)
         // The count goes before the whole group, its adjuncts too ("several free SSH clients"), where
         // the article would stand: not "a several packages".
         DropArticles(group);
+        if (!people.empty())
+            countWord->text = people;
         countWord->Unlink();
         countWord->wordClass = EnglishNode::kA;
         EnglishNode* first = group->FirstChild();

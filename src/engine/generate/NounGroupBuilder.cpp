@@ -1,6 +1,7 @@
 #include "generate/EnglishGenerator.h"
 
 #include "analysis/GenPhraseWork.h"
+#include "analysis/PhraseItems.h"
 #include "analysis/PhraseNode.h"
 #include "entry/JDEntry.h"
 #include "generate/EnglishNode.h"
@@ -179,6 +180,23 @@ void ChooseWordAlternative(EnglishNode* node, int side, int depth)
     }
 }
 
+// A demonstrative before a plural noun takes its plural: この開発者たち "these developers", このファイルを
+// 全て "all these files".
+void AgreeDemonstratives(EnglishNode* group)
+{
+    int steps = 0;
+    for (EnglishNode* child = group->FirstChild(); child != nullptr && child->IsReal() && steps < 100;
+         child = child->next, ++steps) {
+        EnglishNode* word = child->kind == K::kDMP ? child->FirstChild() : child;
+        if (word == nullptr || word->kind != K::kDM)
+            continue;
+        if (word->text == "this")
+            word->text = "these";
+        else if (word->text == "that")
+            word->text = "those";
+    }
+}
+
 }  // namespace
 
 // Whether the phrase is followed by a quantifier that says "all" of it (パッケージを全てインストール
@@ -326,6 +344,8 @@ EnglishNode* EnglishGenerator::BuildNounGroup(PhraseNode* phrase, const NounGrou
     } else {
         std::int32_t role = request.role;
         std::int32_t numberRequest = request.numberRequest;
+        if (IsPlainJEMode() && numberRequest == 0 && HasPluralSuffix(*phrase))
+            numberRequest = 2;
         const ArticleStart start = SplitArticleRequest(request.articleRequest);
         std::int32_t flags = start.flags;
         std::int32_t countDefault = 1;
@@ -567,6 +587,8 @@ EnglishNode* EnglishGenerator::BuildNounGroup(PhraseNode* phrase, const NounGrou
                     flags = NounArticles::kTopicDefinite;
                 NounArticles::PlaceArticle(phrase, group, placement.articleAnchor, head, start.request, flags);
             }
+            if (group->number == 2)
+                AgreeDemonstratives(group);
             if (allQuantifier != nullptr)
                 group->PrependChild(new EnglishNode("all", K::kDM, allQuantifier, 0));
         }

@@ -898,7 +898,20 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
             nounBuilt = true;
         } else if (member->caseCode == kCaseNo) {
             PhraseNode* inner = LastMember(*member);
-            if (IsPlainJEMode() && inner != nullptr && IsExampleCloser(elem) && head != nullptr) {
+            const std::string peopleCount =
+                IsPlainJEMode() && inner == nullptr && head != nullptr && head->kind == K::kN ? CountOfPeople(*member, elem)
+                                                                                               : std::string();
+            if (!peopleCount.empty()) {
+                // A count of people before の counts the noun it modifies, which names the people:
+                // 10人のユーザ is "ten users", 二人の開発者 "two developers", without the counter.
+                auto* count = new EnglishNode(K::kDMP);
+                auto* word = new EnglishNode(peopleCount.c_str(), K::kA, member, 0);
+                word->SetTransElem(elem);
+                count->AppendChild(word);
+                slots.Number()->InsertAfter(count);
+                codes.push_back(peopleCount == "one" ? kModSingular : kModPlural);
+                nounBuilt = true;
+            } else if (IsPlainJEMode() && inner != nullptr && IsExampleCloser(elem) && head != nullptr) {
                 // Nouns closed by 等 give examples of the head (vim や emacs 等のエディター): "editors
                 // such as vim and emacs etc.", not "the vim and emacs etc. editor".
                 EnglishNode* examples = BuildPlacePhrase(member, kExamplesPreposition);

@@ -271,3 +271,37 @@ EnglishNode* BuildAdjectivePhrase(EnglishGenerator& generator, PhraseNode* phras
     }
     return node;
 }
+
+std::string CountOfPeople(const PhraseNode& member, const JDTransElem* elem)
+{
+    if (elem == nullptr || elem->word == nullptr || member.data.entry == nullptr)
+        return {};
+    const std::string& headword = member.data.entry->headword;
+    if (!SJISEndsWith(headword, "\x90\x6C") && !SJISEndsWith(headword, "\x96\xBC"))  // 人, 名
+        return {};
+    static const std::string kNumerals = "0123456789"
+                                         "\x82\x4F\x82\x50\x82\x51\x82\x52\x82\x53\x82\x54\x82\x55\x82\x56\x82\x57\x82\x58"  // ０-９
+                                         "\x88\xEA\x93\xF1\x8E\x4F\x8E\x6C\x8C\xDC\x98\x5A\x8E\xB5\x94\xAA\x8B\xE3"  // 一-九
+                                         "\x8F\x5C\x95\x53\x90\xE7\x96\x9C\x90\x94\x8A\xF4";  // 十百千万数幾
+    const std::size_t counter = headword.size() - 2;
+    if (counter == 0)
+        return {};
+    for (std::size_t at = 0; at < counter;) {
+        const std::size_t width = IsSJISLeadByte(static_cast<unsigned char>(headword[at])) ? 2 : 1;
+        const std::string character = headword.substr(at, width);
+        bool numeral = false;
+        for (std::size_t k = 0; k < kNumerals.size() && !numeral;) {
+            const std::size_t w = IsSJISLeadByte(static_cast<unsigned char>(kNumerals[k])) ? 2 : 1;
+            numeral = kNumerals.compare(k, w, character) == 0;
+            k += w;
+        }
+        if (!numeral)
+            return {};
+        at += width;
+    }
+    const std::string& text = elem->word->text;
+    for (const std::string_view people : {std::string_view(" people"), std::string_view(" persons"), std::string_view(" person")})
+        if (text.size() > people.size() && text.ends_with(people))
+            return text.substr(0, text.size() - people.size());
+    return {};
+}

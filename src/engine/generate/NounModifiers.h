@@ -47,3 +47,9 @@ EnglishNode* BuildAdjectivePhrase(EnglishGenerator& generator, PhraseNode* phras
 // exception of") gives that word. Null for any other phrase and outside the plain
 // Japanese-to-English mode.
 const char* RelationPreposition(const PhraseNode& member, const JDTransElem* elem);
+
+// The count of a count of people (10人 "ten people", 二人 "two persons", 数人 "several people"): a
+// numeral with the counter 人 or 名, whose English is the count and the word for people. Empty for
+// any other noun (老人 "old person" is no count). Said of a noun it counts, the count goes alone
+// (10人のユーザ "ten users").
+std::string CountOfPeople(const PhraseNode& member, const JDTransElem* elem);

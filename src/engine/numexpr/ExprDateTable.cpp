@@ -514,6 +514,10 @@ const ExprLexRow kLexiconAfterEras[] = {
     // 段 counts the stages of a process (4段ロケット "four-stage rocket"); with 目 it is the ordinal
     // (2段目 "the second stage"), where 目 alone read "eye".
     {"\x92\x69", 12054, 0, {0, 0, 0, 0}, nullptr},  // 段
+    // 人 and 名 count people: 10人 alone is "ten people"; before の and a noun it counts that noun
+    // (10人のユーザ "ten users"), which the generator says without the counter.
+    {"\x90\x6C", 12055, 0, {0, 0, 0, 0}, nullptr},  // 人
+    {"\x96\xBC", 12055, 0, {0, 0, 0, 0}, nullptr},  // 名
     {"\x95\xD3", 12050, 0, {0, 0, 0, 0}, nullptr},  // 辺
     {"\x95\xD5", 12051, 0, {0, 0, 0, 0}, nullptr},  // 遍
     {"\x82\xD8\x82\xF1", 12051, 0, {0, 0, 0, 0}, nullptr},  // ぺん
@@ -944,6 +948,7 @@ std::vector<ExprRuleRow> Rules()
         {nullptr, T(12001, 0, {'n', 'c', 0, 0}, "", nullptr), {12052}},  // つ
         {nullptr, T(12005, 0, {0, 0, 0, 0}, "", nullptr), {12053}},  // 番目
         {nullptr, T(12001, 0, {'n', 'c', 0, 0}, "stage,stages", nullptr), {12054}},  // 段
+        {nullptr, T(12001, 6, {'n', 'c', 0, 0}, "person,people", nullptr), {12055}},  // 人, 名
     };
 }
 

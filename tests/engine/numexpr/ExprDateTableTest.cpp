@@ -92,10 +92,11 @@ TEST_F(ExprDateTableTest, NumbersAmountsRatesAndCountedQuantities)
         {"37度5分", {"37.5 degrees C"}},
         {"8度5分", {"38.5 degrees C"}},
         {"30度15分", {Sjis("30°15'")}},
-        {"10人中3人", {"3 of 10 people{{loct_num_of}}{{nsfx}}"}},
+        {"10人中3人", {"3 of 10 people{{loct_num_of}}{{nsfx}}", "3 of 10 people"}},
         {"10人中3個", {}},
-        {"3人", {"3 people{{loct_num_of}}{{nsfx}}{{js:" + Sjis("人") + "}}"}},
-        {"約3人", {"about 3 people{{loct_num_of}}{{nsfx}}{{js:" + Sjis("人") + "}}"}},
+        {"3人", {"3 people{{loct_num_of}}{{nsfx}}{{js:" + Sjis("人") + "}}", "3 people{{js:" + Sjis("人") + "}}"}},
+        {"約3人", {"about 3 people{{loct_num_of}}{{nsfx}}{{js:" + Sjis("人") + "}}",
+                    "about 3 people{{js:" + Sjis("人") + "}}"}},
         {"5ｋｍ", {"5 kilometers{{js:" + Sjis("ｋｍ") + "}}"}},
     };
     for (const auto& c : cases)
