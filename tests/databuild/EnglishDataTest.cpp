@@ -2969,6 +2969,20 @@ TEST_F(EnglishData, QuotedTextIsOnePhraseThatTakesTheParticleAfterIt)
     ExpectEnglish(rows);
 }
 
+// A quoted heading that ends in the bare noun of a する verb after its object tells what to do, as a
+// heading line does: the sentence around it names that act ("mounting a file"). A quoted noun
+// phrase (設定の変更) stays a noun.
+TEST_F(EnglishData, AQuotedHeadingThatTellsWhatToDoNamesTheAct)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"「ディスクイメージファイルをマウント」を参照下さい。", "Please see \"mounting a disk image file\"."},
+        {"「UUID を使ってパーティションをアクセス」を参照下さい。", "Please see \"accessing a partition using UUID\"."},
+        {"『ファイルを削除』を参照下さい。", "Please see \"removing a file\"."},
+        {"「設定の変更」を参照下さい。", "Please see \"configuration change\"."},
+    };
+    ExpectEnglish(rows);
+}
+
 // Quoted text deep in a long sentence, where the generator tries a phrase more than once, comes out
 // once and whole, inside its quotation marks.
 TEST_F(EnglishData, QuotedTextInALongSentenceComesOutOnceAndWhole)

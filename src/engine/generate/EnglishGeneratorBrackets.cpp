@@ -45,6 +45,17 @@ void CollectContent(PhraseNode* first, std::vector<PhraseNode*>& phrases, int de
     }
 }
 
+constexpr std::int32_t kIngClause = 20;
+constexpr std::uint32_t kBareStemImperative = 0x2000000;
+
+// Whether phrase, the last of a quote's content and no sentence of its own (no mark closes it), is
+// the bare stem of a する verb read as the imperative of a heading (「ファイルをマウント」).
+bool IsQuotedHeading(const PhraseNode* bracket, const PhraseNode* phrase, const PhraseNode* finalSymbol)
+{
+    return (bracket->data.flags & BData::kQuotePhrase) && finalSymbol == nullptr && phrase->IsVerb() &&
+           (phrase->data.flags & kBareStemImperative) && phrase->data.items.empty() && !IsRealPhrase(phrase->next);
+}
+
 bool IsBracketSymbol(const PhraseNode* phrase, bool open)
 {
     return phrase != nullptr && (open ? IsOpenBracket(phrase->data.category, PhraseSymbolKind(*phrase))
@@ -125,7 +136,11 @@ void EnglishGenerator::GenerateBracket(PhraseNode* bracket, EnglishNode* target)
     while (end > 0) {
         PhraseNode* phrase = content[--end];
         EnglishNode* node = nullptr;
-        if (phrase->IsPredicate()) {
+        if (phrase->IsPredicate() && IsQuotedHeading(bracket, phrase, finalSymbol)) {
+            // A quoted heading that tells what to do (「ファイルをマウント」) names the act for the
+            // sentence around it: "mounting a file".
+            node = GenerateClauseWithCode(phrase, kIngClause);
+        } else if (phrase->IsPredicate()) {
             GenPhraseWork work;
             node = GenerateClause(phrase, 0, work, 0);
             // A quoted question ("Is there a log ...?") keeps the "be" and the subject it inverts.
