@@ -2983,6 +2983,19 @@ TEST_F(EnglishData, AQuotedHeadingThatTellsWhatToDoNamesTheAct)
     ExpectEnglish(rows);
 }
 
+// それでも before a clause is "still", inside the clause it opens; a time of not doing set off as
+// the topic (見つからないときは) is a condition, "if", while ときに and a time of doing stay "when".
+TEST_F(EnglishData, StillAndATimeOfNotDoingAsACondition)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"それでもわからないときは 「意見」 を参照してください。", "If you still do not understand, please see \"opinion\"."},
+        {"ファイルが見つからないときは再起動してください。", "If a file is not found, please restart."},
+        {"ファイルが見つからないときに再起動してください。", "When a file is not found, please restart."},
+        {"ファイルが見つかったときは再起動してください。", "When a file was found, please restart."},
+    };
+    ExpectEnglish(rows);
+}
+
 // Quoted text deep in a long sentence, where the generator tries a phrase more than once, comes out
 // once and whole, inside its quotation marks.
 TEST_F(EnglishData, QuotedTextInALongSentenceComesOutOnceAndWhole)
