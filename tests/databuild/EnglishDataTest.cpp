@@ -2996,6 +2996,20 @@ TEST_F(EnglishData, StillAndATimeOfNotDoingAsACondition)
     ExpectEnglish(rows);
 }
 
+// A quoted question is a sentence of its own inside the quotation marks: a word its analysis leaves
+// without a place stays inside them, never among the words of the sentence around it. Its もの
+// が ある is "there are things", not "to be the case that".
+TEST_F(EnglishData, AQuotedQuestionKeepsAllItsWordsInsideTheQuotes)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"「Debian システム上の、あるいは Debian システム用の文書は他にどんなものがありますか?」 を確認してください。",
+         "Please check \"or Debian system use document is there the in addition what kind of thing on the Debian "
+         "system?\"."},
+        {"一部のパッケージには .diff.gz がないものがあります。", "Some packages have what there is no .diff.gz."},
+    };
+    ExpectEnglish(rows);
+}
+
 // Quoted text deep in a long sentence, where the generator tries a phrase more than once, comes out
 // once and whole, inside its quotation marks.
 TEST_F(EnglishData, QuotedTextInALongSentenceComesOutOnceAndWhole)

@@ -173,6 +173,10 @@ void EnglishGenerator::GenerateBracket(PhraseNode* bracket, EnglishNode* target)
         }
         group->PrependChild(node);
     }
+    // Quoted text is one thing for the sentence around it: a word its own sentence left unplaced
+    // stays inside the quotation marks, not among the words outside them.
+    if (IsPlainJEMode() && (bracket->data.flags & BData::kQuotePhrase))
+        KeepUnplacedPhrases(group, bracket);
     if (finalSymbol != nullptr)
         ApplyRequestForm(finalSymbol, group, 0);
     MoveMarkedNodes(group);
