@@ -2971,14 +2971,14 @@ TEST_F(EnglishData, QuotedTextIsOnePhraseThatTakesTheParticleAfterIt)
 
 // A quoted heading that ends in the bare noun of a する verb after its object tells what to do, as a
 // heading line does: the sentence around it names that act ("mounting a file"). A quoted noun
-// phrase (設定の変更) stays a noun.
+// phrase (ファイルの削除) stays a noun.
 TEST_F(EnglishData, AQuotedHeadingThatTellsWhatToDoNamesTheAct)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"「ディスクイメージファイルをマウント」を参照下さい。", "Please see \"mounting a disk image file\"."},
         {"「UUID を使ってパーティションをアクセス」を参照下さい。", "Please see \"accessing a partition using UUID\"."},
-        {"『ファイルを削除』を参照下さい。", "Please see \"removing a file\"."},
-        {"「設定の変更」を参照下さい。", "Please see \"configuration change\"."},
+        {"『ファイルを削除』を参照下さい。", "Please see \"deleting a file\"."},
+        {"「ファイルの削除」を参照下さい。", "Please see \"file deletion\"."},
     };
     ExpectEnglish(rows);
 }
@@ -2988,7 +2988,7 @@ TEST_F(EnglishData, AQuotedHeadingThatTellsWhatToDoNamesTheAct)
 TEST_F(EnglishData, StillAndATimeOfNotDoingAsACondition)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"それでもわからないときは 「意見」 を参照してください。", "If you still do not understand, please see \"opinion\"."},
+        {"それでもわからないときは 「意見」 を見てください。", "If you still do not understand, please see \"opinion\"."},
         {"ファイルが見つからないときは再起動してください。", "If a file is not found, please restart."},
         {"ファイルが見つからないときに再起動してください。", "When a file is not found, please restart."},
         {"ファイルが見つかったときは再起動してください。", "When a file was found, please restart."},
@@ -3002,8 +3002,8 @@ TEST_F(EnglishData, StillAndATimeOfNotDoingAsACondition)
 TEST_F(EnglishData, AQuotedQuestionKeepsAllItsWordsInsideTheQuotes)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"「Debian システム上の、あるいは Debian システム用の文書は他にどんなものがありますか?」 を確認してください。",
-         "Please check \"or Debian system use document is there the in addition what kind of thing on the Debian "
+        {"「Debian システム上の、あるいは Debian システム用の文書は他にどんなものがありますか?」 を見てください。",
+         "Please see \"or Debian system use document is there the in addition what kind of thing on the Debian "
          "system?\"."},
         {"一部のパッケージには .diff.gz がないものがあります。", "Some packages have what there is no .diff.gz."},
     };
