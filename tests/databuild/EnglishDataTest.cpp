@@ -3010,6 +3010,22 @@ TEST_F(EnglishData, AQuotedQuestionKeepsAllItsWordsInsideTheQuotes)
     ExpectEnglish(rows);
 }
 
+// からの describes the noun after it, in a quoted title and at the top of a line as anywhere ("defense
+// from a package problem", never "from a package problem to defense"); から without の still opens a
+// period with まで.
+TEST_F(EnglishData, KaraNoDescribesTheNounAfterIt)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"サーバーからの応答です。", "The reply from a server."},
+        {"「パッケージ問題からの防御」を参照下さい。", "Please see \"defense from a package problem\"."},
+        {"壊れたシステムからの復元", "Restoration from a broken system"},
+        {"シングルユーザーモードからのシステムのシャットダウンがコマンドラインから出来ます。",
+         "The shutdown of the system from a single user mode is able to do from a command line."},
+        {"1月から3月まで働きます。", "You work from January to March."},
+    };
+    ExpectEnglish(rows);
+}
+
 // Quoted text deep in a long sentence, where the generator tries a phrase more than once, comes out
 // once and whole, inside its quotation marks.
 TEST_F(EnglishData, QuotedTextInALongSentenceComesOutOnceAndWhole)

@@ -392,6 +392,11 @@ PhraseNode* JEKakari::ToHead(PhraseNode& phrase, PhraseNode*, PhraseNode* h, Att
 
 PhraseNode* JEKakari::KaraHead(PhraseNode& phrase, PhraseNode* right, PhraseNode* h, AttachmentWork& work)
 {
+    // からの describes a noun after it as の does (サーバーからの応答 "a reply from the server"): it
+    // opens no period ("from the server to the reply").
+    constexpr std::int32_t kAdnominalNo = 0x901;
+    if (phrase.data.FindItem(kAdnominalNo) >= 0)
+        return NoHead(phrase, right, h, work);
     for (PhraseNode* c = h; IsRealPhrase(c); c = FindHeadCandidate(c, 1, &phrase)) {
         if (c->IsVerb())
             return &phrase;
