@@ -3026,6 +3026,18 @@ TEST_F(EnglishData, KaraNoDescribesTheNounAfterIt)
     ExpectEnglish(rows);
 }
 
+// A quoted word that describes the noun after the quote is that word alone, as without the quotation
+// marks ("unrelated", not "it is unrelated"); the article before the quote agrees with the quoted word.
+TEST_F(EnglishData, AQuotedModifierIsItsWordAndTheArticleAgreesWithIt)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ユーザは「無関係の」パッケージを展開します。", "The user develops an \"unrelated\" package."},
+        {"ユーザは「unstable」パッケージを使います。", "The user uses an \"unstable\" package."},
+        {"「Linux」システムを使います。", "Use a \"Linux\" system."},
+    };
+    ExpectEnglish(rows);
+}
+
 // Quoted text deep in a long sentence, where the generator tries a phrase more than once, comes out
 // once and whole, inside its quotation marks.
 TEST_F(EnglishData, QuotedTextInALongSentenceComesOutOnceAndWhole)
@@ -3036,7 +3048,7 @@ TEST_F(EnglishData, QuotedTextInALongSentenceComesOutOnceAndWhole)
          "\"the search method that used aptitude\""},
         {"したがって、Debian パッケージを「無関係の」ホストで展開した結果は予測不可能で、そのシステムのパッケージ管理"
          "プログラムに対して (有用とはほど遠い) 影響があるでしょう。",
-         "\"it is unrelated\""},
+         "an \"unrelated\" host"},
     };
     for (const auto& [sentence, quote] : rows) {
         const std::string english = Translate(sentence);

@@ -6,6 +6,7 @@
 #include "generate/EnglishNode.h"
 #include "generate/EnglishSeams.h"
 #include "generate/EnglishTreeOps.h"
+#include "generate/NounModifiers.h"
 #include "text/SJISText.h"
 
 namespace {
@@ -54,6 +55,16 @@ bool IsQuotedHeading(const PhraseNode* bracket, const PhraseNode* phrase, const 
 {
     return (bracket->data.flags & BData::kQuotePhrase) && finalSymbol == nullptr && phrase->IsVerb() &&
            (phrase->data.flags & kBareStemImperative) && phrase->data.items.empty() && !IsRealPhrase(phrase->next);
+}
+
+// Whether phrase, alone in a quote that closes no sentence, is an adjective in its attributive form
+// with の (「無関係の」) and nothing of its own: it describes the noun the quote stands before.
+bool IsQuotedAttributive(const PhraseNode* bracket, const PhraseNode* phrase, std::size_t count,
+                         const PhraseNode* finalSymbol)
+{
+    constexpr std::int32_t kAdnominalNo = 0x901;
+    return (bracket->data.flags & BData::kQuotePhrase) && count == 1 && finalSymbol == nullptr &&
+           phrase->IsAdjective() && !IsRealPhrase(phrase->FirstChild()) && phrase->data.FindItem(kAdnominalNo) >= 0;
 }
 
 bool IsBracketSymbol(const PhraseNode* phrase, bool open)
@@ -133,6 +144,7 @@ void EnglishGenerator::GenerateBracket(PhraseNode* bracket, EnglishNode* target)
         else
             finalSymbol = symbol;
     }
+    const std::size_t phraseCount = end;
     while (end > 0) {
         PhraseNode* phrase = content[--end];
         EnglishNode* node = nullptr;
@@ -140,6 +152,11 @@ void EnglishGenerator::GenerateBracket(PhraseNode* bracket, EnglishNode* target)
             // A quoted heading that tells what to do (「ファイルをマウント」) names the act for the
             // sentence around it: "mounting a file".
             node = GenerateClauseWithCode(phrase, kIngClause);
+        } else if (IsQuotedAttributive(bracket, phrase, phraseCount, finalSymbol)) {
+            // A quoted word that describes the noun after the quote (「無関係の」パッケージ) is that
+            // word alone, as it would be without the quotation marks: "unrelated", not "it is unrelated".
+            std::vector<int> codes;
+            node = BuildAdjectivePhrase(*this, phrase, nullptr, codes);
         } else if (phrase->IsPredicate()) {
             GenPhraseWork work;
             node = GenerateClause(phrase, 0, work, 0);
