@@ -3038,6 +3038,18 @@ TEST_F(EnglishData, AQuotedModifierIsItsWordAndTheArticleAgreesWithIt)
     ExpectEnglish(rows);
 }
 
+// Text in brackets is a line of its own: a label and a colon that open it keep their place in front,
+// as at the start of a sentence.
+TEST_F(EnglishData, ALabelOpensTheTextInBrackets)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"「4段目: 通常の Debian システム」", "\"The fourth stage: usual Debian system\""},
+        {"ファイルが必要です (注意: 一部のパッケージにはファイルがありません)。",
+         "A file is needed; (caution: some packages do not have a file)."},
+    };
+    ExpectEnglish(rows);
+}
+
 // Quoted text deep in a long sentence, where the generator tries a phrase more than once, comes out
 // once and whole, inside its quotation marks.
 TEST_F(EnglishData, QuotedTextInALongSentenceComesOutOnceAndWhole)
