@@ -3010,12 +3010,14 @@ TEST_F(EnglishData, AQuotedQuestionKeepsAllItsWordsInsideTheQuotes)
     ExpectEnglish(rows);
 }
 
-// からの describes the noun after it, in a quoted title and at the top of a line as anywhere ("defense
-// from a package problem", never "from a package problem to defense"); から without の still opens a
-// period with まで.
-TEST_F(EnglishData, KaraNoDescribesTheNounAfterIt)
+// からの and への describe the noun after them, in a quoted title and at the top of a line as anywhere
+// ("defense from a package problem", never "from a package problem to defense"); から without の
+// still opens a period with まで.
+TEST_F(EnglishData, KaraNoAndHeNoDescribeTheNounAfterThem)
 {
     const std::pair<const char*, const char*> rows[] = {
+        {"「安定版システムへのパッケージ移植」を参照下さい。", "Please see \"package porting to a stability edition system\"."},
+        {"ハードディスクへのアクセスを制限します。", "Restrict the access to a hard-disk."},
         {"サーバーからの応答です。", "The reply from a server."},
         {"「パッケージ問題からの防御」を参照下さい。", "Please see \"defense from a package problem\"."},
         {"壊れたシステムからの復元", "Restoration from a broken system"},

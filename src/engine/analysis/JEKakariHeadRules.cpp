@@ -10,13 +10,21 @@ namespace {
 constexpr int kInconsistentChart = -1003;
 
 constexpr std::int32_t kTo = 0x106;
+constexpr std::int32_t kHe = 0x105;
 constexpr std::int32_t kKara = 0x107;
 constexpr std::int32_t kNo = 0x109;
+constexpr std::int32_t kAdnominalNo = 0x901;
 constexpr std::int32_t kMo = 0x202;
 constexpr std::int32_t kConjunctiveGa = 0x505;
 constexpr std::int32_t kConjunctiveKa = 0x50C;
 constexpr std::int32_t kToIu = 0x701;
 constexpr std::int32_t kComma = 0xC01;
+
+// The particles of a direction that with の describe the noun after them: へ and から.
+bool IsDirectionParticleCode(std::int32_t code)
+{
+    return code == kHe || code == kKara;
+}
 
 bool PrefixLike(const PhraseNode& n)
 {
@@ -217,10 +225,15 @@ PhraseNode* JEKakari::ParticleHead(PhraseNode& phrase, PhraseNode* right, Phrase
         bool (*applies)(const PhraseNode&);
         Handler handler;
     };
-    static const std::array<Rule, 12> rules = {{
+    static const std::array<Rule, 13> rules = {{
         {[](const PhraseNode& p) { return p.innerCode2 == kMo; }, &JEKakari::MoHead},
         {[](const PhraseNode& p) { return (p.kind & 0xFF) == 8; }, &JEKakari::KindEightHead},
         {[](const PhraseNode& p) { return p.caseCode == kNo; }, &JEKakari::NoHead},
+        // へ or から with の describes the noun after it as の does (サーバーからの応答 "a reply from
+        // the server", ディレクトリーへのシムリンク "a symlink to a directory"): it fills no slot of
+        // a predicate and opens no period ("from the server to the reply").
+        {[](const PhraseNode& p) { return IsDirectionParticleCode(p.caseCode) && p.data.FindItem(kAdnominalNo) >= 0; },
+         &JEKakari::NoHead},
         {[](const PhraseNode& p) { return p.caseCode == kTo; }, &JEKakari::ToHead},
         {[](const PhraseNode& p) { return p.caseCode == kKara; }, &JEKakari::KaraHead},
         {[](const PhraseNode& p) { return (p.tailCodes[0] & 0xF00) == 0x400 && p.caseCode == 0; }, &JEKakari::YaHead},
@@ -392,11 +405,6 @@ PhraseNode* JEKakari::ToHead(PhraseNode& phrase, PhraseNode*, PhraseNode* h, Att
 
 PhraseNode* JEKakari::KaraHead(PhraseNode& phrase, PhraseNode* right, PhraseNode* h, AttachmentWork& work)
 {
-    // からの describes a noun after it as の does (サーバーからの応答 "a reply from the server"): it
-    // opens no period ("from the server to the reply").
-    constexpr std::int32_t kAdnominalNo = 0x901;
-    if (phrase.data.FindItem(kAdnominalNo) >= 0)
-        return NoHead(phrase, right, h, work);
     for (PhraseNode* c = h; IsRealPhrase(c); c = FindHeadCandidate(c, 1, &phrase)) {
         if (c->IsVerb())
             return &phrase;
