@@ -1145,7 +1145,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"ディレクトリ階層にパッケージが置かれます。", "A package is put to a directory class.",
          "A package is put to a directory hierarchy."},
         {"全ファイルを列挙します。", "Enumerate a complete file.", "List a complete file."},
-        {"ファイルへの読出しを許可します。", "Permit a reading to a file.", "Allow a reading to a file."},
+        {"ファイルへの読出しを許可します。", "Permit the reading to a file.", "Allow the reading to a file."},
         {"よく聞かれる疑問に答えます。", "You answer to questions that are frequently heard.",
          "You answer to questions that are frequently asked."},
     };
@@ -1623,7 +1623,7 @@ TEST_F(EnglishData, AParticleBelongsToThePhraseBeforeItsLineOrBlank)
         {"をファイルに追加します。", "You add to a file."},
         {"のような出力が得られます。", "An output is obtained."},
         {"でも、これは違います。", "But, this differs."},
-        {"プロジェクトへの寄付 を見てください。", "Please see a donation to a project."},
+        {"プロジェクトへの寄付 を見てください。", "Please see the donation to a project."},
         {"パッケージ を削除してください。", "Please delete a package."},
         {"ターミナルタイプ、\"$TERM\"、を変更します。", "Change terminal type, \"$TERM\"."},
         {"そのファイル、を削除してください。", "Please delete the file."},
@@ -1700,7 +1700,7 @@ TEST_F(EnglishData, WhatALineShowsNextOrBelowIsSaidInThePassive)
         {"次に示すようにファイルを編集します。", "Edit a file in the following way."},
         {"パッケージを次のようにしてインストールします。", "Install a package in the following way."},
         {"手順は次のとおりです。", "The procedure is as follows."},
-        {"新規ユーザーへの注意を以下に記します:", "A caution is written down to a new user below:"},
+        {"新規ユーザーへの注意を以下に記します:", "The caution to a new user is written down below:"},
     };
     ExpectEnglish(rows);
 }
