@@ -1218,7 +1218,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"ディレクトリ階層にパッケージが置かれます。", "A package is put to a directory class.",
          "A package is put to a directory hierarchy."},
         {"全ファイルを列挙します。", "Enumerate all files.", "List all files."},
-        {"ファイルへの読出しを許可します。", "Permit a reading to a file.", "Allow a reading to a file."},
+        {"ファイルへの読出しを許可します。", "Permit the reading to a file.", "Allow the reading to a file."},
         {"よく聞かれる疑問に答えます。", "You answer to questions that are frequently heard.",
          "You answer to questions that are frequently asked."},
     };
@@ -1696,7 +1696,7 @@ TEST_F(EnglishData, AParticleBelongsToThePhraseBeforeItsLineOrBlank)
         {"をファイルに追加します。", "You add to a file."},
         {"のような出力が得られます。", "An output is obtained."},
         {"でも、これは違います。", "But, this differs."},
-        {"プロジェクトへの寄付 を見てください。", "Please see a donation to a project."},
+        {"プロジェクトへの寄付 を見てください。", "Please see the donation to a project."},
         {"パッケージ を削除してください。", "Please delete a package."},
         {"ターミナルタイプ、\"$TERM\"、を変更します。", "Change terminal type, \"$TERM\"."},
         {"そのファイル、を削除してください。", "Please delete the file."},
@@ -1773,7 +1773,7 @@ TEST_F(EnglishData, WhatALineShowsNextOrBelowIsSaidInThePassive)
         {"次に示すようにファイルを編集します。", "Edit a file in the following way."},
         {"パッケージを次のようにしてインストールします。", "Install a package in the following way."},
         {"手順は次のとおりです。", "The procedure is as follows."},
-        {"新規ユーザーへの注意を以下に記します:", "A caution is written down to a new user below:"},
+        {"新規ユーザーへの注意を以下に記します:", "The caution to a new user is written down below:"},
     };
     ExpectEnglish(rows);
 }
@@ -3093,6 +3093,89 @@ TEST_F(EnglishData, QuotedTextIsOnePhraseThatTakesTheParticleAfterIt)
     ExpectEnglish(rows);
 }
 
+// A quoted heading that ends in the bare noun of a する verb after its object tells what to do, as a
+// heading line does: the sentence around it names that act ("mounting a file"). A quoted noun
+// phrase (ファイルの削除) stays a noun.
+TEST_F(EnglishData, AQuotedHeadingThatTellsWhatToDoNamesTheAct)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"「ディスクイメージファイルをマウント」を参照下さい。", "Please see \"mounting a disk image file\"."},
+        {"「UUID を使ってパーティションをアクセス」を参照下さい。", "Please see \"accessing a partition using UUID\"."},
+        {"『ファイルを削除』を参照下さい。", "Please see \"deleting a file\"."},
+        {"「ファイルの削除」を参照下さい。", "Please see \"file deletion\"."},
+    };
+    ExpectEnglish(rows);
+}
+
+// それでも before a clause is "still", inside the clause it opens; a time of not doing set off as
+// the topic (見つからないときは) is a condition, "if", while ときに and a time of doing stay "when".
+TEST_F(EnglishData, StillAndATimeOfNotDoingAsACondition)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"それでもわからないときは 「意見」 を見てください。", "If you still do not understand, please see \"opinion\"."},
+        {"ファイルが見つからないときは再起動してください。", "If a file is not found, please restart."},
+        {"ファイルが見つからないときに再起動してください。", "When a file is not found, please restart."},
+        {"ファイルが見つかったときは再起動してください。", "When a file was found, please restart."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A quoted question is a sentence of its own inside the quotation marks: a word its analysis leaves
+// without a place stays inside them, never among the words of the sentence around it. Its もの
+// が ある is "there are things", not "to be the case that".
+TEST_F(EnglishData, AQuotedQuestionKeepsAllItsWordsInsideTheQuotes)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"「Debian システム上の、あるいは Debian システム用の文書は他にどんなものがありますか?」 を見てください。",
+         "Please see \"or Debian system use document is there the in addition what kind of thing on the Debian "
+         "system?\"."},
+        {"一部のパッケージには .diff.gz がないものがあります。", "Some packages have what there is no .diff.gz."},
+    };
+    ExpectEnglish(rows);
+}
+
+// からの and への describe the noun after them, in a quoted title and at the top of a line as anywhere
+// ("defense from a package problem", never "from a package problem to defense"); から without の
+// still opens a period with まで.
+TEST_F(EnglishData, KaraNoAndHeNoDescribeTheNounAfterThem)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"「安定版システムへのパッケージ移植」を参照下さい。", "Please see \"package porting to a stability edition system\"."},
+        {"ハードディスクへのアクセスを制限します。", "Restrict the access to a hard-disk."},
+        {"サーバーからの応答です。", "The reply from a server."},
+        {"「パッケージ問題からの防御」を参照下さい。", "Please see \"defense from a package problem\"."},
+        {"壊れたシステムからの復元", "Restoration from a broken system"},
+        {"シングルユーザーモードからのシステムのシャットダウンがコマンドラインから出来ます。",
+         "The shutdown of the system from a single user mode is able to do from a command line."},
+        {"1月から3月まで働きます。", "You work from January to March."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A quoted word that describes the noun after the quote is that word alone, as without the quotation
+// marks ("unrelated", not "it is unrelated"); the article before the quote agrees with the quoted word.
+TEST_F(EnglishData, AQuotedModifierIsItsWordAndTheArticleAgreesWithIt)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ユーザは「無関係の」パッケージを展開します。", "The user develops an \"unrelated\" package."},
+        {"ユーザは「unstable」パッケージを使います。", "The user uses an \"unstable\" package."},
+        {"「Linux」システムを使います。", "Use a \"Linux\" system."},
+    };
+    ExpectEnglish(rows);
+}
+
+// Text in brackets is a line of its own: a label and a colon that open it keep their place in front,
+// as at the start of a sentence.
+TEST_F(EnglishData, ALabelOpensTheTextInBrackets)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"「4段目: 通常の Debian システム」", "\"The fourth stage: usual Debian system\""},
+        {"ファイルが必要です (注意: 一部のパッケージにはファイルがありません)。",
+         "A file is needed; (caution: some packages do not have a file)."},
+    };
+    ExpectEnglish(rows);
+}
+
 // Quoted text deep in a long sentence, where the generator tries a phrase more than once, comes out
 // once and whole, inside its quotation marks.
 TEST_F(EnglishData, QuotedTextInALongSentenceComesOutOnceAndWhole)
@@ -3103,7 +3186,7 @@ TEST_F(EnglishData, QuotedTextInALongSentenceComesOutOnceAndWhole)
          "\"the search method that used aptitude\""},
         {"したがって、Debian パッケージを「無関係の」ホストで展開した結果は予測不可能で、そのシステムのパッケージ管理"
          "プログラムに対して (有用とはほど遠い) 影響があるでしょう。",
-         "\"it is unrelated\""},
+         "an \"unrelated\" host"},
     };
     for (const auto& [sentence, quote] : rows) {
         const std::string english = Translate(sentence);

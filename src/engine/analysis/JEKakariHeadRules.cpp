@@ -9,13 +9,21 @@ namespace {
 constexpr int kInconsistentChart = -1003;
 
 constexpr std::int32_t kTo = 0x106;
+constexpr std::int32_t kHe = 0x105;
 constexpr std::int32_t kKara = 0x107;
 constexpr std::int32_t kNo = 0x109;
+constexpr std::int32_t kAdnominalNo = 0x901;
 constexpr std::int32_t kMo = 0x202;
 constexpr std::int32_t kConjunctiveGa = 0x505;
 constexpr std::int32_t kConjunctiveKa = 0x50C;
 constexpr std::int32_t kToIu = 0x701;
 constexpr std::int32_t kComma = 0xC01;
+
+// The particles of a direction that with の describe the noun after them: へ and から.
+bool IsDirectionParticleCode(std::int32_t code)
+{
+    return code == kHe || code == kKara;
+}
 
 bool PrefixLike(const PhraseNode& n)
 {
@@ -220,6 +228,11 @@ PhraseNode* JEKakari::ParticleHead(PhraseNode& phrase, PhraseNode* right, Phrase
     if ((p.kind & 0xFF) == 8)
         return KindEightHead(phrase, right, h, work);
     if (p.caseCode == kNo)
+        return NoHead(phrase, right, h, work);
+    // へ or から with の describes the noun after it as の does (サーバーからの応答 "a reply from the
+    // server", ディレクトリーへのシムリンク "a symlink to a directory"): it fills no slot of a
+    // predicate and opens no period ("from the server to the reply").
+    if (IsDirectionParticleCode(p.caseCode) && p.data.FindItem(kAdnominalNo) >= 0)
         return NoHead(phrase, right, h, work);
     if (p.caseCode == kTo)
         return ToHead(phrase, right, h, work);

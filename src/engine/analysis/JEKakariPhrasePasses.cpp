@@ -508,6 +508,11 @@ void JEKakari::FinishPhrases()
 void JEKakari::MarkOpeningLabel()
 {
     std::uint32_t labelEnd = 0;
+    // Bracketed text is a line of its own after its opening bracket (「4段目: 通常の Debian システム」):
+    // the brackets that must be closed over the colon are those inside it.
+    std::size_t textStart = 0;
+    if (m_bracketMode && m_lastNodeIndex >= 0 && m_chainHeads[0] != nullptr)
+        textStart = std::min<std::size_t>(m_chainHeads[0]->data.start, m_inputText.size());
     for (std::int32_t i = 0; i <= m_lastNodeIndex && labelEnd == 0; ++i)
         for (const PhraseNode* node = m_chainHeads[static_cast<std::size_t>(i)]; node != nullptr; node = node->nextChain) {
             if (!IsLabelNoun(*node) || node->data.start > node->data.end || node->data.end > m_inputText.size())
@@ -520,7 +525,8 @@ void JEKakari::MarkOpeningLabel()
                 continue;
             const std::size_t after = node->data.start + text.size();
             const bool blankAfter = m_inputText.compare(after, 1, " ") == 0 || m_inputText.compare(after, 2, "\x81\x40") == 0;
-            if (!blankAfter || i == m_lastNodeIndex || !BracketsClosed(std::string_view(m_inputText).substr(0, after)))
+            if (!blankAfter || i == m_lastNodeIndex ||
+                !BracketsClosed(std::string_view(m_inputText).substr(textStart, after - textStart)))
                 return;
             labelEnd = node->data.end;
             break;

@@ -1116,8 +1116,14 @@ const char* ConditionNounWord(const PhraseNode& phrase)
     for (const char* demonstrative : kDemonstratives)
         if (before == demonstrative)
             return nullptr;
-    if (const char* word = ConditionNounConnective(phrase))
+    if (const char* word = ConditionNounConnective(phrase)) {
+        // A time of not doing, set off as the topic (わからないときは), is a condition: "if you do not
+        // understand".
+        constexpr std::int32_t kNegation = 0x5001;
+        if (std::string_view(word) == "when" && phrase.caseCode == kTopic && last->data.FindItem(kNegation) >= 0)
+            return "if";
         return word;
+    }
     if (PhraseIsWord(phrase, "\x82\xBD\x82\xDF"))  // ため
         return StatesCause(*last) ? "because" : kPurposeWord;
     return nullptr;

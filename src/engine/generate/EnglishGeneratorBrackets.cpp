@@ -6,6 +6,7 @@
 #include "generate/EnglishNode.h"
 #include "generate/EnglishSeams.h"
 #include "generate/EnglishTreeOps.h"
+#include "generate/NounModifiers.h"
 #include "text/SJISText.h"
 
 namespace {
@@ -43,6 +44,27 @@ void CollectContent(PhraseNode* first, std::vector<PhraseNode*>& phrases, int de
             CollectContent(phrase->FirstChild(), phrases, depth + 1);
         phrases.push_back(phrase);
     }
+}
+
+constexpr std::int32_t kIngClause = 20;
+constexpr std::uint32_t kBareStemImperative = 0x2000000;
+
+// Whether phrase, the last of a quote's content and no sentence of its own (no mark closes it), is
+// the bare stem of a する verb read as the imperative of a heading (「ファイルをマウント」).
+bool IsQuotedHeading(const PhraseNode* bracket, const PhraseNode* phrase, const PhraseNode* finalSymbol)
+{
+    return (bracket->data.flags & BData::kQuotePhrase) && finalSymbol == nullptr && phrase->IsVerb() &&
+           (phrase->data.flags & kBareStemImperative) && phrase->data.items.empty() && !IsRealPhrase(phrase->next);
+}
+
+// Whether phrase, alone in a quote that closes no sentence, is an adjective in its attributive form
+// with の (「無関係の」) and nothing of its own: it describes the noun the quote stands before.
+bool IsQuotedAttributive(const PhraseNode* bracket, const PhraseNode* phrase, std::size_t count,
+                         const PhraseNode* finalSymbol)
+{
+    constexpr std::int32_t kAdnominalNo = 0x901;
+    return (bracket->data.flags & BData::kQuotePhrase) && count == 1 && finalSymbol == nullptr &&
+           phrase->IsAdjective() && !IsRealPhrase(phrase->FirstChild()) && phrase->data.FindItem(kAdnominalNo) >= 0;
 }
 
 bool IsBracketSymbol(const PhraseNode* phrase, bool open)
@@ -122,10 +144,20 @@ void EnglishGenerator::GenerateBracket(PhraseNode* bracket, EnglishNode* target)
         else
             finalSymbol = symbol;
     }
+    const std::size_t phraseCount = end;
     while (end > 0) {
         PhraseNode* phrase = content[--end];
         EnglishNode* node = nullptr;
-        if (phrase->IsPredicate()) {
+        if (phrase->IsPredicate() && IsQuotedHeading(bracket, phrase, finalSymbol)) {
+            // A quoted heading that tells what to do (「ファイルをマウント」) names the act for the
+            // sentence around it: "mounting a file".
+            node = GenerateClauseWithCode(phrase, kIngClause);
+        } else if (IsQuotedAttributive(bracket, phrase, phraseCount, finalSymbol)) {
+            // A quoted word that describes the noun after the quote (「無関係の」パッケージ) is that
+            // word alone, as it would be without the quotation marks: "unrelated", not "it is unrelated".
+            std::vector<int> codes;
+            node = BuildAdjectivePhrase(*this, phrase, nullptr, codes);
+        } else if (phrase->IsPredicate()) {
             GenPhraseWork work;
             node = GenerateClause(phrase, 0, work, 0);
             // A quoted question ("Is there a log ...?") keeps the "be" and the subject it inverts.
@@ -158,6 +190,10 @@ void EnglishGenerator::GenerateBracket(PhraseNode* bracket, EnglishNode* target)
         }
         group->PrependChild(node);
     }
+    // Quoted text is one thing for the sentence around it: a word its own sentence left unplaced
+    // stays inside the quotation marks, not among the words outside them.
+    if (IsPlainJEMode() && (bracket->data.flags & BData::kQuotePhrase))
+        KeepUnplacedPhrases(group, bracket);
     if (finalSymbol != nullptr)
         ApplyRequestForm(finalSymbol, group, 0);
     MoveMarkedNodes(group);

@@ -771,6 +771,31 @@ void WordListBuilder::EmitAdjective(EnglishNode* node)
     finish(node->text);
 }
 
+namespace {
+
+// The first word with text after node in the tree, within a few steps; null when there is none.
+EnglishNode* FirstWordAfter(EnglishNode* node)
+{
+    constexpr int kMaxSteps = 64;
+    EnglishNode* at = node;
+    for (int steps = 0; at != nullptr && steps < kMaxSteps; ++steps) {
+        if (at->FirstChild() != nullptr && at->FirstChild()->IsReal() && at != node) {
+            at = at->FirstChild();
+        } else {
+            while (at != nullptr && (at->next == nullptr || !at->next->IsReal()))
+                at = at->parent;
+            if (at == nullptr)
+                return nullptr;
+            at = at->next;
+        }
+        if (at->IsWord() && !at->text.empty())
+            return at;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void WordListBuilder::SettleArticle(EnglishNode* word, bool pluralDrop)
 {
     EnglishNode* article = m_pendingArticle;
@@ -787,6 +812,10 @@ void WordListBuilder::SettleArticle(EnglishNode* word, bool pluralDrop)
     }
     if (word->text.empty())
         return;
+    // Before an opening quotation mark the quoted word after it chooses: an "unrelated" host.
+    if (word->text == "\"" || word->text == "'")
+        if (EnglishNode* quoted = FirstWordAfter(word); quoted != nullptr)
+            word = quoted;
     bool an = word->anFlag != 0;
     if (!an) {
         // The article is said before the first word: "an intended use", though "use" takes "a".

@@ -575,6 +575,12 @@ void ForEachInflectedForm(std::string_view key, std::size_t stemBytes, std::int3
 bool StemEndsSentence(std::string_view key, std::size_t stemBytes, MorphKeyReach& reach)
 {
     std::string_view rest = key.substr(std::min(stemBytes, key.size()));
+    // Quoted text ends as a line does: a title in corner brackets (「ファイルをマウント」) tells what to
+    // do as a heading does.
+    if (rest.size() >= 2 && rest[0] == '\x81' && (rest[1] == '\x76' || rest[1] == '\x78')) {
+        reach.Read(stemBytes + 2);
+        return true;
+    }
     // Most stems go on with a word: the character after them says so, and the key's end is not read.
     const bool endMark = rest.empty() || rest[0] == ':' || rest[0] == ' ' || rest[0] == '\t' ||
                          (rest.size() >= 2 && rest[0] == '\x81' &&
