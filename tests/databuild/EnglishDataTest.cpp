@@ -685,7 +685,7 @@ TEST_F(EnglishData, ASubjectSaidFirstIsTheDoerOfTheClausesAfterIt)
 TEST_F(EnglishData, AGaPhraseBeforeAClauseOnANounIsThatClausesSubject)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"彼は会社が作った製品を売っている。", "He sells the manufactured goods a company made."},
+        {"彼は会社が作った製品を売っている。", "He sells the product a company made."},
         {"ユーザーがインストールしたパッケージを削除します。", "Delete the package a user installed."},
         {"そのデバイスが属するグループにユーザを追加します。", "Add a user to the group the device belongs."},
         {"システムが重大なリスクにさらされます。", "A system is exposed to a serious risk."},
@@ -3141,7 +3141,7 @@ TEST_F(EnglishData, KaraNoAndHeNoDescribeTheNounAfterThem)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"「安定版システムへのパッケージ移植」を参照下さい。", "Please see \"package porting to a stability edition system\"."},
-        {"ハードディスクへのアクセスを制限します。", "Restrict the access to a hard-disk."},
+        {"ハードディスクへのアクセスを制限します。", "Limit the access to a hard-disk."},
         {"サーバーからの応答です。", "The reply from a server."},
         {"「パッケージ問題からの防御」を参照下さい。", "Please see \"defense from a package problem\"."},
         {"壊れたシステムからの復元", "Restoration from a broken system"},
@@ -3169,7 +3169,7 @@ TEST_F(EnglishData, AQuotedModifierIsItsWordAndTheArticleAgreesWithIt)
 TEST_F(EnglishData, ALabelOpensTheTextInBrackets)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"「4段目: 通常の Debian システム」", "\"The fourth stage: usual Debian system\""},
+        {"「4段目: 通常の Debian システム」", "\"The fourth stage: normal Debian system\""},
         {"ファイルが必要です (注意: 一部のパッケージにはファイルがありません)。",
          "A file is needed; (caution: some packages do not have a file)."},
     };
