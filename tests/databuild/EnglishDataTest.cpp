@@ -1470,7 +1470,7 @@ TEST_F(EnglishData, AndAndOrJoinTwoNounsIntoOnePhrase)
 }
 
 // なく right after a noun is "without", not a clause "there be no" at the end of the sentence; a
-// contract's consent is written and its parties confer in good faith.
+// contract's consent is written and its parties consult in good faith.
 TEST_F(EnglishData, NakuAfterANounIsWithout)
 {
     EXPECT_EQ(Translate("ファイルを変更なく保存する。"), "Preserve a file without a change.");
@@ -1478,7 +1478,7 @@ TEST_F(EnglishData, NakuAfterANounIsWithout)
     const std::pair<const char*, const char*> rows[] = {
         {"乙は、甲の書面による承諾なく、業務を第三者に委託してはならない。",
          "Party B shall not entrust a business to a third party without the written consent of Party A."},
-        {"甲及び乙は、誠意をもって協議する。", "Party A and Party B confer in good faith."},
+        {"甲及び乙は、誠意をもって協議する。", "Party A and Party B consult in good faith."},
     };
     ExpectEnglish(rows);
 }
@@ -1572,7 +1572,8 @@ TEST_F(EnglishData, TheLawFieldChoosesAContractsFunctionWords)
 // が subject inside a clause of 場合 is that clause's, and the topic before it does what the main
 // predicate says, with the condition in the present ("if Party B breaches"); 違反する takes what is
 // breached as its object; 本件 before a noun is its defined term "the", alone it stays "this
-// matter"; consent given in advance is "prior"; a party licenses the use of the software.
+// matter"; consent given in advance is "prior"; a party licenses the use of the software; the parties
+// settle upon consultation (の上 right before the verb as well as before a comma).
 TEST_F(EnglishData, AContractsClausesReadAsAContractSaysThem)
 {
     const std::pair<const char*, const char*> plain[] = {
@@ -1592,6 +1593,7 @@ TEST_F(EnglishData, AContractsClausesReadAsAContractSaysThem)
          "Party B shall not lend the software to a third party without the prior written consent of Party A."},
         {"甲は乙に本件ソフトウェアの使用を許諾する。", "Party A licenses the use of the software to Party B."},
         {"本件の期間は1年です。", "The period of this matter is one year."},
+        {"甲及び乙は、協議の上解決する。", "Party A and Party B settle upon a consultation."},
     };
     ExpectEnglish(law);
 }
