@@ -1859,6 +1859,13 @@ bool JoinVerbBeforeOr(PhraseNode& joined, Node* clause, Node* verbs, Node* sub, 
     if (!IsRealPhrase(head) || std::none_of(std::begin(kModals), std::end(kModals),
                                             [head](std::int32_t code) { return head->data.FindItem(code) >= 0; }))
         return false;
+    // A topic the predicate took as a case other than its subject (its object, the clause then
+    // passive) would be said of both verbs with the joined verb's object as well.
+    if (const PhraseCandidate* candidate = head->GetCurrentCandidate())
+        for (std::uint32_t i = 1; i < candidate->MemberCount(); ++i)
+            if (const PhraseNode* member = GetMemberPhrase(candidate->members[i]);
+                IsRealPhrase(member) && member->caseCode == kTopicCase)
+                return false;
     Node* mainVerb = nullptr;
     for (Node* word = verbs->FirstChild(); word != nullptr && word->IsReal(); word = word->next)
         if (word->kind == Node::kV || word->kind == Node::kBE) {
