@@ -1333,7 +1333,7 @@ TEST_F(EnglishData, ATechnicalTextsWordsTakeTheSenseItMeans)
         {"設定の要点を記します。", "We write down the establishment main point."},
         {"パスワードが変更された日", "The day a password was changed"},
         {"Debian にバグを見つけた場合は指示を読んでください。",
-         "If you found a bug to Debian, please read an indication."},
+         "If you find a bug to Debian, please read an indication."},
         {"そのメールはメーリングリスト自体に送られます。", "The email is sent to mailing list itself."},
         {"よくあるエラーを示します。", "We show a common error."},
         {"ユーザは規則に従う必要があります。", "The user must follow the rules."},
@@ -1543,7 +1543,7 @@ TEST_F(EnglishData, AndAndOrJoinTwoNounsIntoOnePhrase)
 }
 
 // なく right after a noun is "without", not a clause "there be no" at the end of the sentence; a
-// contract's consent is written and its parties confer in good faith.
+// contract's consent is written and its parties consult in good faith.
 TEST_F(EnglishData, NakuAfterANounIsWithout)
 {
     EXPECT_EQ(Translate("ファイルを変更なく保存する。"), "Preserve a file without a change.");
@@ -1551,7 +1551,7 @@ TEST_F(EnglishData, NakuAfterANounIsWithout)
     const std::pair<const char*, const char*> rows[] = {
         {"乙は、甲の書面による承諾なく、業務を第三者に委託してはならない。",
          "Party B shall not entrust a business to a third party without the written consent of Party A."},
-        {"甲及び乙は、誠意をもって協議する。", "Party A and Party B confer in good faith."},
+        {"甲及び乙は、誠意をもって協議する。", "Party A and Party B consult in good faith."},
     };
     ExpectEnglish(rows);
 }
@@ -1568,7 +1568,7 @@ TEST_F(EnglishData, AContractsServicesAndConsultationTakeTheirLawWords)
     const std::pair<const char*, const char*> rows[] = {
         {"乙は、本件業務を第三者に再委託してはならない。", "Party B shall not subcontract the Services to a third party."},
         {"甲及び乙は、甲乙協議の上、本契約を変更することができる。",
-         "Party A and Party B can change this Agreement upon a consultation between the parties."},
+         "Party A and Party B may change this Agreement upon a consultation between the parties."},
         {"甲は乙に対し、本件業務の対価として、月額金50万円を支払うものとする。",
          "Party A shall pay a monthly sum of 500,000 yen as a consideration of the Services to Party B."},
         {"乙は、本件業務の遂行にあたり、善良なる管理者の注意をもって業務を行うものとする。",
@@ -1636,6 +1636,37 @@ TEST_F(EnglishData, TheLawFieldChoosesAContractsFunctionWords)
         {"本契約の有効期間は、2026年4月1日から1年間とする。",
          "The term of validity of this Agreement shall be one year from April 1, 2026."},
         {"本件業務の期間は1年です。", "The period of the Services is one year."},
+    };
+    ExpectEnglish(law);
+}
+
+// A contract's clauses as a contract says them. A ban or a permission covers both verbs joined by
+// または ("shall not transfer or lend", in a manual "do not delete or move"); ことができる is "may"; a
+// が subject inside a clause of 場合 is that clause's, and the topic before it does what the main
+// predicate says, with the condition in the present ("if Party B breaches"); 違反する takes what is
+// breached as its object; 本件 before a noun is its defined term "the", alone it stays "this
+// matter"; consent given in advance is "prior"; a party licenses the use of the software; the parties
+// settle upon consultation (の上 right before the verb as well as before a comma).
+TEST_F(EnglishData, AContractsClausesReadAsAContractSaysThem)
+{
+    const std::pair<const char*, const char*> plain[] = {
+        {"ファイルを削除し、または移動してはならない。", "Do not delete or move a file."},
+        {"ファイルを削除し、又は移動することができる。", "You can delete or move a file."},
+        {"管理者は、ユーザーがファイルを削除した場合、ファイルを復元する。", "If a user deletes a file, the manager restores a file."},
+    };
+    ExpectEnglish(plain);
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    const std::pair<const char*, const char*> law[] = {
+        {"乙は、本件ソフトウェアを第三者に譲渡し、または貸与してはならない。",
+         "Party B shall not transfer or lend the software to a third party."},
+        {"ファイルを削除し、又は移動することができる。", "You may delete or move a file."},
+        {"甲は、乙が本契約に違反した場合、直ちに本契約を解除することができる。",
+         "If Party B breaches this Agreement, Party A may immediately terminate this Agreement."},
+        {"乙は、甲の事前の書面による承諾なく、本件ソフトウェアを第三者に貸与してはならない。",
+         "Party B shall not lend the software to a third party without the prior written consent of Party A."},
+        {"甲は乙に本件ソフトウェアの使用を許諾する。", "Party A licenses the use of the software to Party B."},
+        {"本件の期間は1年です。", "The period of this matter is one year."},
+        {"甲及び乙は、協議の上解決する。", "Party A and Party B settle upon a consultation."},
     };
     ExpectEnglish(law);
 }
@@ -2635,7 +2666,7 @@ TEST_F(EnglishData, AClauseBeforeBaaiOrTokiIsACondition)
         {"dracut で initramfs が作られた場合には \"/init\" プログラムはバイナリーです。",
          "If initramfs was made in dracut, the \"/init\" program is a binary."},
         // In a clause below the main one too.
-        {"エラーが出た場合はログを確認して、設定を変更します。", "If an error left, you confirm a log and you change an establishment."},
+        {"エラーが出た場合はログを確認して、設定を変更します。", "If an error leaves, you confirm a log and you change an establishment."},
         {"この場合は、再起動します。", "In this case restarts."},
         // A noun that begins like one of them (時間 "time") is no condition.
         {"ファイルを削除する時間は短いです。", "The time to delete a file is short."},
@@ -2659,7 +2690,7 @@ TEST_F(EnglishData, AClauseClosedByACommaDependsOnAPredicateNotOnTheNounAfterIt)
         {"これを修正するには、\"depmod -a\" を実行します。", "To amend this, execute \"depmod -a\"."},
         // Nor does 場合 go into a clause that のは names: the condition is the sentence's.
         {"プログラムがクラッシュするのに出会った場合に、バックトレース情報をバグレポートに切り貼りして報告するのは良い考えです。",
-         "If you met for a program crashing, patching back trace information to a bug report and reporting is a good "
+         "If you meet for a program crashing, patching back trace information to a bug report and reporting is a good "
          "idea."},
     };
     ExpectEnglish(rows);
@@ -3322,7 +3353,7 @@ TEST_F(EnglishData, KanaAndCommonWordsAreNotRareWords)
         {"システムを最新に保つ の章まで飛ばしてください。", "Please skip until a chapter keeping a system to the latest."},
         {"この人はユーザーです。", "This person is a user."},
         {"このパッケージを削除することはできず、削除した場合システムは全体が壊れます。",
-         "If you deleted, you cannot delete this package, a whole is broken the system."},
+         "If you delete, you cannot delete this package, a whole is broken the system."},
         {"ファイルが見つからず、エラーになります。", "A file is not found, it becomes an error."},
         {"VirtualBox はハードウエア補助仮想化の有無によらずフルシステムエミュレーションを提供します。",
          "VirtualBox provides a full system emulation regardless of the existence or nonexistence of the hardware "

@@ -935,15 +935,22 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
             following->data.start == child->data.end)
             cost += 20;
     }
-    // A が subject right before a predicate is that predicate's subject when a comma, or a noun of
-    // condition (場合, とき, 時, 際) that closes the clause, stands before the farther head: in
+    // A が subject before the first predicate after it is that predicate's subject when a comma, or a
+    // noun of condition (場合, とき, 時, 際) that closes the clause, stands before the farther head: in
     // ファイルが存在しない場合、作成して and ファイルがない場合は再起動します, ファイルが says what does not
-    // exist, not who acts.
+    // exist, not who acts; in 乙が本契約に違反した場合、解除できる 乙 is who breaches, and the topic
+    // before it who terminates. Phrases between the subject and that predicate are its own.
     if (child->caseCode == 0x101 && child->IsNounLike() && !IsComma(*child) && head->IsPredicate() &&
         child->index + 2 < head->index) {
-        const PhraseNode* following = CurrentNode(child->index + 1);
+        std::int32_t next = child->index + 1;
+        for (; next + 1 < head->index; ++next) {
+            const PhraseNode* between = CurrentNode(next);
+            if (!IsRealPhrase(between) || between->IsPredicate() || IsComma(*between))
+                break;
+        }
+        const PhraseNode* following = CurrentNode(next);
         if (IsRealPhrase(following) && following->IsPredicate() && !IsComma(*following)) {
-            for (std::int32_t k = child->index + 2; k < head->index; ++k) {
+            for (std::int32_t k = next + 1; k < head->index; ++k) {
                 const PhraseNode* between = CurrentNode(k);
                 if (IsRealPhrase(between) && (IsComma(*between) || IsConditionNoun(*between))) {
                     cost += 12;

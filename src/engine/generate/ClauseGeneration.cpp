@@ -1830,6 +1830,106 @@ EnglishNode* FindKind(EnglishNode* group, int kind)
     return nullptr;
 }
 
+// または, 又は, もしくは, 若しくは, あるいは or 或いは standing between two predicates: "or".
+bool IsOrBetweenPredicates(const PhraseNode& phrase)
+{
+    if (!phrase.IsAdverb() || phrase.FirstChild() != nullptr)
+        return false;
+    std::string text = PhraseSourceText(phrase);
+    const std::string comma = "\x81\x41";  // 、
+    if (text.ends_with(comma))
+        text.resize(text.size() - comma.size());
+    static const char* const kOr[] = {
+        "\x82\xDC\x82\xBD\x82\xCD",          // または
+        "\x96\x94\x82\xCD",                      // 又は
+        "\x82\xE0\x82\xB5\x82\xAD\x82\xCD",  // もしくは
+        "\x8E\xE1\x82\xB5\x82\xAD\x82\xCD",  // 若しくは
+        "\x82\xA0\x82\xE9\x82\xA2\x82\xCD",  // あるいは
+        "\x88\xBD\x82\xA2\x82\xCD",            // 或いは
+    };
+    return std::any_of(std::begin(kOr), std::end(kOr), [&text](const char* word) { return text == word; });
+}
+
+// The bare continuative of a verb before a comma and "or", under a predicate whose verb group opens
+// with a modal (譲渡し、または貸与してはならない): the modal says what both verbs share, "shall not
+// transfer or lend", not "transfers and or does not lend". The first verb and "or" join the verb
+// group after the main verb, to be put before it once the group has its modal (the modal goes before
+// the group's first word); its objects and adjuncts open the clause's complements, and a subject said
+// in the joined clause is the clause's. False, with nothing changed, when the clause is of another
+// kind; true when sub was taken apart and deleted, with the verb in moved.
+bool JoinVerbBeforeOr(PhraseNode& joined, Node* clause, Node* verbs, Node* sub, Node*& moved)
+{
+    constexpr std::uint16_t kCommaLink = 0xC01;
+    PhraseNode* conjunction = joined.next;
+    if (!joined.IsVerb() || joined.conjunctiveCode != 0 || joined.tailCodes[2] != kCommaLink ||
+        !IsRealPhrase(conjunction) || !IsOrBetweenPredicates(*conjunction) || conjunction->consumedMark != 0)
+        return false;
+    // The modals: なければならない, てもよい, てはならない, ことができる (できない), できる, 可能, べからず.
+    static constexpr std::int32_t kModals[] = {0xE001, 0xE002, 0xE003, 0xE007, 0xE008, 0xE00D, 0xE00E, 0xE015};
+    const PhraseNode* head = joined.parent;
+    if (!IsRealPhrase(head) || std::none_of(std::begin(kModals), std::end(kModals),
+                                            [head](std::int32_t code) { return head->data.FindItem(code) >= 0; }))
+        return false;
+    // A topic the predicate took as a case other than its subject (its object, the clause then
+    // passive) would be said of both verbs with the joined verb's object as well.
+    if (const PhraseCandidate* candidate = head->GetCurrentCandidate())
+        for (std::uint32_t i = 1; i < candidate->MemberCount(); ++i)
+            if (const PhraseNode* member = GetMemberPhrase(candidate->members[i]);
+                IsRealPhrase(member) && member->caseCode == kTopicCase)
+                return false;
+    Node* mainVerb = nullptr;
+    for (Node* word = verbs->FirstChild(); word != nullptr && word->IsReal(); word = word->next)
+        if (word->kind == Node::kV || word->kind == Node::kBE) {
+            if (word->kind == Node::kV)
+                mainVerb = word;
+            break;
+        }
+    Node* joinedClause = sub->kind == Node::kCC ? FindKind(sub, Node::kSC) : nullptr;
+    Node* joinedVerbs = FindKind(joinedClause, Node::kVP);
+    if (mainVerb == nullptr || joinedVerbs == nullptr)
+        return false;
+    Node* verb = nullptr;
+    for (Node* word = joinedVerbs->FirstChild(); word != nullptr && word->IsReal(); word = word->next) {
+        if (word->kind != Node::kV || verb != nullptr)
+            return false;
+        verb = word;
+    }
+    Node* joinedSubject = FindKind(joinedClause, Node::kSUBJP);
+    Node* mainSubject = FindKind(clause, Node::kSUBJP);
+    if (verb == nullptr || mainSubject == nullptr)
+        return false;
+    auto* orWord = new Node("or", Node::kFIX);
+    orWord->SetSource(conjunction, 0);
+    mainVerb->InsertAfter(verb->Unlink())->InsertAfter(orWord);
+    moved = verb;
+    conjunction->consumedMark = 1;
+    Node* after = verbs;
+    for (Node* part = joinedVerbs->next; part != nullptr && part->IsReal();) {
+        Node* following = part->next;
+        after = after->InsertAfter(part->Unlink());
+        part = following;
+    }
+    Node* said = joinedSubject != nullptr ? ClosingWord(joinedSubject) : nullptr;
+    if (said != nullptr && said->code != kOriginSupplied && said->sourcePhrase != nullptr) {
+        // The groups trade their words: the clause keeps its subject group, which the clause being
+        // built holds on to; the supplied words go with the joined clause.
+        std::vector<Node*> supplied;
+        for (Node* word = mainSubject->FirstChild(); word != nullptr && word->IsReal(); word = word->next)
+            supplied.push_back(word);
+        while (Node* word = joinedSubject->FirstChild()) {
+            if (!word->IsReal())
+                break;
+            mainSubject->AppendChild(word->Unlink());
+        }
+        for (Node* word : supplied)
+            joinedSubject->AppendChild(word->Unlink());
+        CopyPersonNumber(mainSubject, joinedSubject);
+        CopyPersonNumber(clause, joinedSubject);
+    }
+    delete sub;
+    return true;
+}
+
 // The topic before phrase among its siblings that the predicate above took as a member (its
 // subject); null when there is none.
 PhraseNode* BoundTopicBefore(PhraseNode& phrase)
@@ -2175,6 +2275,13 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
         int saved;
         ~ModeGuard() { mode = saved; }
     } modeGuard{m_subjectMode, savedMode};
+    // Verbs joined before "or" while this clause is built belong to it alone.
+    const std::size_t joinedBeforeOr = m_verbsBeforeOr.size();
+    struct JoinedGuard {
+        std::vector<EnglishNode*>& verbs;
+        std::size_t size;
+        ~JoinedGuard() { verbs.resize(size); }
+    } joinedGuard{m_verbsBeforeOr, joinedBeforeOr};
     if (m_subjectMode == 2)
         m_subjectMode = GetSubjectMode();
     const int subjectArgument = (phrase->data.flags & 0x800) ? 2 : 0;
@@ -2513,6 +2620,7 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
             const std::int32_t verbKind = verbWord != nullptr && verbStillThere() ? verbWord->kind : 0;
             CompleteVerbGroup(verbs, phrase, verbElement, subject, verbCodes, SourceRef{phrase, 0, false}, verbKind,
                               promoted);
+            PutVerbsBeforeOr(verbs, verbWord != nullptr && verbStillThere() ? verbWord : nullptr, joinedBeforeOr);
             if (verbWord != nullptr && verbStillThere() && verbs->TestFlag(11))
                 verbWord->SetFlag(11);
         }
@@ -2564,6 +2672,24 @@ void EnglishGenerator::ReplaceNode(EnglishNode* old, EnglishNode* replacement)
         if (slot == old)
             slot = replacement;
     delete old;
+}
+
+void EnglishGenerator::PutVerbsBeforeOr(EnglishNode* verbs, EnglishNode* mainVerb, std::size_t first)
+{
+    for (std::size_t i = first; i < m_verbsBeforeOr.size(); ++i) {
+        Node* verb = m_verbsBeforeOr[i];
+        if (verb->GetParent() != verbs || verb->next == nullptr || !verb->next->IsReal())
+            continue;
+        Node* orWord = verb->next;
+        if (mainVerb == nullptr || mainVerb->GetParent() != verbs)
+            mainVerb = FindKind(verbs, Node::kV);
+        if (mainVerb == nullptr || mainVerb == verb)
+            continue;
+        // The modal before the group's first word says both verbs: the first is in the main verb's form.
+        verb->formKind = mainVerb->formKind;
+        mainVerb->InsertBefore(verb->Unlink());
+        mainVerb->InsertBefore(orWord->Unlink());
+    }
 }
 
 EnglishNode* EnglishGenerator::GenerateConditionClause(PhraseNode* noun, const char* word)
@@ -2721,6 +2847,10 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
             // A clause joined by a coordinating connector ("A-te B": "A and B") keeps the source
             // order: it goes first, its connector after it.
             Node* subConnector = sub->kind == Node::kCC ? sub->FirstChild() : nullptr;
+            if (Node* moved = nullptr; IsPlainJEMode() && m_level <= 1 && JoinVerbBeforeOr(*c, clause, verbs, sub, moved)) {
+                m_verbsBeforeOr.push_back(moved);
+                continue;
+            }
             if (IsPlainJEMode() && IsKind(subConnector, Node::kDSM) && subConnector->TestFeature(25) &&
                 !subConnector->text.empty()) {
                 // Several such clauses keep their order: each follows the one before it.

@@ -296,6 +296,9 @@ private:
     // The clause a condition noun (場合, とき) carries, opened by word ("if", "when"); null when
     // it makes no clause with an empty connector.
     EnglishNode* GenerateConditionClause(PhraseNode* noun, const char* word);
+    // Puts the verbs joined before "or" to the clause being built (m_verbsBeforeOr from first on)
+    // before the main verb of verbs.
+    void PutVerbsBeforeOr(EnglishNode* verbs, EnglishNode* mainVerb, std::size_t first);
     // The same for a condition noun that stands at the sentence's top, apart from the predicate
     // after it (設定を変更する場合、…); null for any other phrase.
     EnglishNode* GenerateTopLevelCondition(PhraseNode* noun);
@@ -313,6 +316,9 @@ private:
     // The line opens with a label ("arm64: ..."): the predicate after it speaks of the label.
     bool m_afterLabel = false;
     int m_coordinatedMembers = 0;
+    // Verbs joined by "or" to a main verb under a modal, each followed by its "or": put before the
+    // main verb once its group is complete.
+    std::vector<EnglishNode*> m_verbsBeforeOr;
     bool m_discard = false;
     std::string m_versionText;
 };

@@ -2,6 +2,7 @@
 
 #include "analysis/BuiltinEntries.h"
 #include "analysis/PhraseNode.h"
+#include "analysis/PhraseQueries.h"
 #include "codes/GenInfo.h"
 #include "entry/JDEntry.h"
 #include "generate/EnglishNode.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -88,6 +90,20 @@ std::vector<FunctionWord> FunctionWordsOf(const PhraseNode& p)
         if ((item.code & 0xF000) != 0)
             words.push_back({item.code, item.entry, JDTransPos{}});
     return words;
+}
+
+// The past of a clause before 場合 whose predicate is not past (乙が違反した場合、解除できる): the
+// condition comes before what the predicate says will or may be done, and English states it in the
+// present ("if Party B breaches", not "breached").
+bool PastOfPresentCondition(const PhraseNode& p)
+{
+    const PhraseNode* noun = p.parent;
+    if (!IsPlainJEMode() || !p.IsPredicate() || !IsRealPhrase(noun) || !noun->IsNounLike() || noun->IsPredicate())
+        return false;
+    const char* connective = ConditionNounConnective(*noun);
+    const PhraseNode* head = noun->parent;
+    return connective != nullptr && std::string_view(connective) == "if" && IsRealPhrase(head) &&
+           head->IsPredicate() && head->data.FindItem(kPastTa) < 0 && head->data.FindItem(kPastDa) < 0;
 }
 
 // The Chinese past of a function word that a noun reading of the parent makes without 了.
@@ -219,7 +235,7 @@ void AddFunctionWordItems(VerbGroupItemList& items, PhraseNode& p, const VerbGro
     const std::vector<FunctionWord> words = FunctionWordsOf(p);
     for (std::size_t i = 0; i < words.size(); ++i) {
         const FunctionWord& word = words[i];
-        if (word.code == kIgnoredFunctionWord)
+        if (word.code == kIgnoredFunctionWord || (word.code == kPastTa && PastOfPresentCondition(p)))
             continue;
         if (IsJCMode() && ChinesePastWithoutLe(p, word.code, i + 1 == words.size()))
             withoutLe = true;
