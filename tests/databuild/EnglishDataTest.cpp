@@ -2876,6 +2876,10 @@ TEST_F(EnglishData, AnAdjectiveAfterYoriIsComparative)
         {"APM より新しいファイルです。", "A file newer than APM."},
         {"これより多いファイルがあります。", "There are more files than this."},
         {"これより少ないファイルを使います。", "Use fewer files than this."},
+        // The adverb より "more" before an adjective on a noun makes it comparative (it went to the verb,
+        // "you more can compel a strict rule").
+        {"より大きいファイルを使います。", "Use a bigger file."},
+        {"より厳格なパスワード規則を強制できます。", "You can compel a stricter password rule."},
     };
     ExpectEnglish(rows);
 }

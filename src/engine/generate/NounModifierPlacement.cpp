@@ -1125,6 +1125,7 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                 // A noun's own codes (its number) say nothing of the head it modifies.
                 std::vector<int> nounCodes;
                 EnglishNode* modifier = BuildAdjectivePhrase(*this, member, &extra, modifierNoun ? nounCodes : codes);
+                MoreMakesComparative(modifier);
                 if (extra != nullptr) {
                     if (extra->kind == K::kAP && extra->code == 2)
                         (extra->TestFeature(51) && head != nullptr ? head->InsertAfter(extra)
