@@ -1629,10 +1629,9 @@ TEST_F(EnglishData, AParticleBelongsToThePhraseBeforeItsLineOrBlank)
         {"そのファイル、を削除してください。", "Please delete the file."},
     };
     ExpectEnglish(rows);
-    // より that opens a line is the adverb "more", not a particle left from the line before; it may
-    // open the English too.
-    const std::string more = Translate("より新しいパッケージを使います。");
-    EXPECT_TRUE(more.find("more") != std::string::npos || more.rfind("More ", 0) == 0) << more;
+    // より that opens a line is the adverb "more", not a particle left from the line before: the
+    // adjective after it is its comparative.
+    EXPECT_EQ(Translate("より新しいパッケージを使います。"), "Use a newer package.");
 }
 
 // A line that ends in the bare noun of a する verb after a phrase that fills the verb's slot tells what
