@@ -3043,14 +3043,17 @@ TEST_F(EnglishData, PoliteRequestsArePleaseWithTheVerb)
 }
 
 // 決して with a negated verb is "never", which takes the place of "not" and of the "do" that carried
-// it (not "ever please do not delete").
-TEST_F(EnglishData, KesshiteWithANegationIsNever)
+// it (not "ever please do not delete"); 全然 and 少しも, "at all", follow the negated verb (not "you
+// at all do not use").
+TEST_F(EnglishData, AnAdverbOfNegationJoinsItsNot)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"このファイルを決して削除しないでください。", "Please never delete this file."},
         {"root のパスワードを他人に決して教えてはいけません。", "Never teach the root password to an another person."},
         {"決して削除しません。", "You never delete."},
         {"決して削除できません。", "You can never delete."},
+        {"全然使いません。", "You do not use at all."},
+        {"このファイルは少しも利用できません。", "This file cannot be used at all."},
     };
     ExpectEnglish(rows);
 }

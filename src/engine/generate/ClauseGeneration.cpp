@@ -1653,6 +1653,15 @@ void MoveAdverbsAfterAuxiliary(Node* verbs)
     }
 }
 
+// The "not" of a negated verb group; null when the group is not negated.
+Node* NotWordOf(Node* verbs)
+{
+    for (Node* child = verbs->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
+        if (child->kind == Node::kD && child->text == "not")
+            return child;
+    return nullptr;
+}
+
 // An adverb that stresses a negation (決して "(not) ever") joins the verb group's "not" as "never":
 // 決して削除しないでください is "please never delete", not "ever please do not delete", and
 // 決して削除しません "you never delete". The "do" that only carried "not" goes, its form to the
@@ -1665,12 +1674,7 @@ void SayNeverForEverNot(Node* verbs)
         adverb = adverb->prev;
     if (!IsKind(adverb, Node::kDP) || adverb->sourcePhrase == nullptr || !adverb->sourcePhrase->IsAdverb())
         return;
-    Node* notWord = nullptr;
-    for (Node* child = verbs->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
-        if (child->kind == Node::kD && child->text == "not") {
-            notWord = child;
-            break;
-        }
+    Node* notWord = NotWordOf(verbs);
     if (notWord == nullptr)
         return;
     Node* auxiliary = notWord->prev;
@@ -1698,6 +1702,29 @@ void SayNeverForEverNot(Node* verbs)
     notWord->InsertBefore(word->Unlink());
     delete notWord->Unlink();
     delete adverb->Unlink();
+}
+
+// An adverb that says a negation is whole (全然, 少しも "(not) at all") follows the negated verb and
+// its complements: 全然使いません is "you do not use at all", not "you at all do not use".
+void SayAtAllAfterNot(Node* verbs)
+{
+    Node* adverb = verbs->prev;
+    const auto wholeNegation = [](const Node* group) {
+        const Node* word = group->FirstChild();
+        return word != nullptr && word->IsReal() && word->kind == Node::kD && word->text == "at all" &&
+               group->sourcePhrase != nullptr && group->sourcePhrase->IsAdverb();
+    };
+    while (IsKind(adverb, Node::kDP) && !wholeNegation(adverb))
+        adverb = adverb->prev;
+    if (!IsKind(adverb, Node::kDP))
+        return;
+    if (NotWordOf(verbs) == nullptr)
+        return;
+    adverb->Unlink();
+    if (Node* complements = verbs->next; IsKind(complements, Node::kCP))
+        complements->AppendChild(adverb);
+    else
+        verbs->InsertAfter(adverb);
 }
 
 // "well" of manner follows its verb and the verb's object ("understand well", "print a page well");
@@ -2557,6 +2584,7 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
         if (IsPlainJEMode()) {
             MoveWellAfterVerb(verbs);
             SayNeverForEverNot(verbs);
+            SayAtAllAfterNot(verbs);
             MoveAdverbsAfterAuxiliary(verbs);
         }
         if (subject != nullptr)
