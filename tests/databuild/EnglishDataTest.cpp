@@ -1733,10 +1733,9 @@ TEST_F(EnglishData, AParticleBelongsToThePhraseBeforeItsLineOrBlank)
         {"そのファイル、を削除してください。", "Please delete the file."},
     };
     ExpectEnglish(rows);
-    // より that opens a line is the adverb "more", not a particle left from the line before; it may
-    // open the English too.
-    const std::string more = Translate("より新しいパッケージを使います。");
-    EXPECT_TRUE(more.find("more") != std::string::npos || more.rfind("More ", 0) == 0) << more;
+    // より that opens a line is the adverb "more", not a particle left from the line before: the
+    // adjective after it is its comparative.
+    EXPECT_EQ(Translate("より新しいパッケージを使います。"), "Use a newer package.");
 }
 
 // A line that ends in the bare noun of a する verb after a phrase that fills the verb's slot tells what
@@ -3015,7 +3014,8 @@ TEST_F(EnglishData, DeNaiAfterANounIsTheCopulasNegation)
 }
 
 // A thing compared with より makes the adjective said of the topic its comparative, a な-adjective
-// with です too (read as a noun with the copula it was "is simple than", "is safety than").
+// with です too (read as a noun with the copula it was "is simple than", "is safety than"), and an
+// adjective said of a noun (read on the verb past it, "use few files than this").
 TEST_F(EnglishData, AnAdjectiveAfterYoriIsComparative)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -3024,18 +3024,32 @@ TEST_F(EnglishData, AnAdjectiveAfterYoriIsComparative)
         {"この方法はあの方法より簡単です。", "This method is simpler than that method."},
         {"この方法は root より安全です。", "This method is safer than root."},
         {"このファイルはあのファイルより重要です。", "This file is more important than that file."},
+        // Said of a noun, the adjective follows it with what it is compared with; 多い and 少ない
+        // count, "more" and "fewer" before it (これより read as one word was "from now on").
+        {"これより大きいファイルは使えません。", "The file bigger than this is not usable."},
+        {"APM より新しいファイルです。", "A file newer than APM."},
+        {"これより多いファイルがあります。", "There are more files than this."},
+        {"これより少ないファイルを使います。", "Use fewer files than this."},
+        // The adverb より "more" before an adjective on a noun makes it comparative (it went to the verb,
+        // "you more can compel a strict rule").
+        {"より大きいファイルを使います。", "Use a bigger file."},
+        {"より厳格なパスワード規則を強制できます。", "You can compel a stricter password rule."},
     };
     ExpectEnglish(rows);
 }
 
 // What a thing replaces follows "instead of", whichever particle names it (read as a noun after its
-// modifier, 代わりに swapped the two things); what is left out follows "except"; ない限り is "unless".
+// modifier, 代わりに swapped the two things), and 代わりに alone is "instead" (not "an instead of");
+// what is left out follows "except"; ない限り is "unless".
 TEST_F(EnglishData, WhatIsReplacedFollowsInsteadOf)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"vi の代わりに emacs を使います。", "Use emacs instead of vi."},
         {"ファイルに代わってディレクトリを使う。", "Use a directory instead of a file."},
         {"これに代えて snprintf(3) を使います。", "Use snprintf(3) instead of this."},
+        // 代わりに with no noun before it is "instead", この代わりに opening the sentence.
+        {"異なるバージョンを代わりに使います。", "Use a different version instead."},
+        {"この代わりに次のようにも出来ます。", "Instead, it is able to do in the following way."},
         // を除いて leaves its noun out, "except"; before ください it is the verb "remove".
         {"root を除いて、すべてのユーザーがこのファイルを読めます。", "All users can read this file except root."},
         {"ファイルを除いてください。", "Please remove a file."},
@@ -3225,6 +3239,61 @@ TEST_F(EnglishData, QuotedTextInALongSentenceComesOutOnceAndWhole)
         EXPECT_NE(at, std::string::npos) << english;
         EXPECT_EQ(english.find(quote, at + 1), std::string::npos) << english;
     }
+}
+
+// Set phrases read as one: ごとに after a noun is "every" with the noun bare (not "one by one"), を通じて
+// "through" (not an adverb apart from its noun), いずれにせよ "in any case" (not "where granted that"),
+// さん after a name is left out and さんによる is "by" (not "you do Ian"), どれだけ "how much", どちらも
+// "both" before the verb (not on the next noun), お分かりのように "as you can see".
+TEST_F(EnglishData, SetPhrasesAreReadAsOne)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"1時間ごとにバックアップを取ります。", "Take a backup every hour."},
+        {"diff(1) は1行ごとにファイルを比較します。", "diff(1) compares a file every line."},
+        {"ユーザーごとに異なる設定ファイルを使います。", "Use a different setup file every user."},
+        {"ssh を通してポートに接続します。", "You connect through ssh to a port."},
+        {"いずれにせよ、解決機構を初期化する情報を含んでいます。",
+         "In any case, you contain information to initialize a settlement mechanism."},
+        {"Ian Jackson さんによる Linux FAQ", "Linux FAQ by Ian Jackson"},
+        {"Debian プロジェクトは Ian Murdock さんによって 1993 年に創設されました。",
+         "The Debian project was established in 1993 by Ian Murdock."},
+        {"ディスク容量をどれだけ消費するのかを示します。", "We show how much you consume a disk capacity."},
+        {"exim4 と sendmail はどちらも機能を提供します。", "exim4 and sendmail both offer a function."},
+        {"お分かりのように、このファイルは重要です。", "As you can see, this file is important."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A polite request is "please" with the verb: お with a verb's stem and ください (not "give a お
+// waiting"), ご with a する noun (not the noun 五 "go"), ご覧ください "please see", and 気をつけて
+// ください "please be careful" (not "give a take care").
+TEST_F(EnglishData, PoliteRequestsArePleaseWithTheVerb)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"お待ちください。", "Please wait."},
+        {"設定ファイルをお使いください。", "Please use a setup file."},
+        {"マニュアルをお読みください。", "Please read a manual."},
+        {"ご確認ください。", "Please confirm."},
+        {"詳細はマニュアルをご覧ください。", "Please see detailed manual."},
+        {"気をつけてください。", "Please be careful."},
+    };
+    ExpectEnglish(rows);
+}
+
+// 決して with a negated verb is "never", which takes the place of "not" and of the "do" that carried
+// it (not "ever please do not delete"); 全然 and 少しも, "at all", follow the negated verb (not "you
+// at all do not use").
+TEST_F(EnglishData, AnAdverbOfNegationJoinsItsNot)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"このファイルを決して削除しないでください。", "Please never delete this file."},
+        {"root のパスワードを他人に決して教えてはいけません。", "Never teach the root password to an another person."},
+        {"決して削除しません。", "You never delete."},
+        {"決して削除できません。", "You can never delete."},
+        {"全然使いません。", "You do not use at all."},
+        {"このファイルは少しも利用できません。", "This file cannot be used at all."},
+    };
+    ExpectEnglish(rows);
 }
 
 }  // namespace

@@ -917,6 +917,27 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
         std::any_of(head->data.items.begin(), head->data.items.end(),
                     [](const BDataItem& item) { return (item.code & 0xFF00) == 0x7000; }))
         cost += 20;
+    // So is what より compares right before an い-adjective that modifies a noun (9MiB より大きいファイル
+    // "files larger than 9MiB", APM より新しい枠組み "a framework newer than APM"): on the verb or the noun
+    // past the adjective it said "exclude a big file than 9MiB".
+    if (!child->IsAdverb() && !child->IsPredicate() && child->caseCode == 0x108 && head->index != child->index + 1 &&
+        child->index + 1 < m_phraseCount) {
+        const PhraseNode* following = CurrentNode(child->index + 1);
+        if (IsRealPhrase(following) && following != head && following->IsAdjective() &&
+            following->data.start == child->data.end && !IsComma(*following))
+            cost += 20;
+    }
+    // The adverb より "more" right before an adjective that modifies a noun is said of that adjective
+    // (より大きいファイル "a bigger file", より厳格な規則 "a stricter rule"): on the verb past it, it said
+    // "you more can compel a strict rule".
+    if (child->IsAdverb() && child->data.end == child->data.start + 4 && child->data.end <= m_inputText.size() &&
+        m_inputText.compare(child->data.start, 4, "\x82\xE6\x82\xE8") == 0 && head->index != child->index + 1 &&
+        child->index + 1 < m_phraseCount) {
+        const PhraseNode* following = CurrentNode(child->index + 1);
+        if (IsRealPhrase(following) && following != head && following->IsAdjective() &&
+            following->data.start == child->data.end && !IsComma(*following))
+            cost += 20;
+    }
     // A な-adjective with に or と before なる (可能になる, 必要となる) is what the subject becomes:
     // read as the noun of the same spelling it would become "a possible", "a need".
     if (child->IsAdjective() && (child->caseCode == 0x103 || child->caseCode == 0x106) &&

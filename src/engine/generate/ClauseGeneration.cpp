@@ -1664,6 +1664,80 @@ void MoveAdverbsAfterAuxiliary(Node* verbs)
     }
 }
 
+// The "not" of a negated verb group; null when the group is not negated.
+Node* NotWordOf(Node* verbs)
+{
+    for (Node* child = verbs->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
+        if (child->kind == Node::kD && child->text == "not")
+            return child;
+    return nullptr;
+}
+
+// An adverb that stresses a negation (決して "(not) ever") joins the verb group's "not" as "never":
+// 決して削除しないでください is "please never delete", not "ever please do not delete", and
+// 決して削除しません "you never delete". The "do" that only carried "not" goes, its form to the
+// verb ("never deletes"); after "be", a modal or "have", "never" takes the place of "not" ("is
+// never", "must never").
+void SayNeverForEverNot(Node* verbs)
+{
+    Node* adverb = verbs->prev;
+    while (IsKind(adverb, Node::kDP) && AdverbWord(adverb) != "ever")
+        adverb = adverb->prev;
+    if (!IsKind(adverb, Node::kDP) || adverb->sourcePhrase == nullptr || !adverb->sourcePhrase->IsAdverb())
+        return;
+    Node* notWord = NotWordOf(verbs);
+    if (notWord == nullptr)
+        return;
+    Node* auxiliary = notWord->prev;
+    Node* verb = notWord->next;
+    if (auxiliary == nullptr || !auxiliary->IsReal() || verb == nullptr || !verb->IsReal())
+        return;
+    Node* word = adverb->FirstChild();
+    word->text = "never";
+    const bool doSupport = auxiliary->kind == Node::kDO || (auxiliary->kind == Node::kAUX && auxiliary->text == "do");
+    if (doSupport && verb->kind == Node::kV) {
+        // The form and the flag that keeps a request's base form ("please never delete") pass to the verb.
+        constexpr std::size_t kKeepsBaseForm = 11;
+        verb->formKind = auxiliary->formKind;
+        if (auxiliary->TestFlag(kKeepsBaseForm))
+            verb->SetFlag(kKeepsBaseForm);
+        delete auxiliary->Unlink();
+        delete notWord->Unlink();
+        adverb->Unlink();
+        verb->InsertBefore(word->Unlink());
+        delete adverb;
+        return;
+    }
+    if (auxiliary->kind != Node::kBE && auxiliary->kind != Node::kAUX && auxiliary->kind != Node::kHAVE)
+        return;
+    notWord->InsertBefore(word->Unlink());
+    delete notWord->Unlink();
+    delete adverb->Unlink();
+}
+
+// An adverb that says a negation is whole (全然, 少しも "(not) at all") follows the negated verb and
+// its complements: 全然使いません is "you do not use at all", not "you at all do not use".
+void SayAtAllAfterNot(Node* verbs)
+{
+    Node* adverb = verbs->prev;
+    const auto wholeNegation = [](const Node* group) {
+        const Node* word = group->FirstChild();
+        return word != nullptr && word->IsReal() && word->kind == Node::kD && word->text == "at all" &&
+               group->sourcePhrase != nullptr && group->sourcePhrase->IsAdverb();
+    };
+    while (IsKind(adverb, Node::kDP) && !wholeNegation(adverb))
+        adverb = adverb->prev;
+    if (!IsKind(adverb, Node::kDP))
+        return;
+    if (NotWordOf(verbs) == nullptr)
+        return;
+    adverb->Unlink();
+    if (Node* complements = verbs->next; IsKind(complements, Node::kCP))
+        complements->AppendChild(adverb);
+    else
+        verbs->InsertAfter(adverb);
+}
+
 // "well" of manner follows its verb and the verb's object ("understand well", "print a page well");
 // only after "be" does it stand before the participle ("is well known").
 void MoveWellAfterVerb(Node* verbs)
@@ -2628,6 +2702,8 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
         AddFocusWords(verbs, clause, phrase);
         if (IsPlainJEMode()) {
             MoveWellAfterVerb(verbs);
+            SayNeverForEverNot(verbs);
+            SayAtAllAfterNot(verbs);
             MoveAdverbsAfterAuxiliary(verbs);
         }
         if (subject != nullptr)

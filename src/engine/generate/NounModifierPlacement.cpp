@@ -109,6 +109,33 @@ bool IsDeterminerNoun(const PhraseNode& member)
 
 // An attributive adjective or a determiner as the word of a modifier, in the modes that say
 // such a word before its noun.
+// Whether an adjective said of a noun names what it is compared with (9MiB より大きいファイル): it
+// is then a clause of its own, in its comparative and after the noun ("a file bigger than 9MiB"), where
+// the adjective word alone left the compared thing without its "than".
+bool ComparesWithThan(const PhraseNode& member)
+{
+    constexpr std::int32_t kCaseYori = 0x108;
+    if (!member.IsAdjective())
+        return false;
+    for (const PhraseNode* child = member.FirstChild(); IsRealPhrase(child); child = child->next)
+        if (child->caseCode == kCaseYori && !child->IsPredicate())
+            return true;
+    return false;
+}
+
+// The adjective group of a reduced comparison that counts (多い "more", 少ない "fewer"): English puts
+// it before the noun and what it is compared with after ("more files than this"); null for any other.
+EnglishNode* CountingComparative(EnglishNode* reduced)
+{
+    EnglishNode* adjective = reduced->FirstChild();
+    if (adjective == nullptr || !adjective->IsReal() || adjective->next == nullptr || !adjective->next->IsReal())
+        return nullptr;
+    const EnglishNode* word = adjective->FirstChild();
+    if (word == nullptr || !word->IsReal() || (word->next != nullptr && word->next->IsReal()))
+        return nullptr;
+    return word->text == "many" || word->text == "few" || word->text == "much" ? adjective : nullptr;
+}
+
 bool IsAttributiveWord(const JDTransElem* elem)
 {
     if ((!IsPlainJEMode() && !IsJTMode()) || elem == nullptr || elem->word == nullptr)
@@ -787,7 +814,16 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                 clauseMember->stateHigh |= 0x2u;
                 // A participle with words of its own follows the noun ("the condition
                 // specified by the GPL"); a bare one goes before it ("an installed package").
-                if ((reduced->code == 2 || headKind == K::kPN) && clausePosition != kBefore)
+                EnglishNode* count = ComparesWithThan(*clauseMember) ? CountingComparative(reduced) : nullptr;
+                if (count != nullptr) {
+                    // "more files than this": the count before the noun, what it is compared with after.
+                    const bool mass = count->FirstChild() != nullptr && count->FirstChild()->text == "much";
+                    slots.Adjective()->InsertAfter(count->Unlink());
+                    InsertPost(slots, reduced, true);
+                    if (!mass)
+                        MakePlural(group, head);
+                } else if ((reduced->code == 2 || headKind == K::kPN || ComparesWithThan(*clauseMember)) &&
+                           clausePosition != kBefore)
                     InsertPost(slots, reduced, true);
                 else
                     slots.Adjective()->InsertAfter(reduced);
@@ -1097,11 +1133,12 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
             }
         }
         if (predicateBranch) {
-            if (IsAttributiveWord(elem) || modifierNoun) {
+            if ((IsAttributiveWord(elem) || modifierNoun) && !ComparesWithThan(*member)) {
                 EnglishNode* extra = nullptr;
                 // A noun's own codes (its number) say nothing of the head it modifies.
                 std::vector<int> nounCodes;
                 EnglishNode* modifier = BuildAdjectivePhrase(*this, member, &extra, modifierNoun ? nounCodes : codes);
+                MoreMakesComparative(modifier);
                 if (extra != nullptr) {
                     if (extra->kind == K::kAP && extra->code == 2)
                         (extra->TestFeature(51) && head != nullptr ? head->InsertAfter(extra)

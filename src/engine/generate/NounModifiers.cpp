@@ -5,6 +5,7 @@
 #include "generate/EnglishGenerator.h"
 #include "generate/EnglishNode.h"
 #include "generate/EnglishSeams.h"
+#include "generate/EnglishTreeOps.h"
 #include "generate/NounArticles.h"
 #include "text/SJISText.h"
 
@@ -179,6 +180,23 @@ bool IsAdverbialAdjective(const PhraseNode& phrase)
     // Items below 0x100 name the category; 0x1xx to 0x3xx are case, binding and adverbial particles.
     return std::all_of(phrase.data.items.begin(), phrase.data.items.end(),
                        [](const BDataItem& item) { return item.code < 0x400; });
+}
+
+void MoreMakesComparative(EnglishNode* adjective)
+{
+    constexpr int kComparative = 1;
+    constexpr int kDegreeWord = 0x80;
+    const auto is = [](const EnglishNode* node, int kind) { return node != nullptr && node->IsReal() && node->kind == kind; };
+    if (!is(adjective, EnglishNode::kAP_SIMPLE) && !is(adjective, EnglishNode::kAP))
+        return;
+    EnglishNode* adverb = adjective->FirstChild();
+    if (!is(adverb, EnglishNode::kDP) || !is(adverb->next, EnglishNode::kA))
+        return;
+    const EnglishNode* word = adverb->FirstChild();
+    if (!is(word, EnglishNode::kD) || word->text != "more" || (word->next != nullptr && word->next->IsReal()))
+        return;
+    SetAdjectiveDegree(adjective, kComparative);
+    SetAdverbDegree(adverb, kComparative | kDegreeWord);
 }
 
 EnglishNode* BuildAdjectivePhrase(EnglishGenerator& generator, PhraseNode* phrase, EnglishNode** extra,

@@ -41,6 +41,11 @@ void SayAdjectiveAsAdverb(const PhraseNode& phrase, EnglishNode& adjectivePhrase
 EnglishNode* BuildAdjectivePhrase(EnglishGenerator& generator, PhraseNode* phrase, EnglishNode** extra,
                                   std::vector<int>& codes);
 
+// An adjective phrase said of a noun with the adverb "more" before it (より大きいファイル, より厳格な
+// 規則) becomes its comparative, "more" written only where the adjective has no form of its own: "a
+// bigger file", "a stricter rule", not "a more big file".
+void MoreMakesComparative(EnglishNode* adjective);
+
 // The preposition a noun of place or purpose is said as before the one noun it is said of
 // (システム上の "on the system", ディレクトリ中に "in the directory", ユーザ用の "for the user"), from
 // elem, the word element of member; a noun whose word is a preposition of its own (以外 "with the

@@ -206,6 +206,17 @@ EnglishNode* AddDictionaryParticleWord(PhraseNode& phrase, std::int32_t code, En
     return added;
 }
 
+// "every" counts one at a time: a counted word the dictionary writes with the number one ("one
+// hour" for 1時間) drops it after "every" (1時間ごとに "every hour", not "every one hour").
+void DropOneAfterEvery(EnglishNode* group)
+{
+    EnglishNode* first = group->FirstChild();
+    for (int depth = 0; first != nullptr && first->IsReal() && !first->IsWord() && depth < 4; ++depth)
+        first = first->FirstChild();
+    if (first != nullptr && first->IsReal() && first->text.starts_with("one ") && first->text.size() > 4)
+        first->text.erase(0, 4);
+}
+
 }  // namespace
 
 EnglishNode* EnglishGenerator::GenerateNounPhrase(PhraseNode* phrase)
@@ -277,6 +288,8 @@ EnglishNode* EnglishGenerator::GenerateNounPhrase(PhraseNode* phrase, const Noun
         inner.requests = &codes;
         inner.leadWord = preposition;
         noun = BuildNounGroup(phrase, inner);
+        if (noun != nullptr && preposition->text == "every")
+            DropOneAfterEvery(noun);
     }
     EnglishNode* last = noun != nullptr ? preposition->InsertAfter(noun) : preposition;
     if (post != nullptr) {
