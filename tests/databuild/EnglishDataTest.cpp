@@ -3258,7 +3258,7 @@ TEST_F(EnglishData, SetPhrasesAreReadAsOne)
         {"Debian プロジェクトは Ian Murdock さんによって 1993 年に創設されました。",
          "The Debian project was established in 1993 by Ian Murdock."},
         {"ディスク容量をどれだけ消費するのかを示します。", "We show how much you consume a disk capacity."},
-        {"exim4 と sendmail はどちらも機能を提供します。", "exim4 and sendmail both offer a function."},
+        {"exim4 と sendmail はどちらも機能を提供します。", "exim4 and sendmail both provide a function."},
         {"お分かりのように、このファイルは重要です。", "As you can see, this file is important."},
     };
     ExpectEnglish(rows);
