@@ -11,6 +11,7 @@
 #include "morph/MorphWordCost.h"
 #include "morph/MorphemeList.h"
 #include "pipeline/JEJob.h"
+#include "script/PluvoSubst.h"
 #include "text/SJISText.h"
 
 #include <algorithm>

@@ -13,10 +13,14 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 class JDDictSet;
+namespace Kelmora {
+class PluvoSubst;
+}
 class MorphPathArray;
 class NumeralEntryMemo;
 class ResultNodeParts;
@@ -169,6 +173,10 @@ private:
     // Where the replacements of the rules with option N start in the sentence as given, and what
     // they put there.
     std::vector<std::pair<std::int32_t, std::string>> m_keptWords;
+    // The "s" commands of the substitution table, compiled once each: compiling them for every
+    // sentence cost more than analysing it. Null for a command that does not compile.
+    Kelmora::PluvoSubst* CompiledCommand(const std::string& command);
+    std::unordered_map<std::string, std::unique_ptr<Kelmora::PluvoSubst>> m_compiledCommands;
 
     MappedText m_text;
     JDDictSet* m_set = nullptr;

@@ -225,9 +225,10 @@ void JEMorph::RewriteWorkingText(const std::vector<BoundaryMark>& breaks, const 
                 std::string command = text;
                 if (command.back() == 'g')
                     command.pop_back();
-                Kelmora::PluvoSubst subst;
-                if (!subst.Compile(command))
+                Kelmora::PluvoSubst* compiled = CompiledCommand(command);
+                if (compiled == nullptr)
                     continue;
+                Kelmora::PluvoSubst& subst = *compiled;
                 std::size_t pos = 0;
                 for (int round = 0; round < kMaxRounds; ++round) {
                     const std::string& working = m_text.Working();
@@ -286,6 +287,17 @@ void JEMorph::RewriteWorkingText(const std::vector<BoundaryMark>& breaks, const 
             }
         }
     }
+}
+
+Kelmora::PluvoSubst* JEMorph::CompiledCommand(const std::string& command)
+{
+    auto [found, added] = m_compiledCommands.try_emplace(command);
+    if (added) {
+        auto subst = std::make_unique<Kelmora::PluvoSubst>();
+        if (subst->Compile(command))
+            found->second = std::move(subst);
+    }
+    return found->second.get();
 }
 
 void JEMorph::InstallWorkingText(const std::vector<BoundaryMark>& breaks)
