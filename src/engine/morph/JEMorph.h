@@ -174,9 +174,15 @@ private:
     // they put there.
     std::vector<std::pair<std::int32_t, std::string>> m_keptWords;
     // The "s" commands of the substitution table, compiled once each: compiling them for every
-    // sentence cost more than analysing it. Null for a command that does not compile.
-    Kelmora::PluvoSubst* CompiledCommand(const std::string& command);
-    std::unordered_map<std::string, std::unique_ptr<Kelmora::PluvoSubst>> m_compiledCommands;
+    // sentence cost more than analysing it. With each, the text its every match must hold (empty
+    // when that is not known): a sentence without it is not searched. Null for a command that does
+    // not compile.
+    struct CompiledSubst {
+        std::unique_ptr<Kelmora::PluvoSubst> command;
+        std::string required;
+    };
+    const CompiledSubst* CompiledCommand(const std::string& command);
+    std::unordered_map<std::string, CompiledSubst> m_compiledCommands;
 
     MappedText m_text;
     JDDictSet* m_set = nullptr;

@@ -225,10 +225,12 @@ void JEMorph::RewriteWorkingText(const std::vector<BoundaryMark>& breaks, const 
                 std::string command = text;
                 if (command.back() == 'g')
                     command.pop_back();
-                Kelmora::PluvoSubst* compiled = CompiledCommand(command);
+                const CompiledSubst* compiled = CompiledCommand(command);
                 if (compiled == nullptr)
                     continue;
-                Kelmora::PluvoSubst& subst = *compiled;
+                if (!compiled->required.empty() && m_text.Working().find(compiled->required) == std::string::npos)
+                    continue;
+                Kelmora::PluvoSubst& subst = *compiled->command;
                 std::size_t pos = 0;
                 for (int round = 0; round < kMaxRounds; ++round) {
                     const std::string& working = m_text.Working();
@@ -289,15 +291,78 @@ void JEMorph::RewriteWorkingText(const std::vector<BoundaryMark>& breaks, const 
     }
 }
 
-Kelmora::PluvoSubst* JEMorph::CompiledCommand(const std::string& command)
+namespace {
+
+// The longest run of plain characters outside groups and classes of an "s" command's pattern, which
+// every match holds; empty when the pattern has alternatives or escapes, which this does not read.
+// The pattern is Shift-JIS: a trail byte is never taken for an operator.
+std::string RequiredText(const std::string& command)
+{
+    if (command.size() < 2 || command[0] != 's')
+        return {};
+    const char delimiter = command[1];
+    std::string best, run;
+    int depth = 0;
+    bool inClass = false;
+    auto endRun = [&] {
+        if (run.size() > best.size())
+            best = run;
+        run.clear();
+    };
+    for (std::size_t i = 2; i < command.size();) {
+        const auto lead = static_cast<unsigned char>(command[i]);
+        const std::size_t width = IsSJISLeadByte(lead) && i + 1 < command.size() ? 2 : 1;
+        const char c = command[i];
+        if (width == 1 && c == delimiter && !inClass)
+            break;
+        if (width == 1 && (c == '|' || c == '\\' || c == '{'))
+            return {};
+        if (inClass) {
+            if (width == 1 && c == delimiter)
+                return {};
+            inClass = !(width == 1 && c == ']');
+        } else if (width == 1 && c == '[') {
+            // A class that opens with ] holds it as a character: not read here.
+            if (i + 1 < command.size() && (command[i + 1] == ']' || command[i + 1] == '^'))
+                return {};
+            endRun();
+            inClass = true;
+        } else if (width == 1 && c == '(') {
+            endRun();
+            ++depth;
+        } else if (width == 1 && c == ')') {
+            --depth;
+        } else if (width == 1 && (c == '*' || c == '+' || c == '?')) {
+            // The character before may be absent or repeated: the run ends before it.
+            if (depth == 0 && !run.empty()) {
+                const std::size_t last = run.size() >= 2 && IsSJISLeadByte(static_cast<unsigned char>(run[run.size() - 2])) ? 2 : 1;
+                run.resize(run.size() - last);
+            }
+            endRun();
+        } else if (width == 1 && (c == '.' || c == '^' || c == '$')) {
+            endRun();
+        } else if (depth == 0) {
+            run.append(command, i, width);
+        }
+        i += width;
+    }
+    endRun();
+    return best;
+}
+
+}  // namespace
+
+const JEMorph::CompiledSubst* JEMorph::CompiledCommand(const std::string& command)
 {
     auto [found, added] = m_compiledCommands.try_emplace(command);
     if (added) {
         auto subst = std::make_unique<Kelmora::PluvoSubst>();
-        if (subst->Compile(command))
-            found->second = std::move(subst);
+        if (subst->Compile(command)) {
+            found->second.command = std::move(subst);
+            found->second.required = RequiredText(command);
+        }
     }
-    return found->second.get();
+    return found->second.command ? &found->second : nullptr;
 }
 
 void JEMorph::InstallWorkingText(const std::vector<BoundaryMark>& breaks)
