@@ -369,6 +369,7 @@ void checkDocx(const fs::path& path)
     for (const auto& p : paragraphs) {
         EXPECT_TRUE(hasLetters(p.substr(p.find('|') + 1))) << p;
         EXPECT_FALSE(hasJapanese(p)) << p;
+        EXPECT_NE(p.substr(p.find('|') + 1, 1), " ") << "a paragraph starts with its first word: " << p;
     }
     // The English sentences of one paragraph are set apart as the Japanese ones never are.
     const std::string second = paragraphs[2].substr(paragraphs[2].find('|') + 1);

@@ -188,6 +188,8 @@ public:
     std::string Line(std::string text, bool translation)
     {
         const size_t first = VisibleTextBounds(text).first;
+        // A sentence that starts a paragraph, a line or a cell follows nothing on its line.
+        if (BreaksLine(text.substr(0, first))) m_bAfterStop = false;
         if (first == std::string::npos) return text;
         if (translation && m_bAfterStop && !IsWhite(text[first])) {
             static const std::string kPlain = "<w:t>", kPreserved = "<w:t xml:space=\"preserve\">";
@@ -204,6 +206,13 @@ public:
     }
 
 private:
+    static bool BreaksLine(const std::string& markup)
+    {
+        for (const char* tag : {"</w:p>", "<w:br", "<w:tab", "<w:cr", "</a:p>", "<a:br", "</si>"})
+            if (markup.find(tag) != std::string::npos) return true;
+        return false;
+    }
+
     bool m_bAfterStop = false;
 };
 

@@ -200,6 +200,10 @@ TEST(OoxmlPartExport, EnglishSentencesOfOneParagraphAreSetApart)
           {"</w:p>", "", kNFlagUnnumbered}},
          "<w:p><w:r><w:t>One.</w:t></w:r><w:r><w:t xml:space=\"preserve\"> Two?</w:t></w:r>"
          "<w:r><w:t xml:space=\"preserve\"> Three</w:t></w:r></w:p>"},
+        {"none at the start of the next paragraph or after a line break",
+         {{KAN MARU, "One."}, {"</w:t></w:r></w:p><w:p><w:r><w:t>", "", kNFlagUnnumbered}, {JI MARU, "Two."},
+          {KAN MARU, "<w:br/>Three."}},
+         "One.</w:t></w:r></w:p><w:p><w:r><w:t>Two.<w:br/>Three."},
         {"no blank within a sentence, after a paragraph's own text or before a blank",
          {{KAN, "Title"}, {JI, "words"}, {"1.", "", kNFlagUnnumbered}, {KAN, "Next."}, {JI, " Spaced."}},
          "Titlewords1.Next. Spaced."},
