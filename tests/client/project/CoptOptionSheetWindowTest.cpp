@@ -6,6 +6,7 @@
 #include "modules/docparam/CdataDocParam.h"
 #include "modules/edit/CeditNDisplay.h"
 #include "modules/opt/CoptColorButton.h"
+#include "modules/opt/CoptDictPage.h"
 #include "modules/opt/CoptEditorPage.h"
 #include "modules/opt/CoptFontPageEx.h"
 #include "modules/opt/CoptOptionPropertySheet.h"
@@ -133,6 +134,32 @@ TEST_F(CoptOptionSheetWindow, AUserStylesSheetHasAnEditableNameAndNoReset)
     EXPECT_FALSE(seen.hasReset);
     EXPECT_EQ(app.GetStyleName(0), "改名したスタイル") << "OK took the edited name";
     EXPECT_TRUE(app.GetStyleList().FindStyle("改名したスタイル", 0, kStyleKindUser));
+}
+
+// Setting up the dictionaries the automatic field choice found opens the sheet at its dictionary
+// page. That page is filled before it ever shows; it must still show its buttons whole, with no
+// GTK warning about a button squeezed below its own size.
+TEST_F(CoptOptionSheetWindow, TheSheetOpenedAtItsDictionaryPageShowsItsButtonsWhole)
+{
+    m_frame->RunCommand(36102);
+    Pump();
+    StderrCapture log(m_home.Root() / "stderr.txt");
+    Seen seen;
+    std::string page;
+    wxSize add, addBest;
+    ASSERT_TRUE(WhileSheetOpen([&] { m_app->OpenOptionSheet(1, true, 0); }, "option-sheet-dictionary-page.png", seen,
+                               wxID_CANCEL, [&](CoptOptionPropertySheet& sheet) {
+                                   wxBookCtrlBase* book = sheet.GetBookCtrl();
+                                   page = book->GetPageText(book->GetSelection()).ToStdString(wxConvUTF8);
+                                   if (wxWindow* button = book->GetCurrentPage()->FindWindow(CoptDictPage::IDC_ADD)) {
+                                       add = button->GetSize();
+                                       addBest = button->GetBestSize();
+                                   }
+                               }));
+    EXPECT_EQ(log.Warnings(), "");
+    EXPECT_EQ(page, "辞書");
+    EXPECT_GE(add.x, addBest.x) << "the add button is as wide as its label needs";
+    EXPECT_GE(add.y, addBest.y);
 }
 
 // Visits every page of the sheet (each shown once, with its screenshot) and comes back to the first.

@@ -74,7 +74,10 @@ public:
             m_owner->Show(m_group, show, true);
         else
             m_window->Show(show);
-        m_window->GetParent()->Layout();
+        // A page that has never shown has no size of its own yet: laid out now, its buttons would be
+        // squeezed to nothing until it shows. It lays itself out when it first takes its size.
+        if (m_window->GetParent()->IsShownOnScreen())
+            m_window->GetParent()->Layout();
     }
     bool IsChecked() const override
     {
