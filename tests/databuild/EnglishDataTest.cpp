@@ -3109,7 +3109,7 @@ TEST_F(EnglishData, ANounWithNoBeforeItsHeadIsANounAdjunct)
 // Text in corner brackets is one phrase: the particle after the closing bracket is its own, and its
 // words stay together, in their place and inside their quotation marks; a quote inside a quote takes
 // single ones. という after the quote names what the noun after it is called, と before 呼ぶ what a
-// thing is called. A bracket without its partner loses nothing.
+// thing is called. A bracket without its partner loses nothing, nor does a round bracket after a quote.
 TEST_F(EnglishData, QuotedTextIsOnePhraseThatTakesTheParticleAfterIt)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -3134,6 +3134,9 @@ TEST_F(EnglishData, QuotedTextIsOnePhraseThatTakesTheParticleAfterIt)
         {"「ファイル (foo.conf) を使う方法」を参照下さい。", "Please see \"method to use a file (foo.conf)\"."},
         {"「ファイル () を使う方法」を参照下さい。", "Please see \"method to use a file\"."},
         {"「distributions (ディストリビューション)」の短縮形です。", "A contraction of \"distributions (distribution)\"."},
+        // A round bracket after quoted text keeps its content beside the quote.
+        {"「シェルプロンプト」 (シェルのメカニズム)", "\"Shell prompt\" (shell mechanism)"},
+        {"「パッケージ管理」 (基本手法) を参照下さい。", "Please see \"package management\" (basics technique)."},
     };
     ExpectEnglish(rows);
 }
