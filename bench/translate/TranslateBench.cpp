@@ -37,7 +37,9 @@
 // translation of the morpheme's entry (an inflected form counts, words such as "be" and "to" do
 // not), or of the one word that reads the text of a word and a compound particle (次のように), or
 // of the adverb a noun makes with its particles or an adjective makes, or of the verb a verb's
-// form is in the dictionary (常に "always", うまく "well", 含まれる "be included"), or, among the
+// form is in the dictionary (常に "always", うまく "well", 含まれる "be included"), or of the verb
+// a noun is the continuative form of (指し "point"), or of the indefinite word an interrogative
+// makes with its particles (誰も "everyone", 何か "something", どれだけ "how much"), or, among the
 // English words the job's word list links to the morpheme itself, a translation of its word in any
 // class ("be" and "do" included, irregular forms as the generation chose their words), or for a
 // noun the condition or time connector its clause opens with (場合 "if"). いる after a verb's
@@ -751,6 +753,54 @@ bool EndsInCompoundParticle(const BData& node)
     return false;
 }
 
+// Whether alternative reads an interrogative and its particles as the indefinite word they make
+// (誰も "everyone", 何か "something", どれだけ "how much", いつか "sometime"): the particle makes the
+// interrogative's sense, and the word says the pair. Its words count, "something" and "someone"
+// included, which of any other entry say nothing of its content.
+bool IsIndefiniteMadeOf(const BData& node, const BData& alternative)
+{
+    static const std::set<std::string> kInterrogatives = {"誰", "だれ", "何", "なに", "どれ", "どこ", "いつ", "どちら", "いくら"};
+    const auto noun = [](const BData& n) { return n.category >= 0x10 && n.category <= 0x1F; };
+    constexpr std::int32_t kAdverb = 48;
+    if (alternative.start != node.start || alternative.end != node.end || !noun(node) ||
+        (!noun(alternative) && alternative.category != kAdverb) ||
+        HeadEnd(alternative) <= HeadEnd(node))
+        return false;
+    for (const JDEntry* own = node.entry; own != nullptr; own = own->next)
+        if (kInterrogatives.count(ToUtf8(own->headword)) != 0)
+            for (const JDEntry* entry = alternative.entry; entry != nullptr; entry = entry->next)
+                if (own->headword.size() < entry->headword.size() &&
+                    entry->headword.compare(0, own->headword.size(), own->headword) == 0)
+                    return true;
+    return false;
+}
+
+// Whether alternative reads the noun of node as the continuative form it is of a verb (指し of
+// 指す "point", 送り of 送る "send", 始まり of 始まる "start"): the same text, the verb's headword
+// (its stem) the noun's but for its last kana. The analysis reads such a noun as either, and the English may
+// say the verb. The request ください is not the verb "give" (see below).
+bool IsContinuativeOf(const BData& node, const BData& alternative)
+{
+    constexpr std::int32_t kVerb = 33;
+    if (alternative.start != node.start || alternative.end != node.end || node.category < 0x10 || node.category > 0x1F ||
+        alternative.category != kVerb || HeadEnd(alternative) != HeadEnd(node))
+        return false;
+    for (const JDEntry* own = node.entry; own != nullptr; own = own->next) {
+        if (own->headword.size() < 4 || own->headword == "\x82\xAD\x82\xBE\x82\xB3\x82\xA2" ||
+            own->headword == "\x89\xBA\x82\xB3\x82\xA2")
+            continue;
+        const std::string stem = own->headword.substr(0, own->headword.size() - 2);  // Shift-JIS: one kana
+        // A stem of one kana is a suffix's (がり of がる "show signs of"), no verb the text wrote.
+        const auto lead = static_cast<unsigned char>(stem[0]);
+        if (stem.size() == 2 && (lead == 0x82 || lead == 0x83))
+            continue;
+        for (const JDEntry* entry = alternative.entry; entry != nullptr; entry = entry->next)
+            if (entry->headword == stem)
+                return true;
+    }
+    return false;
+}
+
 // Whether alternative reads the text of node as a word made of node's own word: a noun and its
 // particles as the adverb they make (常に "always" for 常 "normalcy" and に, 実際には for 実際 and
 // に and は), whose word goes on into the particles; an adjective's く-form as its adverb (うまく
@@ -771,7 +821,7 @@ bool IsWordMadeOfWord(const BData& node, const BData& alternative)
     const bool made = alternative.category == kAdverb ? (noun && longer) || (node.category == kAdjective && HeadEnd(alternative) >= HeadEnd(node))
                                                      : alternative.category == kVerb && node.category == kVerb && longer;
     if (!made)
-        return false;
+        return IsContinuativeOf(node, alternative);
     for (const JDEntry* own = node.entry; own != nullptr; own = own->next)
         for (const JDEntry* entry = alternative.entry; entry != nullptr; entry = entry->next)
             if (own->headword.size() < entry->headword.size() &&
@@ -1068,6 +1118,10 @@ void CountContent(const std::string& sjis, const std::string& englishText, Conte
             count.Lose(ClassName(node->category, script), cause, ToUtf8(text), rendered);
             continue;
         } else {
+            for (const BData* a = node->nextAlternative; a != nullptr; a = a->nextAlternative)
+                if (IsIndefiniteMadeOf(*node, *a))
+                    for (const JDEntry* entry = a->entry; entry != nullptr; entry = entry->next)
+                        AppendTranslationWords(*entry, true, english);
             const auto add = [&english](const JDEntry& entry) { AppendTranslationWords(entry, false, english); };
             for (const JDEntry* entry : WordEntries(*node)) {
                 add(*entry);
