@@ -648,6 +648,9 @@ bool IsFormOf(const std::string& output, const std::string& word)
 {
     if (output == word)
         return true;
+    // EDICT glosses the adverbs of a negation "(not) ever" (決して), which English says "never".
+    if (word == "ever" && output == "never")
+        return true;
     std::string stem = word;
     if (stem.size() >= 4 && (stem.back() == 'e' || stem.back() == 'y'))
         stem.pop_back();
@@ -1064,11 +1067,15 @@ void CountContent(const std::string& sjis, const std::string& englishText, Conte
         // The nominalisers こと, 事, ということ and ようなこと say nothing of their own: their content is
         // the clause before them, which the English gives as a gerund, an infinitive or a that-clause. もの in
         // kana is the same formal noun (探しているもの "what you are looking for", 簡単なものです
-        // "is simple"); the concrete "thing" is mostly written 物, which still counts.
+        // "is simple"); the concrete "thing" is mostly written 物, which still counts. ため (為) after a
+        // clause or a noun is its purpose or cause (実行するためには "to run it", バグのため "because
+        // of a bug"), which the English says by the infinitive's "to", "for" or "because", words the
+        // count cannot tie to it.
         const std::uint32_t headEnd = HeadEnd(*node);
         const std::string head = headEnd > node->start ? sjis.substr(node->start, headEnd - node->start) : std::string();
         if (head == "\x82\xB1\x82\xC6" || head == "\x8E\x96" || head == "\x82\xC6\x82\xA2\x82\xA4\x82\xB1\x82\xC6" ||
-            head == "\x82\xE6\x82\xA4\x82\xC8\x82\xB1\x82\xC6" || head == "\x82\xE0\x82\xCC")
+            head == "\x82\xE6\x82\xA4\x82\xC8\x82\xB1\x82\xC6" || head == "\x82\xE0\x82\xCC" ||
+            head == "\x82\xBD\x82\xDF" || head == "\x88\xD7")
             continue;
         const bool content = script != Script::kOther ||
                              std::find(std::begin(kContentCategories), std::end(kContentCategories), node->category) !=

@@ -3485,6 +3485,22 @@ TEST_F(EnglishData, KanaAreNotRareWordsSpeltLikeThem)
     ExpectEnglish(rows);
 }
 
+// Kana and set words that rare words spelt like them dropped from the English: あなた (not 穴 "hole"),
+// のみ "only" (not 三 "three"), なる with the と of a condition (not 鳴門 "whirlpool"), 第1 "the
+// first" (not "above all"), 決して "never" (not 決する "decide") and 強い "strong" (not 強いる "force").
+TEST_F(EnglishData, KanaAndSetWordsAreNotRareWordsThatDropThem)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"シェルはあなたからのコマンドを解釈します。", "The shell explains the command from you."},
+        {"package のみとの関連付けが定義されています。", "The association with the package only is defined."},
+        {"パッケージが不要になると、aptitude が削除します。", "When a package becomes unnecessary, aptitude removes."},
+        {"第1パーティションをフォーマットします。", "Format the first partition."},
+        {"root のパスワードを決して教えてはいけません。", "Never teach the root password."},
+        {"強い凍結が始まります。", "A strong freeze starts."},
+    };
+    ExpectEnglish(rows);
+}
+
 // Loanwords of computing the dictionaries lack, with the computing dictionary: a symlink, a sparse
 // file (スパース and ファイル, two words), a shell glob, a sticky bit, popcon; a bare "suffix" is the
 // noun's gloss, not a note on an affix's grammar.
