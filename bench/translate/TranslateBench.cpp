@@ -804,9 +804,9 @@ bool IsContinuativeOf(const BData& node, const BData& alternative)
     return false;
 }
 
-// Whether alternative reads the text of node as a word made of node's own word: a noun and its
-// particles as the adverb they make (常に "always" for 常 "normalcy" and に, 実際には for 実際 and
-// に and は), whose word goes on into the particles; an adjective's く-form as its adverb (うまく
+// Whether alternative reads the text of node as a word made of node's own word: a noun or an adverb
+// and its particles as the adverb they make (常に "always" for 常 "normalcy" and に, 実際には for 実際
+// and に and は, わずかに "slightly" for わずか "only" and に), whose word goes on into the particles; an adjective's く-form as its adverb (うまく
 // "well" for うまい); a verb's form as the verb the dictionary makes of it (含まれる "be included"
 // for 含む "contain" and its passive ending). The made word's headword begins with the word's. A
 // word of another headword that reads the same sounds (ものを "although" for 物 and を) is another
@@ -821,7 +821,8 @@ bool IsWordMadeOfWord(const BData& node, const BData& alternative)
         return false;
     const bool noun = node.category >= 0x10 && node.category <= 0x1F;
     const bool longer = HeadEnd(alternative) > HeadEnd(node);
-    const bool made = alternative.category == kAdverb ? (noun && longer) || (node.category == kAdjective && HeadEnd(alternative) >= HeadEnd(node))
+    const bool made = alternative.category == kAdverb ? ((noun || node.category == kAdverb) && longer) ||
+                                                           (node.category == kAdjective && HeadEnd(alternative) >= HeadEnd(node))
                                                      : alternative.category == kVerb && node.category == kVerb && longer;
     if (!made)
         return IsContinuativeOf(node, alternative);
@@ -1148,12 +1149,34 @@ void CountContent(const std::string& sjis, const std::string& englishText, Conte
         // go on past the word (ください (, its stem くださ and the ending い as two items).
         if (text.starts_with("\x82\xAD\x82\xBE\x82\xB3\x82\xA2") || text.starts_with("\x89\xBA\x82\xB3\x82\xA2"))
             english.push_back("please");
+        // より in kana before an adjective is the adverb "more" (より安全 "more safe"), which the morphology
+        // hands on as the continuative of 寄る "approach": English says it by "more" or by the
+        // adjective's comparative ("simpler" for より簡単な), which the word list links to the adjective.
+        constexpr std::int32_t kVerb = 33;
+        const bool moreAdverb = head == "\x82\xE6\x82\xE8" && node->category == kVerb && node->next != nullptr &&
+                                (node->next->category == 34 || node->next->category == 35);
+        if (moreAdverb)
+            english.push_back("more");
         if (english.empty())
             continue;
         ++count.counted;
         if (std::any_of(english.begin(), english.end(), shown)) {
             ++count.kept;
             continue;
+        }
+        if (moreAdverb) {
+            // A comparative is an inflected form: its word as the generation chose it differs ("simple").
+            std::string adjective;
+            std::string adjectiveBases;
+            CauseOfLoss(node->next->start, node->next->end, adjective, &adjectiveBases);
+            const std::vector<std::string> words = Words(adjective);
+            const std::vector<std::string> baseWords = Words(adjectiveBases);
+            if (std::any_of(words.begin(), words.end(), [&baseWords](const std::string& w) {
+                    return w.ends_with("er") && std::find(baseWords.begin(), baseWords.end(), w) == baseWords.end();
+                })) {
+                ++count.kept;
+                continue;
+            }
         }
         std::string rendered;
         std::string bases;

@@ -3487,16 +3487,18 @@ TEST_F(EnglishData, KanaAreNotRareWordsSpeltLikeThem)
 
 // Kana and set words that rare words spelt like them dropped from the English: あなた (not 穴 "hole"),
 // のみ "only" (not 三 "three"), なる with the と of a condition (not 鳴門 "whirlpool"), 第1 "the
-// first" (not "above all"), 決して "never" (not 決する "decide") and 強い "strong" (not 強いる "force").
+// first" (not "above all"), 決して "never" (not 決する "decide"), 強い "strong" (not 強いる "force") and
+// 全く "completely" (not 全い "complete").
 TEST_F(EnglishData, KanaAndSetWordsAreNotRareWordsThatDropThem)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"シェルはあなたからのコマンドを解釈します。", "The shell explains the command from you."},
         {"package のみとの関連付けが定義されています。", "The association with the package only is defined."},
-        {"パッケージが不要になると、aptitude が削除します。", "When a package becomes unnecessary, aptitude removes."},
+        {"パッケージが不要になると、aptitude が削除します。", "When a package becomes unnecessary, aptitude deletes."},
         {"第1パーティションをフォーマットします。", "Format the first partition."},
         {"root のパスワードを決して教えてはいけません。", "Never teach the root password."},
-        {"強い凍結が始まります。", "A strong freeze starts."},
+        {"強い凍結が始まります。", "A strong freezing starts."},
+        {"それは全く違います。", "That completely differs."},
     };
     ExpectEnglish(rows);
 }
