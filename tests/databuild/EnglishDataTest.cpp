@@ -3487,8 +3487,9 @@ TEST_F(EnglishData, KanaAreNotRareWordsSpeltLikeThem)
 
 // Kana and set words that rare words spelt like them dropped from the English: あなた (not 穴 "hole"),
 // のみ "only" (not 三 "three"), なる with the と of a condition (not 鳴門 "whirlpool"), 第1 "the
-// first" (not "above all"), 決して "never" (not 決する "decide"), 強い "strong" (not 強いる "force") and
-// 全く "completely" (not 全い "complete").
+// first" (not "above all"), 決して "never" (not 決する "decide"), 強い "strong" (not 強いる "force"),
+// 全く "completely" (not 全い "complete"), かかる "take" (not 斯かる "such"), 至らない, 至る negated
+// (not "incompetent"), and 追って after を, 追う's te-form (not "later on").
 TEST_F(EnglishData, KanaAndSetWordsAreNotRareWordsThatDropThem)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -3499,6 +3500,9 @@ TEST_F(EnglishData, KanaAndSetWordsAreNotRareWordsThatDropThem)
         {"root のパスワードを決して教えてはいけません。", "Never teach the root password."},
         {"強い凍結が始まります。", "A strong freezing starts."},
         {"それは全く違います。", "That completely differs."},
+        {"それには数日かかることもあります。", "You besides may take few days."},
+        {"解決に至らない場合があります。", "There is the case you do not arrive at to a settlement."},
+        {"インストーラは段階を追って手順を提示します。", "The installer follows a stage and presents a procedure."},
     };
     ExpectEnglish(rows);
 }
