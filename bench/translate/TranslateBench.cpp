@@ -37,7 +37,9 @@
 // translation of the morpheme's entry (an inflected form counts, words such as "be" and "to" do
 // not), or of the one word that reads the text of a word and a compound particle (次のように), or
 // of the adverb a noun makes with its particles or an adjective makes, or of the verb a verb's
-// form is in the dictionary (常に "always", うまく "well", 含まれる "be included"), or, among the
+// form is in the dictionary (常に "always", うまく "well", 含まれる "be included"), or of the verb
+// a noun is the continuative form of (指し "point"), or of the indefinite word an interrogative
+// makes with its particles (誰も "everyone", 何か "something", どれだけ "how much"), or, among the
 // English words the job's word list links to the morpheme itself, a translation of its word in any
 // class ("be" and "do" included, irregular forms as the generation chose their words), or for a
 // noun the condition or time connector its clause opens with (場合 "if"). いる after a verb's
@@ -646,6 +648,9 @@ bool IsFormOf(const std::string& output, const std::string& word)
 {
     if (output == word)
         return true;
+    // EDICT glosses the adverbs of a negation "(not) ever" (決して), which English says "never".
+    if (word == "ever" && output == "never")
+        return true;
     std::string stem = word;
     if (stem.size() >= 4 && (stem.back() == 'e' || stem.back() == 'y'))
         stem.pop_back();
@@ -751,9 +756,57 @@ bool EndsInCompoundParticle(const BData& node)
     return false;
 }
 
-// Whether alternative reads the text of node as a word made of node's own word: a noun and its
-// particles as the adverb they make (常に "always" for 常 "normalcy" and に, 実際には for 実際 and
-// に and は), whose word goes on into the particles; an adjective's く-form as its adverb (うまく
+// Whether alternative reads an interrogative and its particles as the indefinite word they make
+// (誰も "everyone", 何か "something", どれだけ "how much", いつか "sometime"): the particle makes the
+// interrogative's sense, and the word says the pair. Its words count, "something" and "someone"
+// included, which of any other entry say nothing of its content.
+bool IsIndefiniteMadeOf(const BData& node, const BData& alternative)
+{
+    static const std::set<std::string> kInterrogatives = {"誰", "だれ", "何", "なに", "どれ", "どこ", "いつ", "どちら", "いくら"};
+    const auto noun = [](const BData& n) { return n.category >= 0x10 && n.category <= 0x1F; };
+    constexpr std::int32_t kAdverb = 48;
+    if (alternative.start != node.start || alternative.end != node.end || !noun(node) ||
+        (!noun(alternative) && alternative.category != kAdverb) ||
+        HeadEnd(alternative) <= HeadEnd(node))
+        return false;
+    for (const JDEntry* own = node.entry; own != nullptr; own = own->next)
+        if (kInterrogatives.count(ToUtf8(own->headword)) != 0)
+            for (const JDEntry* entry = alternative.entry; entry != nullptr; entry = entry->next)
+                if (own->headword.size() < entry->headword.size() &&
+                    entry->headword.compare(0, own->headword.size(), own->headword) == 0)
+                    return true;
+    return false;
+}
+
+// Whether alternative reads the noun of node as the continuative form it is of a verb (指し of
+// 指す "point", 送り of 送る "send", 始まり of 始まる "start"): the same text, the verb's headword
+// (its stem) the noun's but for its last kana. The analysis reads such a noun as either, and the English may
+// say the verb. The request ください is not the verb "give" (see below).
+bool IsContinuativeOf(const BData& node, const BData& alternative)
+{
+    constexpr std::int32_t kVerb = 33;
+    if (alternative.start != node.start || alternative.end != node.end || node.category < 0x10 || node.category > 0x1F ||
+        alternative.category != kVerb || HeadEnd(alternative) != HeadEnd(node))
+        return false;
+    for (const JDEntry* own = node.entry; own != nullptr; own = own->next) {
+        if (own->headword.size() < 4 || own->headword == "\x82\xAD\x82\xBE\x82\xB3\x82\xA2" ||
+            own->headword == "\x89\xBA\x82\xB3\x82\xA2")
+            continue;
+        const std::string stem = own->headword.substr(0, own->headword.size() - 2);  // Shift-JIS: one kana
+        // A stem of one kana is a suffix's (がり of がる "show signs of"), no verb the text wrote.
+        const auto lead = static_cast<unsigned char>(stem[0]);
+        if (stem.size() == 2 && (lead == 0x82 || lead == 0x83))
+            continue;
+        for (const JDEntry* entry = alternative.entry; entry != nullptr; entry = entry->next)
+            if (entry->headword == stem)
+                return true;
+    }
+    return false;
+}
+
+// Whether alternative reads the text of node as a word made of node's own word: a noun or an adverb
+// and its particles as the adverb they make (常に "always" for 常 "normalcy" and に, 実際には for 実際
+// and に and は, わずかに "slightly" for わずか "only" and に), whose word goes on into the particles; an adjective's く-form as its adverb (うまく
 // "well" for うまい); a verb's form as the verb the dictionary makes of it (含まれる "be included"
 // for 含む "contain" and its passive ending). The made word's headword begins with the word's. A
 // word of another headword that reads the same sounds (ものを "although" for 物 and を) is another
@@ -768,10 +821,11 @@ bool IsWordMadeOfWord(const BData& node, const BData& alternative)
         return false;
     const bool noun = node.category >= 0x10 && node.category <= 0x1F;
     const bool longer = HeadEnd(alternative) > HeadEnd(node);
-    const bool made = alternative.category == kAdverb ? (noun && longer) || (node.category == kAdjective && HeadEnd(alternative) >= HeadEnd(node))
+    const bool made = alternative.category == kAdverb ? ((noun || node.category == kAdverb) && longer) ||
+                                                           (node.category == kAdjective && HeadEnd(alternative) >= HeadEnd(node))
                                                      : alternative.category == kVerb && node.category == kVerb && longer;
     if (!made)
-        return false;
+        return IsContinuativeOf(node, alternative);
     for (const JDEntry* own = node.entry; own != nullptr; own = own->next)
         for (const JDEntry* entry = alternative.entry; entry != nullptr; entry = entry->next)
             if (own->headword.size() < entry->headword.size() &&
@@ -1014,11 +1068,15 @@ void CountContent(const std::string& sjis, const std::string& englishText, Conte
         // The nominalisers こと, 事, ということ and ようなこと say nothing of their own: their content is
         // the clause before them, which the English gives as a gerund, an infinitive or a that-clause. もの in
         // kana is the same formal noun (探しているもの "what you are looking for", 簡単なものです
-        // "is simple"); the concrete "thing" is mostly written 物, which still counts.
+        // "is simple"); the concrete "thing" is mostly written 物, which still counts. ため (為) after a
+        // clause or a noun is its purpose or cause (実行するためには "to run it", バグのため "because
+        // of a bug"), which the English says by the infinitive's "to", "for" or "because", words the
+        // count cannot tie to it.
         const std::uint32_t headEnd = HeadEnd(*node);
         const std::string head = headEnd > node->start ? sjis.substr(node->start, headEnd - node->start) : std::string();
         if (head == "\x82\xB1\x82\xC6" || head == "\x8E\x96" || head == "\x82\xC6\x82\xA2\x82\xA4\x82\xB1\x82\xC6" ||
-            head == "\x82\xE6\x82\xA4\x82\xC8\x82\xB1\x82\xC6" || head == "\x82\xE0\x82\xCC")
+            head == "\x82\xE6\x82\xA4\x82\xC8\x82\xB1\x82\xC6" || head == "\x82\xE0\x82\xCC" ||
+            head == "\x82\xBD\x82\xDF" || head == "\x88\xD7")
             continue;
         const bool content = script != Script::kOther ||
                              std::find(std::begin(kContentCategories), std::end(kContentCategories), node->category) !=
@@ -1068,6 +1126,10 @@ void CountContent(const std::string& sjis, const std::string& englishText, Conte
             count.Lose(ClassName(node->category, script), cause, ToUtf8(text), rendered);
             continue;
         } else {
+            for (const BData* a = node->nextAlternative; a != nullptr; a = a->nextAlternative)
+                if (IsIndefiniteMadeOf(*node, *a))
+                    for (const JDEntry* entry = a->entry; entry != nullptr; entry = entry->next)
+                        AppendTranslationWords(*entry, true, english);
             const auto add = [&english](const JDEntry& entry) { AppendTranslationWords(entry, false, english); };
             for (const JDEntry* entry : WordEntries(*node)) {
                 add(*entry);
@@ -1087,12 +1149,34 @@ void CountContent(const std::string& sjis, const std::string& englishText, Conte
         // go on past the word (ください (, its stem くださ and the ending い as two items).
         if (text.starts_with("\x82\xAD\x82\xBE\x82\xB3\x82\xA2") || text.starts_with("\x89\xBA\x82\xB3\x82\xA2"))
             english.push_back("please");
+        // より in kana before an adjective is the adverb "more" (より安全 "more safe"), which the morphology
+        // hands on as the continuative of 寄る "approach": English says it by "more" or by the
+        // adjective's comparative ("simpler" for より簡単な), which the word list links to the adjective.
+        constexpr std::int32_t kVerb = 33;
+        const bool moreAdverb = head == "\x82\xE6\x82\xE8" && node->category == kVerb && node->next != nullptr &&
+                                (node->next->category == 34 || node->next->category == 35);
+        if (moreAdverb)
+            english.push_back("more");
         if (english.empty())
             continue;
         ++count.counted;
         if (std::any_of(english.begin(), english.end(), shown)) {
             ++count.kept;
             continue;
+        }
+        if (moreAdverb) {
+            // A comparative is an inflected form: its word as the generation chose it differs ("simple").
+            std::string adjective;
+            std::string adjectiveBases;
+            CauseOfLoss(node->next->start, node->next->end, adjective, &adjectiveBases);
+            const std::vector<std::string> words = Words(adjective);
+            const std::vector<std::string> baseWords = Words(adjectiveBases);
+            if (std::any_of(words.begin(), words.end(), [&baseWords](const std::string& w) {
+                    return w.ends_with("er") && std::find(baseWords.begin(), baseWords.end(), w) == baseWords.end();
+                })) {
+                ++count.kept;
+                continue;
+            }
         }
         std::string rendered;
         std::string bases;

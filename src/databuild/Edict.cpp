@@ -148,15 +148,18 @@ bool IsDigitWord(const std::string& sjis)
 
 // Every character two bytes of Shift-JIS (no ASCII, no half-width kana, nothing the headword
 // syntax of the source language would read).
-// A headword of full-width Latin letters and digits with a letter (ＵＲＬ, ＷＷＷ, ＣＤ): an acronym or a
-// Latin word, which a translation keeps as the text writes it.
+// A headword of full-width Latin letters and digits with a letter (ＵＲＬ, ＷＷＷ, ＣＤ), the letters
+// and digits perhaps joined by a hyphen, a full stop, a slash or an ampersand (ＣＤ－ＲＯＭ, ｅｔｃ．,
+// ＴＣＰ／ＩＰ, Ｑ＆Ａ): an acronym or a Latin word, which a translation keeps as the text writes it.
 bool IsLatinWord(const std::string& sjis)
 {
     bool letter = false;
     for (std::size_t i = 0; i + 1 < sjis.size(); i += 2) {
         const unsigned code = (static_cast<unsigned char>(sjis[i]) << 8) | static_cast<unsigned char>(sjis[i + 1]);
         const bool isLetter = (code >= 0x8260 && code <= 0x8279) || (code >= 0x8281 && code <= 0x829A);
-        if (!isLetter && !(code >= 0x824F && code <= 0x8258))
+        // ‐ － ． ／ ＆, never the first character.
+        const bool joiner = i > 0 && (code == 0x815D || code == 0x817C || code == 0x8144 || code == 0x815E || code == 0x8195);
+        if (!isLetter && !joiner && !(code >= 0x824F && code <= 0x8258))
             return false;
         letter = letter || isLetter;
     }

@@ -3109,7 +3109,7 @@ TEST_F(EnglishData, ANounWithNoBeforeItsHeadIsANounAdjunct)
 // Text in corner brackets is one phrase: the particle after the closing bracket is its own, and its
 // words stay together, in their place and inside their quotation marks; a quote inside a quote takes
 // single ones. という after the quote names what the noun after it is called, と before 呼ぶ what a
-// thing is called. A bracket without its partner loses nothing.
+// thing is called. A bracket without its partner loses nothing, nor does a round bracket after a quote.
 TEST_F(EnglishData, QuotedTextIsOnePhraseThatTakesTheParticleAfterIt)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -3134,6 +3134,9 @@ TEST_F(EnglishData, QuotedTextIsOnePhraseThatTakesTheParticleAfterIt)
         {"「ファイル (foo.conf) を使う方法」を参照下さい。", "Please see \"method to use a file (foo.conf)\"."},
         {"「ファイル () を使う方法」を参照下さい。", "Please see \"method to use a file\"."},
         {"「distributions (ディストリビューション)」の短縮形です。", "A contraction of \"distributions (distribution)\"."},
+        // A round bracket after quoted text keeps its content beside the quote.
+        {"「シェルプロンプト」 (シェルのメカニズム)", "\"Shell prompt\" (shell mechanism)"},
+        {"「パッケージ管理」 (基本手法) を参照下さい。", "Please see \"package management\" (basics technique)."},
     };
     ExpectEnglish(rows);
 }
@@ -3478,6 +3481,28 @@ TEST_F(EnglishData, KanaAreNotRareWordsSpeltLikeThem)
         {"そのような壊れた状況は回避できます。", "The broken that kind of situation can be evaded."},
         {"インストール済みのパッケージを表示します。", "Indicate the installation completed package."},
         {"翻訳済みのものを使います。", "Use the thing of the translation completed."},
+    };
+    ExpectEnglish(rows);
+}
+
+// Kana and set words that rare words spelt like them dropped from the English: あなた (not 穴 "hole"),
+// のみ "only" (not 三 "three"), なる with the と of a condition (not 鳴門 "whirlpool"), 第1 "the
+// first" (not "above all"), 決して "never" (not 決する "decide"), 強い "strong" (not 強いる "force"),
+// 全く "completely" (not 全い "complete"), かかる "take" (not 斯かる "such"), 至らない, 至る negated
+// (not "incompetent"), and 追って after を, 追う's te-form (not "later on").
+TEST_F(EnglishData, KanaAndSetWordsAreNotRareWordsThatDropThem)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"シェルはあなたからのコマンドを解釈します。", "The shell explains the command from you."},
+        {"package のみとの関連付けが定義されています。", "The association with the package only is defined."},
+        {"パッケージが不要になると、aptitude が削除します。", "When a package becomes unnecessary, aptitude deletes."},
+        {"第1パーティションをフォーマットします。", "Format the first partition."},
+        {"root のパスワードを決して教えてはいけません。", "Never teach the root password."},
+        {"強い凍結が始まります。", "A strong freezing starts."},
+        {"それは全く違います。", "That completely differs."},
+        {"それには数日かかることもあります。", "You besides may take few days."},
+        {"解決に至らない場合があります。", "There is the case you do not arrive at to a settlement."},
+        {"インストーラは段階を追って手順を提示します。", "The installer follows a stage and presents a procedure."},
     };
     ExpectEnglish(rows);
 }

@@ -101,6 +101,7 @@ TEST(Lexicon, EdictTagsBecomeClassesConjugationTypesAndTranslations)
         {"とは /(exp,prt) (1) indicates word or phrase being defined/(exp,prt) (2) with/(P)/", {}},
         {"こ /(suf) (1) (abbr) doing/in such a state/", {}},
         {"ＵＲＬ [ユーアールエル] /(n) (comp) uniform resource locator/URL/", {}},
+        {"ＣＤ−ＲＯＭ [シーディーロム] /(n) compact disk read-only memory/CD-ROM/", {}},
         // A number written in digits is the number grammar's, which keeps the digits as written.
         {"１１ [じゅういち] /(num) (1) eleven/11/(n) (2) jack (playing card)/", {}},
         {"海鼠 [こ] /(ok) (n) (uk) sea cucumber (Holothuroidea spp.)/", {"*海鼠(N) = \"sea cucumber\"(N)\n"}},

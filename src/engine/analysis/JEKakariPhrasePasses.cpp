@@ -205,6 +205,10 @@ bool AbsorbBracketPhrase(BData& node, bool previousAbsorbed)
     // Quoted text is a phrase of its own, not a note on the word before it.
     if (previousAbsorbed || bracket == nullptr || !IsBracketPhraseNode(*bracket) || bracket->IsQuotePhrase())
         return false;
+    // A bracket phrase already carries content of its own (「...」 (...)): the phrase holds one
+    // content, so the note after it stands as a phrase of its own rather than vanish.
+    if (IsBracketPhraseNode(node))
+        return false;
     const PhraseNode* content = bracket->subResult;
     if (content->lastSentinel == nullptr || !IsRealPhrase(content->lastSentinel->prev))
         return false;
