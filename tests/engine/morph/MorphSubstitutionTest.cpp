@@ -124,13 +124,29 @@ TEST(PreAnalysisSubstitution, RetrySpansHoldBackRulesWithoutOptionP)
     EXPECT_EQ(step.Run("本と本", 1, {}, {}), Sjis("書と書"));
 }
 
-TEST(PreAnalysisSubstitution, KindOneBreakKeepsALiteralRuleOffButNotACommand)
+TEST(PreAnalysisSubstitution, SpanEdgeKeepsALiteralRuleOffButNotACommand)
 {
-    // A break of kind 1 between the two characters of 本棚 (source offset 2).
-    PreAnalysis literal({{"本棚", "X", P}});
-    EXPECT_EQ(literal.Run("本棚", 0, {{1, 2}}), Sjis("本棚"));
-    PreAnalysis command({{"s/本棚/X/", "", P}});
-    EXPECT_EQ(command.Run("本棚", 0, {{1, 2}}), Sjis("X"));
+    // A span's start (kind 1) or end (kind 5) between the two characters of 本棚 (source offset 2).
+    for (const int kind : {1, 5}) {
+        PreAnalysis literal({{"本棚", "X", P}});
+        EXPECT_EQ(literal.Run("本棚", 0, {{kind, 2}}), Sjis("本棚")) << kind;
+        PreAnalysis command({{"s/本棚/X/", "", P}});
+        EXPECT_EQ(command.Run("本棚", 0, {{kind, 2}}), Sjis("X")) << kind;
+    }
+}
+
+// A span's end alone is a boundary the look-up keys run past; with any other break at the same
+// place it is firm.
+TEST(PreAnalysisSubstitution, ASpanEndIsSoftOnlyAlone)
+{
+    PreAnalysis step({});
+    step.Run("本棚と机", 0, {{5, 2}, {1, 4}, {5, 4}, {5, 6}, {2, 6}});
+    const MorphLattice& lattice = step.m_morph.Lattice();
+    for (const std::int32_t k : {1, 2, 3})
+        EXPECT_TRUE(lattice.IsHardBoundary(k)) << k;
+    EXPECT_TRUE(lattice.IsSpanEnd(1));
+    EXPECT_FALSE(lattice.IsSpanEnd(2)) << "a span starts where another ends";
+    EXPECT_FALSE(lattice.IsSpanEnd(3)) << "a segment ends there";
 }
 
 TEST(PreAnalysisSubstitution, LatticeMarks)
