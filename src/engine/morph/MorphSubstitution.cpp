@@ -292,11 +292,6 @@ void JEMorph::RewriteWorkingText(const std::vector<BoundaryMark>& breaks, const 
     }
 }
 
-namespace {
-
-// The longest run of plain characters outside groups and classes of an "s" command's pattern, which
-// every match holds; empty when the pattern has alternatives or escapes, which this does not read.
-// The pattern is Shift-JIS: a trail byte is never taken for an operator.
 std::string RequiredText(const std::string& command)
 {
     if (command.size() < 2 || command[0] != 's')
@@ -350,8 +345,6 @@ std::string RequiredText(const std::string& command)
     endRun();
     return best;
 }
-
-}  // namespace
 
 const JEMorph::CompiledSubst* JEMorph::CompiledCommand(const std::string& command)
 {

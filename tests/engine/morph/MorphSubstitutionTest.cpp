@@ -124,6 +124,42 @@ TEST(PreAnalysisSubstitution, RetrySpansHoldBackRulesWithoutOptionP)
     EXPECT_EQ(step.Run("本と本", 1, {}, {}), Sjis("書と書"));
 }
 
+// A command is searched for only in a text that holds its required literal: a literal longer than
+// what every match holds would drop the rule where it applies, so only plain runs outside groups,
+// classes and optional or repeated characters count, and a pattern with alternatives gives none.
+TEST(PreAnalysisSubstitution, ACommandsRequiredLiteralIsHeldByEveryMatch)
+{
+    struct Case {
+        const char* command;
+        const char* required;
+    };
+    const Case cases[] = {
+        {"s/本棚/X/", "本棚"},
+        {"s/ab/abcdef/", "ab"},                                            // the replacement is not read
+        {"s/^abc$/X/", "abc"},
+        {"s/お([亜-熙]+)ちください/\\1ってください/", "ちください"},       // the commands of the data
+        {"s/お([亜-熙]+)([えけせてねべめれげ])ください/\\1\\2てください/", "ください"},
+        {"s/ご([亜-熙][亜-熙]+)ください/\\1ください/", "ください"},
+        {"s/ab[cd]efg/X/", "efg"},                                         // a class splits the runs
+        {"s/本棚.机/X/", "本棚"},
+        {"s/abc?d/X/", "ab"},                                              // an optional character
+        {"s/abcd*/X/", "abc"},
+        {"s/abc(de)?f/X/", "abc"},                                         // an optional group
+        {"s/ポート表示/X/", "ポート表示"},  // trail bytes 0x7C and 0x5C are no operators
+        {"s/ゼロボ/X/", "ゼロボ"},          // nor are 0x5B and 0x7B
+        // No literal that every match holds.
+        {"s/本棚|机/X/", ""},
+        {"s/a*/X/", ""},
+        {"s/[ab]+/X/", ""},
+        {"s/(本棚)?/X/", ""},
+        {"s/a{0,2}b/X/", ""},
+        {"s/a\\d/X/", ""},
+        {"本棚", ""},  // not a command
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RequiredText(Sjis(c.command)), Sjis(c.required)) << c.command;
+}
+
 TEST(PreAnalysisSubstitution, SpanEdgeKeepsALiteralRuleOffButNotACommand)
 {
     // A span's start (kind 1) or end (kind 5) between the two characters of 本棚 (source offset 2).
