@@ -1671,6 +1671,18 @@ TEST_F(EnglishData, AContractsClausesReadAsAContractSaysThem)
     ExpectEnglish(law);
 }
 
+// Every spelling the dictionary renders "or" joins the verb before it to the one under the modal,
+// as または does.
+TEST_F(EnglishData, EverySpellingOfOrJoinsTheVerbsUnderTheModal)
+{
+    for (const char* conjunction : {"もしくは", "若しくは", "あるいは", "或いは", "ないし", "乃至", "それとも"}) {
+        const std::string banned = std::string("ファイルを削除し、") + conjunction + "移動してはならない。";
+        EXPECT_EQ(Translate(banned.c_str()), "Do not delete or move a file.") << banned;
+        const std::string allowed = std::string("ファイルを削除し、") + conjunction + "移動することができる。";
+        EXPECT_EQ(Translate(allowed.c_str()), "You can delete or move a file.") << allowed;
+    }
+}
+
 // A rule in the plain present with its object unsaid and a topic with について speaks of what is done
 // to the topic: the topic is the subject of the passive, not an object of "about" and an invented
 // "I" ("I settle about the problem").

@@ -92,6 +92,43 @@ TEST_F(ResultServices, ACallersSourceSpanIsFoundInTheEnglish)
         << english;
 }
 
+// A span that ends where a word goes on with its ending (the noun of a する verb, a verb's stem)
+// leaves the sentence as it reads without the span, and comes back on that word's English; so does
+// one whose edges fall between words.
+TEST_F(ResultServices, ASpanEndingBeforeAWordsEndingKeepsThePlainEnglish)
+{
+    struct Row {
+        const char* before;
+        const char* spanned;
+        const char* after;
+        const char* english;  // the span's English
+    };
+    const Row rows[] = {
+        {"本ソフトウェアを", "譲渡", "してはならない。", "transfer"},
+        {"パスワードを", "設定", "する。", "Establish"},
+        {"パスワードを", "設定", "してください。", "establish"},
+        {"私は本を", "読", "みます。", "read"},
+        {"", "新しいパスワード", "を設定してください。", "a new password"},
+        {"本", "ソフトウェア", "を譲渡してはならない。", "software"},
+    };
+    for (const Row& row : rows) {
+        const std::string sentence = std::string(row.before) + row.spanned + row.after;
+        SCOPED_TRACE(sentence);
+        const std::string plain = Translate(sentence.c_str());
+        const auto first = static_cast<short>(Sjis(row.before).size());
+        short source[] = {1, 15, first, static_cast<short>(first + Sjis(row.spanned).size() - 1)};
+        short target[4] = {};
+        char output[256];
+        ASSERT_EQ(eg_translate_one(0, Sjis(sentence).c_str(), nullptr, sizeof output, output, source, target), 0);
+        const std::string english = output;
+        EXPECT_EQ(english, plain);
+        ASSERT_EQ(target[0], 1);
+        EXPECT_EQ(target[1], 15);
+        EXPECT_EQ(english.substr(static_cast<std::size_t>(target[2]), static_cast<std::size_t>(target[3] - target[2] + 1)),
+                  row.english);
+    }
+}
+
 // A condition noun is said by the word that opens its clause: the word list ties that word to the
 // noun, so the noun's source word has its English.
 TEST_F(ResultServices, AConditionNounsSourceWordIsItsClausesOpeningWord)

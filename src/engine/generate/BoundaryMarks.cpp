@@ -34,7 +34,7 @@ int CollectBoundaryMarks(const PhraseSpanList& spans, int segmentCount, const Se
     }
     for (const PhraseSpan& span : spans.spans) {
         InsertBoundaryMark(marks, 1, static_cast<std::int32_t>(span.start));
-        InsertBoundaryMark(marks, 1, static_cast<std::int32_t>(span.start + span.length));
+        InsertBoundaryMark(marks, 5, static_cast<std::int32_t>(span.start + span.length));
     }
     if (segments != nullptr) {
         const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(std::max(segmentCount, 0)), maxSegments);

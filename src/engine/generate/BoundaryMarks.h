@@ -20,9 +20,9 @@ constexpr std::size_t kMaxHintMarks = 256;
 void InsertBoundaryMark(std::vector<BoundaryMark>& marks, std::int32_t kind, std::int32_t position);
 
 // Empties marks and fills them with: kind 4 for each rising position (signed, above -1 at first) of
-// the first 256 hint entries (their second value; none when hints is null); kind 1 for the start
-// and the end of each span; kinds 2 and 3 for the end and start of each segment, of which at most
-// maxSegments are read whatever segmentCount says. Answers 0.
+// the first 256 hint entries (their second value; none when hints is null); kinds 1 and 5 for the
+// start and the end of each span; kinds 2 and 3 for the end and start of each segment, of which at
+// most maxSegments are read whatever segmentCount says. Answers 0.
 int CollectBoundaryMarks(const PhraseSpanList& spans, int segmentCount, const SegmentRecord* segments,
                          std::size_t maxSegments, const AnalysisHintEntry* hints, int hintCount,
                          std::vector<BoundaryMark>& marks);

@@ -1904,24 +1904,15 @@ EnglishNode* FindKind(EnglishNode* group, int kind)
     return nullptr;
 }
 
-// または, 又は, もしくは, 若しくは, あるいは or 或いは standing between two predicates: "or".
+// A conjunction standing between two predicates that the dictionary renders "or": または, 又は,
+// もしくは, 若しくは, あるいは, ないし, それとも, in whichever spelling the dictionary gives. Such a
+// word is an adverb whose entry carries no code of its own for "or": its selected English says it.
 bool IsOrBetweenPredicates(const PhraseNode& phrase)
 {
     if (!phrase.IsAdverb() || phrase.FirstChild() != nullptr)
         return false;
-    std::string text = PhraseSourceText(phrase);
-    const std::string comma = "\x81\x41";  // 、
-    if (text.ends_with(comma))
-        text.resize(text.size() - comma.size());
-    static const char* const kOr[] = {
-        "\x82\xDC\x82\xBD\x82\xCD",          // または
-        "\x96\x94\x82\xCD",                      // 又は
-        "\x82\xE0\x82\xB5\x82\xAD\x82\xCD",  // もしくは
-        "\x8E\xE1\x82\xB5\x82\xAD\x82\xCD",  // 若しくは
-        "\x82\xA0\x82\xE9\x82\xA2\x82\xCD",  // あるいは
-        "\x88\xBD\x82\xA2\x82\xCD",            // 或いは
-    };
-    return std::any_of(std::begin(kOr), std::end(kOr), [&text](const char* word) { return text == word; });
+    const JDTransElem* element = PhraseWordElement(phrase);
+    return element != nullptr && element->word != nullptr && element->word->text == "or";
 }
 
 // The bare continuative of a verb before a comma and "or", under a predicate whose verb group opens

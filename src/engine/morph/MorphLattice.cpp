@@ -1049,7 +1049,7 @@ bool MorphLattice::MatchRegexEntry(std::int32_t p, const JDRecord& record, std::
     return true;
 }
 
-void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::int32_t keyEnd,
+void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::int32_t keyEnd, std::int32_t spanEnd,
                                            std::vector<MorphRegexMatch>& matches)
 {
     // The key's bytes in the text, which the words found here point at for their surfaces. Most
@@ -1079,7 +1079,8 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
     // whether the text starts here, the bytes of the key read for them and the blanks after them: made
     // once, they are copied wherever the same hits come back so. A word cost rule prices a word by its
     // surface and class, which the copy keeps, for as long as the rules stay (BuildLattice).
-    const bool keepable = rowEmpty && !MorphMustSplit;
+    // Which words a key past a span's end gives depends on where that end lies: they are not kept.
+    const bool keepable = rowEmpty && !MorphMustSplit && spanEnd >= keyEnd;
     // The words made here also depend on whether a kanji comes before (ReadThroughReading).
     const bool afterKanji = p > 0 && IsKanji(std::string_view(m_text).substr(ByteOffset(p - 1), from - ByteOffset(p - 1)));
     const std::uint64_t context =
@@ -1113,13 +1114,21 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
             return;
         }
     }
-    MakeDictionaryWords(set, p, keyEnd, key, text, hits, keptList, context, keepable, matches);
+    MakeDictionaryWords(set, p, keyEnd, spanEnd, key, text, hits, keptList, context, keepable, matches);
 }
 
-void MorphLattice::MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int32_t keyEnd, const std::string& key,
-                                       std::string_view text, std::span<const MorphLookupHit> hits,
-                                       const MorphHitWords::KeptList& keptList, std::uint64_t context, bool keepable,
-                                       std::vector<MorphRegexMatch>& matches)
+std::int32_t MorphLattice::SpanEndBetween(std::int32_t from, std::int32_t to) const
+{
+    std::int32_t at = from + 1;
+    while (at < to && !Position(at).spanEnd)
+        ++at;
+    return std::min(at, to);
+}
+
+void MorphLattice::MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int32_t keyEnd, std::int32_t spanEnd,
+                                       const std::string& key, std::string_view text,
+                                       std::span<const MorphLookupHit> hits, const MorphHitWords::KeptList& keptList,
+                                       std::uint64_t context, bool keepable, std::vector<MorphRegexMatch>& matches)
 {
     const std::size_t attachedBefore = Position(p).attached.size();
     MorphKeyReach reach(key);
@@ -1184,6 +1193,11 @@ void MorphLattice::MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int3
             std::tie(keyLength, matchedWhole) = MeasureSJIS(matched);
             haveMatched = true;
         }
+        // A caller span that ends inside the key splits the words there as a firm boundary would,
+        // but for the forms whose stem ends where the span does (a span over 譲渡 of 譲渡して): a
+        // plain sentence reads them so, and the word, starting in the span, keeps its English there.
+        if (spanEnd < p + keyLength)
+            continue;
         if (hit.kind == MorphLookupHit::kSequence) {
             std::unique_ptr<MorphWordSequence> sequence = ReadWordSequence(record);
             if (!sequence)
@@ -1257,6 +1271,8 @@ void MorphLattice::MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int3
                              conjClass == kEndingClass44, class44, reach,
                              [&](std::int32_t length, std::size_t bytes, std::uint32_t forms, std::uint32_t formFlags) {
                                  if (stemOnlyCovered && commonSpelt(bytes, false))
+                                     return;
+                                 if (spanEnd < p + length && SpanEndBetween(p + keyLength, p + length) < p + length)
                                      return;
                                  if (conjClass == kKanaComeIrrealisClass && bytes == matched.size() &&
                                      !KanaComeIrrealisGoesOn(key, bytes, reach))
@@ -1593,8 +1609,17 @@ void MorphLattice::BuildLattice(JDDictSet& set)
         }
         return boundary;
     };
-    // The look-up key of a position runs to the next hard boundary, kMaxKeyCharacters at most.
-    const auto keyEndOf = [&](std::int32_t p) { return std::min(boundaryAfter(p), p + kMaxKeyCharacters); };
+    // The look-up key of a position runs to the next hard boundary other than a span's end,
+    // kMaxKeyCharacters at most: a word may go on past a span's end with its ending (MakeDictionaryWords).
+    std::int32_t keyBoundary = 0;
+    const auto keyEndOf = [this, &keyBoundary](std::int32_t p) {
+        if (keyBoundary <= p) {
+            keyBoundary = p + 1;
+            while (keyBoundary < m_n && (!Position(keyBoundary).hardBoundary || Position(keyBoundary).spanEnd))
+                ++keyBoundary;
+        }
+        return std::min(keyBoundary, p + kMaxKeyCharacters);
+    };
     // The first reads of the kept words and lists of every position lie in tables of several
     // megabytes: fetched for the whole text before the first position is looked up, they arrive
     // together instead of one after another.
@@ -1610,10 +1635,16 @@ void MorphLattice::BuildLattice(JDDictSet& set)
             m_lookups.PrefetchFirstStretch(key, options);
             afterKanji = IsKanji(key);
         }
-        boundary = 0;
+        keyBoundary = 0;
     }
-    for (std::int32_t p = 0; p < m_n; ++p)
-        AddDictionaryCandidates(set, p, keyEndOf(p), matches);
+    // The next span's end after p (or the text's end), for the keys that run past one.
+    std::int32_t spanEnd = 0;
+    for (std::int32_t p = 0; p < m_n; ++p) {
+        const std::int32_t keyEnd = keyEndOf(p);
+        if (spanEnd <= p)
+            spanEnd = SpanEndBetween(p, m_n);
+        AddDictionaryCandidates(set, p, keyEnd, spanEnd, matches);
+    }
     // The grammar asks for the words with a category record of the whole window, so every position
     // has its dictionary words first.
     const ExprStartFilter& filter = CurrentExprStartFilter();

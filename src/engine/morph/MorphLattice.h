@@ -44,6 +44,7 @@ struct MorphRegexMatch {
 // Per-character facts about one position of the working text.
 struct MorphPositionFacts {
     bool hardBoundary = false;  // look-up keys stop here; letter runs may connect here
+    bool spanEnd = false;       // a hard boundary only as a caller span's end: a key runs on past it
     bool covered = false;       // only content words may start here
     bool penalty = false;       // non-content words starting here cost 30 more
     bool insideAlnum = false;   // inside a run of letters or digits
@@ -203,6 +204,7 @@ public:
 
     // Flags of a position; a position outside the text reads and writes position 0.
     bool IsHardBoundary(std::int32_t i) const { return Position(i).hardBoundary; }
+    bool IsSpanEnd(std::int32_t i) const { return Position(i).spanEnd; }
     bool IsCovered(std::int32_t i) const { return Position(i).covered; }
     bool IsPenalised(std::int32_t i) const { return Position(i).penalty; }
     bool IsNoStart(std::int32_t i) const
@@ -213,6 +215,7 @@ public:
     bool IsWholeRun(std::int32_t i) const { return Position(i).wholeRun; }
     bool IsSpace(std::int32_t i) const { return Position(i).space; }
     void SetHardBoundary(std::int32_t i, bool on = true) { Position(i).hardBoundary = on; }
+    void SetSpanEnd(std::int32_t i, bool on = true) { Position(i).spanEnd = on; }
     // The inside-alphanumeric setters leave position 0 alone.
     void SetInsideAlnum(std::int32_t i);
     void ClearInsideAlnum(std::int32_t i);
@@ -239,16 +242,19 @@ private:
         // Added to the word's cost (a kanji word read from kana through its reading).
         std::int32_t extraCost = 0;
     };
-    // The words found at position p, whose look-up key ends at character keyEnd.
-    void AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::int32_t keyEnd,
+    // The words found at position p, whose look-up key ends at character keyEnd; spanEnd: the first
+    // span's end inside the key (IsSpanEnd), keyEnd or beyond when there is none.
+    void AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::int32_t keyEnd, std::int32_t spanEnd,
                                  std::vector<MorphRegexMatch>& matches);
     // The words found at p from hits over key, which ends at character keyEnd and is text (the
     // lattice's own bytes), where no kept words serve them (keptList, context: what the look-up named
-    // them and decided them by); kept for later positions when keepable.
-    void MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int32_t keyEnd, const std::string& key,
-                             std::string_view text, std::span<const MorphLookupHit> hits,
+    // them and decided them by); kept for later positions when keepable. spanEnd as above.
+    void MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int32_t keyEnd, std::int32_t spanEnd,
+                             const std::string& key, std::string_view text, std::span<const MorphLookupHit> hits,
                              const MorphHitWords::KeptList& keptList, std::uint64_t context, bool keepable,
                              std::vector<MorphRegexMatch>& matches);
+    // The first position after from and before to that is a span's end (IsSpanEnd); to when none is.
+    std::int32_t SpanEndBetween(std::int32_t from, std::int32_t to) const;
     // AddCandidate for a found word that is not made yet; text: the lattice's text from the word's
     // start, which its surface points into.
     void AddFoundWord(const FoundWord& word, std::string_view text);

@@ -14,6 +14,7 @@ constexpr int kMaxRounds = 20;
 constexpr int kBreakKeepTogether = 1;
 constexpr int kBreakPreAnalysis = 2;
 constexpr int kBreakWholeRun = 3;
+constexpr int kBreakSpanEnd = 5;
 constexpr int kBreakInsideAlnum = 7;
 
 const char kOpenQuote[] = "\x81\x67";    // “
@@ -184,10 +185,10 @@ void JEMorph::RewriteWorkingText(const std::vector<BoundaryMark>& breaks, const 
             return span.first <= e && s <= span.first + span.second;
         });
     };
-    // A break of kind 1 between two source bytes that the match covers holds a literal rule back.
+    // A span's edge between two source bytes that the match covers holds a literal rule back.
     auto splitsKeptPair = [&](std::size_t at, std::size_t length) {
         for (const BoundaryMark& mark : breaks) {
-            if (mark.kind != kBreakKeepTogether || mark.position <= 0 ||
+            if ((mark.kind != kBreakKeepTogether && mark.kind != kBreakSpanEnd) || mark.position <= 0 ||
                 static_cast<std::size_t>(mark.position) >= sourceLength)
                 continue;
             const auto s = static_cast<std::size_t>(mark.position);
@@ -291,11 +292,6 @@ void JEMorph::RewriteWorkingText(const std::vector<BoundaryMark>& breaks, const 
     }
 }
 
-namespace {
-
-// The longest run of plain characters outside groups and classes of an "s" command's pattern, which
-// every match holds; empty when the pattern has alternatives or escapes, which this does not read.
-// The pattern is Shift-JIS: a trail byte is never taken for an operator.
 std::string RequiredText(const std::string& command)
 {
     if (command.size() < 2 || command[0] != 's')
@@ -350,8 +346,6 @@ std::string RequiredText(const std::string& command)
     return best;
 }
 
-}  // namespace
-
 const JEMorph::CompiledSubst* JEMorph::CompiledCommand(const std::string& command)
 {
     auto [found, added] = m_compiledCommands.try_emplace(command);
@@ -385,10 +379,15 @@ void JEMorph::InstallWorkingText(const std::vector<BoundaryMark>& breaks)
             continue;
         const std::int32_t working = SourceToWorkingClamped(static_cast<std::size_t>(mark.position));
         const std::int32_t k = m_lattice.CharAt(static_cast<std::uint32_t>(std::max(working, 0)));
-        if (mark.kind == kBreakInsideAlnum)
+        if (mark.kind == kBreakInsideAlnum) {
             m_lattice.SetInsideAlnum(k);
-        else
+        } else {
+            // A span that ends where a word would go on with its ending leaves that reading to the
+            // word (its stem still in the span); every other boundary at the same place is firm.
+            const bool firm = mark.kind != kBreakSpanEnd || (m_lattice.IsHardBoundary(k) && !m_lattice.IsSpanEnd(k));
+            m_lattice.SetSpanEnd(k, !firm);
             m_lattice.SetHardBoundary(k);
+        }
         if (mark.kind == kBreakPreAnalysis)
             m_lattice.SetMark(k);
         if (mark.kind == kBreakWholeRun)

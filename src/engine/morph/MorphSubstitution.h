@@ -30,5 +30,11 @@ std::istream& operator>>(std::istream& in, SubstReplacement& replacement);
 
 using SubstitutionTable = MiniTable<SubstPattern, SubstReplacement>;
 
+// The longest run of plain characters outside groups and classes of an "s" command's pattern, which
+// every match holds: a text that lacks it is not searched. Empty when the pattern has alternatives,
+// escapes or counted repeats, which this does not read. The pattern is Shift-JIS: a trail byte is
+// never taken for an operator.
+std::string RequiredText(const std::string& command);
+
 // Loads the named table; false when it is missing or a pattern occurs twice.
 bool ReadSubstitutionTable(SubstitutionTable& table, const MtbFile& file, const std::string& name);

@@ -23,9 +23,9 @@ void FreeNodeTree(BData* node);
 // Deletes a word list with all its records and its English tree; null is allowed.
 void DeleteSentenceWordList(SentenceWordList* list);
 
-// A position of the job's text where the morphological analysis must let a word end: kind 1 an
-// edge of a caller span, 2 the end and 3 the start of a caller segment, 4 a position of the
-// caller's hint list.
+// A position of the job's text where the morphological analysis must let a word end: kind 1 the
+// start and 5 the end of a caller span, 2 the end and 3 the start of a caller segment, 4 a position
+// of the caller's hint list.
 struct BoundaryMark {
     std::int32_t kind = 0;
     std::int32_t position = 0;

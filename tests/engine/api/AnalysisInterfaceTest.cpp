@@ -97,7 +97,7 @@ TEST_F(AnalysisInterfaceTest, PhraseSpansBeyondTheRoomAreCountedNotWritten)
     EXPECT_EQ(small[1], 0x7777) << "no span written";
 }
 
-TEST_F(AnalysisInterfaceTest, CallerSpansBecomeKindOneMarksForTheMorphology)
+TEST_F(AnalysisInterfaceTest, CallerSpansBecomeStartAndEndMarksForTheMorphology)
 {
     InitEngine();
     const short spans[] = {2, 1, 1, 2, 2, 4, 5};  // {id, first, last}: [1, 3) and [4, 6)
@@ -107,7 +107,7 @@ TEST_F(AnalysisInterfaceTest, CallerSpansBecomeKindOneMarksForTheMorphology)
     std::vector<std::pair<int, int>> marks;
     for (const BoundaryMark& mark : Hooks().boundaryMarks)
         marks.emplace_back(mark.kind, mark.position);
-    EXPECT_EQ(marks, (std::vector<std::pair<int, int>>{{1, 1}, {1, 3}, {1, 4}, {1, 6}}));
+    EXPECT_EQ(marks, (std::vector<std::pair<int, int>>{{1, 1}, {5, 3}, {1, 4}, {5, 6}}));
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST(BoundaryMarks, SpansAndSegmentsInterleaveByPosition)
     const std::vector<SegmentRecord> segments = {Segment(15, 10)};
     const std::vector<AnalysisHintEntry> hints = {{0, 10}};
     EXPECT_EQ(Collect(spans, segments, 1, &hints, 1),
-              (Marks{{1, 4}, {1, 4}, {4, 10}, {1, 10}, {3, 10}, {1, 15}, {2, 15}}));
+              (Marks{{1, 4}, {5, 4}, {4, 10}, {1, 10}, {3, 10}, {5, 15}, {2, 15}}));
     EXPECT_EQ(Collect({}, segments, 0, nullptr, 0), Marks{}) << "nothing at all empties the list";
 }
 

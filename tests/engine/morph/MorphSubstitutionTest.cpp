@@ -124,13 +124,65 @@ TEST(PreAnalysisSubstitution, RetrySpansHoldBackRulesWithoutOptionP)
     EXPECT_EQ(step.Run("本と本", 1, {}, {}), Sjis("書と書"));
 }
 
-TEST(PreAnalysisSubstitution, KindOneBreakKeepsALiteralRuleOffButNotACommand)
+// A command is searched for only in a text that holds its required literal: a literal longer than
+// what every match holds would drop the rule where it applies, so only plain runs outside groups,
+// classes and optional or repeated characters count, and a pattern with alternatives gives none.
+TEST(PreAnalysisSubstitution, ACommandsRequiredLiteralIsHeldByEveryMatch)
 {
-    // A break of kind 1 between the two characters of 本棚 (source offset 2).
-    PreAnalysis literal({{"本棚", "X", P}});
-    EXPECT_EQ(literal.Run("本棚", 0, {{1, 2}}), Sjis("本棚"));
-    PreAnalysis command({{"s/本棚/X/", "", P}});
-    EXPECT_EQ(command.Run("本棚", 0, {{1, 2}}), Sjis("X"));
+    struct Case {
+        const char* command;
+        const char* required;
+    };
+    const Case cases[] = {
+        {"s/本棚/X/", "本棚"},
+        {"s/ab/abcdef/", "ab"},                                            // the replacement is not read
+        {"s/^abc$/X/", "abc"},
+        {"s/お([亜-熙]+)ちください/\\1ってください/", "ちください"},       // the commands of the data
+        {"s/お([亜-熙]+)([えけせてねべめれげ])ください/\\1\\2てください/", "ください"},
+        {"s/ご([亜-熙][亜-熙]+)ください/\\1ください/", "ください"},
+        {"s/ab[cd]efg/X/", "efg"},                                         // a class splits the runs
+        {"s/本棚.机/X/", "本棚"},
+        {"s/abc?d/X/", "ab"},                                              // an optional character
+        {"s/abcd*/X/", "abc"},
+        {"s/abc(de)?f/X/", "abc"},                                         // an optional group
+        {"s/ポート表示/X/", "ポート表示"},  // trail bytes 0x7C and 0x5C are no operators
+        {"s/ゼロボ/X/", "ゼロボ"},          // nor are 0x5B and 0x7B
+        // No literal that every match holds.
+        {"s/本棚|机/X/", ""},
+        {"s/a*/X/", ""},
+        {"s/[ab]+/X/", ""},
+        {"s/(本棚)?/X/", ""},
+        {"s/a{0,2}b/X/", ""},
+        {"s/a\\d/X/", ""},
+        {"本棚", ""},  // not a command
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RequiredText(Sjis(c.command)), Sjis(c.required)) << c.command;
+}
+
+TEST(PreAnalysisSubstitution, SpanEdgeKeepsALiteralRuleOffButNotACommand)
+{
+    // A span's start (kind 1) or end (kind 5) between the two characters of 本棚 (source offset 2).
+    for (const int kind : {1, 5}) {
+        PreAnalysis literal({{"本棚", "X", P}});
+        EXPECT_EQ(literal.Run("本棚", 0, {{kind, 2}}), Sjis("本棚")) << kind;
+        PreAnalysis command({{"s/本棚/X/", "", P}});
+        EXPECT_EQ(command.Run("本棚", 0, {{kind, 2}}), Sjis("X")) << kind;
+    }
+}
+
+// A span's end alone is a boundary the look-up keys run past; with any other break at the same
+// place it is firm.
+TEST(PreAnalysisSubstitution, ASpanEndIsSoftOnlyAlone)
+{
+    PreAnalysis step({});
+    step.Run("本棚と机", 0, {{5, 2}, {1, 4}, {5, 4}, {5, 6}, {2, 6}});
+    const MorphLattice& lattice = step.m_morph.Lattice();
+    for (const std::int32_t k : {1, 2, 3})
+        EXPECT_TRUE(lattice.IsHardBoundary(k)) << k;
+    EXPECT_TRUE(lattice.IsSpanEnd(1));
+    EXPECT_FALSE(lattice.IsSpanEnd(2)) << "a span starts where another ends";
+    EXPECT_FALSE(lattice.IsSpanEnd(3)) << "a segment ends there";
 }
 
 TEST(PreAnalysisSubstitution, LatticeMarks)
