@@ -1342,8 +1342,9 @@ TEST_F(EnglishData, ATechnicalTextsWordsTakeTheSenseItMeans)
 }
 
 // A manual considers what to do rather than thinks it, and its steps work rather than go smoothly;
-// in the computing field a tool for one task is specialized, and what is given a value with と is set to it, while a thing without one is
-// still configured.
+// in the computing field a tool for one task is specialized, what is given a value with と is set to
+// it while a thing without one is still configured, and a file is obtained, also with できる, its
+// getting a retrieval.
 TEST_F(EnglishData, AManualsVerbsAndToolsTakeTheSenseItMeans)
 {
     const std::pair<const char*, const char*> plain[] = {
@@ -1360,6 +1361,8 @@ TEST_F(EnglishData, AManualsVerbsAndToolsTakeTheSenseItMeans)
         {"エントリーを \"yes\" と設定します。", "Set an entry to \"yes\"."},
         {"変数の値を 2 と設定します。", "Set the value of the variable to 2."},
         {"ネットワークを設定します。", "Configure a network."},
+        {"必要な部分だけを取得できます。", "You can obtain only a needed part."},
+        {"Debian の取得について説明します。", "We explain about the retrieval of Debian."},
     };
     ExpectEnglish(computing);
 }
