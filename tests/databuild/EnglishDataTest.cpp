@@ -1341,10 +1341,10 @@ TEST_F(EnglishData, ATechnicalTextsWordsTakeTheSenseItMeans)
     ExpectEnglish(rows);
 }
 
-// A manual considers what to do rather than thinks it, and its steps work rather than go smoothly;
-// in the computing field a tool for one task is specialized, what is given a value with と is set to
-// it while a thing without one is still configured, and a file is obtained, also with できる, its
-// getting a retrieval.
+// A manual considers what to do rather than thinks it, its steps work rather than go smoothly, and a
+// program sends a notification, not a notice; in the computing field a tool for one task is
+// specialized, what is given a value with と is set to it while a thing without one is still
+// configured, and a file is obtained, also with できる, its getting a retrieval.
 TEST_F(EnglishData, AManualsVerbsAndToolsTakeTheSenseItMeans)
 {
     const std::pair<const char*, const char*> plain[] = {
@@ -1352,6 +1352,7 @@ TEST_F(EnglishData, AManualsVerbsAndToolsTakeTheSenseItMeans)
         {"このファイルはセキュリティーリスクと考えられます。", "This file is considered with a security risk."},
         {"コンパイルがうまくいかないかもしれません。", "A compile may not work."},
         {"ダウングレードすることがうまくいくかもしれません。", "Doing a down grade may work."},
+        {"警告の通知の仕方を変えます。", "Change the way of the warning notification."},
     };
     ExpectEnglish(plain);
     ASSERT_EQ(UseFieldDictionary("comp"), 0);
@@ -2808,7 +2809,7 @@ TEST_F(EnglishData, ATeFormWithACommaBelongsToTheSentencesPredicate)
 TEST_F(EnglishData, MashouIsLets)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"通知を待ちましょう。", "Let's wait a notice."},
+        {"通知を待ちましょう。", "Let's wait a notification."},
         {"ファイルを開いてみましょう。", "Let's try to open a file."},
         {"ファイルを開いてみましょう:", "Let's try to open a file:"},
     };
