@@ -1341,15 +1341,17 @@ TEST_F(EnglishData, ATechnicalTextsWordsTakeTheSenseItMeans)
     ExpectEnglish(rows);
 }
 
-// A manual considers what to do rather than thinks it, its steps work rather than go smoothly, and a
-// program sends a notification, not a notice; in the computing field a tool for one task is
-// specialized, what is given a value with と is set to it while a thing without one is still
-// configured, and a file is obtained, also with できる, its getting a retrieval.
+// A manual considers what to do rather than thinks it, and a thing to be what a noun and と say; its
+// steps work rather than go smoothly, and a program sends a notification, not a notice. In the
+// computing field a tool for one task is specialized, what is given a value with と is set to it
+// while a thing without one is still configured, and a file is obtained, also with できる, its
+// getting a retrieval.
 TEST_F(EnglishData, AManualsVerbsAndToolsTakeTheSenseItMeans)
 {
     const std::pair<const char*, const char*> plain[] = {
         {"別の方法を考えるべきです。", "You should consider a separate method."},
-        {"このファイルはセキュリティーリスクと考えられます。", "This file is considered with a security risk."},
+        {"このファイルはセキュリティーリスクと考えられます。", "This file is considered a security risk."},
+        {"これを良い方法と考えます。", "Consider this a good method."},
         {"コンパイルがうまくいかないかもしれません。", "A compile may not work."},
         {"ダウングレードすることがうまくいくかもしれません。", "Doing a down grade may work."},
         {"警告の通知の仕方を変えます。", "Change the way of the warning notification."},
