@@ -542,7 +542,7 @@ TEST_F(EnglishData, AStepWithAClauseOfPurposeIsStillAnInstruction)
         {"コマンドを実行すると、ファイルを表示します。", "When you execute a command, it indicates a file."},
         {"F2 を押すとファイルを保存します。", "It preserves a file when you press F2."},
         {"これを使うとファイルを削除できます。", "You can delete a file when you use this."},
-        {"ファイルを削除すると考えます。", "You think you delete a file."},
+        {"ファイルを削除すると考えます。", "You consider you delete a file."},
     };
     ExpectEnglish(rows);
     // What is typed, said with と, is the step's object as one with を is.
@@ -934,7 +934,7 @@ TEST_F(EnglishData, NiyoriAndNitotteAreCompoundParticles)
         {"ユーザーにとって便利です。", "It is convenient for a user."},
         {"オプション付きでこれを実行します。", "Execute this with an option."},
         {"パラメーター付きの URL を使います。", "Use URL with the parameter."},
-        {"初心者向けに説明します。", "We explain for a beginner."},
+        {"初心者向けに説明します。", "We explain for a novice."},
     };
     ExpectEnglish(rows);
 }
@@ -1339,6 +1339,35 @@ TEST_F(EnglishData, ATechnicalTextsWordsTakeTheSenseItMeans)
         {"ユーザは規則に従う必要があります。", "The user must follow the rules."},
     };
     ExpectEnglish(rows);
+}
+
+// A manual considers what to do rather than thinks it, and a thing to be what a noun and と say; its
+// steps work rather than go smoothly, and a program sends a notification, not a notice. In the
+// computing field a tool for one task is specialized, what is given a value with と is set to it
+// while a thing without one is still configured, and a file is obtained, also with できる, its
+// getting a retrieval.
+TEST_F(EnglishData, AManualsVerbsAndToolsTakeTheSenseItMeans)
+{
+    const std::pair<const char*, const char*> plain[] = {
+        {"別の方法を考えるべきです。", "You should consider a separate method."},
+        {"このファイルはセキュリティーリスクと考えられます。", "This file is considered a security risk."},
+        {"これを良い方法と考えます。", "Consider this a good method."},
+        {"コンパイルがうまくいかないかもしれません。", "A compile may not work."},
+        {"ダウングレードすることがうまくいくかもしれません。", "Doing a down grade may work."},
+        {"警告の通知の仕方を変えます。", "Change the way of the warning notification."},
+    };
+    ExpectEnglish(plain);
+    ASSERT_EQ(UseFieldDictionary("comp"), 0);
+    const std::pair<const char*, const char*> computing[] = {
+        {"専用の検索コマンドを使います。", "Use the specialized search command."},
+        {"専用ツールを用いて監視します。", "Monitor using a specialized tool."},
+        {"エントリーを \"yes\" と設定します。", "Set an entry to \"yes\"."},
+        {"変数の値を 2 と設定します。", "Set the value of the variable to 2."},
+        {"ネットワークを設定します。", "Configure a network."},
+        {"必要な部分だけを取得できます。", "You can obtain only a needed part."},
+        {"Debian の取得について説明します。", "We explain about the retrieval of Debian."},
+    };
+    ExpectEnglish(computing);
 }
 
 // A manual's plain word comes before EDICT's first gloss of the same sense: a modern kernel, a
@@ -2794,7 +2823,7 @@ TEST_F(EnglishData, ATeFormWithACommaBelongsToTheSentencesPredicate)
 TEST_F(EnglishData, MashouIsLets)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"通知を待ちましょう。", "Let's wait a notice."},
+        {"通知を待ちましょう。", "Let's wait a notification."},
         {"ファイルを開いてみましょう。", "Let's try to open a file."},
         {"ファイルを開いてみましょう:", "Let's try to open a file:"},
     };
@@ -3110,7 +3139,7 @@ TEST_F(EnglishData, ANounWithNoBeforeItsHeadIsANounAdjunct)
         {"パッケージのインストールを確認します。", "Confirm the installation of the package."},
         {"ユーザーのホームディレクトリー", "User home-directory"},
         // A noun before "user" says what kind of user it is.
-        {"初心者のユーザーによる利用です。", "The use by the beginner user."},
+        {"初心者のユーザーによる利用です。", "The use by the novice user."},
         // 用 says what the head is for, with の or in a compound.
         {"サーバー用のパッケージ", "Package for the server"},
         {"デスクトップ用ソフトウェア", "Software for the desktop"},
@@ -3421,7 +3450,7 @@ TEST_F(EnglishData, KanaAndCommonWordsAreNotRareWords)
         {"ファイルがないか確認します。", "You confirm whether there is no file."},
         {"年と月を入力します。", "Input a year and month."},
         {"ここで、文字列がツール上でどう使われるかとに注目下さい。",
-         "Please notice in here a character string is how used on the tool."},
+         "Please note in here a character string is how used on the tool."},
         {"IBus を使ってどう実現したかを記します。", "We write down you how implemented using IBus."},
         {"署名を使いつつ各パッケージには値を用います。", "You use a price to each package while you use a signature."},
         {"パスワードを変更しなくてはならなくなる日までの日数", "Until a day to become you must change a password a number of days"},
