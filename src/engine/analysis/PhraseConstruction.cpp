@@ -313,9 +313,10 @@ PhraseNode* BuildPositionPhrases(JEKakari& analyzer, BData& position, PositionSp
         // A reading that builds the same phrase as one built before, in the same span state, is not
         // built: the search would find under it only the structures, at the same costs, that it
         // found under the first, and would keep none of them; at the evaluation limit they took the
-        // room of structures not yet tried.
-        if (chosen[k] != &position && chosen[k]->next == nullptr) {
-            ReadSymbolAsNoun(*chosen[k], false);
+        // room of structures not yet tried. The position's own node builds its phrase from itself
+        // alone, as a reading without a sequence of its own does.
+        if (chosen[k] == &position || chosen[k]->next == nullptr) {
+            ReadSymbolAsNoun(*chosen[k], chosen[k] == &position);
             ReadingKey key{*chosen[k], popped};
             if (std::any_of(built.begin(), built.end(), [&key](const ReadingKey& b) { return SameReading(b, key); }))
                 continue;
