@@ -11,6 +11,7 @@
 #include "text/SJISText.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -149,12 +150,55 @@ void MarkEmbeddedQuestion(JEKakari& analyzer, PhraseNode& phrase)
     phrase.SetFeature(14, false);
 }
 
-void FillPhrase(JEKakari& analyzer, PhraseNode& phrase, BData& node, bool positionNode)
+// A symbol read as a further reading of its position is read as a noun.
+void ReadSymbolAsNoun(BData& node, bool positionNode)
 {
     if (!positionNode && node.category == 224) {
         node.category = 16;
         node.kind = 0;
     }
+}
+
+// What a reading of a position (one node, without a sequence of its own) builds its phrase from,
+// taken before the phrase is built, and whether the span's number had been taken off its stack. A
+// symbol's form bits are left out, as the phrase does not take them, and so is the head's tag, which
+// only generation reads: of two readings that differ in nothing else the search keeps the structures
+// of the first, and generation never sees the second.
+struct ReadingKey {
+    ReadingKey(const BData& node, bool spanPopped)
+        : anchor(node.anchor), flags(node.flags), start(node.start), end(node.end), category(node.category),
+          segmentIndex(node.segmentIndex), kind(node.kind), cost(node.cost), entry(node.entry),
+          items(node.items.begin(), node.items.end()), plain(node.payload == nullptr && node.subResult == nullptr),
+          popped(spanPopped)
+    {
+    }
+    std::int32_t anchor;
+    std::uint32_t flags;
+    std::uint32_t start;
+    std::uint32_t end;
+    std::int32_t category;
+    std::int32_t segmentIndex;
+    std::int32_t kind;
+    std::int32_t cost;
+    const JDEntry* entry;
+    std::vector<BDataItem> items;
+    bool plain;  // no payload and no bracket content
+    bool popped;
+};
+
+bool SameReading(const ReadingKey& a, const ReadingKey& b)
+{
+    return a.plain && b.plain && a.popped == b.popped && a.anchor == b.anchor && a.flags == b.flags &&
+           a.start == b.start && a.end == b.end && a.category == b.category && a.segmentIndex == b.segmentIndex &&
+           a.kind == b.kind && a.cost == b.cost && a.entry == b.entry &&
+           std::equal(a.items.begin(), a.items.end(), b.items.begin(), b.items.end(), [](const BDataItem& x, const BDataItem& y) {
+               return x.code == y.code && x.entry == y.entry && x.offset == y.offset;
+           });
+}
+
+void FillPhrase(JEKakari& analyzer, PhraseNode& phrase, BData& node, bool positionNode)
+{
+    ReadSymbolAsNoun(node, positionNode);
     if (IsBracketPhraseNode(node))
         PrepareBracketPhrase(node);
     phrase.kind = PhraseNode::kChartPhrase;
@@ -264,7 +308,20 @@ PhraseNode* BuildPositionPhrases(JEKakari& analyzer, BData& position, PositionSp
             chosen.push_back(node);
     bool popped = false;
     PhraseNode* result = nullptr;
+    std::vector<ReadingKey> built;
     for (std::size_t k = 0; k < chosen.size(); ++k) {
+        // A reading that builds the same phrase as one built before, in the same span state, is not
+        // built: the search would find under it only the structures, at the same costs, that it
+        // found under the first, and would keep none of them; at the evaluation limit they took the
+        // room of structures not yet tried. The position's own node builds its phrase from itself
+        // alone, as a reading without a sequence of its own does.
+        if (chosen[k] == &position || chosen[k]->next == nullptr) {
+            ReadSymbolAsNoun(*chosen[k], chosen[k] == &position);
+            ReadingKey key{*chosen[k], popped};
+            if (std::any_of(built.begin(), built.end(), [&key](const ReadingKey& b) { return SameReading(b, key); }))
+                continue;
+            built.push_back(key);
+        }
         PhraseNode* phrase = result == nullptr ? analyzer.NewPhrase() : analyzer.NewPhraseAlternative(*result);
         for (BData* node = chosen[k]; node != nullptr;) {
             analyzer.PollCallback();

@@ -534,6 +534,36 @@ TEST_F(PhraseConstructionTest, HintsThatRejectEveryReadingKeepThemAll)
     EXPECT_EQ(picked.analyzer.ChainHead(0)->data.category, 33);
 }
 
+TEST_F(PhraseConstructionTest, AReadingThatBuildsTheSamePhraseAsAnEarlierOneIsBuiltOnce)
+{
+    // Three further readings of a position after a verb, symbols over one shared entry (a symbol
+    // read as a further reading is read as a noun, whatever its type): how many phrase alternatives
+    // the position gets.
+    struct Case {
+        const char* name;
+        std::int32_t kind[3];
+        std::int32_t label[3];
+        std::int32_t alternatives;
+    };
+    const Case cases[] = {
+        {"two alike", {0, 0, 0}, {2, 2, 3}, 3},
+        {"alike but for the symbol type", {5, 0, 1}, {2, 2, 2}, 2},
+        {"all differ", {0, 0, 0}, {2, 3, 4}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<JDEntry> word(NounEntry("colon"));
+        JDEntry* shared = JDEntry::SharedCopy(*word, 3);
+        auto reading = [&](int i) { return NodeSpec{.category = 224, .kind = c.kind[i], .entry = shared, .label = c.label[i]}; };
+        const NodeSpec verb{.category = 33, .entry = VerbEntry("a"), .label = 1};
+        Passes passes(MakeSequence({{verb, reading(0), reading(1), reading(2)}}));
+        ASSERT_EQ(passes.result, 0);
+        const JEKakari::PhraseSlot* slot = passes.analyzer.Slot(0);
+        ASSERT_NE(slot, nullptr);
+        EXPECT_EQ(slot->last - slot->first + 1, c.alternatives);
+    }
+}
+
 // A symbol node: category 224 with its symbol type.
 NodeSpec Symbol(std::uint32_t start, std::int32_t type)
 {
