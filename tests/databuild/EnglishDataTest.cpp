@@ -1568,7 +1568,7 @@ TEST_F(EnglishData, AContractsServicesAndConsultationTakeTheirLawWords)
     const std::pair<const char*, const char*> rows[] = {
         {"乙は、本件業務を第三者に再委託してはならない。", "Party B shall not subcontract the Services to a third party."},
         {"甲及び乙は、甲乙協議の上、本契約を変更することができる。",
-         "Party A and Party B may change this Agreement upon a consultation between the parties."},
+         "Party A and Party B may change this Agreement upon consultation between the parties."},
         {"甲は乙に対し、本件業務の対価として、月額金50万円を支払うものとする。",
          "Party A shall pay a monthly sum of 500,000 yen as a consideration of the Services to Party B."},
         {"乙は、本件業務の遂行にあたり、善良なる管理者の注意をもって業務を行うものとする。",
@@ -1658,17 +1658,40 @@ TEST_F(EnglishData, AContractsClausesReadAsAContractSaysThem)
     ASSERT_EQ(UseFieldDictionary("law"), 0);
     const std::pair<const char*, const char*> law[] = {
         {"乙は、本件ソフトウェアを第三者に譲渡し、または貸与してはならない。",
-         "Party B shall not transfer or lend the software to a third party."},
+         "Party B shall not transfer or lend the Software to a third party."},
         {"ファイルを削除し、又は移動することができる。", "You may delete or move a file."},
         {"甲は、乙が本契約に違反した場合、直ちに本契約を解除することができる。",
          "If Party B breaches this Agreement, Party A may immediately terminate this Agreement."},
         {"乙は、甲の事前の書面による承諾なく、本件ソフトウェアを第三者に貸与してはならない。",
-         "Party B shall not lend the software to a third party without the prior written consent of Party A."},
-        {"甲は乙に本件ソフトウェアの使用を許諾する。", "Party A licenses the use of the software to Party B."},
+         "Party B shall not lend the Software to a third party without the prior written consent of Party A."},
+        {"甲は乙に本件ソフトウェアの使用を許諾する。", "Party A licenses the use of the Software to Party B."},
         {"本件の期間は1年です。", "The period of this matter is one year."},
-        {"甲及び乙は、協議の上解決する。", "Party A and Party B settle upon a consultation."},
+        {"甲及び乙は、協議の上解決する。", "Party A and Party B settle upon consultation."},
     };
     ExpectEnglish(law);
+}
+
+// A contract's stock phrases as a contract writes them: its defined terms capitalised (本ソフトウェア
+// "the Software", 本サービス "the Service", not "this software"), what it leaves out "not provided for
+// in" it, what a law lays down "provided for in" the law, 以外の "other than", a thing used "for" a
+// purpose and the parties acting "upon consultation", with no article.
+TEST_F(EnglishData, AContractsStockPhrasesReadAsAContractWritesThem)
+{
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"甲は、乙に対し、本サービスを提供する。", "Party A provides the Service to Party B."},
+        {"本契約に定めのない事項については、甲乙協議の上、解決する。",
+         "The matter not provided for in this Agreement is settled upon consultation between the parties."},
+        {"本契約に定めのない事項は、甲及び乙が協議の上、決定する。",
+         "Party A and Party B decide the matter not provided for in this Agreement upon consultation."},
+        {"乙は、本ソフトウェアを本契約の目的以外の目的に使用してはならない。",
+         "Party B shall not use the Software for the purpose other than the purpose of this Agreement."},
+        {"乙は、本ソフトウェアを乙の社内業務以外の目的に使用しないものとする。",
+         "Party B shall not use the Software for the purpose other than the internal business operations of Party B."},
+        {"法令に定める場合を除き、乙は秘密情報を第三者に開示してはならない。",
+         "Party B shall not disclose confidential information to a third party except as provided for in laws."},
+    };
+    ExpectEnglish(rows);
 }
 
 // A rule in the plain present with its object unsaid and a topic with について speaks of what is done
@@ -1681,14 +1704,21 @@ TEST_F(EnglishData, ARuleSaysWhatIsDoneToItsTopic)
     EXPECT_EQ(Translate("この事項については、誠意をもって解決する。"), "This matter is settled in good faith.");
 }
 
-// ことを目的とする names a purpose: "intend to" a clause of the same subject, "intend that" one of its
-// own; not "thing" and "do with a purpose".
-TEST_F(EnglishData, KotoWoMokutekiToSuruIsIntend)
+// ことを目的とする names a purpose: "is intended to" a clause of the same subject, "is intended for ...
+// to" one with a subject of its own; not "thing" and "do with a purpose", nor a contract that
+// "intends that".
+TEST_F(EnglishData, KotoWoMokutekiToSuruIsIntended)
 {
-    EXPECT_EQ(Translate("このツールはファイルを管理することを目的としています。"), "This tool intends to manage a file.");
+    EXPECT_EQ(Translate("このツールはファイルを管理することを目的としています。"), "This tool is intended to manage a file.");
     ASSERT_EQ(UseFieldDictionary("law"), 0);
-    EXPECT_EQ(Translate("本契約は、乙が本件業務を受託することを目的とする。"),
-              "This Agreement intends that Party B accepts the Services.");
+    const std::pair<const char*, const char*> rows[] = {
+        {"本契約は、乙が本件業務を受託することを目的とする。", "This Agreement is intended for Party B to accept the Services."},
+        {"本契約は、甲が乙に対し本ソフトウェアの使用を許諾することを目的とする。",
+         "This Agreement is intended for Party A to license the use of the Software to Party B."},
+        {"本契約は、本ソフトウェアの使用条件を定めることを目的とする。",
+         "This Agreement is intended to determine the terms of use of the Software."},
+    };
+    ExpectEnglish(rows);
 }
 
 // A comma closes the phrase before it: the phrase keeps its place in the clause and no stray comma
@@ -2360,7 +2390,7 @@ TEST_F(EnglishData, APlaceNounIsAPrepositionBeforeTheNounItIsSaidOf)
         {"デバイス上のファイルを変更します。", "Change the file on the device."},
         {"ユーザ用のファイルを削除します。", "Delete the file for the user."},
         {"Debian システム用の文書を読みます。", "Read the document for the Debian system."},
-        {"設定ファイル以外のファイルを削除します。", "Delete the file with the exception of the setup file."},
+        {"設定ファイル以外のファイルを削除します。", "Delete the file other than the setup file."},
         // With に or で the noun of place is a preposition before its noun as well.
         {"ファイルをディレクトリ内に置きます。", "Put a file in the directory."},
         {"ファイルをシステム上で削除します。", "Delete a file on the system."},
