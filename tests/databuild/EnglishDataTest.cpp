@@ -1694,6 +1694,30 @@ TEST_F(EnglishData, AContractsStockPhrasesReadAsAContractWritesThem)
     ExpectEnglish(rows);
 }
 
+// A licence's clauses in the law field: a party notifies "in advance" (事前に, where 事前の is "prior"),
+// holds a position "under" the contract, grants a "non-exclusive" right, "destroys" the software when
+// the contract ends; its termination does not "preclude a claim for damages"; a proviso's case of
+// "willful misconduct or gross negligence" is "excepted"; information "falls under" an item.
+TEST_F(EnglishData, ALicencesClausesTakeTheirLawWords)
+{
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"甲は、事前に乙に通知することにより、本サービスの内容を変更することができる。",
+         "Party A may change the contents of the Service by notifying to Party B in advance."},
+        {"乙は、本契約上の地位を第三者に譲渡してはならない。",
+         "Party B shall not transfer the position under this Agreement to a third party."},
+        {"甲は、乙に対し、本ソフトウェアの非独占的な使用権を許諾する。",
+         "Party A licenses the non-exclusive right of use of the Software to Party B."},
+        {"乙は、本契約が終了した場合、直ちに本ソフトウェアを破棄しなければならない。",
+         "If this Agreement ends, Party B must immediately destroy the Software."},
+        {"本契約の解除は、損害賠償の請求を妨げない。", "The termination of this Agreement does not preclude a claim for damages."},
+        {"ただし、甲の故意または重大な過失による場合はこの限りではない。",
+         "However, the case by the willful misconduct of Party A or gross negligence is excepted."},
+        {"情報が次の各号のいずれかに該当する。", "Information falls under any of the following."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A rule in the plain present with its object unsaid and a topic with について speaks of what is done
 // to the topic: the topic is the subject of the passive, not an object of "about" and an invented
 // "I" ("I settle about the problem").
