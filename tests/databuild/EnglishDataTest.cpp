@@ -1641,7 +1641,8 @@ TEST_F(EnglishData, TheLawFieldChoosesAContractsFunctionWords)
 }
 
 // A contract's clauses as a contract says them. A ban or a permission covers both verbs joined by
-// または ("shall not transfer or lend", in a manual "do not delete or move"); ことができる is "may"; a
+// または ("shall not transfer or lend", in a manual "do not delete or move"), and every verb of a list
+// before または ("shall not reproduce, modify or decompile"); ことができる is "may"; a
 // が subject inside a clause of 場合 is that clause's, and the topic before it does what the main
 // predicate says, with the condition in the present ("if Party B breaches"); 違反する takes what is
 // breached as its object; 本件 before a noun is its defined term "the", alone it stays "this
@@ -1652,6 +1653,7 @@ TEST_F(EnglishData, AContractsClausesReadAsAContractSaysThem)
     const std::pair<const char*, const char*> plain[] = {
         {"ファイルを削除し、または移動してはならない。", "Do not delete or move a file."},
         {"ファイルを削除し、又は移動することができる。", "You can delete or move a file."},
+        {"ファイルを削除し、移動し、またはコピーしてはならない。", "Do not delete, move or copy a file."},
         {"管理者は、ユーザーがファイルを削除した場合、ファイルを復元する。", "If a user deletes a file, the manager restores a file."},
     };
     ExpectEnglish(plain);
@@ -1659,6 +1661,8 @@ TEST_F(EnglishData, AContractsClausesReadAsAContractSaysThem)
     const std::pair<const char*, const char*> law[] = {
         {"乙は、本件ソフトウェアを第三者に譲渡し、または貸与してはならない。",
          "Party B shall not transfer or lend the Software to a third party."},
+        {"乙は、本ソフトウェアを複製し、改変し、または逆コンパイルしてはならない。",
+         "Party B shall not reproduce, modify or decompile the Software."},
         {"ファイルを削除し、又は移動することができる。", "You may delete or move a file."},
         {"甲は、乙が本契約に違反した場合、直ちに本契約を解除することができる。",
          "If Party B breaches this Agreement, Party A may immediately terminate this Agreement."},
