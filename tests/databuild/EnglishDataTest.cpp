@@ -1700,8 +1700,10 @@ TEST_F(EnglishData, AContractsStockPhrasesReadAsAContractWritesThem)
 
 // A licence's clauses in the law field: a party notifies "in advance" (事前に, where 事前の is "prior"),
 // holds a position "under" the contract, grants a "non-exclusive" right, "destroys" the software when
-// the contract ends; its termination does not "preclude a claim for damages"; a proviso's case of
-// "willful misconduct or gross negligence" is "excepted"; information "falls under" an item.
+// the contract ends and does not "permit" another to use it (a causative, not "want"); its
+// termination does not "preclude a claim for damages"; a proviso's case of "willful misconduct or
+// gross negligence" is "excepted"; information "falls under" an item; the term runs from "the date of
+// execution".
 TEST_F(EnglishData, ALicencesClausesTakeTheirLawWords)
 {
     ASSERT_EQ(UseFieldDictionary("law"), 0);
@@ -1718,6 +1720,9 @@ TEST_F(EnglishData, ALicencesClausesTakeTheirLawWords)
         {"ただし、甲の故意または重大な過失による場合はこの限りではない。",
          "However, the case by the willful misconduct of Party A or gross negligence is excepted."},
         {"情報が次の各号のいずれかに該当する。", "Information falls under any of the following."},
+        {"乙は、第三者に本ソフトウェアを使用させてはならない。", "Party B shall not permit a third party to use the Software."},
+        {"本契約の有効期間は、契約締結日から1年間とする。",
+         "The term of validity of this Agreement shall be one year from the date of execution."},
     };
     ExpectEnglish(rows);
 }
@@ -2407,8 +2412,8 @@ TEST_F(EnglishData, ANounWhoseEnglishIsAnAdjectiveStandsBeforeItsNoun)
 
 // A noun of place (中, 内, 上, 下) or purpose (用) said of the noun before it is a preposition before
 // that noun, in a word of its own translations: ディレクトリの中のファイル "the file in the
-// directory", not "the file of the in of the directory"; one whose word is a preposition (以外
-// "with the exception of") says it there.
+// directory", not "the file of the in of the directory"; 以外 says "other than" there, and 以外で
+// before a verb "other than in".
 TEST_F(EnglishData, APlaceNounIsAPrepositionBeforeTheNounItIsSaidOf)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -2419,6 +2424,7 @@ TEST_F(EnglishData, APlaceNounIsAPrepositionBeforeTheNounItIsSaidOf)
         {"ユーザ用のファイルを削除します。", "Delete the file for the user."},
         {"Debian システム用の文書を読みます。", "Read the document for the Debian system."},
         {"設定ファイル以外のファイルを削除します。", "Delete the file other than the setup file."},
+        {"パッケージを Debian 以外で使います。", "Use a package other than in Debian."},
         // With に or で the noun of place is a preposition before its noun as well.
         {"ファイルをディレクトリ内に置きます。", "Put a file in the directory."},
         {"ファイルをシステム上で削除します。", "Delete a file on the system."},
