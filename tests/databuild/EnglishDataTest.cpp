@@ -1703,7 +1703,7 @@ TEST_F(EnglishData, AContractsStockPhrasesReadAsAContractWritesThem)
 // the contract ends and does not "permit" another to use it (a causative, not "want"); its
 // termination does not "preclude a claim for damages"; a proviso's case of "willful misconduct or
 // gross negligence" is "excepted"; information "falls under" an item; the term runs from "the date of
-// execution".
+// execution"; a doubt "arises" about the contract's "interpretation".
 TEST_F(EnglishData, ALicencesClausesTakeTheirLawWords)
 {
     ASSERT_EQ(UseFieldDictionary("law"), 0);
@@ -1723,6 +1723,9 @@ TEST_F(EnglishData, ALicencesClausesTakeTheirLawWords)
         {"乙は、第三者に本ソフトウェアを使用させてはならない。", "Party B shall not permit a third party to use the Software."},
         {"本契約の有効期間は、契約締結日から1年間とする。",
          "The term of validity of this Agreement shall be one year from the date of execution."},
+        {"甲及び乙は、本契約の解釈について疑義が生じた場合、誠意をもって協議の上解決するものとする。",
+         "If a doubt arises with respect to the interpretation of this Agreement, Party A and Party B shall settle upon "
+         "consultation in good faith."},
     };
     ExpectEnglish(rows);
 }
