@@ -1599,7 +1599,7 @@ TEST_F(EnglishData, AContractsServicesAndConsultationTakeTheirLawWords)
     const std::pair<const char*, const char*> rows[] = {
         {"乙は、本件業務を第三者に再委託してはならない。", "Party B shall not subcontract the Services to a third party."},
         {"甲及び乙は、甲乙協議の上、本契約を変更することができる。",
-         "Party A and Party B may change this Agreement upon a consultation between the parties."},
+         "Party A and Party B may change this Agreement upon consultation between the parties."},
         {"甲は乙に対し、本件業務の対価として、月額金50万円を支払うものとする。",
          "Party A shall pay a monthly sum of 500,000 yen as a consideration of the Services to Party B."},
         {"乙は、本件業務の遂行にあたり、善良なる管理者の注意をもって業務を行うものとする。",
@@ -1672,7 +1672,8 @@ TEST_F(EnglishData, TheLawFieldChoosesAContractsFunctionWords)
 }
 
 // A contract's clauses as a contract says them. A ban or a permission covers both verbs joined by
-// または ("shall not transfer or lend", in a manual "do not delete or move"); ことができる is "may"; a
+// または ("shall not transfer or lend", in a manual "do not delete or move"), and every verb of a list
+// before または ("shall not reproduce, modify or decompile"); ことができる is "may"; a
 // が subject inside a clause of 場合 is that clause's, and the topic before it does what the main
 // predicate says, with the condition in the present ("if Party B breaches"); 違反する takes what is
 // breached as its object; 本件 before a noun is its defined term "the", alone it stays "this
@@ -1683,21 +1684,24 @@ TEST_F(EnglishData, AContractsClausesReadAsAContractSaysThem)
     const std::pair<const char*, const char*> plain[] = {
         {"ファイルを削除し、または移動してはならない。", "Do not delete or move a file."},
         {"ファイルを削除し、又は移動することができる。", "You can delete or move a file."},
+        {"ファイルを削除し、移動し、またはコピーしてはならない。", "Do not delete, move or copy a file."},
         {"管理者は、ユーザーがファイルを削除した場合、ファイルを復元する。", "If a user deletes a file, the manager restores a file."},
     };
     ExpectEnglish(plain);
     ASSERT_EQ(UseFieldDictionary("law"), 0);
     const std::pair<const char*, const char*> law[] = {
         {"乙は、本件ソフトウェアを第三者に譲渡し、または貸与してはならない。",
-         "Party B shall not transfer or lend the software to a third party."},
+         "Party B shall not transfer or lend the Software to a third party."},
+        {"乙は、本ソフトウェアを複製し、改変し、または逆コンパイルしてはならない。",
+         "Party B shall not reproduce, modify or decompile the Software."},
         {"ファイルを削除し、又は移動することができる。", "You may delete or move a file."},
         {"甲は、乙が本契約に違反した場合、直ちに本契約を解除することができる。",
          "If Party B breaches this Agreement, Party A may immediately terminate this Agreement."},
         {"乙は、甲の事前の書面による承諾なく、本件ソフトウェアを第三者に貸与してはならない。",
-         "Party B shall not lend the software to a third party without the prior written consent of Party A."},
-        {"甲は乙に本件ソフトウェアの使用を許諾する。", "Party A licenses the use of the software to Party B."},
+         "Party B shall not lend the Software to a third party without the prior written consent of Party A."},
+        {"甲は乙に本件ソフトウェアの使用を許諾する。", "Party A licenses the use of the Software to Party B."},
         {"本件の期間は1年です。", "The period of this matter is one year."},
-        {"甲及び乙は、協議の上解決する。", "Party A and Party B settle upon a consultation."},
+        {"甲及び乙は、協議の上解決する。", "Party A and Party B settle upon consultation."},
     };
     ExpectEnglish(law);
 }
@@ -1714,6 +1718,61 @@ TEST_F(EnglishData, EverySpellingOfOrJoinsTheVerbsUnderTheModal)
     }
 }
 
+// A contract's stock phrases as a contract writes them: its defined terms capitalised (本ソフトウェア
+// "the Software", 本サービス "the Service", not "this software"), what it leaves out "not provided for
+// in" it, what a law lays down "provided for in" the law, 以外の "other than", a thing used "for" a
+// purpose and the parties acting "upon consultation", with no article.
+TEST_F(EnglishData, AContractsStockPhrasesReadAsAContractWritesThem)
+{
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"甲は、乙に対し、本サービスを提供する。", "Party A provides the Service to Party B."},
+        {"本契約に定めのない事項については、甲乙協議の上、解決する。",
+         "The matter not provided for in this Agreement is settled upon consultation between the parties."},
+        {"本契約に定めのない事項は、甲及び乙が協議の上、決定する。",
+         "Party A and Party B decide the matter not provided for in this Agreement upon consultation."},
+        {"乙は、本ソフトウェアを本契約の目的以外の目的に使用してはならない。",
+         "Party B shall not use the Software for the purpose other than the purpose of this Agreement."},
+        {"乙は、本ソフトウェアを乙の社内業務以外の目的に使用しないものとする。",
+         "Party B shall not use the Software for the purpose other than the internal business operations of Party B."},
+        {"法令に定める場合を除き、乙は秘密情報を第三者に開示してはならない。",
+         "Party B shall not disclose confidential information to a third party except as provided for in laws."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A licence's clauses in the law field: a party notifies "in advance" (事前に, where 事前の is "prior"),
+// holds a position "under" the contract, grants a "non-exclusive" right, "destroys" the software when
+// the contract ends and does not "permit" another to use it (a causative, not "want"); its
+// termination does not "preclude a claim for damages"; a proviso's case of "willful misconduct or
+// gross negligence" is "excepted"; information "falls under" an item; the term runs from "the date of
+// execution"; a doubt "arises" about the contract's "interpretation".
+TEST_F(EnglishData, ALicencesClausesTakeTheirLawWords)
+{
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"甲は、事前に乙に通知することにより、本サービスの内容を変更することができる。",
+         "Party A may change the contents of the Service by notifying to Party B in advance."},
+        {"乙は、本契約上の地位を第三者に譲渡してはならない。",
+         "Party B shall not transfer the position under this Agreement to a third party."},
+        {"甲は、乙に対し、本ソフトウェアの非独占的な使用権を許諾する。",
+         "Party A licenses the non-exclusive right of use of the Software to Party B."},
+        {"乙は、本契約が終了した場合、直ちに本ソフトウェアを破棄しなければならない。",
+         "If this Agreement ends, Party B must immediately destroy the Software."},
+        {"本契約の解除は、損害賠償の請求を妨げない。", "The termination of this Agreement does not preclude a claim for damages."},
+        {"ただし、甲の故意または重大な過失による場合はこの限りではない。",
+         "However, the case by the willful misconduct of Party A or gross negligence is excepted."},
+        {"情報が次の各号のいずれかに該当する。", "Information falls under any of the following."},
+        {"乙は、第三者に本ソフトウェアを使用させてはならない。", "Party B shall not permit a third party to use the Software."},
+        {"本契約の有効期間は、契約締結日から1年間とする。",
+         "The term of validity of this Agreement shall be one year from the date of execution."},
+        {"甲及び乙は、本契約の解釈について疑義が生じた場合、誠意をもって協議の上解決するものとする。",
+         "If a doubt arises with respect to the interpretation of this Agreement, Party A and Party B shall settle upon "
+         "consultation in good faith."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A rule in the plain present with its object unsaid and a topic with について speaks of what is done
 // to the topic: the topic is the subject of the passive, not an object of "about" and an invented
 // "I" ("I settle about the problem").
@@ -1724,14 +1783,21 @@ TEST_F(EnglishData, ARuleSaysWhatIsDoneToItsTopic)
     EXPECT_EQ(Translate("この事項については、誠意をもって解決する。"), "This matter is settled in good faith.");
 }
 
-// ことを目的とする names a purpose: "intend to" a clause of the same subject, "intend that" one of its
-// own; not "thing" and "do with a purpose".
-TEST_F(EnglishData, KotoWoMokutekiToSuruIsIntend)
+// ことを目的とする names a purpose: "is intended to" a clause of the same subject, "is intended for ...
+// to" one with a subject of its own; not "thing" and "do with a purpose", nor a contract that
+// "intends that".
+TEST_F(EnglishData, KotoWoMokutekiToSuruIsIntended)
 {
-    EXPECT_EQ(Translate("このツールはファイルを管理することを目的としています。"), "This tool intends to manage a file.");
+    EXPECT_EQ(Translate("このツールはファイルを管理することを目的としています。"), "This tool is intended to manage a file.");
     ASSERT_EQ(UseFieldDictionary("law"), 0);
-    EXPECT_EQ(Translate("本契約は、乙が本件業務を受託することを目的とする。"),
-              "This Agreement intends that Party B accepts the Services.");
+    const std::pair<const char*, const char*> rows[] = {
+        {"本契約は、乙が本件業務を受託することを目的とする。", "This Agreement is intended for Party B to accept the Services."},
+        {"本契約は、甲が乙に対し本ソフトウェアの使用を許諾することを目的とする。",
+         "This Agreement is intended for Party A to license the use of the Software to Party B."},
+        {"本契約は、本ソフトウェアの使用条件を定めることを目的とする。",
+         "This Agreement is intended to determine the terms of use of the Software."},
+    };
+    ExpectEnglish(rows);
 }
 
 // A comma closes the phrase before it: the phrase keeps its place in the clause and no stray comma
@@ -2392,8 +2458,8 @@ TEST_F(EnglishData, ANounWhoseEnglishIsAnAdjectiveStandsBeforeItsNoun)
 
 // A noun of place (中, 内, 上, 下) or purpose (用) said of the noun before it is a preposition before
 // that noun, in a word of its own translations: ディレクトリの中のファイル "the file in the
-// directory", not "the file of the in of the directory"; one whose word is a preposition (以外
-// "with the exception of") says it there.
+// directory", not "the file of the in of the directory"; 以外 says "other than" there, and 以外で
+// before a verb "other than in".
 TEST_F(EnglishData, APlaceNounIsAPrepositionBeforeTheNounItIsSaidOf)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -2403,7 +2469,8 @@ TEST_F(EnglishData, APlaceNounIsAPrepositionBeforeTheNounItIsSaidOf)
         {"デバイス上のファイルを変更します。", "Change the file on the device."},
         {"ユーザ用のファイルを削除します。", "Delete the file for the user."},
         {"Debian システム用の文書を読みます。", "Read the document for the Debian system."},
-        {"設定ファイル以外のファイルを削除します。", "Delete the file with the exception of the setup file."},
+        {"設定ファイル以外のファイルを削除します。", "Delete the file other than the setup file."},
+        {"パッケージを Debian 以外で使います。", "Use a package other than in Debian."},
         // With に or で the noun of place is a preposition before its noun as well.
         {"ファイルをディレクトリ内に置きます。", "Put a file in the directory."},
         {"ファイルをシステム上で削除します。", "Delete a file on the system."},

@@ -133,6 +133,34 @@ void DropWhetherBeforeQuestionWord(Node* clause)
         }
 }
 
+// Whether a node holds a word that is written out (a gap or a subject left unsaid holds none).
+bool SaysAWord(const Node* node, int depth)
+{
+    if (node == nullptr || depth > 64)
+        return false;
+    if (node->IsWord())
+        return !node->text.empty();
+    for (const Node* child = node->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
+        if (SaysAWord(child, depth + 1))
+            return true;
+    return false;
+}
+
+// Whether a clause says a subject of its own: its subject group (not one inside a noun group or a
+// prepositional phrase) holds a word.
+bool SaysOwnSubject(const Node* clause, int depth)
+{
+    if (clause == nullptr || depth > 8)
+        return false;
+    for (const Node* child = clause->FirstChild(); child != nullptr && child->IsReal(); child = child->next) {
+        if (child->kind == Node::kSUBJP)
+            return SaysAWord(child, 0);
+        if (!child->IsWord() && child->kind != Node::kNP && child->kind != Node::kPP && SaysOwnSubject(child, depth + 1))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 const JDEWord* ElementWord(const JDTransElem& element)
@@ -578,6 +606,14 @@ EnglishNode* EnglishGenerator::BuildComplements(PhraseNode* phrase, EnglishNode*
                     results.passiveCandidate = ChoosePassiveCandidate(made, member, q, results.passiveCandidate);
             } else {
                 made = GenerateClause(q, firstCode, work, 0);
+            }
+            // The "for" of a for-to clause brings in the clause's own subject ("is intended for
+            // Party A to license"); a clause that leaves its subject to the main one's says "to"
+            // alone ("is intended to decide").
+            if (constexpr std::int32_t kForTo = 4; firstCode == kForTo && IsKind(made, Node::kCC)) {
+                Node* connector = made->FirstChild();
+                if (IsKind(connector, Node::kDSM) && connector->text == "for" && !SaysOwnSubject(made, 0))
+                    connector->text.clear();
             }
             if (made != nullptr)
                 putWord(made);

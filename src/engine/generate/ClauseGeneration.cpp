@@ -1921,13 +1921,23 @@ bool IsOrBetweenPredicates(const PhraseNode& phrase)
 // group after the main verb, to be put before it once the group has its modal (the modal goes before
 // the group's first word); its objects and adjuncts open the clause's complements, and a subject said
 // in the joined clause is the clause's. False, with nothing changed, when the clause is of another
-// kind; true when sub was taken apart and deleted, with the verb in moved.
+// kind; true when sub was taken apart and deleted, with the verb in moved. A list of such verbs
+// before the last one and "or" (複製し、改変し、または逆コンパイルしてはならない) is said the same way,
+// its verbs parted by commas: "shall not reproduce, modify or decompile".
 bool JoinVerbBeforeOr(PhraseNode& joined, Node* clause, Node* verbs, Node* sub, Node*& moved)
 {
     constexpr std::uint16_t kCommaLink = 0xC01;
+    const auto bareBeforeComma = [](const PhraseNode& phrase) {
+        return phrase.IsVerb() && phrase.conjunctiveCode == 0 && phrase.tailCodes[2] == kCommaLink;
+    };
     PhraseNode* conjunction = joined.next;
-    if (!joined.IsVerb() || joined.conjunctiveCode != 0 || joined.tailCodes[2] != kCommaLink ||
-        !IsRealPhrase(conjunction) || !IsOrBetweenPredicates(*conjunction) || conjunction->consumedMark != 0)
+    bool listed = false;
+    for (int step = 0; step < 8 && IsRealPhrase(conjunction) && bareBeforeComma(*conjunction); ++step) {
+        conjunction = conjunction->next;
+        listed = true;
+    }
+    if (!bareBeforeComma(joined) || !IsRealPhrase(conjunction) || !IsOrBetweenPredicates(*conjunction) ||
+        conjunction->consumedMark != 0)
         return false;
     // The modals: なければならない, てもよい, てはならない, ことができる (できない), できる, 可能, べからず.
     static constexpr std::int32_t kModals[] = {0xE001, 0xE002, 0xE003, 0xE007, 0xE008, 0xE00D, 0xE00E, 0xE015};
@@ -1963,11 +1973,12 @@ bool JoinVerbBeforeOr(PhraseNode& joined, Node* clause, Node* verbs, Node* sub, 
     Node* mainSubject = FindKind(clause, Node::kSUBJP);
     if (verb == nullptr || mainSubject == nullptr)
         return false;
-    auto* orWord = new Node("or", Node::kFIX);
+    auto* orWord = new Node(listed ? "," : "or", Node::kFIX);
     orWord->SetSource(conjunction, 0);
     mainVerb->InsertAfter(verb->Unlink())->InsertAfter(orWord);
     moved = verb;
-    conjunction->consumedMark = 1;
+    if (!listed)
+        conjunction->consumedMark = 1;
     Node* after = verbs;
     for (Node* part = joinedVerbs->next; part != nullptr && part->IsReal();) {
         Node* following = part->next;
