@@ -2,6 +2,7 @@
 // nothing that stands for a subject Japanese leaves out.
 
 #include "analysis/GenPhraseWork.h"
+#include "analysis/KakariScoring.h"
 #include "analysis/PhraseItems.h"
 #include "analysis/PhraseNode.h"
 #include "entry/JDEntry.h"
@@ -100,8 +101,16 @@ std::size_t OwnWords(const PhraseNode* phrase, const JDEWord* (&words)[2]);
 // left out is the object ("the file I created").
 bool HeadNounIsRelativeSubject(const PhraseNode* phrase, const std::vector<std::int32_t>& codes)
 {
-    if (phrase == nullptr || !phrase->IsVerb() || (phrase->data.flags & (0x4 | 0x8)) != 0 ||
-        std::find(codes.begin(), codes.end(), 69) == codes.end())
+    return phrase != nullptr && std::find(codes.begin(), codes.end(), 69) != codes.end() &&
+           HeadNounIsClauseSubject(*phrase);
+}
+
+}  // namespace
+
+bool HeadNounIsClauseSubject(const PhraseNode& clause, bool objectDecides)
+{
+    const PhraseNode* phrase = &clause;
+    if (!phrase->IsVerb() || (phrase->data.flags & (0x4 | 0x8)) != 0)
         return false;
     const PhraseNode* head = phrase->parent;
     if (!IsRealPhrase(head) || !head->IsNounLike() || IsPunctuationPhrase(*head))
@@ -133,13 +142,22 @@ bool HeadNounIsRelativeSubject(const PhraseNode* phrase, const std::vector<std::
     // itself does or is, "the tool that conforms"; one whose English holds its own object
     // (知り得た情報 "acquire knowledge") is still done to the noun by someone.
     const JDEWord* own[2] = {};
-    if (objectSaid ||
+    if ((objectSaid && objectDecides) ||
         (!objectSlot && OwnWords(phrase, own) == 1 && own[0]->text.find(' ') == std::string::npos))
         return true;
     // Without its object said the noun may be the object, or the verb's frame may lack one
-    // (知り得た秘密情報 "the secret information one came to know"): only a person is taken as subject.
-    return headCandidate != nullptr && headCandidate->features.AnyOf(&SemanticFeature::IsHUM);
+    // (知り得た秘密情報 "the secret information one came to know"): only someone is taken as subject
+    // (作業する人 "the person who works", ファイルを共有するユーザー, regex を使う aptitude). A name
+    // that begins a compound is the doer when the clause says what it does to something (機能を提供する
+    // netfilter モジュール "the netfilter module providing a feature"), else what the compound names
+    // is done to (得た root 権限 "the root privilege you obtained").
+    constexpr std::uint32_t kCompoundLinks = 0x0E;
+    const bool compoundFront = (head->shortMarks & kCompoundLinks) != 0 || head->IsBareNoun();
+    return (headCandidate != nullptr && headCandidate->features.AnyOf(&SemanticFeature::IsHUM)) ||
+           NounNamesSomeone(*head, !compoundFront || objectSaid) || PhraseIsWord(*head, "\x90\x6C");  // 人
 }
+
+namespace {
 
 // Whether a supplied subject is the speaker's "I".
 bool IsSpeakerPronoun(const Node* group)

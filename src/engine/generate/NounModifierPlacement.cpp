@@ -610,6 +610,10 @@ std::int32_t ChooseModifierClauseForm(const PhraseNode& head, const PhraseNode& 
         if (current != nullptr && !current->semantic.IsABS())
             return kRelativeClause;
     }
+    // The noun is who or what does the act (ファイルを所有するユーザー "the user who owns the file",
+    // ただ動作するシステム "a system that just works"), never what it is for.
+    if (HeadNounIsClauseSubject(member, false))
+        return kRelativeClause;
     return kToInfinitive;
 }
 
