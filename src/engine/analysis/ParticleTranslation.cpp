@@ -33,6 +33,18 @@ const char* TimePointPreposition(const PhraseNode& node)
     return nullptr;
 }
 
+// The preposition に takes before ある (有る, 在る): where the thing is, "in" (/usr/local/ にあるファイル
+// "the files in /usr/local/", ディレクトリにファイルがあります "there is a file in the directory"),
+// never where it goes; null under any other verb.
+const char* PlaceOfBeingPreposition(const PhraseNode& node)
+{
+    const PhraseNode* verb = node.parent;
+    if (!IsRealPhrase(verb) || !verb->IsVerb() || verb->data.entry == nullptr || !node.IsNoun())
+        return nullptr;
+    const std::string& stem = verb->data.entry->headword;
+    return stem == "\x82\xA0" || stem == "\x97\x4C" || stem == "\x8D\xDD" ? "in" : nullptr;  // あ, 有, 在
+}
+
 bool Has(const std::vector<std::int32_t>& codes, std::int32_t code)
 {
     return std::find(codes.begin(), codes.end(), code) != codes.end();
@@ -385,6 +397,11 @@ void CollectParticleWords(const PhraseNode& node, PhraseNode* changeable, const 
         if (const char* time = IsPlainJEMode() && attrCode == 0x103 && code == original ? TimePointPreposition(node)
                                                                                           : nullptr) {
             out.before = time;
+            return finish();
+        }
+        if (const char* place = IsPlainJEMode() && code == 0x103 && code == original ? PlaceOfBeingPreposition(node)
+                                                                                     : nullptr) {
+            out.before = place;
             return finish();
         }
         if (code != original) {
