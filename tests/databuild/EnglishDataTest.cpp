@@ -617,8 +617,8 @@ TEST_F(EnglishData, ATopicBeforeAClauseOnANounIsTheSubjectOfTheSentencesPredicat
     const std::pair<const char*, const char*> rows[] = {
         {"このツールは大きなファイルを扱うプログラムを提供します。", "This tool provides a program to handle a big file."},
         {"このコマンドはファイルを削除するプログラムを使います。", "This command uses a program to delete a file."},
-        {"彼は本を読む人を探します。", "He searches for a person to read a book."},
-        {"この機能はファイルを編集するユーザーに有用です。", "This function is useful to a user to edit a file."},
+        {"彼は本を読む人を探します。", "He searches for a person reading a book."},
+        {"この機能はファイルを編集するユーザーに有用です。", "This function is useful to a user editing a file."},
         {"それはカーネルをメモリーにロードし、制御を引き継ぎます。", "That loads a kernel to memory and takes over a control."},
     };
     ExpectEnglish(rows);
@@ -756,6 +756,37 @@ TEST_F(EnglishData, AClauseOnANounOrUnderAnotherPredicateIsTheReaders)
         {"OpenSSH サーバーを実行したい場合には、このファイルを編集してください。",
          "If you want to execute the OpenSSH server, please edit this file."},
         {"異なったエディターを使います。", "Use the editor that differed."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A noun that does the act of the clause before it is that clause's subject, in a relative clause or a
+// participle after it: a person (ユーザー, 人) or a name, and any noun of a clause that leaves no
+// object open. It is never what the act is for ("a user to own a file") nor the reader's ("the person
+// you usually work"). A way keeps its infinitive, and a name that begins a compound is what the act
+// is done to unless the clause says its object.
+TEST_F(EnglishData, ANounThatDoesTheActOfItsClauseIsItsSubject)
+{
+    ASSERT_EQ(UseFieldDictionary("comp"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルを所有するユーザーを表示します。", "Display a user owning a file."},
+        {"通常デスクトップで作業する人は最新のパッケージを好みます。",
+         "The person that usually works in a desktop likes the latest package."},
+        {"ソースにアクセスしない aptitude を使います。", "Use aptitude that does not access to a source."},
+        {"sudo をつかって得た root 権限を用います。", "Use the root power you obtained using sudo."},
+        {"貢献者になる方法を読みます。", "Read a method to become a contributor."},
+    };
+    ExpectEnglish(rows);
+}
+
+// に before ある says where the thing is, "in", in a clause on a noun and in the sentence's own
+// predicate ("the file that is to /usr/local/" was wrong).
+TEST_F(EnglishData, APlaceBeforeAruIsWhereTheThingIs)
+{
+    ASSERT_EQ(UseFieldDictionary("comp"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"/usr/local/ にあるファイルを削除します。", "Remove the file that is in /usr/local/."},
+        {"ディレクトリにファイルがあります。", "There is a file in a directory."},
     };
     ExpectEnglish(rows);
 }
