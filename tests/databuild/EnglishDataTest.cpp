@@ -779,6 +779,20 @@ TEST_F(EnglishData, ANounThatDoesTheActOfItsClauseIsItsSubject)
     ExpectEnglish(rows);
 }
 
+// A verb closed by a comma before a key or a label at the end of the line says what that key does, as
+// a list item does: no speaker's "I" ('"/" I search for a package' was wrong). A condition so
+// closed keeps the reader as its subject.
+TEST_F(EnglishData, AnActionBeforeItsKeyIsNoActOfTheSpeakers)
+{
+    ASSERT_EQ(UseFieldDictionary("comp"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"マッチするパッケージを探す、\"/\"", "\"/\" search for a package to match"},
+        {"次を探す、\"n\"", "\"n\" search for the following"},
+        {"ファイル my_Packages をビルドできたら、コマンド", "If you are able to do a build with file my_Packages command"},
+    };
+    ExpectEnglish(rows);
+}
+
 // に before ある says where the thing is, "in", in a clause on a noun and in the sentence's own
 // predicate ("the file that is to /usr/local/" was wrong).
 TEST_F(EnglishData, APlaceBeforeAruIsWhereTheThingIs)

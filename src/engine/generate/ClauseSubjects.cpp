@@ -309,6 +309,21 @@ bool IsPurposeOrConditionClause(const PhraseNode& clause)
            (clause.IsVerb() && data.FindItem(kCaseNi) >= 0 && data.FindItem(kTopicWa) >= 0);
 }
 
+// Whether a verb closed by a comma names what the line's last word does, as a key table or a list of
+// options does (マッチするパッケージを探す、"/" ""/" searches for matching packages"): Japanese sets no
+// attributive verb before its noun with a comma, so the line is a label, never the speaker's act.
+bool IsLabelledActionVerb(const PhraseNode* phrase)
+{
+    constexpr std::int32_t kCommaLink = 0xC01;
+    constexpr std::uint32_t kMarkPast = 0x800;
+    if (!IsRealPhrase(phrase) || !phrase->IsVerb() || phrase->tailCodes[2] != kCommaLink || (phrase->marks & kMarkPast) ||
+        IsPolitePresent(phrase) || IsPassivePredicate(*phrase) || IsPurposeOrConditionClause(*phrase))
+        return false;
+    const PhraseNode* label = phrase->parent;
+    return IsRealPhrase(label) && label->IsNounLike() && label->parent != nullptr &&
+           label->parent->kind == PhraseNode::kRoot && !IsRealPhrase(label->next);
+}
+
 // Whether a verb is joined to the one it leads into by て or by its bare continuative form
 // (実行して確認します, 編集し、空にします).
 bool IsJoinedVerb(const PhraseNode& phrase)
@@ -936,7 +951,7 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
         } else if (phrase->TestFeature(17)) {
             result = ChooseSubjectFromContext(m_pronounText.empty() ? "he/she" : m_pronounText.c_str(), true, phrase,
                                               member);
-        } else if (((m_level == 1 && IsListItemVerb(phrase)) || LeadsIntoRequest(phrase)) &&
+        } else if (((m_level == 1 && IsListItemVerb(phrase)) || IsLabelledActionVerb(phrase) || LeadsIntoRequest(phrase)) &&
                    !settings.subjectOverridesDefault) {
             // The imperative's empty subject, as the subject mode "*imperative" makes it.
             result = MakeModeGapSubject(kSubjectModeImperative);
