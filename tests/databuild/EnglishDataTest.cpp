@@ -687,7 +687,7 @@ TEST_F(EnglishData, AGaPhraseBeforeAClauseOnANounIsThatClausesSubject)
     const std::pair<const char*, const char*> rows[] = {
         {"彼は会社が作った製品を売っている。", "He sells the product a company made."},
         {"ユーザーがインストールしたパッケージを削除します。", "Delete the package a user installed."},
-        {"そのデバイスが属するグループにユーザを追加します。", "Add a user to the group the device belongs."},
+        {"そのデバイスが属するグループにユーザを追加します。", "Add a user to the group the device belongs to."},
         {"システムが重大なリスクにさらされます。", "A system is exposed to a serious risk."},
     };
     ExpectEnglish(rows);
