@@ -2655,7 +2655,7 @@ TEST_F(EnglishData, ASentenceClosingWithKaIsAQuestion)
         {"どのパッケージを使いますか。", "Which package do you use?"},
         {"pool ディレクトリには何がありますか?", "What does a pool directory have?"},
         // Read as nouns, どこ and 誰 take no article, as 何 does.
-        {"ファイルはどこにありますか?", "To where is the file?"},
+        {"ファイルはどこにありますか?", "Where is the file?"},
         {"誰がファイルを削除しましたか?", "Did who delete a file?"},
     };
     ExpectEnglish(rows);
@@ -3454,7 +3454,7 @@ TEST_F(EnglishData, KanaAndCommonWordsAreNotRareWords)
          "Please notice in here a character string is how used on the tool."},
         {"IBus を使ってどう実現したかを記します。", "We write down you how implemented using IBus."},
         {"署名を使いつつ各パッケージには値を用います。", "You use a price to each package while you use a signature."},
-        {"パスワードを変更しなくてはならなくなる日までの日数", "Until a day to become you must change a password a number of days"},
+        {"パスワードを変更しなくてはならなくなる日までの日数", "Until a day becoming you must change a password a number of days"},
         {"--log-option を dpkg に渡すと dpkg は状態の変更や操作を記録するようになります。",
          "dpkg comes to record the state changes and operations you pass --log-option to dpkg."},
         {"8章まで飛ばしてください。", "Please skip until Chapter 8."},

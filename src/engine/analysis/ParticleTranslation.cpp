@@ -33,18 +33,6 @@ const char* TimePointPreposition(const PhraseNode& node)
     return nullptr;
 }
 
-// The preposition に takes before ある (有る, 在る): where the thing is, "in" (/usr/local/ にあるファイル
-// "the files in /usr/local/", ディレクトリにファイルがあります "there is a file in the directory"),
-// never where it goes; null under any other verb.
-const char* PlaceOfBeingPreposition(const PhraseNode& node)
-{
-    const PhraseNode* verb = node.parent;
-    if (!IsRealPhrase(verb) || !verb->IsVerb() || verb->data.entry == nullptr || !node.IsNoun())
-        return nullptr;
-    const std::string& stem = verb->data.entry->headword;
-    return stem == "\x82\xA0" || stem == "\x97\x4C" || stem == "\x8D\xDD" ? "in" : nullptr;  // あ, 有, 在
-}
-
 bool Has(const std::vector<std::int32_t>& codes, std::int32_t code)
 {
     return std::find(codes.begin(), codes.end(), code) != codes.end();
@@ -56,6 +44,25 @@ const JDEWord* HeadWord(const PhraseNode& node)
     const JDTrans* trans = node.data.entry != nullptr ? node.data.entry->GetTransAt(HeadPosition(node)) : nullptr;
     const JDTransElem* elem = trans != nullptr ? trans->GetCurrentElem() : nullptr;
     return elem != nullptr ? elem->word.get() : nullptr;
+}
+
+// The preposition に takes before ある (有る, 在る): where the thing is, "in" (/usr/local/ にあるファイル
+// "the files in /usr/local/", ディレクトリにファイルがあります "there is a file in the directory"),
+// never where it goes; null under any other verb.
+const char* PlaceOfBeingPreposition(const PhraseNode& node)
+{
+    const PhraseNode* verb = node.parent;
+    if (!IsRealPhrase(verb) || !verb->IsVerb() || verb->data.entry == nullptr || !node.IsNoun())
+        return nullptr;
+    const std::string& stem = verb->data.entry->headword;
+    if (stem != "\x82\xA0" && stem != "\x97\x4C" && stem != "\x8D\xDD")  // あ, 有, 在
+        return nullptr;
+    // A word that names the place itself takes none (どこにありますか "where is it", ここにあります "it is
+    // here").
+    const JDEWord* word = HeadWord(node);
+    if (word != nullptr && (word->text == "where" || word->text == "here" || word->text == "there"))
+        return "";
+    return "in";
 }
 
 // What ScorePattern reads of the node's head, the same for every pattern of one choice: the
