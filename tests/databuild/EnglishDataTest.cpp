@@ -756,6 +756,8 @@ TEST_F(EnglishData, AClauseOnANounOrUnderAnotherPredicateIsTheReaders)
         {"OpenSSH サーバーを実行したい場合には、このファイルを編集してください。",
          "If you want to execute the OpenSSH server, please edit this file."},
         {"異なったエディターを使います。", "Use the editor that differed."},
+        // The agent a passive leaves out is nobody who governs the clause: not the speaker's "I".
+        {"暗号化したパスワードのエントリーが使われていました。", "The entry of the password you encrypted was used."},
     };
     ExpectEnglish(rows);
 }

@@ -926,8 +926,13 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
                               ? m_levelSlots[static_cast<std::size_t>(above)]
                               : nullptr;
         const Node* governingWord = governing != nullptr ? HeadWordOf(governing) : nullptr;
+        // A passive's agent the generator supplied and then dropped (暗号化したパスワードが使われていました
+        // "the password you encrypted was used") is no speaker who governs.
+        const PhraseNode* governingPredicate = governingWord != nullptr ? governingWord->relatedPhrase : nullptr;
+        const bool droppedAgent = IsRealPhrase(governingPredicate) && governingPredicate->IsPredicate() &&
+                                  IsPassivePredicate(*governingPredicate);
         const bool speakerGoverns = governingWord != nullptr && governingWord->kind == Node::kI &&
-                                    (governingWord->text == "I" || governingWord->text == "we");
+                                    (governingWord->text == "I" || governingWord->text == "we") && !droppedAgent;
         const bool readersClause = (IsClauseOnNoun(*phrase, codes) || (m_level >= 2 && !underClosingMark)) &&
                                    !speakerGoverns && !HasWriterSubject(*phrase) && !IsPatentAnalysis() &&
                                    !settings.subjectOverridesDefault;
