@@ -617,8 +617,8 @@ TEST_F(EnglishData, ATopicBeforeAClauseOnANounIsTheSubjectOfTheSentencesPredicat
     const std::pair<const char*, const char*> rows[] = {
         {"このツールは大きなファイルを扱うプログラムを提供します。", "This tool provides a program to handle a big file."},
         {"このコマンドはファイルを削除するプログラムを使います。", "This command uses a program to delete a file."},
-        {"彼は本を読む人を探します。", "He searches for a person to read a book."},
-        {"この機能はファイルを編集するユーザーに有用です。", "This function is useful to a user to edit a file."},
+        {"彼は本を読む人を探します。", "He searches for a person reading a book."},
+        {"この機能はファイルを編集するユーザーに有用です。", "This function is useful to a user editing a file."},
         {"それはカーネルをメモリーにロードし、制御を引き継ぎます。", "That loads a kernel to memory and takes over a control."},
     };
     ExpectEnglish(rows);
@@ -687,7 +687,7 @@ TEST_F(EnglishData, AGaPhraseBeforeAClauseOnANounIsThatClausesSubject)
     const std::pair<const char*, const char*> rows[] = {
         {"彼は会社が作った製品を売っている。", "He sells the product a company made."},
         {"ユーザーがインストールしたパッケージを削除します。", "Delete the package a user installed."},
-        {"そのデバイスが属するグループにユーザを追加します。", "Add a user to the group the device belongs."},
+        {"そのデバイスが属するグループにユーザを追加します。", "Add a user to the group the device belongs to."},
         {"システムが重大なリスクにさらされます。", "A system is exposed to a serious risk."},
     };
     ExpectEnglish(rows);
@@ -756,6 +756,53 @@ TEST_F(EnglishData, AClauseOnANounOrUnderAnotherPredicateIsTheReaders)
         {"OpenSSH サーバーを実行したい場合には、このファイルを編集してください。",
          "If you want to execute the OpenSSH server, please edit this file."},
         {"異なったエディターを使います。", "Use the editor that differed."},
+        // The agent a passive leaves out is nobody who governs the clause: not the speaker's "I".
+        {"暗号化したパスワードのエントリーが使われていました。", "The entry of the password you encrypted was used."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A noun that does the act of the clause before it is that clause's subject, in a relative clause or a
+// participle after it: a person (ユーザー, 人) or a name, and any noun of a clause that leaves no
+// object open. It is never what the act is for ("a user to own a file") nor the reader's ("the person
+// you usually work"). A way keeps its infinitive, and a name that begins a compound is what the act
+// is done to unless the clause says its object.
+TEST_F(EnglishData, ANounThatDoesTheActOfItsClauseIsItsSubject)
+{
+    ASSERT_EQ(UseFieldDictionary("comp"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルを所有するユーザーを表示します。", "Display a user owning a file."},
+        {"通常デスクトップで作業する人は最新のパッケージを好みます。",
+         "The person that usually works in a desktop likes the latest package."},
+        {"ソースにアクセスしない aptitude を使います。", "Use aptitude that does not access to a source."},
+        {"sudo をつかって得た root 権限を用います。", "Use the root power you obtained using sudo."},
+        {"貢献者になる方法を読みます。", "Read a method to become a contributor."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A verb closed by a comma before a key or a label at the end of the line says what that key does, as
+// a list item does: no speaker's "I" ('"/" I search for a package' was wrong). A condition so
+// closed keeps the reader as its subject.
+TEST_F(EnglishData, AnActionBeforeItsKeyIsNoActOfTheSpeakers)
+{
+    ASSERT_EQ(UseFieldDictionary("comp"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"マッチするパッケージを探す、\"/\"", "\"/\" search for a package to match"},
+        {"次を探す、\"n\"", "\"n\" search for the following"},
+        {"ファイル my_Packages をビルドできたら、コマンド", "If you are able to do a build with file my_Packages command"},
+    };
+    ExpectEnglish(rows);
+}
+
+// に before ある says where the thing is, "in", in a clause on a noun and in the sentence's own
+// predicate ("the file that is to /usr/local/" was wrong).
+TEST_F(EnglishData, APlaceBeforeAruIsWhereTheThingIs)
+{
+    ASSERT_EQ(UseFieldDictionary("comp"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"/usr/local/ にあるファイルを削除します。", "Remove the file that is in /usr/local/."},
+        {"ディレクトリにファイルがあります。", "There is a file in a directory."},
     };
     ExpectEnglish(rows);
 }
@@ -2720,7 +2767,7 @@ TEST_F(EnglishData, ASentenceClosingWithKaIsAQuestion)
         {"どのパッケージを使いますか。", "Which package do you use?"},
         {"pool ディレクトリには何がありますか?", "What does a pool directory have?"},
         // Read as nouns, どこ and 誰 take no article, as 何 does.
-        {"ファイルはどこにありますか?", "To where is the file?"},
+        {"ファイルはどこにありますか?", "Where is the file?"},
         {"誰がファイルを削除しましたか?", "Did who delete a file?"},
     };
     ExpectEnglish(rows);
@@ -3522,7 +3569,7 @@ TEST_F(EnglishData, KanaAndCommonWordsAreNotRareWords)
          "Please note in here a character string is how used on the tool."},
         {"IBus を使ってどう実現したかを記します。", "We write down you how implemented using IBus."},
         {"署名を使いつつ各パッケージには値を用います。", "You use a price to each package while you use a signature."},
-        {"パスワードを変更しなくてはならなくなる日までの日数", "Until a day to become you must change a password a number of days"},
+        {"パスワードを変更しなくてはならなくなる日までの日数", "Until a day becoming you must change a password a number of days"},
         {"--log-option を dpkg に渡すと dpkg は状態の変更や操作を記録するようになります。",
          "dpkg comes to record the state changes and operations you pass --log-option to dpkg."},
         {"8章まで飛ばしてください。", "Please skip until Chapter 8."},

@@ -108,7 +108,7 @@ bool IsPotentialForm(const PhraseNode& phrase)
 // leave without a category, or a name in small Latin letters alone, as an account's is (root,
 // www-data). Capitals and digits mostly name a format or a standard (ASCII, UTF-8), which is what
 // is used, not who uses it.
-bool NamesSomeone(const PhraseNode& noun, const std::vector<std::int16_t>& categories)
+bool NamesSomeone(const PhraseNode& noun, const std::vector<std::int16_t>& categories, bool accountNames = true)
 {
     if (!noun.IsNoun() || noun.data.entry == nullptr)
         return false;
@@ -121,7 +121,7 @@ bool NamesSomeone(const PhraseNode& noun, const std::vector<std::int16_t>& categ
                       SJISEndsWith(word, "\x83\x86\x81\x5B\x83\x55\x81\x5B");  // ユーザ, ユーザー
     if (person || user)
         return true;
-    return !word.empty() && std::islower(static_cast<unsigned char>(word.front())) &&
+    return accountNames && !word.empty() && std::islower(static_cast<unsigned char>(word.front())) &&
            std::all_of(word.begin(), word.end(), [](char ch) {
                const auto c = static_cast<unsigned char>(ch);
                return std::islower(c) || c == '-' || c == '_';
@@ -177,6 +177,13 @@ std::int32_t TopicPenalty(const PhraseNode& filler, const PhraseMember& slot)
 }
 
 }  // namespace
+
+bool NounNamesSomeone(const PhraseNode& noun, bool accountNames)
+{
+    static const std::vector<std::int16_t> none;
+    const PhraseCandidate* reading = noun.GetCurrentCandidate();
+    return NamesSomeone(noun, reading != nullptr ? reading->features.Numbers() : none, accountNames);
+}
 
 void SlotFill::Set(PhraseMember* m, PhraseNode* f, PhraseNode* o)
 {

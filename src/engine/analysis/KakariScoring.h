@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+// Whether a noun names someone who can act: a person or a party by its category, a noun of a person
+// in 者, a user (ユーザー), or (with accountNames) an account's name (root).
+bool NounNamesSomeone(const PhraseNode& noun, bool accountNames = true);
+
 // A case-slot fill: which slot of the owner's frame the filler takes, with what the scoring found
 // and what the binding costs. A record is set only once: a second setting with another member,
 // filler or owner is ignored.

@@ -46,6 +46,25 @@ const JDEWord* HeadWord(const PhraseNode& node)
     return elem != nullptr ? elem->word.get() : nullptr;
 }
 
+// The preposition に takes before ある (有る, 在る): where the thing is, "in" (/usr/local/ にあるファイル
+// "the files in /usr/local/", ディレクトリにファイルがあります "there is a file in the directory"),
+// never where it goes; null under any other verb.
+const char* PlaceOfBeingPreposition(const PhraseNode& node)
+{
+    const PhraseNode* verb = node.parent;
+    if (!IsRealPhrase(verb) || !verb->IsVerb() || verb->data.entry == nullptr || !node.IsNoun())
+        return nullptr;
+    const std::string& stem = verb->data.entry->headword;
+    if (stem != "\x82\xA0" && stem != "\x97\x4C" && stem != "\x8D\xDD")  // あ, 有, 在
+        return nullptr;
+    // A word that names the place itself takes none (どこにありますか "where is it", ここにあります "it is
+    // here").
+    const JDEWord* word = HeadWord(node);
+    if (word != nullptr && (word->text == "where" || word->text == "here" || word->text == "there"))
+        return "";
+    return "in";
+}
+
 // What ScorePattern reads of the node's head, the same for every pattern of one choice: the
 // head's needs are worked out once, when the first pattern with form codes asks for them.
 struct HeadNeeds {
@@ -385,6 +404,11 @@ void CollectParticleWords(const PhraseNode& node, PhraseNode* changeable, const 
         if (const char* time = IsPlainJEMode() && attrCode == 0x103 && code == original ? TimePointPreposition(node)
                                                                                           : nullptr) {
             out.before = time;
+            return finish();
+        }
+        if (const char* place = IsPlainJEMode() && code == 0x103 && code == original ? PlaceOfBeingPreposition(node)
+                                                                                     : nullptr) {
+            out.before = place;
             return finish();
         }
         if (code != original) {

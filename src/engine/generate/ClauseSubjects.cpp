@@ -2,6 +2,7 @@
 // nothing that stands for a subject Japanese leaves out.
 
 #include "analysis/GenPhraseWork.h"
+#include "analysis/KakariScoring.h"
 #include "analysis/PhraseItems.h"
 #include "analysis/PhraseNode.h"
 #include "entry/JDEntry.h"
@@ -100,13 +101,29 @@ std::size_t OwnWords(const PhraseNode* phrase, const JDEWord* (&words)[2]);
 // left out is the object ("the file I created").
 bool HeadNounIsRelativeSubject(const PhraseNode* phrase, const std::vector<std::int32_t>& codes)
 {
-    if (phrase == nullptr || !phrase->IsVerb() || (phrase->data.flags & (0x4 | 0x8)) != 0 ||
-        std::find(codes.begin(), codes.end(), 69) == codes.end())
+    return phrase != nullptr && std::find(codes.begin(), codes.end(), 69) != codes.end() &&
+           HeadNounIsClauseSubject(*phrase);
+}
+
+}  // namespace
+
+bool HeadNounIsClauseSubject(const PhraseNode& clause, bool objectDecides)
+{
+    const PhraseNode* phrase = &clause;
+    if (!phrase->IsVerb() || (phrase->data.flags & (0x4 | 0x8)) != 0)
         return false;
     const PhraseNode* head = phrase->parent;
     if (!IsRealPhrase(head) || !head->IsNounLike() || IsPunctuationPhrase(*head))
         return false;
     if (NamesCircumstance(*head))
+        return false;
+    // A way or a time is what the act needs, never its doer (貢献者になる方法 "the method to become a
+    // contributor", 学習する時間 "time to study").
+    static const char* const kMeans[] = {
+        "\x95\xFB\x96\x40", "\x8E\xE8\x8F\x87", "\x8E\xE8\x92\x69", "\x8E\x64\x95\xFB",  // 方法 手順 手段 仕方
+        "\x82\xE2\x82\xE8\x95\xFB", "\x8E\x9E\x8A\xD4", "\x8B\x40\x89\xEF",              // やり方 時間 機会
+    };
+    if (std::any_of(std::begin(kMeans), std::end(kMeans), [head](const char* word) { return PhraseIsWord(*head, word); }))
         return false;
     const PhraseCandidate* headCandidate = head->GetCurrentCandidate();
     if (headCandidate != nullptr &&
@@ -133,13 +150,22 @@ bool HeadNounIsRelativeSubject(const PhraseNode* phrase, const std::vector<std::
     // itself does or is, "the tool that conforms"; one whose English holds its own object
     // (知り得た情報 "acquire knowledge") is still done to the noun by someone.
     const JDEWord* own[2] = {};
-    if (objectSaid ||
+    if ((objectSaid && objectDecides) ||
         (!objectSlot && OwnWords(phrase, own) == 1 && own[0]->text.find(' ') == std::string::npos))
         return true;
     // Without its object said the noun may be the object, or the verb's frame may lack one
-    // (知り得た秘密情報 "the secret information one came to know"): only a person is taken as subject.
-    return headCandidate != nullptr && headCandidate->features.AnyOf(&SemanticFeature::IsHUM);
+    // (知り得た秘密情報 "the secret information one came to know"): only someone is taken as subject
+    // (作業する人 "the person who works", ファイルを共有するユーザー, regex を使う aptitude). A name
+    // that begins a compound is the doer when the clause says what it does to something (機能を提供する
+    // netfilter モジュール "the netfilter module providing a feature"), else what the compound names
+    // is done to (得た root 権限 "the root privilege you obtained").
+    constexpr std::uint32_t kCompoundLinks = 0x0E;
+    const bool compoundFront = (head->shortMarks & kCompoundLinks) != 0 || head->IsBareNoun();
+    return (headCandidate != nullptr && headCandidate->features.AnyOf(&SemanticFeature::IsHUM)) ||
+           NounNamesSomeone(*head, !compoundFront || objectSaid) || PhraseIsWord(*head, "\x90\x6C");  // 人
 }
+
+namespace {
 
 // Whether a supplied subject is the speaker's "I".
 bool IsSpeakerPronoun(const Node* group)
@@ -281,6 +307,21 @@ bool IsPurposeOrConditionClause(const PhraseNode& clause)
     const BData& data = clause.data;
     return data.FindItem(kNoni) >= 0 || data.FindItem(kConditional) >= 0 || data.FindItem(kTameni) >= 0 ||
            (clause.IsVerb() && data.FindItem(kCaseNi) >= 0 && data.FindItem(kTopicWa) >= 0);
+}
+
+// Whether a verb closed by a comma names what the line's last word does, as a key table or a list of
+// options does (マッチするパッケージを探す、"/" ""/" searches for matching packages"): Japanese sets no
+// attributive verb before its noun with a comma, so the line is a label, never the speaker's act.
+bool IsLabelledActionVerb(const PhraseNode* phrase)
+{
+    constexpr std::int32_t kCommaLink = 0xC01;
+    constexpr std::uint32_t kMarkPast = 0x800;
+    if (!IsRealPhrase(phrase) || !phrase->IsVerb() || phrase->tailCodes[2] != kCommaLink || (phrase->marks & kMarkPast) ||
+        IsPolitePresent(phrase) || IsPassivePredicate(*phrase) || IsPurposeOrConditionClause(*phrase))
+        return false;
+    const PhraseNode* label = phrase->parent;
+    return IsRealPhrase(label) && label->IsNounLike() && label->parent != nullptr &&
+           label->parent->kind == PhraseNode::kRoot && !IsRealPhrase(label->next);
 }
 
 // Whether a verb is joined to the one it leads into by て or by its bare continuative form
@@ -885,8 +926,13 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
                               ? m_levelSlots[static_cast<std::size_t>(above)]
                               : nullptr;
         const Node* governingWord = governing != nullptr ? HeadWordOf(governing) : nullptr;
+        // A passive's agent the generator supplied and then dropped (暗号化したパスワードが使われていました
+        // "the password you encrypted was used") is no speaker who governs.
+        const PhraseNode* governingPredicate = governingWord != nullptr ? governingWord->relatedPhrase : nullptr;
+        const bool droppedAgent = IsRealPhrase(governingPredicate) && governingPredicate->IsPredicate() &&
+                                  IsPassivePredicate(*governingPredicate);
         const bool speakerGoverns = governingWord != nullptr && governingWord->kind == Node::kI &&
-                                    (governingWord->text == "I" || governingWord->text == "we");
+                                    (governingWord->text == "I" || governingWord->text == "we") && !droppedAgent;
         const bool readersClause = (IsClauseOnNoun(*phrase, codes) || (m_level >= 2 && !underClosingMark)) &&
                                    !speakerGoverns && !HasWriterSubject(*phrase) && !IsPatentAnalysis() &&
                                    !settings.subjectOverridesDefault;
@@ -910,7 +956,7 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
         } else if (phrase->TestFeature(17)) {
             result = ChooseSubjectFromContext(m_pronounText.empty() ? "he/she" : m_pronounText.c_str(), true, phrase,
                                               member);
-        } else if (((m_level == 1 && IsListItemVerb(phrase)) || LeadsIntoRequest(phrase)) &&
+        } else if (((m_level == 1 && IsListItemVerb(phrase)) || IsLabelledActionVerb(phrase) || LeadsIntoRequest(phrase)) &&
                    !settings.subjectOverridesDefault) {
             // The imperative's empty subject, as the subject mode "*imperative" makes it.
             result = MakeModeGapSubject(kSubjectModeImperative);

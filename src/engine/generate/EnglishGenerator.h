@@ -77,6 +77,12 @@ bool IsPotentialVerb(const PhraseNode* phrase);
 // Whether a noun names when, where or why something happens (場合, 時, ため, 場所, ...).
 bool NamesCircumstance(const PhraseNode& noun);
 
+// Whether the noun a verb's clause modifies is what the clause leaves unsaid as its subject: "the
+// user who deleted the file" (ファイルを削除したユーザ), "the person who works" (作業する人). Without
+// objectDecides an object the clause says does not decide it alone: the noun may be where the act
+// happens (ファイルを保存するディレクトリ).
+bool HeadNounIsClauseSubject(const PhraseNode& clause, bool objectDecides = true);
+
 // ください after a verb's ないで (使わないでください), which the dictionary reads as a noun: a request
 // the clause generator folds with its verb.
 bool IsNegativeRequestNoun(const PhraseNode& phrase);

@@ -610,7 +610,45 @@ std::int32_t ChooseModifierClauseForm(const PhraseNode& head, const PhraseNode& 
         if (current != nullptr && !current->semantic.IsABS())
             return kRelativeClause;
     }
+    // The noun is who or what does the act (ファイルを所有するユーザー "the user who owns the file",
+    // ただ動作するシステム "a system that just works"), never what it is for.
+    if (HeadNounIsClauseSubject(member, false))
+        return kRelativeClause;
     return kToInfinitive;
+}
+
+// The preposition a clause on a noun leaves at its end when the noun is what that preposition of its
+// verb's English governs (そのデバイスが属するグループ "the group the device belongs to", ユーザが見る
+// ファイル "the file a user looks at"): the clause says its own subject with が and no に phrase, and
+// the one case of its translation that a preposition leads is left empty for the noun. Null for any
+// other clause.
+const char* StrandedPreposition(const PhraseNode& clause)
+{
+    constexpr std::int32_t kPrepositionWord = 78;
+    if (!IsPlainJEMode() || !clause.IsVerb() || clause.data.entry == nullptr)
+        return nullptr;
+    bool subject = false;
+    for (const PhraseNode* child = clause.FirstChild(); IsRealPhrase(child); child = child->next) {
+        if (child->caseCode == PhraseCodes::kCaseNi)
+            return nullptr;
+        subject = subject || child->caseCode == PhraseCodes::kSubjectGa;
+    }
+    const JDTrans* trans = clause.GetSelectedTranslation();
+    const PhraseCandidate* frame = clause.GetCurrentCandidate();
+    if (!subject || trans == nullptr || frame == nullptr)
+        return nullptr;
+    const char* found = nullptr;
+    for (const JDTransElem& element : trans->elems) {
+        if (element.word == nullptr || element.word->epos != kPrepositionWord || element.caseNo < 1 ||
+            static_cast<std::size_t>(element.caseNo) > frame->members.size())
+            continue;
+        if (IsRealPhrase(GetMemberPhrase(frame->members[static_cast<std::size_t>(element.caseNo - 1)])))
+            continue;
+        if (found != nullptr)
+            return nullptr;
+        found = element.word->text.c_str();
+    }
+    return found;
 }
 
 // The relative word opening a clause that modifies a noun when the noun is the clause's subject
@@ -834,6 +872,14 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                     clause->kind = K::kRC;
                     if (IsPlainJEMode())
                         MakeRelativeWord(*phrase, *clauseMember, *dsm, head);
+                }
+                if (const char* preposition = StrandedPreposition(*clauseMember)) {
+                    // It closes the clause's core, after the verb and whatever follows it.
+                    EnglishNode* core = clause->FirstChild();
+                    while (core != nullptr && core->IsReal() && core->kind != K::kSC)
+                        core = core->next;
+                    if (core != nullptr && core->IsReal())
+                        core->AppendChild(new EnglishNode(preposition, K::kP, clauseMember, 0));
                 }
                 if (head != nullptr) {
                     dsm->person = head->person;
