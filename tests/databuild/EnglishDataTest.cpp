@@ -2167,17 +2167,25 @@ TEST_F(EnglishData, ASignSetApartByABlankIsAnOperator)
     ExpectEnglish(rows);
 }
 
-// A limit said after a number (以上, 以下, 未満, 以内) goes before it in English, and the number with it
-// counts the noun after it without a plural ending of its own: 59100 以上のパッケージ is "more than
-// 59,100 packages", not "the package of 59100 not less thans"; 100 以内 not "less than 100s".
+// A limit said after a number counts the noun after it with the number, without a plural ending of
+// its own. 以上 and 以下 take the number in, "or more" and "or less" after it (59100 以上のパッケージ
+// "59,100 or more packages", not "the package of 59100 not less thans"); 未満 and 以内 leave it out,
+// before it (100 以内 "less than 100", not "less than 100s"). A count of people keeps its limit and
+// counts the noun as it does alone (3人以上のユーザ "three or more users").
 TEST_F(EnglishData, ANumberWithItsLimitCountsTheNounAfterIt)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"59100 以上のパッケージ", "More than 59,100 packages"},
-        {"20以上のキーボード", "More than 20 keyboards"},
-        {"100 以下のファイル", "Up to 100 files"},
+        {"59100 以上のパッケージ", "59,100 or more packages"},
+        {"20以上のキーボード", "20 or more keyboards"},
+        {"100 以下のファイル", "100 or fewer files"},
+        {"サイズは10以下です。", "The size is ten or less."},
         {"127 未満の文字", "Less than 127 characters"},
         {"100 以内のファイル", "Less than 100 files"},
+        {"2つ以上のパッケージをインストールします。", "Install two or more packages."},
+        {"3人以上のユーザがいます。", "There are three or more users."},
+        {"ユーザが3人以上います。", "There are three or more users."},
+        {"5人以下の開発者がいます。", "There are five or fewer developers."},
+        {"10分以上かかります。", "You take 10 minutes or more."},
     };
     ExpectEnglish(rows);
 }
@@ -2350,7 +2358,7 @@ TEST_F(EnglishData, ANounWhoseEnglishIsAnAdjectiveStandsBeforeItsNoun)
 // A noun of place (中, 内, 上, 下) or purpose (用) said of the noun before it is a preposition before
 // that noun, in a word of its own translations: ディレクトリの中のファイル "the file in the
 // directory", not "the file of the in of the directory"; one whose word is a preposition (以外
-// "with the exception of") says it there.
+// "other than") says it there.
 TEST_F(EnglishData, APlaceNounIsAPrepositionBeforeTheNounItIsSaidOf)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -2360,12 +2368,29 @@ TEST_F(EnglishData, APlaceNounIsAPrepositionBeforeTheNounItIsSaidOf)
         {"デバイス上のファイルを変更します。", "Change the file on the device."},
         {"ユーザ用のファイルを削除します。", "Delete the file for the user."},
         {"Debian システム用の文書を読みます。", "Read the document for the Debian system."},
-        {"設定ファイル以外のファイルを削除します。", "Delete the file with the exception of the setup file."},
+        {"設定ファイル以外のファイルを削除します。", "Delete a file other than the setup file."},
         // With に or で the noun of place is a preposition before its noun as well.
         {"ファイルをディレクトリ内に置きます。", "Put a file in the directory."},
         {"ファイルをシステム上で削除します。", "Delete a file on the system."},
         {"ユーザ用にファイルを作ります。", "Make a file for the user."},
         {"ファイルを systemd の下で削除します。", "Delete a file under systemd."},
+    };
+    ExpectEnglish(rows);
+}
+
+// 以外 sets the noun before it apart from the rest, "other than" after the thing it is said of
+// (wishlist 以外のバグ "bugs other than wishlist", not "with the exception of wishlist"); after a
+// time or a case with は it excepts the clause's case, "except".
+TEST_F(EnglishData, IgaiSetsTheNounBeforeItApart)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"BTS: wishlist 以外のバグが少ない", "BTS: there are few bugs other than wishlist"},
+        {"設定ファイル以外のインストール済みファイルの削除", "Installation completed file deletion other than the setup file"},
+        {"root 以外のユーザはファイルを削除できません。", "The user other than root cannot delete a file."},
+        {"これ以外の方法はありません。", "There is no method other than this."},
+        {"\"-n\" 以外のどのコマンドオプション使用も避けます。", "You avoid which command option use other than \"-n\"."},
+        {"本当に必要な時以外は apt-pinning の利用は避けなければいけません。",
+         "The use of apt-pinning must really avoid except a needed time."},
     };
     ExpectEnglish(rows);
 }

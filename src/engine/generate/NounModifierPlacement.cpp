@@ -672,9 +672,11 @@ const char* RelationPreposition(const PhraseNode& member, const JDTransElem* ele
             return own != nullptr && own->word != nullptr && own->word->text == text;
         });
     };
-    // A noun whose word is a preposition of its own (以外 "with the exception of", 際 "on the
-    // occasion of") says it as it stands.
+    // A noun whose word is a preposition of its own (以外 "other than", 際 "on the occasion of")
+    // says it as it stands.
     const std::string& word = elem->word->text;
+    if (word == "other than" || word == "except")
+        return word.c_str();
     static constexpr std::array<const char*, 5> kOpenings = {"with ", "on ", "in ", "at ", "instead "};
     if (word.ends_with(" of") && std::any_of(kOpenings.begin(), kOpenings.end(), [&word](const char* opening) {
             return word.starts_with(opening);
