@@ -1155,6 +1155,10 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"バージョンを調べます。", "Examine a version.", "Check a version."},
         {"パッケージを更新します。", "Renew a package.", "Update a package."},
         {"バグは通常迅速に修正されます。", "The bug is amended quickly a normal.", "Bugs are usually fixed quickly."},
+        // The field's adverb says how a thing is usually done, not what the noun after 通常の is.
+        {"通常のユーザが実行できます。", "The normal user can be executed.", "The normal user can be executed."},
+        {"通常のプリンターへのアクセスは lp(1) を使います。", "The access to the normal printer uses lp(1).",
+         "The access to the normal printer uses lp(1)."},
         {"仮想コンソールを使います。", "Use an imagination console.", "Use a virtual console."},
         {"正確なパスを表示します。", "Indicate an accurate pass.", "Display an accurate path."},
         {"パッケージを検索します。", "Look up a package.", "Search a package."},
@@ -2186,6 +2190,17 @@ TEST_F(EnglishData, ANumberWithItsLimitCountsTheNounAfterIt)
         {"ユーザが3人以上います。", "There are three or more users."},
         {"5人以下の開発者がいます。", "There are five or fewer developers."},
         {"10分以上かかります。", "You take 10 minutes or more."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A value or a size exceeds a limit (超える, 越す), not "cross over" it as one crosses a mountain; 越し
+// after a noun is the suffix "across" (ネットワーク越しの "across the network"), not 越す "exceed".
+TEST_F(EnglishData, ALimitIsExceededAndANetworkCrossed)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"サイズは 200MB を超えます。", "The size exceeds 200MB."},
+        {"ネットワーク越しのバックアップ", "Backup across the network"},
     };
     ExpectEnglish(rows);
 }

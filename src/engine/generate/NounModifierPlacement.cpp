@@ -653,9 +653,9 @@ const char* RelationPreposition(const PhraseNode& member, const JDTransElem* ele
         const char* translation;
         const char* preposition;
     };
-    static constexpr std::array<Relation, 9> kRelations = {{
+    static constexpr std::array<Relation, 10> kRelations = {{
         {"on", "on"}, {"in", "in"}, {"under", "under"}, {"inside", "inside"}, {"within", "within"},
-        {"among", "among"}, {"below", "below"}, {"above", "above"}, {"for", "for"},
+        {"among", "among"}, {"below", "below"}, {"above", "above"}, {"across", "across"}, {"for", "for"},
     }};
     if (!IsPlainJEMode() || elem == nullptr || elem->word == nullptr || elem->word->epos != EnglishNode::kN)
         return nullptr;
