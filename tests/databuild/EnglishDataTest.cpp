@@ -2205,6 +2205,17 @@ TEST_F(EnglishData, ALimitIsExceededAndANetworkCrossed)
     ExpectEnglish(rows);
 }
 
+// 以上 opening a sentence with で or により points back at what was said, not at a number.
+TEST_F(EnglishData, IjouOpeningASentencePointsBack)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"以上で、date(1) プログラムは異なるロケール変数で実行されます。",
+         "With the above, the date(1) program is executed in a different locale variable."},
+        {"以上により、ディレクトリーは変更されます。", "As a result, the directory is changed."},
+    };
+    ExpectEnglish(rows);
+}
+
 // つ counts without a word of its own, and つ目 or 番目 after a number is the ordinal: 3 つ目のフィールド
 // is "the third field", not "the field of three eyes", and 1番目 "the first", not "1 joint".
 TEST_F(EnglishData, TsuMeOrBanmeAfterANumberIsTheOrdinal)
@@ -2258,14 +2269,19 @@ TEST_F(EnglishData, ACounterAfterANumberIsNotSaid)
     ExpectEnglish(rows);
 }
 
-// たち and 達 after a noun make it plural, and a demonstrative before a plural noun agrees with it;
-// words the dictionary holds whole (私たち, 友達, 子供たち) keep their own English.
+// たち, 達 and ら after a noun make it plural, and a demonstrative before a plural noun agrees with it;
+// words the dictionary holds whole (私たち, 友達, 子供たち, 彼ら) keep their own English, and ら after
+// another kanji stays the verb's ending (減らします).
 TEST_F(EnglishData, TachiAfterANounMakesItPlural)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"ユーザーたちはこのファイルを使います。", "The users use this file."},
         {"ユーザ達はこのファイルを使います。", "The users use this file."},
         {"開発者達が来ました。", "Developers came."},
+        {"ユーザらはファイルを削除します。", "The users delete a file."},
+        {"開発者らが来ました。", "Developers came."},
+        {"彼らはファイルを削除します。", "They delete a file."},
+        {"帯域を減らします。", "Reduce a band."},
         {"この開発者たちはこのファイルを使います。", "These developers use this file."},
         {"このファイルを全て削除します。", "Delete all these files."},
         {"私たちはこのファイルを使います。", "We use this file."},
