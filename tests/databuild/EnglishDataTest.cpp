@@ -3297,7 +3297,8 @@ TEST_F(EnglishData, QuotedTextInALongSentenceComesOutOnceAndWhole)
     }
 }
 
-// Set phrases read as one: ごとに after a noun is "every" with the noun bare (not "one by one"), を通じて
+// Set phrases read as one: ごとに after a noun is "every" with the noun bare (not "one by one"), and
+// "for" after a noun 各 counts (not "every each"), ごとの "for each" (not "go"), を通じて
 // "through" (not an adverb apart from its noun), いずれにせよ "in any case" (not "where granted that"),
 // さん after a name is left out and さんによる is "by" (not "you do Ian"), どれだけ "how much", どちらも
 // "both" before the verb (not on the next noun), お分かりのように "as you can see".
@@ -3307,6 +3308,9 @@ TEST_F(EnglishData, SetPhrasesAreReadAsOne)
         {"1時間ごとにバックアップを取ります。", "Take a backup every hour."},
         {"diff(1) は1行ごとにファイルを比較します。", "diff(1) compares a file every line."},
         {"ユーザーごとに異なる設定ファイルを使います。", "Use a different setup file every user."},
+        {"各置換毎に確認をします。", "Do a confirmation for each replacement."},
+        {"各パッケージごとのライセンスを調査します。", "Investigate the license for each package."},
+        {"ファイルシステムごとのオプションを使います。", "Use the option for each file system."},
         {"ssh を通してポートに接続します。", "You connect through ssh to a port."},
         {"いずれにせよ、解決機構を初期化する情報を含んでいます。",
          "In any case, you contain information to initialize a settlement mechanism."},
