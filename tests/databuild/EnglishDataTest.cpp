@@ -1202,6 +1202,10 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"バージョンを調べます。", "Examine a version.", "Check a version."},
         {"パッケージを更新します。", "Renew a package.", "Update a package."},
         {"バグは通常迅速に修正されます。", "The bug is amended quickly a normal.", "Bugs are usually fixed quickly."},
+        // The field's adverb says how a thing is usually done, not what the noun after 通常の is.
+        {"通常のユーザが実行できます。", "The normal user can be executed.", "The normal user can be executed."},
+        {"通常のプリンターへのアクセスは lp(1) を使います。", "The access to the normal printer uses lp(1).",
+         "The access to the normal printer uses lp(1)."},
         {"仮想コンソールを使います。", "Use an imagination console.", "Use a virtual console."},
         {"正確なパスを表示します。", "Indicate an accurate pass.", "Display an accurate path."},
         {"パッケージを検索します。", "Look up a package.", "Search a package."},
@@ -2323,17 +2327,47 @@ TEST_F(EnglishData, ASignSetApartByABlankIsAnOperator)
     ExpectEnglish(rows);
 }
 
-// A limit said after a number (以上, 以下, 未満, 以内) goes before it in English, and the number with it
-// counts the noun after it without a plural ending of its own: 59100 以上のパッケージ is "more than
-// 59,100 packages", not "the package of 59100 not less thans"; 100 以内 not "less than 100s".
+// A limit said after a number counts the noun after it with the number, without a plural ending of
+// its own. 以上 and 以下 take the number in, "or more" and "or less" after it (59100 以上のパッケージ
+// "59,100 or more packages", not "the package of 59100 not less thans"); 未満 and 以内 leave it out,
+// before it (100 以内 "less than 100", not "less than 100s"). A count of people keeps its limit and
+// counts the noun as it does alone (3人以上のユーザ "three or more users").
 TEST_F(EnglishData, ANumberWithItsLimitCountsTheNounAfterIt)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"59100 以上のパッケージ", "More than 59,100 packages"},
-        {"20以上のキーボード", "More than 20 keyboards"},
-        {"100 以下のファイル", "Up to 100 files"},
+        {"59100 以上のパッケージ", "59,100 or more packages"},
+        {"20以上のキーボード", "20 or more keyboards"},
+        {"100 以下のファイル", "100 or fewer files"},
+        {"サイズは10以下です。", "The size is ten or less."},
         {"127 未満の文字", "Less than 127 characters"},
         {"100 以内のファイル", "Less than 100 files"},
+        {"2つ以上のパッケージをインストールします。", "Install two or more packages."},
+        {"3人以上のユーザがいます。", "There are three or more users."},
+        {"ユーザが3人以上います。", "There are three or more users."},
+        {"5人以下の開発者がいます。", "There are five or fewer developers."},
+        {"10分以上かかります。", "You take 10 minutes or more."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A value or a size exceeds a limit (超える, 越す), not "cross over" it as one crosses a mountain; 越し
+// after a noun is the suffix "across" (ネットワーク越しの "across the network"), not 越す "exceed".
+TEST_F(EnglishData, ALimitIsExceededAndANetworkCrossed)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"サイズは 200MB を超えます。", "The size exceeds 200MB."},
+        {"ネットワーク越しのバックアップ", "Backup across the network"},
+    };
+    ExpectEnglish(rows);
+}
+
+// 以上 opening a sentence with で or により points back at what was said, not at a number.
+TEST_F(EnglishData, IjouOpeningASentencePointsBack)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"以上で、date(1) プログラムは異なるロケール変数で実行されます。",
+         "With the above, the date(1) program is executed in a different locale variable."},
+        {"以上により、ディレクトリーは変更されます。", "As a result, the directory is changed."},
     };
     ExpectEnglish(rows);
 }
@@ -2391,14 +2425,19 @@ TEST_F(EnglishData, ACounterAfterANumberIsNotSaid)
     ExpectEnglish(rows);
 }
 
-// たち and 達 after a noun make it plural, and a demonstrative before a plural noun agrees with it;
-// words the dictionary holds whole (私たち, 友達, 子供たち) keep their own English.
+// たち, 達 and ら after a noun make it plural, and a demonstrative before a plural noun agrees with it;
+// words the dictionary holds whole (私たち, 友達, 子供たち, 彼ら) keep their own English, and ら after
+// another kanji stays the verb's ending (減らします).
 TEST_F(EnglishData, TachiAfterANounMakesItPlural)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"ユーザーたちはこのファイルを使います。", "The users use this file."},
         {"ユーザ達はこのファイルを使います。", "The users use this file."},
         {"開発者達が来ました。", "Developers came."},
+        {"ユーザらはファイルを削除します。", "The users delete a file."},
+        {"開発者らが来ました。", "Developers came."},
+        {"彼らはファイルを削除します。", "They delete a file."},
+        {"帯域を減らします。", "Reduce a band."},
         {"この開発者たちはこのファイルを使います。", "These developers use this file."},
         {"このファイルを全て削除します。", "Delete all these files."},
         {"私たちはこのファイルを使います。", "We use this file."},
@@ -2523,6 +2562,23 @@ TEST_F(EnglishData, APlaceNounIsAPrepositionBeforeTheNounItIsSaidOf)
         {"ファイルをシステム上で削除します。", "Delete a file on the system."},
         {"ユーザ用にファイルを作ります。", "Make a file for the user."},
         {"ファイルを systemd の下で削除します。", "Delete a file under systemd."},
+    };
+    ExpectEnglish(rows);
+}
+
+// 以外 sets the noun before it apart from the rest, "other than" after the thing it is said of
+// (wishlist 以外のバグ "bugs other than wishlist", not "with the exception of wishlist"); after a
+// time or a case with は it excepts the clause's case, "except".
+TEST_F(EnglishData, IgaiSetsTheNounBeforeItApart)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"BTS: wishlist 以外のバグが少ない", "BTS: there are few bugs other than wishlist"},
+        {"設定ファイル以外のインストール済みファイルの削除", "Installation completed file deletion other than the setup file"},
+        {"root 以外のユーザはファイルを削除できません。", "The user other than root cannot delete a file."},
+        {"これ以外の方法はありません。", "There is no method other than this."},
+        {"\"-n\" 以外のどのコマンドオプション使用も避けます。", "You avoid which command option use other than \"-n\"."},
+        {"本当に必要な時以外は apt-pinning の利用は避けなければいけません。",
+         "The use of apt-pinning must really avoid except a needed time."},
     };
     ExpectEnglish(rows);
 }
@@ -3401,7 +3457,8 @@ TEST_F(EnglishData, QuotedTextInALongSentenceComesOutOnceAndWhole)
     }
 }
 
-// Set phrases read as one: ごとに after a noun is "every" with the noun bare (not "one by one"), を通じて
+// Set phrases read as one: ごとに after a noun is "every" with the noun bare (not "one by one"), and
+// "for" after a noun 各 counts (not "every each"), ごとの "for each" (not "go"), を通じて
 // "through" (not an adverb apart from its noun), いずれにせよ "in any case" (not "where granted that"),
 // さん after a name is left out and さんによる is "by" (not "you do Ian"), どれだけ "how much", どちらも
 // "both" before the verb (not on the next noun), お分かりのように "as you can see".
@@ -3411,6 +3468,9 @@ TEST_F(EnglishData, SetPhrasesAreReadAsOne)
         {"1時間ごとにバックアップを取ります。", "Take a backup every hour."},
         {"diff(1) は1行ごとにファイルを比較します。", "diff(1) compares a file every line."},
         {"ユーザーごとに異なる設定ファイルを使います。", "Use a different setup file every user."},
+        {"各置換毎に確認をします。", "Do a confirmation for each replacement."},
+        {"各パッケージごとのライセンスを調査します。", "Investigate the license for each package."},
+        {"ファイルシステムごとのオプションを使います。", "Use the option for each file system."},
         {"ssh を通してポートに接続します。", "You connect through ssh to a port."},
         {"いずれにせよ、解決機構を初期化する情報を含んでいます。",
          "In any case, you contain information to initialize a settlement mechanism."},

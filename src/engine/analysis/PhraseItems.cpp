@@ -88,7 +88,8 @@ void CheckQuoteTo(PhraseNode& node)
 bool IsPluralSuffix(const BDataItem& item)
 {
     return item.entry != nullptr &&
-           (item.entry->headword == "\x82\xBD\x82\xBF" || item.entry->headword == "\x92\x42");  // たち, 達
+           (item.entry->headword == "\x82\xBD\x82\xBF" || item.entry->headword == "\x92\x42" ||
+            item.entry->headword == "\x82\xE7");  // たち, 達, ら
 }
 
 void RewriteAmbiguousParticles(PhraseNode& node)

@@ -88,6 +88,14 @@ bool IsCountingAdverb(const PhraseNode& node)
            word == "\x88\xEA\x90\xD8";  // 多く, 数多く, たくさん, 沢山, 一切
 }
 
+// An adverb that with の modifies a noun as an adjective does: one of quantity, or 通常 "normal".
+bool IsAdverbWithNo(const PhraseNode& node)
+{
+    return IsCountingAdverb(node) ||
+           (node.IsAdverb() && node.data.entry != nullptr && !node.data.items.empty() &&
+            node.data.entry->headword == "\x92\xCA\x8F\xED");  // 通常
+}
+
 // この, その, あの, どの: the demonstratives that stand before a noun.
 bool IsDemonstrative(const PhraseNode& node)
 {
@@ -869,13 +877,15 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
         if (child == head->FirstChild() && !IsComma(*child) && !child->IsClassGroup40())
             cost -= 4;
         // An adverb of quantity with の (多くの, 一切の) counts the noun right after it: on the
-        // predicate past that noun it would count the act ("many remove a file").
-        if (!member && head->IsPredicate() && IsCountingAdverb(*child) && child->data.items.back().code == 0x901 &&
+        // predicate past that noun it would count the act ("many remove a file"). 通常の says what
+        // the noun is, "normal": the computing field's adverb "usually", cheaper than the noun as a
+        // word of the field, said it of the act ("users usually use").
+        if (!member && head->IsPredicate() && IsAdverbWithNo(*child) && child->data.items.back().code == 0x901 &&
             child->index + 1 < m_phraseCount) {
             const PhraseNode* following = CurrentNode(child->index + 1);
             if (IsRealPhrase(following) && following != head && following->IsNounLike() &&
                 following->data.start == child->data.end)
-                cost += 30;
+                cost += IsCountingAdverb(*child) ? 30 : 100;
         }
     }
     // Adjective heads by the dependent's case particle.

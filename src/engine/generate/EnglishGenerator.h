@@ -221,8 +221,8 @@ public:
     // A DMP holding the possessive form of the phrase's pronoun; head "one" gives way to it.
     EnglishNode* BuildPossessivePronoun(PhraseNode* phrase, const JDTransElem* element, EnglishNode* head);
     // A PP of preposition and the noun group of the one member of member, a noun of place or
-    // purpose (ディレクトリの中 "inside the directory", ユーザ用 "for the user", 以外 "with the
-    // exception of"), which says itself through the preposition.
+    // purpose (ディレクトリの中 "inside the directory", ユーザ用 "for the user", 以外 "other
+    // than"), which says itself through the preposition.
     EnglishNode* BuildPlacePhrase(PhraseNode* member, const char* preposition);
     // A PARAP holding the member's noun group and "and".
     EnglishNode* BuildCoordination(PhraseNode* member, PhraseNode* phrase, std::int32_t role);

@@ -691,9 +691,9 @@ const char* RelationPreposition(const PhraseNode& member, const JDTransElem* ele
         const char* translation;
         const char* preposition;
     };
-    static constexpr std::array<Relation, 9> kRelations = {{
+    static constexpr std::array<Relation, 10> kRelations = {{
         {"on", "on"}, {"in", "in"}, {"under", "under"}, {"inside", "inside"}, {"within", "within"},
-        {"among", "among"}, {"below", "below"}, {"above", "above"}, {"for", "for"},
+        {"among", "among"}, {"below", "below"}, {"above", "above"}, {"across", "across"}, {"for", "for"},
     }};
     if (!IsPlainJEMode() || elem == nullptr || elem->word == nullptr || elem->word->epos != EnglishNode::kN)
         return nullptr;
@@ -710,9 +710,11 @@ const char* RelationPreposition(const PhraseNode& member, const JDTransElem* ele
             return own != nullptr && own->word != nullptr && own->word->text == text;
         });
     };
-    // A noun whose word is a preposition of its own (以外 "with the exception of", 際 "on the
-    // occasion of") says it as it stands.
+    // A noun whose word is a preposition of its own (以外 "other than", 際 "on the occasion of")
+    // says it as it stands.
     const std::string& word = elem->word->text;
+    if (word == "other than" || word == "except")
+        return word.c_str();
     static constexpr std::array<const char*, 5> kOpenings = {"with ", "on ", "in ", "at ", "instead "};
     if (word.ends_with(" of") && std::any_of(kOpenings.begin(), kOpenings.end(), [&word](const char* opening) {
             return word.starts_with(opening);

@@ -102,6 +102,11 @@ EnglishNode* BuildNounModifier(EnglishGenerator& generator, PhraseNode* phrase, 
         group->SetNumber(number);
         codes.push_back(number == 1 ? 24 : 25);
     }
+    // A limit that counts the things named after it says so of things counted (100 以下のファイル
+    // "100 or fewer files"); "or less" stays with an amount.
+    if (number == 2 && IsPlainJEMode())
+        if (EnglishNode* last = LastWord(group); last != nullptr && last->text.ends_with(" or less"))
+            last->text.replace(last->text.size() - 4, 4, "fewer");
     const bool marked = (phrase->shortMarks & 0x0E) != 0;
     bool ofAttached = false;
     if (phrase->TestFeature(10) && phrase->headPos.trans == 1) {
@@ -294,7 +299,14 @@ std::string CountOfPeople(const PhraseNode& member, const JDTransElem* elem)
 {
     if (elem == nullptr || elem->word == nullptr || member.data.entry == nullptr)
         return {};
-    const std::string& headword = member.data.entry->headword;
+    std::string headword = member.data.entry->headword;
+    // A limit after the count stays with it, people being counted (3人以上のユーザ "three or more
+    // users", 5人以下 "five or fewer").
+    for (const char* limit : {"\x88\xC8\x8F\xE3", "\x88\xC8\x89\xBA"})  // 以上 以下
+        if (SJISEndsWith(headword, limit)) {
+            headword.resize(headword.size() - 4);
+            break;
+        }
     if (!SJISEndsWith(headword, "\x90\x6C") && !SJISEndsWith(headword, "\x96\xBC"))  // 人, 名
         return {};
     static const std::string kNumerals = "0123456789"
@@ -318,8 +330,14 @@ std::string CountOfPeople(const PhraseNode& member, const JDTransElem* elem)
         at += width;
     }
     const std::string& text = elem->word->text;
-    for (const std::string_view people : {std::string_view(" people"), std::string_view(" persons"), std::string_view(" person")})
+    for (const std::string_view people : {std::string_view(" people"), std::string_view(" persons"), std::string_view(" person")}) {
         if (text.size() > people.size() && text.ends_with(people))
             return text.substr(0, text.size() - people.size());
+        for (const std::string_view limit : {std::string_view(" or more"), std::string_view(" or less")}) {
+            const std::size_t size = people.size() + limit.size();
+            if (text.size() > size && text.ends_with(limit) && text.compare(text.size() - size, people.size(), people) == 0)
+                return text.substr(0, text.size() - size) + (limit == " or more" ? " or more" : " or fewer");
+        }
+    }
     return {};
 }

@@ -48,8 +48,8 @@ void MoreMakesComparative(EnglishNode* adjective);
 
 // The preposition a noun of place or purpose is said as before the one noun it is said of
 // (システム上の "on the system", ディレクトリ中に "in the directory", ユーザ用の "for the user"), from
-// elem, the word element of member; a noun whose word is a preposition of its own (以外 "with the
-// exception of") gives that word. Null for any other phrase and outside the plain
+// elem, the word element of member; a noun whose word is a preposition of its own (以外 "other
+// than") gives that word. Null for any other phrase and outside the plain
 // Japanese-to-English mode.
 const char* RelationPreposition(const PhraseNode& member, const JDTransElem* elem);
 

@@ -409,9 +409,10 @@ const ExprLexRow kLexiconAfterEras[] = {
     {"\x82\xBD\x82\xE7\x82\xB8", 12041, 0, {'p', 0, 0, 0}, "less than"},  // たらず
     {"\x82\xBB\x82\xB1\x82\xBB\x82\xB1", 12041, 0, {'p', 0, 0, 0}, "approximately"},  // そこそこ
     {"\x88\xC8\x93\xE0", 12041, 0, {'p', 0, 0, 0}, "less than"},  // 以内
-    // The limits of a number said after it: 59100 以上 "more than 59100", 127 未満 "less than 127".
-    {"\x88\xC8\x8F\xE3", 12041, 0, {'p', 0, 0, 0}, "more than"},  // 以上
-    {"\x88\xC8\x89\xBA", 12041, 0, {'p', 0, 0, 0}, "up to"},  // 以下
+    // The limits of a number: 以上 and 以下 take the number itself in, said after it (3 以上 "3 or
+    // more", 10 以下 "10 or less"); 未満 leaves it out, said before it (127 未満 "less than 127").
+    {"\x88\xC8\x8F\xE3", 12041, 0, {'n', 0, 0, 0}, "or more"},  // 以上
+    {"\x88\xC8\x89\xBA", 12041, 0, {'n', 0, 0, 0}, "or less"},  // 以下
     {"\x96\xA2\x96\x9E", 12041, 0, {'p', 0, 0, 0}, "less than"},  // 未満
     {"\x8B\xAD", 12041, 0, {'p', 0, 0, 0}, "a little over"},  // 強
     {"\x82\xA0\x82\xDC\x82\xE8", 12041, 0, {'p', 0, 0, 0}, "more than"},  // あまり
