@@ -1263,7 +1263,6 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
             placement.articleFlags = NounArticles::kNoArticle;
         }
     }
-    if (getenv("DBGQ") && head) { fprintf(stderr, "GRP head=%s\n", head->text.c_str()); for (EnglishNode* c = group->FirstChild(); c; c = c->next) fprintf(stderr, "  child kind=%d real=%d text=%s first=%s\n", c->kind, c->IsReal(), c->text.c_str(), c->FirstChild() ? c->FirstChild()->text.c_str() : "-"); }
     // "many" said of these or those things (それらの多く) counts them: "many of those", and the
     // verb agrees with them, as with a noun ("many of the packages").
     if (IsPlainJEMode() && head != nullptr && head->kind == K::kN && head->text == "many" && head->GetParent() == group) {
