@@ -565,7 +565,7 @@ struct PhraseNode {
 private:
     static std::unique_ptr<JDEntry> Copy(const JDEntry* entry)
     {
-        return entry != nullptr ? std::make_unique<JDEntry>(*entry) : nullptr;
+        return entry != nullptr ? std::unique_ptr<JDEntry>(JDEntry::ShareEntry(*entry)) : nullptr;
     }
     void MakeSentinels();
     void UnlinkChildren();
