@@ -1,33 +1,12 @@
 #include "generate/EnglishNode.h"
 
 #include "analysis/PhraseNode.h"
-#include "base/FreeBlockCache.h"
 #include "entry/JDEntry.h"
 
 #include <algorithm>
 #include <limits>
 #include <memory>
 #include <stdexcept>
-
-namespace {
-
-// A long sentence's English holds some thousand nodes with their sentinels.
-using NodeBlocks = FreeBlockCache<sizeof(EnglishNode), 4096>;
-
-}  // namespace
-
-void* EnglishNode::operator new(std::size_t size)
-{
-    return size == sizeof(EnglishNode) ? NodeBlocks::Take() : ::operator new(size);
-}
-
-void EnglishNode::operator delete(void* block, std::size_t size) noexcept
-{
-    if (size == sizeof(EnglishNode))
-        NodeBlocks::Give(block);
-    else
-        ::operator delete(block);
-}
 
 EnglishNode::EnglishNode(int nodeKind)
 {

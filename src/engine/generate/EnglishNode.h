@@ -49,12 +49,6 @@ struct EnglishNode {
     EnglishNode(const EnglishNode&) = delete;
     EnglishNode& operator=(const EnglishNode&) = delete;
 
-    // Generation makes and frees nodes, each with its two sentinels, by the hundred in a sentence,
-    // in bursts that the general allocator's small caches do not hold: their storage comes from the
-    // blocks that earlier nodes of the thread gave back (FreeBlockCache).
-    static void* operator new(std::size_t size);
-    static void operator delete(void* block, std::size_t size) noexcept;
-
     // Back to a just-made node of kind k: every link and field cleared; the child list made anew
     // unless k is -3. The previous children are not freed (Clear does that).
     void Init(int k);
