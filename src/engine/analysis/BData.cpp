@@ -227,9 +227,9 @@ BData& BData::CopyFrom(const BData& source)
     if (&source == this)
         return *this;
     CopyFields(source);
-    entry = JDEntry::CloneChain(source.entry);
+    entry = JDEntry::ShareChain(source.entry);
     for (std::size_t i = 0; i < items.size(); ++i)
-        items[i].entry = JDEntry::CloneChain(source.items[i].entry);
+        items[i].entry = JDEntry::ShareChain(source.items[i].entry);
     return *this;
 }
 

@@ -146,7 +146,9 @@ struct BData {
     // Makes this node a copy of source without entries: own entries released, links and subResult
     // cleared, fields copied (not symbolForms), items copied with null entries, payload cloned.
     void CopyFields(const BData& source);
-    // CopyFields, then clones of source's head and item entry chains.
+    // CopyFields, then clones of source's head and item entry chains. The clones share the patterns
+    // of the entries they copy until one side changes them (JDEntry::ShareChain): the search copies
+    // nodes by the ten thousand and seldom changes what it copies.
     BData& CopyFrom(const BData& source);
     // Extends this node over other, which follows it: takes other's end and copies of its items; a
     // single placeholder item (flag 0x800) is dropped first and the flag cleared.

@@ -294,9 +294,13 @@ void MergeNodeItemEntries(PhraseNode& phrase, const BData& node)
             continue;
         std::unique_ptr<JDEntry> merged = JDEntry::MergeChain(*item.entry);
         const std::int32_t cls = item.code & 0xF00;
-        if ((item.code & 0xF000) == 0 && (cls == 0x500 || cls == 0x600 || cls == 0x700))
+        // The merged patterns may be shared with the item's entry: only a pattern that is marked
+        // asks for patterns of the merged entry's own.
+        const auto marked = [](const JDPattern& pattern) { return HasCode(pattern.rinfo, 49); };
+        if ((item.code & 0xF000) == 0 && (cls == 0x500 || cls == 0x600 || cls == 0x700) &&
+            std::any_of(std::as_const(merged->patterns).begin(), std::as_const(merged->patterns).end(), marked))
             for (JDPattern& pattern : merged->patterns) {
-                if (!HasCode(pattern.rinfo, 49))
+                if (!marked(pattern))
                     continue;
                 for (std::uint32_t t = 0; t < pattern.transCount; ++t)
                     for (JDTransElem& elem : pattern.GetTrans(t)->elems)

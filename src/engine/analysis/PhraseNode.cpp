@@ -2,6 +2,7 @@
 
 #include "analysis/BuiltinEntries.h"
 #include "analysis/PhraseAttributes.h"
+#include "base/FreeBlockCache.h"
 #include "text/SJISText.h"
 
 #include <algorithm>
@@ -19,6 +20,9 @@ bool PatternHas(const JDPattern& pattern, std::int32_t value)
 {
     return std::find(pattern.rinfo.begin(), pattern.rinfo.end(), value) != pattern.rinfo.end();
 }
+
+// A long sentence's search holds some thousand phrases with their sentinels and kept structures.
+using PhraseBlocks = FreeBlockCache<sizeof(PhraseNode), 4096>;
 
 }  // namespace
 
@@ -115,6 +119,19 @@ bool PhraseCandidate::PatternHas(std::int32_t value) const
 }
 
 // ---- construction ------------------------------------------------------------------------------
+
+void* PhraseNode::operator new(std::size_t size)
+{
+    return size == sizeof(PhraseNode) ? PhraseBlocks::Take() : ::operator new(size);
+}
+
+void PhraseNode::operator delete(void* block, std::size_t size) noexcept
+{
+    if (size == sizeof(PhraseNode))
+        PhraseBlocks::Give(block);
+    else
+        ::operator delete(block);
+}
 
 PhraseNode::PhraseNode()
 {

@@ -141,6 +141,13 @@ struct PhraseNode {
     PhraseNode(const PhraseNode&) = delete;
     PhraseNode& operator=(const PhraseNode&) = delete;
 
+    // The analyzer makes and frees phrases, three blocks each with their sentinels, by the ten
+    // thousand in a sentence, and a phrase is too large for the general allocator's small caches:
+    // their storage comes from the blocks that earlier phrases of the thread gave back
+    // (FreeBlockCache).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+
     PhraseNode* parent = nullptr;
     PhraseNode* prev = nullptr;
     PhraseNode* next = nullptr;
@@ -565,7 +572,7 @@ struct PhraseNode {
 private:
     static std::unique_ptr<JDEntry> Copy(const JDEntry* entry)
     {
-        return entry != nullptr ? std::make_unique<JDEntry>(*entry) : nullptr;
+        return entry != nullptr ? std::unique_ptr<JDEntry>(JDEntry::ShareEntry(*entry)) : nullptr;
     }
     void MakeSentinels();
     void UnlinkChildren();

@@ -713,6 +713,13 @@ std::unique_ptr<JDEntry> JDEntry::MergeChain(const JDEntry& head)
 {
     auto merged = std::make_unique<JDEntry>();
     merged->CopyFields(head);
+    // A lone entry whose patterns carry its origin already merges into the same patterns: the copy
+    // shares them until one side changes them.
+    if (head.next == nullptr && std::all_of(head.patterns.begin(), head.patterns.end(),
+                                            [&](const JDPattern& p) { return p.origin == head.origin; })) {
+        merged->patterns.Share(head.patterns);
+        return merged;
+    }
     std::vector<JDOrigin> origins;
     std::size_t total = 0;
     for (const JDEntry* e = &head; e; e = e->next) {

@@ -10,7 +10,9 @@
 
 EnglishNode::EnglishNode(int nodeKind)
 {
-    attrCodes.reserve(5);
+    // A sentinel carries no codes.
+    if (nodeKind != kSentinel)
+        attrCodes.reserve(5);
     Init(nodeKind);
 }
 
