@@ -652,7 +652,7 @@ TEST_F(EnglishData, ATopicBeforeAClauseWithACommaIsItsSubjectWhenTheVerbAfterHas
 {
     const std::pair<const char*, const char*> rows[] = {
         {"多くのコマンドはユーザー特定の設定をホームディレクトリーに保存し、その内容でコマンドの挙動が変わります。",
-         "Many commands preserve the establishment of the user specific to a home-directory and the behavior of the command "
+         "Many commands preserve the setting of the user specific to a home-directory and the behavior of the command "
          "changes in the contents."},
         {"これによりアーカイブ情報のローカルコピーは更新され、フルスクリーンのパッケージリストがメニュー付きで表示されます。",
          "The herewith archive information local copy is renewed, the package list of the full screen is indicated with a "
@@ -718,7 +718,7 @@ TEST_F(EnglishData, ANounWithDeAndACommaAfterATopicIsTheCopulaJoinedByAnd)
         {"シェルスクリプトは実行ビットがセットされたテキストファイルで、以下に示すフォーマットのコマンドを含んでいます。",
          "The shell-script is the text file an execution bit was set, and contains the command of the following format."},
         {"このファイルは設定の文字列で、多くのコマンドを使います。",
-         "This file is the character string of the establishment, and uses many commands."},
+         "This file is the character string of the setting, and uses many commands."},
         {"この initrd イメージはルートファイルシステムイメージで、そのサポートは使われるブートローダーによります。",
          "This initrd image is a route file system image, and the support is due to to a used boot loader."},
         {"不安定版はすべて最新のソフトウェアで、バグは迅速に修正されます。",
@@ -775,7 +775,7 @@ TEST_F(EnglishData, ANounThatDoesTheActOfItsClauseIsItsSubject)
         {"通常デスクトップで作業する人は最新のパッケージを好みます。",
          "The person that usually works in a desktop likes the latest package."},
         {"ソースにアクセスしない aptitude を使います。", "Use aptitude that does not access to a source."},
-        {"sudo をつかって得た root 権限を用います。", "Use the root power you obtained using sudo."},
+        {"sudo をつかって得た root 権限を用います。", "Use the root privilege you obtained using sudo."},
         {"貢献者になる方法を読みます。", "Read a method to become a contributor."},
     };
     ExpectEnglish(rows);
@@ -1001,7 +1001,7 @@ TEST_F(EnglishData, NoYounaAfterANounIsLike)
 TEST_F(EnglishData, YouniIsSoThatEnsureOrComeTo)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"ファイルを削除しないように設定します。", "You establish so that you do not delete a file."},
+        {"ファイルを削除しないように設定します。", "You set not to delete a file."},
         {"ファイルを保存するようにします。", "You ensure that you preserve a file."},
         {"ファイルを保存できるようにします。", "You ensure that you can preserve a file."},
         {"ファイルを保存するようにしてください。", "Please ensure that you preserve a file."},
@@ -1183,7 +1183,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"追加の注意をいくらか示します。", "We some show the caution of the addition.", "We some show the addition note."},
         {"Java プラグインに対応しているウェブブラウザがあります。", "There is a web browser corresponding to the Java plug-in.",
          "There is a web browser supporting to the Java plug-in."},
-        {"設定されています。", "It is established.", "It is configured."},
+        {"設定されています。", "It is set.", "It is configured."},
         {"依存関係を確認する。", "Confirm a dependence.", "Check a dependency."},
         {"ファイルを作成する。", "Draw up a file.", "Create a file."},
         {"ユーザーを認証する。", "Certify a user.", "Authenticate a user."},
@@ -1381,7 +1381,7 @@ TEST_F(EnglishData, ATechnicalTextsWordsTakeTheSenseItMeans)
         {"ディストリビューションを特徴づけるもの", "What characterizes a distribution"},
         {"パッケージを減らします。", "Reduce a package."},
         {"時間の節約になります。", "It becomes the saving of the time."},
-        {"設定の要点を記します。", "We write down the establishment main point."},
+        {"設定の要点を記します。", "We write down the setting main point."},
         {"パスワードが変更された日", "The day a password was changed"},
         {"Debian にバグを見つけた場合は指示を読んでください。",
          "If you find a bug to Debian, please read an indication."},
@@ -1393,8 +1393,9 @@ TEST_F(EnglishData, ATechnicalTextsWordsTakeTheSenseItMeans)
 }
 
 // A manual considers what to do rather than thinks it, and a thing to be what a noun and と say; its
-// steps work rather than go smoothly, and a program sends a notification, not a notice. In the
-// computing field a release contains its packages, a tool for one task is specialized, what is given
+// steps work rather than go smoothly, and a program sends a notification, not a notice; what it keeps
+// is a setting, and what one needs to change it authority. In the computing field that is an
+// administrator's privilege, a release contains its packages, a tool for one task is specialized, what is given
 // a value with と is set to it while a thing without one is still configured, and a file is
 // obtained, also with できる, its getting a retrieval.
 TEST_F(EnglishData, AManualsVerbsAndToolsTakeTheSenseItMeans)
@@ -1406,6 +1407,8 @@ TEST_F(EnglishData, AManualsVerbsAndToolsTakeTheSenseItMeans)
         {"コンパイルがうまくいかないかもしれません。", "A compile may not work."},
         {"ダウングレードすることがうまくいくかもしれません。", "Doing a down grade may work."},
         {"警告の通知の仕方を変えます。", "Change the way of the warning notification."},
+        {"この設定は保存されます。", "This setting is preserved."},
+        {"管理者の権限が必要です。", "The manager authority is needed."},
     };
     ExpectEnglish(plain);
     ASSERT_EQ(UseFieldDictionary("comp"), 0);
@@ -1417,6 +1420,7 @@ TEST_F(EnglishData, AManualsVerbsAndToolsTakeTheSenseItMeans)
         {"エントリーを \"yes\" と設定します。", "Set an entry to \"yes\"."},
         {"変数の値を 2 と設定します。", "Set the value of the variable to 2."},
         {"ネットワークを設定します。", "Configure a network."},
+        {"管理者の権限が必要です。", "The administrator privilege is needed."},
         {"必要な部分だけを取得できます。", "You can obtain only a needed part."},
         {"Debian の取得について説明します。", "We explain about the retrieval of Debian."},
     };
@@ -1700,8 +1704,8 @@ TEST_F(EnglishData, TheLawFieldChoosesAContractsFunctionWords)
         {"しきい値は5日とする。", "The threshold is five days.", "The threshold shall be five days."},
         {"彼は本を読んではならない。", "He must not read a book.", "He shall not read a book."},
         {"ファイルを削除してはなりません。", "Do not delete a file.", "Do not delete a file."},
-        {"この設定に関して質問があります。", "There is a question about this establishment.",
-         "There is a question in connection with this establishment."},
+        {"この設定に関して質問があります。", "There is a question about this setting.",
+         "There is a question in connection with this setting."},
         {"バグに関する質問を送ってください。", "Please send the question about the bug.",
          "Please send the question concerning the bug."},
     };
@@ -1921,7 +1925,7 @@ TEST_F(EnglishData, AHeadingEndingInASuruNounAfterItsObjectIsAnImperative)
 TEST_F(EnglishData, ALabelBeforeAColonOpensTheLineAsItIsWritten)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"ncurses: 環境変数を設定します。", "ncurses: establishes an environment variable."},
+        {"ncurses: 環境変数を設定します。", "ncurses: sets an environment variable."},
         {"lvs(8): 論理ボリュームの情報を報告します", "lvs(8): reports the information of the logic volume"},
         {"armel: リトルエンディアン ARM マシン", "armel: little-endian ARM machine"},
         {"注意: このファイルを削除しないでください。", "Caution: please do not delete this file."},
@@ -2700,7 +2704,7 @@ TEST_F(EnglishData, ATopicOfAPassiveIsItsSubject)
     const std::pair<const char*, const char*> rows[] = {
         {"ファイルは保存されます。", "The file is preserved."},
         {"ファイルはディスクに保存されます。", "The file is preserved to a disk."},
-        {"この設定は保存されます。", "This establishment is preserved."},
+        {"この設定は保存されます。", "This setting is preserved."},
         {"ファイルは彼に削除されました。", "The file was deleted by him."},
     };
     ExpectEnglish(rows);
@@ -2878,7 +2882,7 @@ TEST_F(EnglishData, AClauseBeforeBaaiOrTokiIsACondition)
         {"dracut で initramfs が作られた場合には \"/init\" プログラムはバイナリーです。",
          "If initramfs was made in dracut, the \"/init\" program is a binary."},
         // In a clause below the main one too.
-        {"エラーが出た場合はログを確認して、設定を変更します。", "If an error leaves, you confirm a log and you change an establishment."},
+        {"エラーが出た場合はログを確認して、設定を変更します。", "If an error leaves, you confirm a log and you change a setting."},
         {"この場合は、再起動します。", "In this case restarts."},
         // A noun that begins like one of them (時間 "time") is no condition.
         {"ファイルを削除する時間は短いです。", "The time to delete a file is short."},
@@ -2896,7 +2900,7 @@ TEST_F(EnglishData, AClauseClosedByACommaDependsOnAPredicateNotOnTheNounAfterIt)
         {"パッケージがシステムに依存している場合、dpkg はインストールを拒否します。",
          "If a package depends to a system, dpkg refuses installation."},
         {"postfix の場合、次のステップが必要です。", "In the case of postfix, the following step is needed."},
-        {"mutt の場合、変数を設定します。", "In the case of mutt, establish a variable."},
+        {"mutt の場合、変数を設定します。", "In the case of mutt, set a variable."},
         {"ミラー作業はスクリプトにより行われ、操作は不要です。",
          "The mirror work is done by a script and the operation is unnecessary."},
         {"これを修正するには、\"depmod -a\" を実行します。", "To amend this, execute \"depmod -a\"."},

@@ -105,8 +105,8 @@ TEST_F(ResultServices, ASpanEndingBeforeAWordsEndingKeepsThePlainEnglish)
     };
     const Row rows[] = {
         {"本ソフトウェアを", "譲渡", "してはならない。", "transfer"},
-        {"パスワードを", "設定", "する。", "Establish"},
-        {"パスワードを", "設定", "してください。", "establish"},
+        {"パスワードを", "設定", "する。", "Set"},
+        {"パスワードを", "設定", "してください。", "set"},
         {"私は本を", "読", "みます。", "read"},
         {"", "新しいパスワード", "を設定してください。", "a new password"},
         {"本", "ソフトウェア", "を譲渡してはならない。", "software"},
