@@ -1395,9 +1395,10 @@ TEST_F(EnglishData, ATechnicalTextsWordsTakeTheSenseItMeans)
 // A manual considers what to do rather than thinks it, and a thing to be what a noun and と say; its
 // steps work rather than go smoothly, and a program sends a notification, not a notice; what it keeps
 // is a setting, and what one needs to change it authority. In the computing field that is an
-// administrator's privilege, a release contains its packages, a tool for one task is specialized, what is given
-// a value with と is set to it while a thing without one is still configured, and a file is
-// obtained, also with できる, its getting a retrieval.
+// administrator's privilege, a release contains its packages and a file is included in a disc, a
+// tool for one task is specialized, what is given a value with と is set to it while a thing
+// without one is still configured, and a file is obtained, also with できる, its getting a
+// retrieval.
 TEST_F(EnglishData, AManualsVerbsAndToolsTakeTheSenseItMeans)
 {
     const std::pair<const char*, const char*> plain[] = {
@@ -1415,6 +1416,7 @@ TEST_F(EnglishData, AManualsVerbsAndToolsTakeTheSenseItMeans)
     const std::pair<const char*, const char*> computing[] = {
         {"B がファイルを収録している場合です。", "The case B contains a file."},
         {"パッケージは必要なファイルを全て収録します。", "The package contains all the needed files."},
+        {"このファイルは CD に収録されています。", "This file is included in CD."},
         {"専用の検索コマンドを使います。", "Use the specialized search command."},
         {"専用ツールを用いて監視します。", "Monitor using a specialized tool."},
         {"エントリーを \"yes\" と設定します。", "Set an entry to \"yes\"."},
