@@ -30,15 +30,12 @@ void GiveItemStorage(void* block, std::size_t bytes) noexcept
 
 void* BData::operator new(std::size_t size)
 {
-    return size == sizeof(BData) ? NodeBlocks::Take() : ::operator new(size);
+    return NodeBlocks::New(size);
 }
 
 void BData::operator delete(void* block, std::size_t size) noexcept
 {
-    if (size == sizeof(BData))
-        NodeBlocks::Give(block);
-    else
-        ::operator delete(block);
+    NodeBlocks::Delete(block, size);
 }
 
 BData::~BData()

@@ -122,15 +122,12 @@ bool PhraseCandidate::PatternHas(std::int32_t value) const
 
 void* PhraseNode::operator new(std::size_t size)
 {
-    return size == sizeof(PhraseNode) ? PhraseBlocks::Take() : ::operator new(size);
+    return PhraseBlocks::New(size);
 }
 
 void PhraseNode::operator delete(void* block, std::size_t size) noexcept
 {
-    if (size == sizeof(PhraseNode))
-        PhraseBlocks::Give(block);
-    else
-        ::operator delete(block);
+    PhraseBlocks::Delete(block, size);
 }
 
 PhraseNode::PhraseNode()

@@ -60,6 +60,17 @@ public:
         ::operator delete(block);
     }
 
+    // The bodies of a class's own operator new and delete: a block of the cache for an object of
+    // Size bytes, the general allocator for any other size (an object of a derived class).
+    static void* New(std::size_t size) { return size == Size ? Take() : ::operator new(size); }
+    static void Delete(void* block, std::size_t size) noexcept
+    {
+        if (size == Size)
+            Give(block);
+        else
+            ::operator delete(block);
+    }
+
 private:
     struct Block {
         Block* next;

@@ -367,15 +367,12 @@ JDPatternList::iterator JDPatternList::erase(const_iterator first, const_iterato
 
 void* JDEntry::operator new(std::size_t size)
 {
-    return size == sizeof(JDEntry) ? EntryBlocks::Take() : ::operator new(size);
+    return EntryBlocks::New(size);
 }
 
 void JDEntry::operator delete(void* block, std::size_t size) noexcept
 {
-    if (size == sizeof(JDEntry))
-        EntryBlocks::Give(block);
-    else
-        ::operator delete(block);
+    EntryBlocks::Delete(block, size);
 }
 
 JDEntry::JDEntry(const JDEntry& other)
