@@ -3325,6 +3325,21 @@ TEST_F(EnglishData, ANounWithNoBeforeItsHeadIsANounAdjunct)
     ExpectEnglish(rows);
 }
 
+// A name with と before 呼ぶ is what a thing is called, with も as well ("also called" says no more):
+// under a noun it names the noun ("a file called ..."), never a partner joined by "and" or "with".
+TEST_F(EnglishData, ANameBeforeToYobuIsWhatAThingIsCalled)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"鍵と呼ばれるファイルを開く。", "Open a file called a key."},
+        {"\"DPL\" と呼ばれるファイルを考えてみましょう。", "Let's try to consider a file called \"DPL\"."},
+        {"これは鍵と呼ばれる。", "This is called a key."},
+        {"これはワイルドカードとも呼ばれる。", "This is called the wild card."},
+        {"\"$PATH\" 環境変数の値は、シェルの検索パスとも呼ばれます。",
+         "The value of the \"$PATH\" environment variable is called the shell search path."},
+    };
+    ExpectEnglish(rows);
+}
+
 // Text in corner brackets is one phrase: the particle after the closing bracket is its own, and its
 // words stay together, in their place and inside their quotation marks; a quote inside a quote takes
 // single ones. という after the quote names what the noun after it is called, と before 呼ぶ what a
