@@ -524,4 +524,30 @@ TEST_F(CtaMiroWriteBack, EachWindowIsNamedAfterTheDocumentItOpened)
     shootFrame(m_frame, "writeback_tabs.png");
 }
 
+// A page read with problems ends with a box that says so, and the status line no longer reads as if
+// the page were still being read: a page of twelve sentences showed "読み込み中... (10 文完了 / 残り 3
+// 文)" for as long as the window stayed open.
+TEST_F(CtaMiroWriteBack, APageReadWithProblemsLeavesNoProgressOnTheStatusLine)
+{
+    std::string body;
+    for (int i = 1; i <= 12; ++i)
+        body += "<p>これは" + std::to_string(i) + "番目の文です。</q></p>\n";
+    std::ofstream(m_folder / "long.html", std::ios::binary)
+        << "<!DOCTYPE html>\n<html><head><meta charset=\"UTF-8\"><title>長い案内</title></head>\n<body>\n" << body
+        << "</body></html>\n";
+    m_recorder->Clear();
+    CtaMiroDoc* doc = openThroughDialog("long.html");
+    ASSERT_NE(doc, nullptr) << m_home.Trace();
+    Pump();
+    std::vector<std::string> statusLine;
+    for (const CmsgRequest& request : m_recorder->Shown())
+        if (request.kind() == CmsgType::kStatus)
+            statusLine.push_back(request.text);
+    const auto ids = m_recorder->ShownIds();
+    ASSERT_NE(std::find(ids.begin(), ids.end(), 40082u), ids.end()) << "the page is long enough to show its progress";
+    ASSERT_NE(std::find(ids.begin(), ids.end(), 40085u), ids.end()) << "the stray end tags are problems";
+    ASSERT_FALSE(statusLine.empty());
+    EXPECT_EQ(statusLine.back().rfind("読み込み中", 0), std::string::npos) << statusLine.back();
+}
+
 }  // namespace

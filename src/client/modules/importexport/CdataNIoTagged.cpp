@@ -255,6 +255,9 @@ int32_t CdataNIo::EndTaggedImport(int32_t sentences, int32_t inserted)
     std::error_code ec;
     fs::remove(m_strParseFile, ec);
     if (inserted == 0) RestoreEmptySentence();
+    // A box reports problems, not the status line: the last progress count would stay on it as if
+    // the document were still being read.
+    if (g_nProblems != 0) SetStatusText("");
     if (g_nProblems < 0) {
         Msg().Display(kErrorBox, 40084, -g_nProblems);
     } else {
