@@ -3334,8 +3334,8 @@ TEST_F(EnglishData, ANameBeforeToYobuIsWhatAThingIsCalled)
         {"\"DPL\" と呼ばれるファイルを考えてみましょう。", "Let's try to consider a file called \"DPL\"."},
         {"これは鍵と呼ばれる。", "This is called a key."},
         {"これはワイルドカードとも呼ばれる。", "This is called the wild card."},
-        {"\"$PATH\" 環境変数の値は、シェルの検索パスとも呼ばれます。",
-         "The value of the \"$PATH\" environment variable is called the shell search path."},
+        {"root アカウントはスーパーユーザーとか特権ユーザーとも呼ばれます。",
+         "The root account is called the super user or privilege user."},
     };
     ExpectEnglish(rows);
 }
