@@ -15,11 +15,7 @@ constexpr int kPoolExhausted = -4000;
 }  // namespace
 
 JEKakari::JEKakari(JDDictSet* dictSet, std::int32_t id)
-    : m_id(id),
-      m_dictSet(dictSet),
-      m_phraseSlots(kMaxPhrases),
-      m_chainHeads(kMaxNodes, nullptr),
-      m_currentNodes(kMaxNodes, nullptr)
+    : m_id(id), m_dictSet(dictSet)
 {
 }
 
@@ -46,6 +42,9 @@ PhraseNode* JEKakari::NewPhrase(PhraseNode* predecessor)
     }
     if (m_lastNodeIndex + 1 >= kMaxNodes)
         throw JEException{kPoolExhausted};
+    if (static_cast<std::size_t>(m_phraseCount) == m_phraseSlots.size())
+        m_phraseSlots.emplace_back();
+    GrowNodeIndices();
     auto* node = new PhraseNode();
     const std::int32_t index = ++m_lastNodeIndex;
     m_phraseSlots[static_cast<std::size_t>(m_phraseCount)] = {index, index, index};
@@ -61,6 +60,7 @@ PhraseNode* JEKakari::NewPhraseAlternative(PhraseNode& node)
         throw JEException{kPoolExhausted};
     if (node.index < 0 || node.index >= m_phraseCount)
         throw JEException{kInconsistentChart};
+    GrowNodeIndices();
     auto* alternative = new PhraseNode();
     const std::int32_t index = ++m_lastNodeIndex;
     m_chainHeads[static_cast<std::size_t>(index)] = alternative;
@@ -68,6 +68,14 @@ PhraseNode* JEKakari::NewPhraseAlternative(PhraseNode& node)
     alternative->index = node.index;
     m_phraseSlots[static_cast<std::size_t>(node.index)].last = index;
     return alternative;
+}
+
+void JEKakari::GrowNodeIndices()
+{
+    if (static_cast<std::size_t>(m_lastNodeIndex + 1) < m_chainHeads.size())
+        return;
+    m_chainHeads.push_back(nullptr);
+    m_currentNodes.push_back(nullptr);
 }
 
 void JEKakari::ResetPool()

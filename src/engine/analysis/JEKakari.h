@@ -360,6 +360,8 @@ public:
     std::vector<const BData*> passNodes;
 
 private:
+    // Makes room for node index m_lastNodeIndex + 1 (null, as ResetPool leaves an index).
+    void GrowNodeIndices();
     // Rule handlers of ChooseHead: each answers the head, null for none, or the phrase itself when
     // it decides nothing.
     int ChooseHeadByRules(PhraseNode& phrase, PhraseNode* right, int modeBits, AttachmentWork& work);
@@ -436,6 +438,9 @@ private:
     std::vector<AnalysisResult> m_results;
     std::uint32_t m_maxResults = 1;
     std::int32_t m_selectedResult = 0;
+    // The pool's slots and node indices grow as phrases are made, up to kMaxPhrases and kMaxNodes,
+    // and keep their room from sentence to sentence: a child analyzer of a bracket pair holds a few
+    // phrases, and making the whole pool for each cost more than analysing them.
     std::vector<PhraseSlot> m_phraseSlots;
     std::vector<PhraseNode*> m_chainHeads;
     std::vector<PhraseNode*> m_currentNodes;

@@ -180,8 +180,10 @@ private:
     struct CompiledSubst {
         std::unique_ptr<Kelmora::PluvoSubst> command;
         std::string required;
+        std::uint64_t requiredBits = 0;  // the characters of required, as RewriteWorkingText tells them
     };
-    const CompiledSubst* CompiledCommand(const std::string& command);
+    // The compiled command of a rule's text (its "s" command, a trailing g dropped), kept under the text.
+    const CompiledSubst* CompiledCommand(const std::string& text);
     std::unordered_map<std::string, CompiledSubst> m_compiledCommands;
 
     MappedText m_text;

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <string_view>
 
 namespace {
 
@@ -16,6 +18,37 @@ constexpr int kBreakPreAnalysis = 2;
 constexpr int kBreakWholeRun = 3;
 constexpr int kBreakSpanEnd = 5;
 constexpr int kBreakInsideAlnum = 7;
+
+// One bit of 64 for each character a text holds, by its code: a rule whose text holds a character
+// whose bit the sentence lacks cannot match. Most sentences hold none of most rules' texts, and
+// a search for each would stop at nearly every character (every hiragana starts with 0x82).
+std::uint64_t CharBit(unsigned code)
+{
+    return std::uint64_t{1} << ((code * 0x9E3779B1u) >> 26);
+}
+
+// The bits of text's characters, read as SJISLength reads them. A lead byte that ends the text is
+// left out: where the text stands inside a longer one it pairs with the byte after it. A byte above
+// 0xFC, which the commands' matcher reads as a lead byte and the rest as a character of its own,
+// leaves the characters unsure: then the answer is unsure.
+std::uint64_t CharBits(std::string_view text, std::uint64_t unsure)
+{
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b > 0xFC)
+            return unsure;
+        if (IsSJISLeadByte(b) && i + 1 < text.size() && text[i + 1] != '\0') {
+            bits |= CharBit(b << 8 | static_cast<unsigned char>(text[i + 1]));
+            i += 2;
+        } else {
+            if (!IsSJISLeadByte(b) || i + 1 < text.size())
+                bits |= CharBit(b);
+            i += 1;
+        }
+    }
+    return bits;
+}
 
 const char kOpenQuote[] = "\x81\x67";    // “
 const char kCloseQuote[] = "\x81\x68";   // ”
@@ -204,10 +237,14 @@ void JEMorph::RewriteWorkingText(const std::vector<BoundaryMark>& breaks, const 
     kept.clear();
     m_retryRulesApplied = 0;
     m_retryRulesHeld = false;
+    // The characters of the working text (CharBits), made again after a rule changed it.
+    constexpr std::uint64_t kAnyCharacter = ~std::uint64_t{0};
+    std::uint64_t workingBits = CharBits(m_text.Working(), kAnyCharacter);
     auto apply = [&](std::size_t at, std::size_t length, const std::string& replacement, int options) {
         if ((options & SubstReplacement::kEveryAttempt) == 0)
             ++m_retryRulesApplied;
         m_text.Replace(at, length, replacement);
+        workingBits = CharBits(m_text.Working(), kAnyCharacter);
         if (options & SubstReplacement::kKeepOneWord)
             kept.emplace_back(WorkingToSourceClamped(at), replacement);
     };
@@ -223,13 +260,12 @@ void JEMorph::RewriteWorkingText(const std::vector<BoundaryMark>& breaks, const 
             if (text.empty())
                 continue;  // a row with no pattern would match everywhere and stand for nothing
             if (text[0] == 's') {
-                std::string command = text;
-                if (command.back() == 'g')
-                    command.pop_back();
-                const CompiledSubst* compiled = CompiledCommand(command);
+                const CompiledSubst* compiled = CompiledCommand(text);
                 if (compiled == nullptr)
                     continue;
-                if (!compiled->required.empty() && m_text.Working().find(compiled->required) == std::string::npos)
+                // Every match holds the required text at character boundaries.
+                if ((compiled->requiredBits & ~workingBits) != 0 ||
+                    (!compiled->required.empty() && m_text.Working().find(compiled->required) == std::string::npos))
                     continue;
                 Kelmora::PluvoSubst& subst = *compiled->command;
                 std::size_t pos = 0;
@@ -261,7 +297,7 @@ void JEMorph::RewriteWorkingText(const std::vector<BoundaryMark>& breaks, const 
                 literal.erase(0, 1);
             else if (atEnd)
                 literal.pop_back();
-            if (literal.empty())
+            if (literal.empty() || (CharBits(literal, 0) & ~workingBits) != 0)
                 continue;
             std::size_t pos = 0;
             for (int round = 0; round < kMaxRounds; ++round) {
@@ -346,14 +382,17 @@ std::string RequiredText(const std::string& command)
     return best;
 }
 
-const JEMorph::CompiledSubst* JEMorph::CompiledCommand(const std::string& command)
+const JEMorph::CompiledSubst* JEMorph::CompiledCommand(const std::string& text)
 {
-    auto [found, added] = m_compiledCommands.try_emplace(command);
+    auto [found, added] = m_compiledCommands.try_emplace(text);
     if (added) {
+        // A trailing g (every match) is what the rule's rounds do already.
+        const std::string command = text.back() == 'g' ? text.substr(0, text.size() - 1) : text;
         auto subst = std::make_unique<Kelmora::PluvoSubst>();
         if (subst->Compile(command)) {
             found->second.command = std::move(subst);
             found->second.required = RequiredText(command);
+            found->second.requiredBits = CharBits(found->second.required, 0);
         }
     }
     return found->second.command ? &found->second : nullptr;

@@ -375,24 +375,24 @@ const unsigned char* NextBoundaryByte(const unsigned char* from, const unsigned 
     }
 }
 
-// Attempts at every character that equals the start character.
-int SearchStartChar(Matcher& matcher, const unsigned char* s, unsigned startChar)
+// Attempts, from the character boundary from on, at every character that equals the start character.
+int SearchStartChar(Matcher& matcher, const unsigned char* from, const unsigned char* end, unsigned startChar)
 {
-    const unsigned char* end = s + std::strlen(reinterpret_cast<const char*>(s));
     unsigned char first = static_cast<unsigned char>(startChar > 0xFF ? startChar >> 8 : startChar);
-    for (const unsigned char* p = s; (p = NextBoundaryByte(p, end, first)) != nullptr; p += jreg_char_len(p)) {
+    for (const unsigned char* p = from; (p = NextBoundaryByte(p, end, first)) != nullptr; p += jreg_char_len(p)) {
         if (CharCode(p) == startChar && matcher.TryAt(p))
             return 1;
     }
     return 0;
 }
 
-// Attempts at every character, the end of the subject included, whose first byte can start a match.
-int SearchAll(Matcher& matcher, const jregprog* prog, const unsigned char* s)
+// Attempts, from the character boundary from on, at every character, the end of the subject
+// included, whose first byte can start a match.
+int SearchAll(Matcher& matcher, const jregprog* prog, const unsigned char* from)
 {
     const unsigned char* map = jreg_first_map(prog);
     const unsigned char* bits = map[0] ? map + 1 : nullptr;
-    for (const unsigned char* p = s;; p += jreg_char_len(p)) {
+    for (const unsigned char* p = from;; p += jreg_char_len(p)) {
         if ((!bits || bits[*p >> 3] & 1u << (*p & 7)) && matcher.TryAt(p))
             return 1;
         if (!*p)
@@ -400,14 +400,33 @@ int SearchAll(Matcher& matcher, const jregprog* prog, const unsigned char* s)
     }
 }
 
+// The first character boundary of the subject s at or after at (at most end). A byte outside the
+// lead range always ends a character, so a boundary is found right after the last such byte before
+// at, and the characters are walked from there.
+const unsigned char* BoundaryAtOrAfter(const unsigned char* s, const unsigned char* at)
+{
+    const unsigned char* p = at;
+    while (p > s && IsLeadRange(p[-1]))
+        --p;
+    while (p < at)
+        p += jreg_char_len(p);
+    return p;
+}
+
 int Search(jregprog* prog, const unsigned char* s)
 {
     Matcher matcher(prog, s);
     if (prog->startChar == JREG_ANCHORED)
         return matcher.TryAt(s);
+    const unsigned char* end = s + std::strlen(reinterpret_cast<const char*>(s));
+    // Where every match ends at the subject's end and takes at most tail bytes, none starts before
+    // them: a context pattern such as "[かきく]$" is matched against a whole sentence's beginning.
+    const unsigned char* from = s;
+    if (const unsigned tail = jreg_tail_bytes(prog); tail != kJregNoTail && static_cast<std::size_t>(end - s) > tail)
+        from = BoundaryAtOrAfter(s, end - tail);
     if (prog->startChar)
-        return SearchStartChar(matcher, s, prog->startChar);
-    return SearchAll(matcher, prog, s);
+        return SearchStartChar(matcher, from, end, prog->startChar);
+    return SearchAll(matcher, prog, from);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "regex/jregprog.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -16,7 +17,7 @@ int jreg_next(const unsigned char* code, int at)
 
 jregprog* jreg_alloc(int codeLength)
 {
-    void* block = std::calloc(1, sizeof(jregprog) + static_cast<std::size_t>(codeLength) + kJregFirstMapSize);
+    void* block = std::calloc(1, sizeof(jregprog) + static_cast<std::size_t>(codeLength) + kJregAnalysisSize);
     auto* prog = static_cast<jregprog*>(block);
     if (prog)
         prog->codeLength = codeLength;
@@ -25,7 +26,7 @@ jregprog* jreg_alloc(int codeLength)
 
 jregprog* jreg_copy(const jregprog* prog)
 {
-    std::size_t size = sizeof(jregprog) + static_cast<std::size_t>(prog->codeLength) + kJregFirstMapSize;
+    std::size_t size = sizeof(jregprog) + static_cast<std::size_t>(prog->codeLength) + kJregAnalysisSize;
     auto* copy = static_cast<jregprog*>(std::malloc(size));
     if (copy)
         std::memcpy(copy, prog, size);
@@ -166,11 +167,96 @@ private:
     int m_depth = 0;
 };
 
+// The most bytes a match can take when every path through the program passes the end of the
+// subject ($), walking every path from the first node: a character node takes at most two bytes, a
+// literal its length. A repetition, a loop, a back reference, a path to the end without $ or a
+// program too branched to walk cheaply has none. Zero-width nodes after $ are counted as they stand
+// (nothing consumes at the subject's end), which can only make the answer larger.
+class TailBytes {
+    static constexpr int kMaxVisits = 4096;
+    static constexpr int kMaxNesting = 64;
+
+public:
+    TailBytes(const unsigned char* code, int length) : m_code(code), m_length(length) {}
+
+    // The bytes, or -1 for none.
+    long Of() { return Walk(kHead, false, 0); }
+
+private:
+    long Walk(int node, bool passedEnd, int nesting)
+    {
+        long bytes = 0;
+        for (;;) {
+            if (node < 0 || node >= m_length || ++m_visits > kMaxVisits)
+                return -1;
+            const unsigned char op = m_code[node];
+            const int next = jreg_next(m_code, node);
+            switch (op) {
+            case END:
+                return passedEnd ? bytes : -1;
+            case EOL:
+                passedEnd = true;
+                break;
+            case ANY:
+            case ANYOF:
+            case ANYBUT:
+                bytes += 2;
+                break;
+            case EXACTLY: {
+                const int literal = node + kHead;
+                const void* nul = literal < m_length ? std::memchr(m_code + literal, 0, static_cast<std::size_t>(m_length - literal)) : nullptr;
+                if (nul == nullptr)
+                    return -1;
+                bytes += static_cast<const unsigned char*>(nul) - (m_code + literal);
+                break;
+            }
+            case BOL:
+            case NOTHING:
+            case WORDA:
+            case WORDZ:
+                break;
+            case CHOICE: {
+                if (next < 0 || m_code[next] != CHOICE) {
+                    node += kHead;
+                    continue;
+                }
+                if (nesting >= kMaxNesting)
+                    return -1;
+                long most = 0;
+                for (int c = node; c >= 0 && c < m_length && m_code[c] == CHOICE; c = jreg_next(m_code, c)) {
+                    const long branch = Walk(c + kHead, passedEnd, nesting + 1);
+                    if (branch < 0)
+                        return -1;
+                    most = std::max(most, branch);
+                }
+                return bytes + most;
+            }
+            default:
+                if ((op > OPEN && op <= OPEN + 9) || (op > CLOSE && op <= CLOSE + 9))
+                    break;
+                return -1;  // BACK, STAR, PLUS, back references, anything unknown
+            }
+            node = next;
+        }
+    }
+
+    const unsigned char* m_code;
+    int m_length;
+    int m_visits = 0;
+};
+
 }  // namespace
 
 void jreg_analyse(jregprog* prog)
 {
     FirstBytes(jregcode(prog), prog->codeLength).Fill(jregcode(prog) + prog->codeLength);
+    {
+        const long tail = prog->codeLength < 2 * kHead ? -1 : TailBytes(jregcode(prog), prog->codeLength).Of();
+        const unsigned stored = tail < 0 || tail + 1 >= static_cast<long>(kJregNoTail) ? 0 : static_cast<unsigned>(tail + 1);
+        unsigned char* out = jregcode(prog) + prog->codeLength + kJregFirstMapSize;
+        out[0] = static_cast<unsigned char>(stored >> 8);
+        out[1] = static_cast<unsigned char>(stored & 0xFF);
+    }
 
     prog->startChar = 0;
     prog->mustOffset = 0;

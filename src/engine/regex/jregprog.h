@@ -61,6 +61,13 @@ constexpr uint16_t JREG_ANCHORED = 0x0101;
 // Bytes after the code: a flag (1: the map is usable) and a 256-bit map of the bytes that can
 // start a match. Filled by jreg_analyse; the flag is 0 when a match may begin with any byte.
 constexpr int kJregFirstMapSize = 33;
+// After the map, one more than the most bytes a match can take when every match ends at the end
+// of the subject (a pattern that ends in $ and repeats nothing), big-endian; 0 (as a block that
+// jreg_analyse never filled holds) when that is not known.
+constexpr int kJregTailSize = 2;
+constexpr unsigned kJregNoTail = 0xFFFF;
+// What jreg_analyse writes after the code.
+constexpr int kJregAnalysisSize = kJregFirstMapSize + kJregTailSize;
 
 // The node program that follows the header.
 inline unsigned char* jregcode(jregprog* p) { return reinterpret_cast<unsigned char*>(p + 1); }
@@ -77,11 +84,19 @@ inline int jreg_char_len(const unsigned char* p) { return jreg_is_lead(p) ? 2 : 
 
 inline const unsigned char* jreg_first_map(const jregprog* p) { return jregcode(p) + p->codeLength; }
 
+// The most bytes a match takes when every match ends at the subject's end; kJregNoTail otherwise.
+inline unsigned jreg_tail_bytes(const jregprog* p)
+{
+    const unsigned char* tail = jreg_first_map(p) + kJregFirstMapSize;
+    const unsigned stored = static_cast<unsigned>(tail[0] << 8 | tail[1]);
+    return stored == 0 ? kJregNoTail : stored - 1;
+}
+
 // Offset of the node after the node at `at`, -1 when it has none.
 int jreg_next(const unsigned char* code, int at);
 
-// A zeroed program block with room for codeLength code bytes and the first-byte map; null when out
-// of memory.
+// A zeroed program block with room for codeLength code bytes and what jreg_analyse writes after
+// them; null when out of memory.
 jregprog* jreg_alloc(int codeLength);
 
 // A copy of the whole block.
@@ -92,8 +107,8 @@ jregprog* jreg_copy(const jregprog* prog);
 uint32_t jreg_group_position(const jregprog* prog, int i);
 uint32_t jreg_group_length(const jregprog* prog, int i);
 
-// Computes startChar, the must-contain literal and the first-byte map from the code (also for
-// programs read from files).
+// Computes startChar, the must-contain literal, the first-byte map and the tail bytes from the code
+// (also for programs read from files).
 void jreg_analyse(jregprog* prog);
 
 // True when the code is a well-formed node program: it starts with BEGIN and an alternation, every

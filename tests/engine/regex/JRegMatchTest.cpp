@@ -101,6 +101,20 @@ const MatchCase kMatchCases[] = {
     {"[0-9]+|$", "ab", true, {{0, 2, 0}}},
     {"(\x8A\xBF|z)w", "a\x8A\xBFw", true, {{0, 1, 3}, {1, 1, 2}}},
     {"[^a]b", "aab", false, {}},
+    // A pattern whose every match ends at the subject's end and takes a bounded length is tried only
+    // near the end: the leftmost match stays the one found, a branch shorter than the longest
+    // included, and a trail byte that stands where the search would begin is never taken for a lead.
+    {"(ab|c)$", "xxabc", true, {{0, 4, 1}, {1, 4, 1}}},
+    {"(c|ab)$$", "abab", true, {{0, 2, 2}, {1, 2, 2}}},
+    {"a$", "\x82\x82\x82" "a", false, {}},
+    {"a$", "\x82\x82" "a", true, {{0, 2, 1}}},
+    {"[a-c]$", "\x81\x81\x82\x61" "a", true, {{0, 4, 1}}},
+    {"\x82\x61$", "\x82\x82\x61", false, {}},
+    {"\x82\x61$", "\x82\x82\x82\x61", true, {{0, 2, 2}}},
+    {"[\x88\x9F-\x98\x72]b$", "\x88\x9F\x88\x9F" "b", true, {{0, 2, 3}}},
+    {"(x|y)(z|)$", "zzyz", true, {{0, 2, 2}, {1, 2, 1}, {2, 3, 1}}},
+    {"a$", "ab", false, {}},
+    {"ab$", "ab", true, {{0, 0, 2}}},
 };
 
 TEST(JRegExec, MatchesAndReportsGroups)
