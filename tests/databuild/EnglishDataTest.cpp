@@ -3217,13 +3217,20 @@ TEST_F(EnglishData, ShikaBeforeAVerbOfAbilityNamesWhoAloneCan)
     ExpectEnglish(rows);
 }
 
-// で before the negation ない after a noun is the copula's: the noun is what the clause says its
-// subject is not, "is not", never "in" with "there is no". Before と of a condition the clause is
-// "unless" with the copula said positive; a clause with no topic of its own is said of "it".
+// で before the negation ない after a noun is the copula's, with or without the は that sets off what
+// is denied: the noun is what the clause says its subject is not, "is not", never "in" with "there is
+// no". Before と of a condition the clause is "unless" with the copula said positive; a clause with no
+// topic of its own is said of "it", and a negated noun alone is no heading that drops the "not".
 TEST_F(EnglishData, DeNaiAfterANounIsTheCopulasNegation)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"これはファイルでない。", "This is not a file."},
+        {"これはファイルではない。", "This is not a file."},
+        {"これはファイルではないが、高いです。", "This is not a file, but this is high."},
+        {"rootではないと変更できません。", "Unless it is root, you cannot change."},
+        {"rootでない。", "It is not root."},
+        {"問題ではない。", "It is not a problem."},
+        {"本です。", "A book."},
         {"これはペンでないが、高いです。", "This is not a pen, but this is high."},
         {"rootでないと変更できません。", "Unless it is root, you cannot change."},
         {"root でなければ、変更できません。", "If it is not root, you cannot change."},
