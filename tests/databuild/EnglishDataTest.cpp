@@ -3239,6 +3239,19 @@ TEST_F(EnglishData, DeNaiAfterANounIsTheCopulasNegation)
     ExpectEnglish(rows);
 }
 
+// 何らかの before a noun is the determiner "some", and like 何らの "any" it stands for the whole
+// compound it opens: no article beside it.
+TEST_F(EnglishData, NanrakanoIsSomeBeforeItsNoun)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"何らかの手法を使います。", "Use some technique."},
+        {"何らかの問題があります。", "There is some problem."},
+        {"何らかのシステム管理作業をします。", "Do some system management task."},
+        {"何らのシステム管理作業をしません。", "Do not do any system management task."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A thing compared with より makes the adjective said of the topic its comparative, a な-adjective
 // with です too (read as a noun with the copula it was "is simple than", "is safety than"), and an
 // adjective said of a noun (read on the verb past it, "use few files than this").
