@@ -237,13 +237,16 @@ TEST_F(EngineData, OrdinarySentencesAreAnalysedIntoDictionaryWords)
 }
 
 // Kana that a rare dictionary word also spells keeps its common reading: ない after が is the
-// adjective "there is no" and after a verb the negation, never a noun; いくつか is one word.
+// adjective "there is no" and after a verb the negation, never a noun; いくつか and いくつ "how many"
+// are one word each, not い with くつ "shoe"; いない is いる negated, not 以内 "within".
 TEST_F(EngineData, KanaKeepsItsCommonReading)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"ファイルがない場合、作成してください。", "ファイル/N が/P ない/A 場合/N 、/S 作成し/V て/P ください/V 。/S"},
         {"頭につけないのが普通です。", "頭/N に/P つけ/V ない/X の/P が/P 普通です/A 。/S"},
         {"クライアントがいくつかあります。", "クライアント/N が/P いくつか/N あり/V ます/X 。/S"},
+        {"ファイルがいくつあるか確認してください。", "ファイル/N が/P いくつ/D ある/V か/P 確認し/V て/P ください/V 。/S"},
+        {"ここには誰もいない。", "ここ/N に/P は/P 誰も/N い/V ない/X 。/S"},
     };
     for (const auto& [sentence, morphemes] : rows)
         EXPECT_EQ(Morphemes(sentence), morphemes) << sentence;

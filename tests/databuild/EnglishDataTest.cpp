@@ -3217,17 +3217,37 @@ TEST_F(EnglishData, ShikaBeforeAVerbOfAbilityNamesWhoAloneCan)
     ExpectEnglish(rows);
 }
 
-// で before the negation ない after a noun is the copula's: the noun is what the clause says its
-// subject is not, "is not", never "in" with "there is no". Before と of a condition the clause is
-// "unless" with the copula said positive; a clause with no topic of its own is said of "it".
+// で before the negation ない after a noun is the copula's, with or without the は that sets off what
+// is denied: the noun is what the clause says its subject is not, "is not", never "in" with "there is
+// no". Before と of a condition the clause is "unless" with the copula said positive; a clause with no
+// topic of its own is said of "it", and a negated noun alone is no heading that drops the "not".
 TEST_F(EnglishData, DeNaiAfterANounIsTheCopulasNegation)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"これはファイルでない。", "This is not a file."},
+        {"これはファイルではない。", "This is not a file."},
+        {"これはファイルではないが、高いです。", "This is not a file, but this is high."},
+        {"rootではないと変更できません。", "Unless it is root, you cannot change."},
+        {"rootでない。", "It is not root."},
+        {"問題ではない。", "It is not a problem."},
+        {"本です。", "A book."},
         {"これはペンでないが、高いです。", "This is not a pen, but this is high."},
         {"rootでないと変更できません。", "Unless it is root, you cannot change."},
         {"root でなければ、変更できません。", "If it is not root, you cannot change."},
         {"本なので、読みます。", "Because it is a book, you read."},
+    };
+    ExpectEnglish(rows);
+}
+
+// 何らかの before a noun is the determiner "some", and like 何らの "any" it stands for the whole
+// compound it opens: no article beside it.
+TEST_F(EnglishData, NanrakanoIsSomeBeforeItsNoun)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"何らかの手法を使います。", "Use some technique."},
+        {"何らかの問題があります。", "There is some problem."},
+        {"何らかのシステム管理作業をします。", "Do some system management task."},
+        {"何らのシステム管理作業をしません。", "Do not do any system management task."},
     };
     ExpectEnglish(rows);
 }

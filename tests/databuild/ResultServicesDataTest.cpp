@@ -92,7 +92,8 @@ TEST_F(ResultServices, ACallersSourceSpanIsFoundInTheEnglish)
         << english;
 }
 
-// A span that ends where a word goes on with its ending (the noun of a する verb, a verb's stem)
+// A span that ends where a word goes on with its ending (the noun of a する verb, a verb's stem) or
+// inside a function word that starts in it (the auxiliary てはならない after a span over 変更して)
 // leaves the sentence as it reads without the span, and comes back on that word's English; so does
 // one whose edges fall between words.
 TEST_F(ResultServices, ASpanEndingBeforeAWordsEndingKeepsThePlainEnglish)
@@ -105,6 +106,7 @@ TEST_F(ResultServices, ASpanEndingBeforeAWordsEndingKeepsThePlainEnglish)
     };
     const Row rows[] = {
         {"本ソフトウェアを", "譲渡", "してはならない。", "transfer"},
+        {"本ソフトウェアを", "変更して", "はならない。", "Do not change"},
         {"パスワードを", "設定", "する。", "Set"},
         {"パスワードを", "設定", "してください。", "set"},
         {"私は本を", "読", "みます。", "read"},

@@ -1847,14 +1847,6 @@ std::int32_t CopulaConnective(const PhraseNode& phrase)
     return 0;
 }
 
-// Whether a noun's copula is negated (root でない "it is not root").
-bool IsNegatedCopula(const PhraseNode& phrase)
-{
-    constexpr std::int32_t kNegation = 0x5001;
-    return std::any_of(phrase.data.items.begin(), phrase.data.items.end(),
-                       [](const BDataItem& item) { return item.code == kNegation; });
-}
-
 // Whether a connective's English subordinates the clause it joins ("because", "if"), and so opens
 // it, rather than coordinating two clauses ("but", "and"), which stands between them.
 bool IsSubordinator(std::string_view word)
@@ -2032,6 +2024,13 @@ bool HasCopulaItem(const PhraseNode& phrase)
     return phrase.IsNounLike() && std::any_of(phrase.data.items.begin(), phrase.data.items.end(), [](const BDataItem& item) {
                return (item.code & 0xFF00) == kCopulaClass || item.code == kMay;
            });
+}
+
+bool IsNegatedCopula(const PhraseNode& phrase)
+{
+    constexpr std::int32_t kNegation = 0x5001;
+    return std::any_of(phrase.data.items.begin(), phrase.data.items.end(),
+                       [](const BDataItem& item) { return item.code == kNegation; });
 }
 
 bool IsTopicNoun(const PhraseNode& phrase)

@@ -127,8 +127,10 @@ EnglishNode* EnglishGenerator::GenerateTopLevel(PhraseNode* phrase, bool& finalS
         EnterLevel();
         if (IsJKMode())
             return GenerateNounPhrase(phrase);
+        // A noun alone with the copula stands as a heading, but a negated one says what it is not:
+        // "it is not root", where the bare noun lost the negation.
         if (IsPlainJEMode() && HasCopulaItem(p))
-            if (EnglishNode* clause = GenerateCopulaClause(phrase, nullptr))
+            if (EnglishNode* clause = GenerateCopulaClause(phrase, nullptr, IsNegatedCopula(p)))
                 return clause;
         return GenerateTopLevelNoun(phrase);
     }

@@ -68,6 +68,8 @@ struct PendingAlternative {
 // A noun phrase that holds the copula among its items (本です, ペンだ): the analysis did not split it
 // into a noun and a predicate.
 bool HasCopulaItem(const PhraseNode& phrase);
+// Whether a noun's copula is negated (root でない "it is not root").
+bool IsNegatedCopula(const PhraseNode& phrase);
 // A noun phrase marked as the topic or subject (は, が) that is no predicate.
 bool IsTopicNoun(const PhraseNode& phrase);
 // Whether the phrase is followed by a quantifier that says "all" of it (商標は全て "the trademarks all").

@@ -92,6 +92,16 @@ void MergeRunNode(Walk& walk, const EnglishNode& node)
         walk.flags = 0x105;
 }
 
+// Whether the group's first word is an adjective the dictionary gives no article beside (some, any).
+bool OpensWithArticlelessDeterminer(const EnglishNode& group)
+{
+    const EnglishNode* first = group.FirstChild();
+    if (IsKind(first, K::kAP_SIMPLE))
+        first = first->FirstChild();
+    return IsKind(first, K::kA) && first->IsReal() && (first->articleFlags & kFromDictionary) &&
+           Low(first->articleFlags) == kNoArticle;
+}
+
 void WalkChildren(PhraseNode* phrase, EnglishNode* group, EnglishNode* anchor, std::int32_t request, Walk& walk)
 {
     EnglishNode* child = anchor != nullptr ? anchor->next : group->FirstChild();
@@ -102,6 +112,12 @@ void WalkChildren(PhraseNode* phrase, EnglishNode* group, EnglishNode* anchor, s
             return;
         }
         if (child->kind == K::kNP) {
+            // A determiner that opens the noun adjunct (何らかのシステム管理作業 "some system management
+            // task") is said of the whole group: its head takes no article beside it.
+            if (OpensWithArticlelessDeterminer(*child)) {
+                walk.flags = 0x103;
+                return;
+            }
             if (child->articleFlags & kRequired)
                 walk.flags = MergeArticleFlags(walk.flags, child, 0);
             return;

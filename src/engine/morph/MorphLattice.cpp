@@ -1194,9 +1194,13 @@ void MorphLattice::MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int3
             haveMatched = true;
         }
         // A caller span that ends inside the key splits the words there as a firm boundary would,
-        // but for the forms whose stem ends where the span does (a span over 譲渡 of 譲渡して): a
-        // plain sentence reads them so, and the word, starting in the span, keeps its English there.
-        if (spanEnd < p + keyLength)
+        // but for the forms whose stem ends where the span does (a span over 譲渡 of 譲渡して), and
+        // for a function word that starts in the span (a span over 変更して of 変更してはならない ends
+        // inside the auxiliary てはならない): a plain sentence reads them so, and the word, starting
+        // in the span, keeps its English there.
+        const bool functionWord = hit.kind == MorphLookupHit::kWord && hit.entry != nullptr &&
+                                  !MorphConnection::IsContentCategory(hit.entry->classCode);
+        if (spanEnd < p + keyLength && !functionWord)
             continue;
         if (hit.kind == MorphLookupHit::kSequence) {
             std::unique_ptr<MorphWordSequence> sequence = ReadWordSequence(record);
@@ -1272,7 +1276,8 @@ void MorphLattice::MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int3
                              [&](std::int32_t length, std::size_t bytes, std::uint32_t forms, std::uint32_t formFlags) {
                                  if (stemOnlyCovered && commonSpelt(bytes, false))
                                      return;
-                                 if (spanEnd < p + length && SpanEndBetween(p + keyLength, p + length) < p + length)
+                                 if (!functionWord && spanEnd < p + length &&
+                                     SpanEndBetween(p + keyLength, p + length) < p + length)
                                      return;
                                  if (conjClass == kKanaComeIrrealisClass && bytes == matched.size() &&
                                      !KanaComeIrrealisGoesOn(key, bytes, reach))
