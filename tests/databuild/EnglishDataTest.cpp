@@ -1857,6 +1857,36 @@ TEST_F(EnglishData, KotoWoMokutekiToSuruIsIntended)
     ExpectEnglish(rows);
 }
 
+// A contract's liability and governing law in the law field: a party is "liable" (no "for" left with
+// nothing after it), 一切 in a negated clause is "in any way" while 一切の before a noun stays "all";
+// it causes damage "to" the party it harms; antisocial forces, the governing law, the laws of Japan
+// and obligations "under" the contract are the contract's own words; money is transferred to an
+// account; the parties determine "upon consultation" before a verb in める as well. Outside a
+// contract a party is harmed and money transferred alike.
+TEST_F(EnglishData, AContractsLiabilityAndGoverningLawTakeTheirLawWords)
+{
+    const std::pair<const char*, const char*> plain[] = {
+        {"ユーザーがシステムに損害を与える。", "A user causes damage to a system."},
+        {"代金を口座に振り込む。", "Transfer a price to an account."},
+    };
+    ExpectEnglish(plain);
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    const std::pair<const char*, const char*> law[] = {
+        {"乙は一切の責任を負わないものとする。", "Party B shall not be liable in any way."},
+        {"一切の費用は乙の負担とする。", "All costs shall be the burden of Party B."},
+        {"乙が甲に損害を与えた場合、乙はこれを賠償する。", "If Party B causes damage to Party A, Party B compensates this."},
+        {"甲は、反社会的勢力に該当しない。", "Party A does not fall under antisocial forces."},
+        {"本契約の準拠法は日本法とする。", "The governing law of this Agreement shall be the laws of Japan."},
+        {"乙は、本契約に基づく義務を履行する。", "Party B performs the obligation under this Agreement."},
+        {"乙は、本契約に基づき開示された情報を第三者に開示してはならない。",
+         "Party B shall not disclose information disclosed under this Agreement to a third party."},
+        {"乙は、委託料を銀行口座に振り込むものとする。", "Party B shall transfer a commission fee to a bank account."},
+        {"本契約に定めのない事項については、甲乙協議の上定める。",
+         "The matter not provided for in this Agreement is determined upon consultation between the parties."},
+    };
+    ExpectEnglish(law);
+}
+
 // A comma closes the phrase before it: the phrase keeps its place in the clause and no stray comma
 // stands in the English.
 TEST_F(EnglishData, ACommaClosesThePhraseBeforeIt)
