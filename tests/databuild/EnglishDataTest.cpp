@@ -1113,7 +1113,7 @@ TEST_F(EnglishData, OoiAndSukunaiCountThingsAndSizeQuantities)
         {"パッケージが多い。", "There are many packages."},
         {"ユーザーが多いです。", "There are many users."},
         {"バグが少ない。", "There are few bugs."},
-        {"パッケージの数が多い。", "The number of the package is large."},
+        {"パッケージの数が多い。", "The number of packages is large."},
         {"メモリーの消費は少ない。", "The consumption of the memory is low."},
         {"メモリが少ない場合は、スワップを使います。", "If memory is low, you use a swap."},
     };
