@@ -1113,7 +1113,7 @@ TEST_F(EnglishData, OoiAndSukunaiCountThingsAndSizeQuantities)
         {"パッケージが多い。", "There are many packages."},
         {"ユーザーが多いです。", "There are many users."},
         {"バグが少ない。", "There are few bugs."},
-        {"パッケージの数が多い。", "The number of the package is large."},
+        {"パッケージの数が多い。", "The number of packages is large."},
         {"メモリーの消費は少ない。", "The consumption of the memory is low."},
         {"メモリが少ない場合は、スワップを使います。", "If memory is low, you use a swap."},
     };
@@ -2382,6 +2382,65 @@ TEST_F(EnglishData, ANumberWithItsLimitCountsTheNounAfterIt)
         {"ユーザが3人以上います。", "There are three or more users."},
         {"5人以下の開発者がいます。", "There are five or fewer developers."},
         {"10分以上かかります。", "You take 10 minutes or more."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A limit after a quantity whose unit the number grammar does not know (GB, MB, 文字, 円, %) still takes
+// the quantity in and follows it: 1GB以上 is "1GB or more", not "the 1GB not less than"; the unit
+// keeps the number its count gives it and the limit adds no plural ("10 characters or more").
+TEST_F(EnglishData, ALimitAfterAQuantityOfAnyUnitFollowsIt)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"1GB以上のメモリが必要です。", "The memory of 1GB or more is needed."},
+        {"メモリは512MB以上です。", "The memory is 512MB or more."},
+        {"600 MB 以上", "600 MB or more"},
+        {"10文字以上あります。", "It is 10 characters or more."},
+        {"100円以上", "100 yen or more"},
+        {"サイズは 1GB 以下です。", "The size is 1GB or less."},
+        // A limit the number grammar reads whole keeps its reading.
+        {"59100 以上のパッケージ", "59,100 or more packages"},
+    };
+    ExpectEnglish(rows);
+}
+
+// 数 after a noun with の counts its members: "the number of files", plural and without an article
+// of their own; a noun a demonstrative points at keeps its number, and 番号, a number that names one
+// thing, leaves its noun as it is.
+TEST_F(EnglishData, TheCountOfANounCountsItsMembersInThePlural)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルの数を数えます。", "Count the number of files."},
+        {"バグの数が多い。", "The number of bugs is large."},
+        {"このバグの数が減ります。", "The number of this bug decreases."},
+        {"ポートの番号を変更します。", "Change the number of the port."},
+    };
+    ExpectEnglish(rows);
+}
+
+// How often a thing is done, 1回 "once" and 2回 "twice", takes no article ("only a once" before).
+TEST_F(EnglishData, OnceAndTwiceTakeNoArticle)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"2回実行します。", "You execute twice."},
+        {"1回だけ実行します。", "You execute only once."},
+        {"一度実行します。", "You execute once."},
+        {"3回実行します。", "You execute three times."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A measure before the noun it describes, a number in digits and its unit, is one hyphenated word
+// with the unit singular: "32-bit pointer", not "32 bits pointer"; a quantity that stands alone or
+// beside a sign keeps its blank.
+TEST_F(EnglishData, AMeasureBeforeANounIsHyphenated)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"32ビットのポインタを使います。", "Use the 32-bit pointer."},
+        {"64 ビット PC", "64-bit PC"},
+        {"100行のファイル", "100-line file"},
+        {"1 ブロック > 1 文字", "1 block> 1 character"},
+        {"10分間", "10 minutes"},
     };
     ExpectEnglish(rows);
 }

@@ -416,6 +416,108 @@ bool PluralizeListedNoun(EnglishNode* word)
     return true;
 }
 
+// Whether the phrase's head word is the count 数 ("number" of the things a noun with の names), not a
+// number that names one thing (番号).
+bool IsCountOfMembers(const PhraseNode& phrase)
+{
+    return phrase.data.entry != nullptr && phrase.data.entry->headword == "\x90\x94";  // 数
+}
+
+// Whether the NP group's own words point at one thing or rank it: a determiner ("this bug") keeps its
+// number, and a superlative ("the most important bugs") its "the".
+bool HasDeterminerOrSuperlative(const EnglishNode* node, int depth)
+{
+    constexpr int kMaxDepth = 50;
+    constexpr int kSuperlative = 2;
+    if (depth > kMaxDepth)
+        return true;
+    for (const EnglishNode* child = node->FirstChild(); child != nullptr && child->IsReal(); child = child->next) {
+        if (child->kind == K::kDM || child->kind == K::kDMP || (child->kind == K::kA && child->degree == kSuperlative))
+            return true;
+        if (child->kind != K::kNP && child->kind != K::kPP && HasDeterminerOrSuperlative(child, depth + 1))
+            return true;
+    }
+    return false;
+}
+
+// Takes away an article the NP group already placed before its words; the group asks for none.
+void DropLeadingArticle(EnglishNode* group)
+{
+    group->articleFlags = NounArticles::kNoArticle;
+    for (EnglishNode* child = group->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
+        if (child->kind == K::kDEF || child->kind == K::kINDEF) {
+            delete child->Unlink();
+            return;
+        }
+}
+
+// The English of a limit noun said after a quantity of its compound (1GB以上 "1GB or more", 2% 以下
+// "2% or less"), where the number grammar knew no unit to join the two; null for another phrase or
+// member. The quantity keeps its own number and the limit follows it.
+const char* LimitAfterQuantity(const PhraseNode& phrase, const PhraseNode& member)
+{
+    if (!IsPlainJEMode() || phrase.data.entry == nullptr || &member != LastMember(phrase) ||
+        !(IsCompoundMember(member) || member.IsBareNoun()))
+        return nullptr;
+    const std::string& limit = phrase.data.entry->headword;
+    const char* english = limit == "\x88\xC8\x8F\xE3" ? "or more" : limit == "\x88\xC8\x89\xBA" ? "or less" : nullptr;  // 以上 以下
+    if (english == nullptr)
+        return nullptr;
+    // The quantity's number opens it: the member itself (2%), or the first noun of its compound (10文字).
+    const auto opensWithDigit = [](const PhraseNode& part) {
+        const std::string text = PhraseSourceText(part);
+        return (!text.empty() && text[0] >= '0' && text[0] <= '9') ||
+               (text.size() >= 2 && text[0] == '\x82' && text[1] >= '\x4F' && text[1] <= '\x58');  // ０-９
+    };
+    const PhraseNode* part = &member;
+    for (int depth = 0; depth < 100 && !opensWithDigit(*part); ++depth) {
+        const PhraseNode* first = part->FirstChild();
+        if (!IsRealPhrase(first) || !(IsCompoundMember(*first) || first->IsBareNoun()))
+            return nullptr;
+        part = first;
+    }
+    return opensWithDigit(*part) ? english : nullptr;
+}
+
+// A measure said before the noun it describes (64 ビット PC, 32ビットのポインタ, 100行のファイル) is one
+// word of English, its number and its unit joined by a hyphen and the unit singular: "64-bit PC",
+// "32-bit pointer", not "32 bits pointer". adjunct is the measure's noun group: a number written in
+// digits (one spelt with thousands separators counts things, 208,164 つの提出レポート) and a unit
+// noun of one lower-case word. True when it was joined.
+bool JoinMeasureBeforeNoun(EnglishNode* adjunct)
+{
+    if (!IsPlainJEMode() || adjunct == nullptr || adjunct->kind != K::kNP)
+        return false;
+    EnglishNode* count = adjunct->FirstChild();
+    EnglishNode* unit = count != nullptr && count->IsReal() ? count->next : nullptr;
+    if (count == nullptr || count->kind != K::kDMP || unit == nullptr || !unit->IsReal() || unit->kind != K::kN ||
+        unit != adjunct->LastChild() || unit->text.empty())
+        return false;
+    for (const char c : unit->text)
+        if (std::islower(static_cast<unsigned char>(c)) == 0)
+            return false;
+    EnglishNode* number = count->FirstChild();
+    for (int depth = 0; depth < 10 && number != nullptr && number->IsReal() && !number->IsWord(); ++depth)
+        number = number->FirstChild() == number->LastChild() ? number->FirstChild() : nullptr;
+    if (number == nullptr || !number->IsReal() || number->kind != K::kN || number->text.empty() ||
+        std::isdigit(static_cast<unsigned char>(number->text.front())) == 0 ||
+        std::isdigit(static_cast<unsigned char>(number->text.back())) == 0 ||
+        number->text.find_first_not_of("0123456789.") != std::string::npos)
+        return false;
+    PhraseNode* said = number->sourcePhrase != nullptr ? number->sourcePhrase : count->sourcePhrase;
+    if (unit->relatedPhrase != nullptr && said != nullptr)
+        return false;
+    // The unit's word says the number too, and stands for its phrase.
+    unit->text = number->text + "-" + unit->text;
+    if (said != nullptr)
+        unit->SetRelatedPhrase(said);
+    unit->SetNumber(1);
+    unit->numberKind = 2;
+    adjunct->number = 1;
+    delete count->Unlink();
+    return true;
+}
+
 // Whether a clause says its act happens often (よく聞かれる疑問 "questions that are frequently
 // asked"): what is often done is done to many of the noun, which English says in the plural. The
 // clauses and noun groups inside it speak of their own nouns.
@@ -949,7 +1051,13 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                     NounGroupRequest request;
                     request.articleRequest = kDefiniteWanted;
                     EnglishNode* noun = BuildNounGroup(member, request);
-                    const bool counted = PassCountToHead(noun, group, head, member == LastMember(*phrase));
+                    // A quantity before a limit (1GB以上) keeps its own number: the limit counts nothing.
+                    const bool limited = LimitAfterQuantity(*phrase, *member) != nullptr;
+                    const bool measure = !limited && head != nullptr && head->kind == K::kN && !head->text.empty() &&
+                                         std::isalpha(static_cast<unsigned char>(head->text.front())) != 0 &&
+                                         JoinMeasureBeforeNoun(noun);
+                    const bool counted = !limited && !measure &&
+                                         PassCountToHead(noun, group, head, member == LastMember(*phrase));
                     // Nouns listed with the compound's first noun (オペレーティングシステムやアプリケーション
                     // パッケージ) list kinds of the whole compound: "application packages".
                     EnglishNode* adjunctWord = NounArticles::FindNounWord(noun);
@@ -1049,6 +1157,7 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                 NounGroupRequest request;
                 request.articleRequest = kDefiniteWanted;
                 EnglishNode* noun = BuildNounGroup(member, request);
+                JoinMeasureBeforeNoun(noun);
                 // A heading keeps no article, even where "of the" would have stood ("User home
                 // directory").
                 if (IsBareNounStandingAlone(phrase))
@@ -1076,6 +1185,17 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                             MakePlural(group, head);
                             head->numberKind = 1;
                             group->numberKind = 1;
+                        }
+                    }
+                    // The count 数 of a noun (バグの数) counts its members: "the number of bugs",
+                    // plural and without an article of their own, as English counts a kind.
+                    if (IsPlainJEMode() && head != nullptr && head->kind == K::kN && head->text == "number" &&
+                        IsCountOfMembers(*phrase)) {
+                        EnglishNode* whole = noun->kind == K::kNP ? noun : noun->LastChild();
+                        if (whole != nullptr && whole->kind == K::kNP && !HasDeterminerOrSuperlative(whole, 0) &&
+                            PluralizeListedNoun(NounArticles::FindNounWord(whole))) {
+                            MakePlural(whole, nullptr);
+                            DropLeadingArticle(whole);
                         }
                     }
                     // "one" of a whole (クライアントの一つ) is one of its members, which English
@@ -1260,6 +1380,18 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
         EnglishNode* determiner = compound != nullptr && compound->IsReal() ? compound->FirstChild() : nullptr;
         if (determiner != nullptr && (determiner->kind == K::kDMP || determiner->kind == K::kDM)) {
             head->InsertBefore(determiner->Unlink());
+            placement.articleFlags = NounArticles::kNoArticle;
+        }
+    }
+    // A limit after a quantity of its compound follows it, without an article or a number of its own:
+    // "1GB or more", not "the 1GB not less than".
+    if (const PhraseNode* quantity = LastMember(*phrase);
+        head != nullptr && (head->kind == K::kN || head->kind == K::kA) && head->GetParent() == group &&
+        quantity != nullptr) {
+        if (const char* limit = LimitAfterQuantity(*phrase, *quantity)) {
+            head->text = limit;
+            head->SetNumber(1);
+            group->number = 1;
             placement.articleFlags = NounArticles::kNoArticle;
         }
     }
