@@ -2900,7 +2900,7 @@ TEST_F(EnglishData, AClauseClosedByACommaDependsOnAPredicateNotOnTheNounAfterIt)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"パッケージがシステムに依存している場合、dpkg はインストールを拒否します。",
-         "If a package depends to a system, dpkg refuses installation."},
+         "If a package depends on a system, dpkg refuses installation."},
         {"postfix の場合、次のステップが必要です。", "In the case of postfix, the following step is needed."},
         {"mutt の場合、変数を設定します。", "In the case of mutt, set a variable."},
         {"ミラー作業はスクリプトにより行われ、操作は不要です。",
@@ -3758,6 +3758,19 @@ TEST_F(EnglishData, AKatakanaLoanwordIsNotCutIntoRareWords)
         {"PAM モジュールはファイル名のサフィクスとして \".so\" を使います。",
          "The PAM module uses \".so\" as file-name サフィクス."},
         {"インプリシットなルールです。", "The インプリシット rule."},
+    };
+    ExpectEnglish(rows);
+}
+
+// 依存する takes what a thing depends on with に: "depends on", where the verb's own frame made it a
+// place "to" ("depends to libc").
+TEST_F(EnglishData, WhatAThingDependsOnTakesOn)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"パッケージは libc に依存します。", "The package depends on libc."},
+        {"ソート順や範囲表現はロケールに依存します。", "The sort orders and range expressions depend on a locale."},
+        {"指定したパッケージが依存しているパッケージを表示:", "Indicate the package the package you designated depends on:"},
+        {"「foo-data」は「foo」に依存していません。", "\"foo-data\" does not depend on \"foo\"."},
     };
     ExpectEnglish(rows);
 }
