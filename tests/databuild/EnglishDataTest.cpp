@@ -1472,7 +1472,7 @@ TEST_F(EnglishData, SankouKudasaiIsPleaseSee)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"パッケージ管理を参照下さい。", "Please see package management."},
-        {"詳細はマニュアルを参照ください。", "Please see detailed manual."},
+        {"詳細はマニュアルを参照ください。", "For details, please see a manual."},
     };
     ExpectEnglish(rows);
 }
@@ -3500,7 +3500,7 @@ TEST_F(EnglishData, PoliteRequestsArePleaseWithTheVerb)
         {"設定ファイルをお使いください。", "Please use a setup file."},
         {"マニュアルをお読みください。", "Please read a manual."},
         {"ご確認ください。", "Please confirm."},
-        {"詳細はマニュアルをご覧ください。", "Please see detailed manual."},
+        {"詳細はマニュアルをご覧ください。", "For details, please see a manual."},
         {"気をつけてください。", "Please be careful."},
     };
     ExpectEnglish(rows);
@@ -3773,4 +3773,19 @@ TEST_F(EnglishData, WhatAThingDependsOnTakesOn)
         {"「foo-data」は「foo」に依存していません。", "\"foo-data\" does not depend on \"foo\"."},
     };
     ExpectEnglish(rows);
+}
+
+// 詳しくは, 詳細は and 詳細については opening a sentence that sends the reader to more reading are "for
+// details"; 詳細 before any other predicate, and 詳しく before another verb, keep their own senses.
+TEST_F(EnglishData, ForDetailsOpensAPointerToMoreReading)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"詳しくは \"info recode\" を参照下さい。", "For details, please see \"info recode\"."},
+        {"詳しくは、\"/usr/share/doc/less/LESSOPEN\" を参照下さい。", "For details, please see \"/usr/share/doc/less/LESSOPEN\"."},
+        {"詳細は dpkg(8) を参照下さい。", "For details, please see dpkg(8)."},
+        {"詳細については、dpkg(1) を見てください。", "For details, please see dpkg(1)."},
+    };
+    ExpectEnglish(rows);
+    for (const char* sentence : {"詳細は不明です。", "詳しく説明してください。", "詳細はマニュアルに記載されています。"})
+        EXPECT_EQ(Translate(sentence).find("For details"), std::string::npos) << sentence;
 }
