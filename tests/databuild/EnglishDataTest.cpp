@@ -1341,7 +1341,7 @@ TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
         {"それは一方向だけです。", "one way", "direction"},
         {"さらなる情報については apt のマニュアルページを読んでください。", "more information", "even"},
         {"カーネルを取得して自分でコンパイルすることができます。", "yourself", "myself"},
-        {"自分のネットワークに Debian マシンがあります。", "your own network", "myself"},
+        {"自分のネットワークに Debian マシンがあります。", "your network", "myself"},
         {"実際に自ら使って学ぶことが必要です。", "yourself", "one's self"},
         {"正式文書を読むように心がけるべきです。", "try", "keep in mind"},
         {"パッケージが選ばれます。", "A package is selected.", "is elected"},
@@ -3788,4 +3788,16 @@ TEST_F(EnglishData, ForDetailsOpensAPointerToMoreReading)
     ExpectEnglish(rows);
     for (const char* sentence : {"詳細は不明です。", "詳しく説明してください。", "詳細はマニュアルに記載されています。"})
         EXPECT_EQ(Translate(sentence).find("For details"), std::string::npos) << sentence;
+}
+
+// 自分 in a manual is the reader: "you" as a subject too ("the group you belong to", where the adjective
+// "your own" stood for it), "your" before a noun.
+TEST_F(EnglishData, JibunIsTheReader)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"自分が属するグループを確認します。", "Confirm the group you belong to."},
+        {"自分が理解していないことを入力してはいけません", "Do not input that you do not understand"},
+        {"自分のシステムを使います。", "Use your system."},
+    };
+    ExpectEnglish(rows);
 }
