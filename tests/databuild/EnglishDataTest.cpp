@@ -1237,9 +1237,9 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"パッケージ集合を移動します。", "Move a package meeting up.", "Move a package set."},
         {"この索引ファイルは Sources と呼ばれます。", "This indexed file is called Sources.",
          "This index file is called Sources."},
-        {"管理者がいます。", "There is a manager.", "There is an administrator."},
+        {"管理者がいます。", "There is an administrator.", "There is an administrator."},
         {"リリース管理者が凍結を開始します。", "A release manager starts a freezing.", "A release manager starts a freeze."},
-        {"メーリングリスト管理者のアドレス", "Mailing list manager address", "Address of the list manager"},
+        {"メーリングリスト管理者のアドレス", "Address of the mailing list manager", "Address of the list manager"},
         {"Linux 配布者から取得します。", "You acquire from a Linux distribution person.",
          "You obtain from the Linux distributor."},
         {"貢献者になる方法", "Method to become a contribution person", "Method to become a contributor"},
@@ -1409,7 +1409,7 @@ TEST_F(EnglishData, AManualsVerbsAndToolsTakeTheSenseItMeans)
         {"ダウングレードすることがうまくいくかもしれません。", "Doing a down grade may work."},
         {"警告の通知の仕方を変えます。", "Change the way of the warning notification."},
         {"この設定は保存されます。", "This setting is preserved."},
-        {"管理者の権限が必要です。", "The manager authority is needed."},
+        {"管理者の権限が必要です。", "The administrator authority is needed."},
     };
     ExpectEnglish(plain);
     ASSERT_EQ(UseFieldDictionary("comp"), 0);
@@ -1742,7 +1742,7 @@ TEST_F(EnglishData, AContractsClausesReadAsAContractSaysThem)
         {"ファイルを削除し、または移動してはならない。", "Do not delete or move a file."},
         {"ファイルを削除し、又は移動することができる。", "You can delete or move a file."},
         {"ファイルを削除し、移動し、またはコピーしてはならない。", "Do not delete, move or copy a file."},
-        {"管理者は、ユーザーがファイルを削除した場合、ファイルを復元する。", "If a user deletes a file, the manager restores a file."},
+        {"管理者は、ユーザーがファイルを削除した場合、ファイルを復元する。", "If a user deletes a file, the administrator restores a file."},
     };
     ExpectEnglish(plain);
     ASSERT_EQ(UseFieldDictionary("law"), 0);
@@ -2864,7 +2864,7 @@ TEST_F(EnglishData, ASoundChangedStemWithDeKudasaiIsARequest)
 TEST_F(EnglishData, AClauseBeforeBaaiOrTokiIsACondition)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"ファイルを削除する場合は、管理者に確認するべきです。", "If you delete a file, you should confirm to a manager."},
+        {"ファイルを削除する場合は、管理者に確認するべきです。", "If you delete a file, you should confirm to an administrator."},
         {"ファイルを削除するときは、再起動します。", "When you delete a file, you restart."},
         // Apart from the predicate at the sentence's top, with or without its comma.
         {"ファイルを削除する際、確認してください。", "When you delete a file, please confirm."},
@@ -3210,7 +3210,7 @@ TEST_F(EnglishData, ShikaBeforeAVerbOfAbilityNamesWhoAloneCan)
         {"rootしか変更できません。", "Only root can change it."},
         {"スーパーユーザーしかアクセスできません。", "Only a super user can access it."},
         {"このファイルはrootしか変更できません。", "Only root can change this file."},
-        {"管理者しかこのファイルを削除できません。", "Only a manager can delete this file."},
+        {"管理者しかこのファイルを削除できません。", "Only an administrator can delete this file."},
         {"このファイルしか変更できません。", "Only this file can be changed."},
         {"UTF-8しか扱えません。", "Only UTF-8 can be handled."},
     };
