@@ -335,7 +335,7 @@ TEST_F(EnglishData, ComputingWordsReadInTheirFieldsSense)
     const std::pair<const char*, const char*> rows[] = {
         {"スーパーブロックを表示します。", "Display a super block."},
         {"このチップを使います。", "Use this chip."},
-        {"システムに関するティップを記します。", "We write down the tip about the system."},
+        {"システムに関するティップを記します。", "We write down the tips about the system."},
         {"数値のグループ ID を使います。", "Use the group ID of the numerical value."},
     };
     ExpectEnglish(rows);
@@ -3798,6 +3798,19 @@ TEST_F(EnglishData, JibunIsTheReader)
         {"自分が属するグループを確認します。", "Confirm the group you belong to."},
         {"自分が理解していないことを入力してはいけません", "Do not input that you do not understand"},
         {"自分のシステムを使います。", "Use your system."},
+    };
+    ExpectEnglish(rows);
+}
+
+// In the computing field ティップ is what a manual gives as tips, which English says in the plural, and
+// 選択範囲 the selection a user marks (split, it was a "selection range").
+TEST_F(EnglishData, AManualsTipsAndSelectionAreItsTerms)
+{
+    ASSERT_EQ(UseFieldDictionary("comp"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"ツールとティップを記します。", "We write down a tool and tips."},
+        {"「データー暗号化ティップ」参照下さい。", "Please see \"data encryption tips\"."},
+        {"F6 を押すと、選択範囲はカーソールの位置に移動します。", "When you press F6, the selection moves to the cursor place."},
     };
     ExpectEnglish(rows);
 }
