@@ -335,7 +335,7 @@ TEST_F(EnglishData, ComputingWordsReadInTheirFieldsSense)
     const std::pair<const char*, const char*> rows[] = {
         {"スーパーブロックを表示します。", "Display a super block."},
         {"このチップを使います。", "Use this chip."},
-        {"システムに関するティップを記します。", "We write down the tip about the system."},
+        {"システムに関するティップを記します。", "We write down the tips about the system."},
         {"数値のグループ ID を使います。", "Use the group ID of the numerical value."},
     };
     ExpectEnglish(rows);
@@ -1237,9 +1237,9 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"パッケージ集合を移動します。", "Move a package meeting up.", "Move a package set."},
         {"この索引ファイルは Sources と呼ばれます。", "This indexed file is called Sources.",
          "This index file is called Sources."},
-        {"管理者がいます。", "There is a manager.", "There is an administrator."},
+        {"管理者がいます。", "There is an administrator.", "There is an administrator."},
         {"リリース管理者が凍結を開始します。", "A release manager starts a freezing.", "A release manager starts a freeze."},
-        {"メーリングリスト管理者のアドレス", "Mailing list manager address", "Address of the list manager"},
+        {"メーリングリスト管理者のアドレス", "Address of the mailing list manager", "Address of the list manager"},
         {"Linux 配布者から取得します。", "You acquire from a Linux distribution person.",
          "You obtain from the Linux distributor."},
         {"貢献者になる方法", "Method to become a contribution person", "Method to become a contributor"},
@@ -1341,7 +1341,7 @@ TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
         {"それは一方向だけです。", "one way", "direction"},
         {"さらなる情報については apt のマニュアルページを読んでください。", "more information", "even"},
         {"カーネルを取得して自分でコンパイルすることができます。", "yourself", "myself"},
-        {"自分のネットワークに Debian マシンがあります。", "your own network", "myself"},
+        {"自分のネットワークに Debian マシンがあります。", "your network", "myself"},
         {"実際に自ら使って学ぶことが必要です。", "yourself", "one's self"},
         {"正式文書を読むように心がけるべきです。", "try", "keep in mind"},
         {"パッケージが選ばれます。", "A package is selected.", "is elected"},
@@ -1409,7 +1409,7 @@ TEST_F(EnglishData, AManualsVerbsAndToolsTakeTheSenseItMeans)
         {"ダウングレードすることがうまくいくかもしれません。", "Doing a down grade may work."},
         {"警告の通知の仕方を変えます。", "Change the way of the warning notification."},
         {"この設定は保存されます。", "This setting is preserved."},
-        {"管理者の権限が必要です。", "The manager authority is needed."},
+        {"管理者の権限が必要です。", "The administrator authority is needed."},
     };
     ExpectEnglish(plain);
     ASSERT_EQ(UseFieldDictionary("comp"), 0);
@@ -1472,7 +1472,7 @@ TEST_F(EnglishData, SankouKudasaiIsPleaseSee)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"パッケージ管理を参照下さい。", "Please see package management."},
-        {"詳細はマニュアルを参照ください。", "Please see detailed manual."},
+        {"詳細はマニュアルを参照ください。", "For details, please see a manual."},
     };
     ExpectEnglish(rows);
 }
@@ -1742,7 +1742,7 @@ TEST_F(EnglishData, AContractsClausesReadAsAContractSaysThem)
         {"ファイルを削除し、または移動してはならない。", "Do not delete or move a file."},
         {"ファイルを削除し、又は移動することができる。", "You can delete or move a file."},
         {"ファイルを削除し、移動し、またはコピーしてはならない。", "Do not delete, move or copy a file."},
-        {"管理者は、ユーザーがファイルを削除した場合、ファイルを復元する。", "If a user deletes a file, the manager restores a file."},
+        {"管理者は、ユーザーがファイルを削除した場合、ファイルを復元する。", "If a user deletes a file, the administrator restores a file."},
     };
     ExpectEnglish(plain);
     ASSERT_EQ(UseFieldDictionary("law"), 0);
@@ -2953,7 +2953,7 @@ TEST_F(EnglishData, ASoundChangedStemWithDeKudasaiIsARequest)
 TEST_F(EnglishData, AClauseBeforeBaaiOrTokiIsACondition)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"ファイルを削除する場合は、管理者に確認するべきです。", "If you delete a file, you should confirm to a manager."},
+        {"ファイルを削除する場合は、管理者に確認するべきです。", "If you delete a file, you should confirm to an administrator."},
         {"ファイルを削除するときは、再起動します。", "When you delete a file, you restart."},
         // Apart from the predicate at the sentence's top, with or without its comma.
         {"ファイルを削除する際、確認してください。", "When you delete a file, please confirm."},
@@ -2989,7 +2989,7 @@ TEST_F(EnglishData, AClauseClosedByACommaDependsOnAPredicateNotOnTheNounAfterIt)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"パッケージがシステムに依存している場合、dpkg はインストールを拒否します。",
-         "If a package depends to a system, dpkg refuses installation."},
+         "If a package depends on a system, dpkg refuses installation."},
         {"postfix の場合、次のステップが必要です。", "In the case of postfix, the following step is needed."},
         {"mutt の場合、変数を設定します。", "In the case of mutt, set a variable."},
         {"ミラー作業はスクリプトにより行われ、操作は不要です。",
@@ -3299,7 +3299,7 @@ TEST_F(EnglishData, ShikaBeforeAVerbOfAbilityNamesWhoAloneCan)
         {"rootしか変更できません。", "Only root can change it."},
         {"スーパーユーザーしかアクセスできません。", "Only a super user can access it."},
         {"このファイルはrootしか変更できません。", "Only root can change this file."},
-        {"管理者しかこのファイルを削除できません。", "Only a manager can delete this file."},
+        {"管理者しかこのファイルを削除できません。", "Only an administrator can delete this file."},
         {"このファイルしか変更できません。", "Only this file can be changed."},
         {"UTF-8しか扱えません。", "Only UTF-8 can be handled."},
     };
@@ -3624,7 +3624,7 @@ TEST_F(EnglishData, PoliteRequestsArePleaseWithTheVerb)
         {"設定ファイルをお使いください。", "Please use a setup file."},
         {"マニュアルをお読みください。", "Please read a manual."},
         {"ご確認ください。", "Please confirm."},
-        {"詳細はマニュアルをご覧ください。", "Please see detailed manual."},
+        {"詳細はマニュアルをご覧ください。", "For details, please see a manual."},
         {"気をつけてください。", "Please be careful."},
     };
     ExpectEnglish(rows);
@@ -3882,6 +3882,59 @@ TEST_F(EnglishData, AKatakanaLoanwordIsNotCutIntoRareWords)
         {"PAM モジュールはファイル名のサフィクスとして \".so\" を使います。",
          "The PAM module uses \".so\" as file-name サフィクス."},
         {"インプリシットなルールです。", "The インプリシット rule."},
+    };
+    ExpectEnglish(rows);
+}
+
+// 依存する takes what a thing depends on with に: "depends on", where the verb's own frame made it a
+// place "to" ("depends to libc").
+TEST_F(EnglishData, WhatAThingDependsOnTakesOn)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"パッケージは libc に依存します。", "The package depends on libc."},
+        {"ソート順や範囲表現はロケールに依存します。", "The sort orders and range expressions depend on a locale."},
+        {"指定したパッケージが依存しているパッケージを表示:", "Indicate the package the package you designated depends on:"},
+        {"「foo-data」は「foo」に依存していません。", "\"foo-data\" does not depend on \"foo\"."},
+    };
+    ExpectEnglish(rows);
+}
+
+// 詳しくは, 詳細は and 詳細については opening a sentence that sends the reader to more reading are "for
+// details"; 詳細 before any other predicate, and 詳しく before another verb, keep their own senses.
+TEST_F(EnglishData, ForDetailsOpensAPointerToMoreReading)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"詳しくは \"info recode\" を参照下さい。", "For details, please see \"info recode\"."},
+        {"詳しくは、\"/usr/share/doc/less/LESSOPEN\" を参照下さい。", "For details, please see \"/usr/share/doc/less/LESSOPEN\"."},
+        {"詳細は dpkg(8) を参照下さい。", "For details, please see dpkg(8)."},
+        {"詳細については、dpkg(1) を見てください。", "For details, please see dpkg(1)."},
+    };
+    ExpectEnglish(rows);
+    for (const char* sentence : {"詳細は不明です。", "詳しく説明してください。", "詳細はマニュアルに記載されています。"})
+        EXPECT_EQ(Translate(sentence).find("For details"), std::string::npos) << sentence;
+}
+
+// 自分 in a manual is the reader: "you" as a subject too ("the group you belong to", where the adjective
+// "your own" stood for it), "your" before a noun.
+TEST_F(EnglishData, JibunIsTheReader)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"自分が属するグループを確認します。", "Confirm the group you belong to."},
+        {"自分が理解していないことを入力してはいけません", "Do not input that you do not understand"},
+        {"自分のシステムを使います。", "Use your system."},
+    };
+    ExpectEnglish(rows);
+}
+
+// In the computing field ティップ is what a manual gives as tips, which English says in the plural, and
+// 選択範囲 the selection a user marks (split, it was a "selection range").
+TEST_F(EnglishData, AManualsTipsAndSelectionAreItsTerms)
+{
+    ASSERT_EQ(UseFieldDictionary("comp"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"ツールとティップを記します。", "We write down a tool and tips."},
+        {"「データー暗号化ティップ」参照下さい。", "Please see \"data encryption tips\"."},
+        {"F6 を押すと、選択範囲はカーソールの位置に移動します。", "When you press F6, the selection moves to the cursor place."},
     };
     ExpectEnglish(rows);
 }
