@@ -1599,26 +1599,21 @@ void MorphLattice::BuildLattice(JDDictSet& set)
         m_rulesGeneration = rules;
     }
     std::vector<MorphRegexMatch> matches;
-    // The next hard boundary after p (or the text's end), found once per stretch between two.
-    std::int32_t boundary = 0;
-    const auto boundaryAfter = [this, &boundary](std::int32_t p) {
-        if (boundary <= p) {
-            boundary = p + 1;
-            while (boundary < m_n && !Position(boundary).hardBoundary)
-                ++boundary;
+    // The next hard boundary after p (or the text's end), passing over spans' ends when pastSpanEnds.
+    // found keeps the last answer, which serves every p before it: each stretch is walked once.
+    const auto nextBoundary = [this](std::int32_t p, std::int32_t& found, bool pastSpanEnds) {
+        if (found <= p) {
+            found = p + 1;
+            while (found < m_n && (!Position(found).hardBoundary || (pastSpanEnds && Position(found).spanEnd)))
+                ++found;
         }
-        return boundary;
+        return found;
     };
     // The look-up key of a position runs to the next hard boundary other than a span's end,
     // kMaxKeyCharacters at most: a word may go on past a span's end with its ending (MakeDictionaryWords).
     std::int32_t keyBoundary = 0;
-    const auto keyEndOf = [this, &keyBoundary](std::int32_t p) {
-        if (keyBoundary <= p) {
-            keyBoundary = p + 1;
-            while (keyBoundary < m_n && (!Position(keyBoundary).hardBoundary || Position(keyBoundary).spanEnd))
-                ++keyBoundary;
-        }
-        return std::min(keyBoundary, p + kMaxKeyCharacters);
+    const auto keyEndOf = [&nextBoundary, &keyBoundary](std::int32_t p) {
+        return std::min(nextBoundary(p, keyBoundary, true), p + kMaxKeyCharacters);
     };
     // The first reads of the kept words and lists of every position lie in tables of several
     // megabytes: fetched for the whole text before the first position is looked up, they arrive
@@ -1649,9 +1644,9 @@ void MorphLattice::BuildLattice(JDDictSet& set)
     // has its dictionary words first.
     const ExprStartFilter& filter = CurrentExprStartFilter();
     const std::uint64_t pass = NewNumeralPass();
-    boundary = 0;
+    std::int32_t boundary = 0;
     for (std::int32_t p = 0; p < m_n; ++p)
-        AddNumeralCandidates(p, boundaryAfter(p), filter, pass);
+        AddNumeralCandidates(p, nextBoundary(p, boundary, false), filter, pass);
     ApplyReplacementRules(set);
     InstantiateMatches(matches);
 }
