@@ -1173,6 +1173,12 @@ void MorphLattice::MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int3
                    (endings == nullptr || endings->Empty() || hit.entry->conjType != reading.conjType);
         });
     };
+    // Whether a word found here ends where the caller span does, inside the key: a longer word made of
+    // it (a span over 設定 of 設定ファイル) may then go on past the span's end (below).
+    const bool spanEndsAtWord = spanEnd < keyEnd && std::any_of(hits.begin(), hits.end(), [&](const MorphLookupHit& hit) {
+        const std::size_t bytes = std::min<std::size_t>(hit.matchedBytes, key.size());
+        return hit.kind == MorphLookupHit::kWord && MeasureSJIS(std::string_view(key).substr(0, bytes)).first == spanEnd - p;
+    });
     std::string_view matched;
     std::int32_t keyLength = 0;
     bool matchedWhole = true;
@@ -1194,9 +1200,11 @@ void MorphLattice::MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int3
             haveMatched = true;
         }
         // A caller span that ends inside the key splits the words there as a firm boundary would,
-        // but for the forms whose stem ends where the span does (a span over 譲渡 of 譲渡して): a
-        // plain sentence reads them so, and the word, starting in the span, keeps its English there.
-        if (spanEnd < p + keyLength)
+        // but for the forms whose stem ends where the span does (a span over 譲渡 of 譲渡して) and
+        // the words made of a word that ends there (設定ファイル), unless a second span ends inside
+        // them: a plain sentence reads them so, and the word, starting in the span, keeps its English
+        // there.
+        if (spanEnd < p + keyLength && (!spanEndsAtWord || SpanEndBetween(spanEnd, p + keyLength) < p + keyLength))
             continue;
         if (hit.kind == MorphLookupHit::kSequence) {
             std::unique_ptr<MorphWordSequence> sequence = ReadWordSequence(record);
