@@ -460,6 +460,16 @@ bool WriteDataFolder(const DataBuildInputs& in, const std::string& folder, LossR
     }
     for (LexEntry& e : edictEntries)
         e.writerSubject = e.wordClass == "V" && writerVerbs.count(e.headword) != 0;
+    // The semantic features EDICT gives no word: 方法 is a means, ある says that a thing is.
+    std::ifstream wordFeatureFile;
+    WordFeatures wordFeatures;
+    if (!OpenInput((hand / "word-features.txt").string(), wordFeatureFile, error))
+        return false;
+    if (!ReadWordFeatures(wordFeatureFile, wordFeatures, error)) {
+        error = "word-features.txt " + error;
+        return false;
+    }
+    ApplyWordFeatures(edictEntries, wordFeatures);
     ApplyIpadicCosts(edictEntries, ipadicCosts, report);
     // The hand-written function words, read here because EDICT gives some auxiliaries of several
     // words an expression of its own: one spelt like them (物とする, usually kana, "to assume" after

@@ -1166,7 +1166,8 @@ std::string FramedVerb(const std::string& frame, const std::string& t, const Eng
 }
 
 // The Japanese side of a frame: the subject's が, for "vt" the object's を, both optional.
-std::string FramePattern(const std::string& frame)
+// The pattern line of a frame; feature, when not empty, is the word's own semantic feature.
+std::string FramePattern(const std::string& frame, const std::string& feature)
 {
     const std::string ga = "\x82\xAA";
     const std::string wo = "\x82\xF0";
@@ -1175,7 +1176,8 @@ std::string FramePattern(const std::string& frame)
     // The object slot takes an embedded question as well (ファイルが存在するか確認する "check whether
     // the file exists"): the clause before か fills it as an object would.
     const std::string ka = "\x82\xA9";
-    return frame == "vt" ? "\n+(1" + ga + " 2" + wo + "," + ka + ")\n" : "\n+(1" + ga + ")\n";
+    const std::string own = feature.empty() ? std::string() : " $/" + feature + "/";
+    return frame == "vt" ? "\n+(1" + ga + " 2" + wo + "," + ka + ")" + own + "\n" : "\n+(1" + ga + ")" + own + "\n";
 }
 
 }  // namespace
@@ -1322,7 +1324,7 @@ std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes, const Eng
         s += "|" + r;
     const bool framed = !e.frame.empty() && e.englishClass == "V";
     if (framed)
-        s += FramePattern(e.frame);
+        s += FramePattern(e.frame, e.feature);
     // A conjugating adjective is a predicate too (山が高い "the mountain is high"): its subject is
     // case 1 and "be" carries tense and agreement. The adjective stays the translation's head word,
     // so the attributive use (高い山) still reads "high" alone.
@@ -1331,7 +1333,7 @@ std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes, const Eng
         std::all_of(e.translations.begin(), e.translations.end(),
                     [&](const std::string& t) { return TranslationClass(e, t, nounCodes, verbs).starts_with("(A)/ATTR/"); });
     if (adjectiveFramed)
-        s += FramePattern("adj");
+        s += FramePattern("adj", e.feature);
     std::vector<std::string> translations = e.translations;
     // A verb's glosses that give an English verb go first: a noun phrase no verb is made from
     // (設定 "options setting") would be conjugated at its last word ("is options settinged").
@@ -1349,12 +1351,15 @@ std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes, const Eng
     const bool counting = e.englishClass == "N" && e.category.empty() && !framed && nounCodes != nullptr &&
                           !e.translations.empty() && code != nounCodes->end() &&
                           (code->second == "NUM" || code->second == "NUM1");
+    // The word's own semantic feature goes with the codes of the word itself, where its frame has
+    // not taken it.
+    const std::string feature = framed || adjectiveFramed || e.feature.empty() ? std::string() : e.feature + "/";
     // A prefix joins the noun after it (非フリー "non-free", 各 "each"); before a particle the text
     // holds the noun of the same spelling.
     if (e.prefix)
-        s += std::string(" [NN,NW]\n+$/\x90\xDA\x93\xAA\x8E\xAB/") + (counting ? "NUM/" : "");  // 接頭辞
-    else if (counting)
-        s += "\n+$/NUM/";
+        s += std::string(" [NN,NW]\n+$/\x90\xDA\x93\xAA\x8E\xAB/") + (counting ? "NUM/" : "") + feature;  // 接頭辞
+    else if (counting || !feature.empty())
+        s += "\n+$/" + std::string(counting ? "NUM/" : "") + feature;
     bool first = true;
     for (const std::string& t : translations) {
         if (adjectiveFramed) {
@@ -1398,6 +1403,33 @@ bool ReadComplementForms(std::istream& in, std::map<std::string, std::string>& f
         forms[line.substr(0, tab)] = form;
     }
     return true;
+}
+
+bool ReadWordFeatures(std::istream& in, WordFeatures& features, std::string& error)
+{
+    std::string line;
+    for (int number = 0; NextDataLine(in, line, number);) {
+        const std::size_t first = line.find('\t');
+        const std::size_t second = first == std::string::npos ? first : line.find('\t', first + 1);
+        const std::string wordClass = second == std::string::npos ? std::string() : line.substr(first + 1, second - first - 1);
+        const std::string feature = second == std::string::npos ? std::string() : line.substr(second + 1);
+        std::string headword;
+        const bool symbol = !feature.empty() && std::all_of(feature.begin(), feature.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+        if ((wordClass != "N" && wordClass != "V" && wordClass != "D") || !symbol ||
+            !Utf8ToSjis(line.substr(0, first), headword) || headword.empty()) {
+            error = "line " + std::to_string(number) + ": not a headword, a tab, N, V or D, a tab and a feature";
+            return false;
+        }
+        features[{headword, wordClass}] = feature;
+    }
+    return true;
+}
+
+void ApplyWordFeatures(std::vector<LexEntry>& entries, const WordFeatures& features)
+{
+    for (LexEntry& e : entries)
+        if (const auto found = features.find({e.headword, e.wordClass}); found != features.end())
+            e.feature = found->second;
 }
 
 bool ReadNounCodes(std::istream& in, NounCodes& codes, std::string& error)

@@ -51,6 +51,9 @@ struct LexEntry {
     // A noun that is also the stem of a な-adjective of the same spelling (必要 "need" beside 必要な
     // "necessary"): the な after it is the adjective's own ending, never the copula's.
     bool adjectiveStem = false;
+    // The semantic feature of the word that the lexicons do not give (方法 MET "a means", ある EXI
+    // "existence"), as the dictionary source language names it; empty for none.
+    std::string feature{};
 };
 
 // The translations of common words by their kana reading, class, conjugation type and category.
@@ -133,6 +136,18 @@ std::string AdjectiveOfNoun(const std::string& noun, const EnglishVerbs& words);
 // The list of nouns' codes: "word<TAB>code" lines, "#" comments and blank lines skipped; false (with
 // error) for a line without a tab or with a code other than UC, PL, NUM, NUM1, ADJ, ADJNUM and ADJDEF.
 bool ReadNounCodes(std::istream& in, NounCodes& codes, std::string& error);
+
+// Semantic features the lexicons do not give, by headword (Shift-JIS, dictionary form) and class
+// (N, V, D): the feature's symbol.
+using WordFeatures = std::map<std::pair<std::string, std::string>, std::string>;
+
+// The list of words' semantic features: "headword<TAB>class<TAB>feature" lines (UTF-8), "#" comments
+// and blank lines skipped; false (with error) for a line without three fields, with a class other
+// than N, V and D or with a feature that is not a symbol of capitals.
+bool ReadWordFeatures(std::istream& in, WordFeatures& features, std::string& error);
+
+// Gives every entry whose headword and class features names that feature.
+void ApplyWordFeatures(std::vector<LexEntry>& entries, const WordFeatures& features);
 
 // The list of verbs' complement forms: "verb<TAB>form" lines, "#" comments and blank lines skipped;
 // false (with error) for a line without a tab or with a form other than to, ing and subj-from-ing.

@@ -1,7 +1,7 @@
 // termdict_data: the terminology dictionaries of the Japanese-to-English data and their selection
 // index, and the registration file of the program folder.
 //   termdict_data --edict FILE [--compdic FILE] [--wordnet FOLDER] [--terms FILE] [--words FILE]
-//                 [--noun-codes FILE] --je FOLDER [--ods FILE]
+//                 [--noun-codes FILE] [--word-features FILE] --je FOLDER [--ods FILE]
 
 #include "TermDicts.h"
 
@@ -11,7 +11,7 @@
 
 int main(int argc, char** argv)
 {
-    std::string edict, compdic, wordnet, terms, words, nounCodeFile, je, ods;
+    std::string edict, compdic, wordnet, terms, words, nounCodeFile, featureFile, je, ods;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--edict")
@@ -26,6 +26,8 @@ int main(int argc, char** argv)
             words = argv[i + 1];
         else if (option == "--noun-codes")
             nounCodeFile = argv[i + 1];
+        else if (option == "--word-features")
+            featureFile = argv[i + 1];
         else if (option == "--je")
             je = argv[i + 1];
         else if (option == "--ods")
@@ -37,7 +39,7 @@ int main(int argc, char** argv)
     }
     if (edict.empty() || je.empty()) {
         std::cerr << "usage: termdict_data --edict FILE [--compdic FILE] [--wordnet FOLDER] [--terms FILE] "
-                     "[--words FILE] [--noun-codes FILE] --je FOLDER [--ods FILE]\n";
+                     "[--words FILE] [--noun-codes FILE] [--word-features FILE] --je FOLDER [--ods FILE]\n";
         return 2;
     }
     LossReport report;
@@ -59,8 +61,19 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    // The system dictionaries' list of semantic features, so that a field's word is the same kind of
+    // thing as there (通常 "usually", a frequency).
+    WordFeatures features;
+    if (!featureFile.empty()) {
+        std::ifstream file(featureFile);
+        if (!file || !ReadWordFeatures(file, features, error)) {
+            std::cerr << "termdict_data: " << (error.empty() ? "cannot read " + featureFile : featureFile + " " + error)
+                      << "\n";
+            return 1;
+        }
+    }
     if (!BuildTermDicts(edict, compdic, je, ods, report, error, wordnet.empty() ? nullptr : &verbs, terms,
-                        nounCodeFile.empty() ? nullptr : &nounCodes, words)) {
+                        nounCodeFile.empty() ? nullptr : &nounCodes, words, featureFile.empty() ? nullptr : &features)) {
         std::cerr << "termdict_data: " << error << '\n';
         return 1;
     }

@@ -777,6 +777,7 @@ TEST_F(EnglishData, ANounThatDoesTheActOfItsClauseIsItsSubject)
         {"ソースにアクセスしない aptitude を使います。", "Use aptitude that does not access to a source."},
         {"sudo をつかって得た root 権限を用います。", "Use the root privilege you obtained using sudo."},
         {"貢献者になる方法を読みます。", "Read a method to become a contributor."},
+        {"パッケージをインストールする手順を説明します。", "We explain a procedure to install a package."},
     };
     ExpectEnglish(rows);
 }
@@ -796,13 +797,15 @@ TEST_F(EnglishData, AnActionBeforeItsKeyIsNoActOfTheSpeakers)
 }
 
 // に before ある says where the thing is, "in", in a clause on a noun and in the sentence's own
-// predicate ("the file that is to /usr/local/" was wrong).
+// predicate ("the file that is to /usr/local/" was wrong), in each of its spellings.
 TEST_F(EnglishData, APlaceBeforeAruIsWhereTheThingIs)
 {
     ASSERT_EQ(UseFieldDictionary("comp"), 0);
     const std::pair<const char*, const char*> rows[] = {
         {"/usr/local/ にあるファイルを削除します。", "Remove the file that is in /usr/local/."},
         {"ディレクトリにファイルがあります。", "There is a file in a directory."},
+        {"ディレクトリにファイルが有ります。", "There is a file in a directory."},
+        {"ディレクトリにファイルが在ります。", "There is a file in a directory."},
     };
     ExpectEnglish(rows);
 }

@@ -462,6 +462,26 @@ TEST(Lexicon, ANounTakingNoLikeAnAdjectiveIsAttributiveWhereItsGlossIsOne)
 // A noun whose main sense is a counting word is a number (semantic NUM), so that it stands before
 // the noun it counts; its word makes that noun plural ("three") or singular ("each") and takes no
 // article or plural of its own. A noun that only has the word in a later sense stays a noun.
+// Compiles the sources of entries (with codes, when given) into a dictionary in folder and opens it
+// into file.
+void CompileAndOpen(const std::vector<LexEntry>& entries, const NounCodes* codes, const TestFolder& folder, JDFile& file)
+{
+    LossReport report;
+    std::string error;
+    const std::string base = (folder.Path() / "dict").string();
+    ASSERT_TRUE(CompileDictionary(EntryTexts(entries, codes), base, "EDICT", report, error)) << error;
+    ASSERT_TRUE(file.Open(base, "r", 0, true, 0));
+}
+
+// The entry file holds for word (UTF-8), with its patterns; null when it has none.
+std::unique_ptr<JDEntry> CompiledEntry(JDFile& file, const char* word)
+{
+    JDWordLookup lookup(Sjis(word));
+    std::unique_ptr<JDRecord> record = file.FindWord(lookup);
+    std::unique_ptr<JDEntry> entry = record != nullptr ? JDEntry::CreateFromRecord(*record, JDOrigin{}) : nullptr;
+    return entry != nullptr && !entry->patterns.empty() ? std::move(entry) : nullptr;
+}
+
 TEST(Lexicon, CountingWordsAreNumbersThatSetTheirNounsNumber)
 {
     InitCodeRegistry();
@@ -473,22 +493,16 @@ TEST(Lexicon, CountingWordsAreNumbersThatSetTheirNounsNumber)
     LossReport report;
     std::istringstream in(Euc("三つ [みっつ] /(num) three/(P)/\n各 [おのおの] /(n) each/(P)/\n"
                               "年 [とし] /(n) year/three/(P)/\n"));
-    const std::string base = (folder.Path() / "dict").string();
-    ASSERT_TRUE(CompileDictionary(EntryTexts(ReadLexicon(in, false, report), &codes), base, "EDICT", report, error))
-        << error;
     JDFile file;
-    ASSERT_TRUE(file.Open(base, "r", 0, true, 0));
+    ASSERT_NO_FATAL_FAILURE(CompileAndOpen(ReadLexicon(in, false, report), &codes, folder, file));
     struct Case {
         const char* word;
         bool counting;
         int number;  // of the main translation: 1 singular, 2 plural
     };
     for (const Case& c : {Case{"三つ", true, 2}, Case{"各", true, 1}, Case{"年", false, 0}}) {
-        JDWordLookup lookup(Sjis(c.word));
-        std::unique_ptr<JDRecord> record = file.FindWord(lookup);
-        ASSERT_NE(record, nullptr) << c.word;
-        std::unique_ptr<JDEntry> entry = JDEntry::CreateFromRecord(*record, JDOrigin{});
-        ASSERT_TRUE(entry != nullptr && !entry->patterns.empty()) << c.word;
+        const std::unique_ptr<JDEntry> entry = CompiledEntry(file, c.word);
+        ASSERT_NE(entry, nullptr) << c.word;
         const JDPattern& pattern = entry->patterns.front();
         EXPECT_EQ(pattern.features.AnyOf(&SemanticFeature::IsNUM), c.counting) << c.word;
         const JDTrans* trans = entry->GetTransAt(JDTransPos{1, 1});
@@ -540,6 +554,46 @@ TEST(Lexicon, AVerbsComplementFormMarksTheObjectOfItsFrame)
     std::istringstream wrong("try\tto\nenjoy\tgerund\n");
     EXPECT_FALSE(ReadComplementForms(wrong, forms, error));
     EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+}
+
+// A word the feature list names carries its semantic feature on its pattern, a verb on its frame's;
+// another word of the same spelling and another class does not. The list refuses a line without a
+// class or a symbol.
+TEST(Lexicon, WordFeaturesReachTheCompiledPatterns)
+{
+    InitCodeRegistry();
+    WordFeatures features;
+    std::string error;
+    std::istringstream list("# features\n方法\tN\tMET\n有る\tV\tEXI\n年\tV\tMET\n");
+    ASSERT_TRUE(ReadWordFeatures(list, features, error)) << error;
+    TestFolder folder("databuild-word-features");
+    LossReport report;
+    std::istringstream in(Euc("方法 [ほうほう] /(n) method/(P)/\n有る [ある] /(v5r-i,vi) to be/(P)/\n"
+                              "年 [とし] /(n) year/(P)/\n"));
+    std::vector<LexEntry> entries = ReadLexicon(in, false, report);
+    ApplyWordFeatures(entries, features);
+    JDFile file;
+    ASSERT_NO_FATAL_FAILURE(CompileAndOpen(entries, nullptr, folder, file));
+    struct Case {
+        const char* word;
+        bool means;
+        bool existence;
+    };
+    for (const Case& c : {Case{"方法", true, false}, Case{"有る", false, true}, Case{"年", false, false}}) {
+        const std::unique_ptr<JDEntry> entry = CompiledEntry(file, c.word);
+        ASSERT_NE(entry, nullptr) << c.word;
+        const auto& numbers = entry->patterns.front().features.Numbers();
+        const auto has = [&numbers](int category) {
+            return std::find(numbers.begin(), numbers.end(), category) != numbers.end();
+        };
+        EXPECT_EQ(has(72), c.means) << c.word;      // MET
+        EXPECT_EQ(has(68), c.existence) << c.word;  // EXI
+    }
+
+    for (const char* wrong : {"方法\tMET\n", "方法\tA\tMET\n", "方法\tN\tmet\n"}) {
+        std::istringstream line(wrong);
+        EXPECT_FALSE(ReadWordFeatures(line, features, error)) << wrong;
+    }
 }
 
 TEST(Lexicon, NounCodeListsRefuseOtherCodes)

@@ -93,9 +93,10 @@ TEST_F(ResultServices, ACallersSourceSpanIsFoundInTheEnglish)
 }
 
 // A span that ends where a word goes on with its ending (the noun of a する verb, a verb's stem) or
-// inside a function word that starts in it (the auxiliary てはならない after a span over 変更して)
-// leaves the sentence as it reads without the span, and comes back on that word's English; so does
-// one whose edges fall between words.
+// inside a function word that starts in it (the auxiliary てはならない after a span over 変更して) or
+// where a word ends inside a longer word made of it (設定 of 設定ファイル) leaves the sentence as it
+// reads without the span, and comes back on that word's English; so does one whose edges fall
+// between words.
 TEST_F(ResultServices, ASpanEndingBeforeAWordsEndingKeepsThePlainEnglish)
 {
     struct Row {
@@ -109,6 +110,8 @@ TEST_F(ResultServices, ASpanEndingBeforeAWordsEndingKeepsThePlainEnglish)
         {"本ソフトウェアを", "変更して", "はならない。", "Do not change"},
         {"パスワードを", "設定", "する。", "Set"},
         {"パスワードを", "設定", "してください。", "set"},
+        {"", "設定", "ファイルを編集します。", "a setup file"},
+        {"サーバーの", "設定", "ファイルを削除しないでください。", "setup file"},
         {"私は本を", "読", "みます。", "read"},
         {"", "新しいパスワード", "を設定してください。", "a new password"},
         {"本", "ソフトウェア", "を譲渡してはならない。", "software"},

@@ -46,16 +46,13 @@ const JDEWord* HeadWord(const PhraseNode& node)
     return elem != nullptr ? elem->word.get() : nullptr;
 }
 
-// The preposition に takes before ある (有る, 在る): where the thing is, "in" (/usr/local/ にあるファイル
-// "the files in /usr/local/", ディレクトリにファイルがあります "there is a file in the directory"),
-// never where it goes; null under any other verb.
+// The preposition に takes before a verb of existence (ある): where the thing is, "in" (/usr/local/ に
+// あるファイル "the files in /usr/local/", ディレクトリにファイルがあります "there is a file in the
+// directory"), never where it goes; null under any other verb.
 const char* PlaceOfBeingPreposition(const PhraseNode& node)
 {
     const PhraseNode* verb = node.parent;
-    if (!IsRealPhrase(verb) || !verb->IsVerb() || verb->data.entry == nullptr || !node.IsNoun())
-        return nullptr;
-    const std::string& stem = verb->data.entry->headword;
-    if (stem != "\x82\xA0" && stem != "\x97\x4C" && stem != "\x8D\xDD")  // あ, 有, 在
+    if (!IsRealPhrase(verb) || !verb->IsVerb() || !HeadWordIs(*verb, kExistenceCategory) || !node.IsNoun())
         return nullptr;
     // A word that names the place itself takes none (どこにありますか "where is it", ここにあります "it is
     // here").

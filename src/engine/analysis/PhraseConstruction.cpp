@@ -159,40 +159,28 @@ void ReadSymbolAsNoun(BData& node, bool positionNode)
     }
 }
 
-// What a reading of a position (one node, without a sequence of its own) builds its phrase from,
-// taken before the phrase is built, and whether the span's number had been taken off its stack. A
-// symbol's form bits are left out, as the phrase does not take them, and so is the head's tag, which
-// only generation reads: of two readings that differ in nothing else the search keeps the structures
-// of the first, and generation never sees the second.
+// A reading of a position (one node, without a sequence of its own) that builds its phrase from the
+// node alone, and whether the span's number had been taken off its stack. Building the phrase leaves
+// the fields compared as they stand, so the node itself is the key.
 struct ReadingKey {
-    ReadingKey(const BData& node, bool spanPopped)
-        : anchor(node.anchor), flags(node.flags), start(node.start), end(node.end), category(node.category),
-          segmentIndex(node.segmentIndex), kind(node.kind), cost(node.cost), entry(node.entry),
-          items(node.items.begin(), node.items.end()), plain(node.payload == nullptr && node.subResult == nullptr),
-          popped(spanPopped)
-    {
-    }
-    std::int32_t anchor;
-    std::uint32_t flags;
-    std::uint32_t start;
-    std::uint32_t end;
-    std::int32_t category;
-    std::int32_t segmentIndex;
-    std::int32_t kind;
-    std::int32_t cost;
-    const JDEntry* entry;
-    std::vector<BDataItem> items;
-    bool plain;  // no payload and no bracket content
+    const BData* node;
     bool popped;
 };
 
+// Whether two readings build the same phrase: a node with a payload or bracket content is never the
+// same as another. A symbol's form bits are left out, as the phrase does not take them, and so is
+// the head's tag, which only generation reads: of two readings that differ in nothing else the
+// search keeps the structures of the first, and generation never sees the second.
 bool SameReading(const ReadingKey& a, const ReadingKey& b)
 {
-    return a.plain && b.plain && a.popped == b.popped && a.anchor == b.anchor && a.flags == b.flags &&
-           a.start == b.start && a.end == b.end && a.category == b.category && a.segmentIndex == b.segmentIndex &&
-           a.kind == b.kind && a.cost == b.cost && a.entry == b.entry &&
-           std::equal(a.items.begin(), a.items.end(), b.items.begin(), b.items.end(), [](const BDataItem& x, const BDataItem& y) {
-               return x.code == y.code && x.entry == y.entry && x.offset == y.offset;
+    const BData& x = *a.node;
+    const BData& y = *b.node;
+    const auto plain = [](const BData& n) { return n.payload == nullptr && n.subResult == nullptr; };
+    return plain(x) && plain(y) && a.popped == b.popped && x.anchor == y.anchor && x.flags == y.flags &&
+           x.start == y.start && x.end == y.end && x.category == y.category && x.segmentIndex == y.segmentIndex &&
+           x.kind == y.kind && x.cost == y.cost && x.entry == y.entry &&
+           std::equal(x.items.begin(), x.items.end(), y.items.begin(), y.items.end(), [](const BDataItem& i, const BDataItem& j) {
+               return i.code == j.code && i.entry == j.entry && i.offset == j.offset;
            });
 }
 
@@ -317,7 +305,7 @@ PhraseNode* BuildPositionPhrases(JEKakari& analyzer, BData& position, PositionSp
         // alone, as a reading without a sequence of its own does.
         if (chosen[k] == &position || chosen[k]->next == nullptr) {
             ReadSymbolAsNoun(*chosen[k], chosen[k] == &position);
-            ReadingKey key{*chosen[k], popped};
+            const ReadingKey key{chosen[k], popped};
             if (std::any_of(built.begin(), built.end(), [&key](const ReadingKey& b) { return SameReading(b, key); }))
                 continue;
             built.push_back(key);

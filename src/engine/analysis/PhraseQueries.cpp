@@ -156,6 +156,22 @@ bool HasTransFeature(const PhraseNode* node, std::int32_t code)
                                          translation->rinfo.end();
 }
 
+bool HasCategory(const SemanticFeatureList& features, int category)
+{
+    const auto& numbers = features.Numbers();
+    return std::any_of(numbers.begin(), numbers.end(),
+                       [category](std::int16_t n) { return SemanticFeature::IsSameOrUnder(n, category); });
+}
+
+bool HeadWordIs(const PhraseNode& node, int category)
+{
+    if (node.data.entry == nullptr)
+        return false;
+    const std::vector<JDPattern>& patterns = node.data.entry->patterns;
+    return std::any_of(patterns.begin(), patterns.end(),
+                       [category](const JDPattern& p) { return HasCategory(p.features, category); });
+}
+
 std::int32_t FirstChildMemberCode(const PhraseNode* node)
 {
     if (!IsRealPhrase(node) || node->firstSentinel == nullptr)

@@ -39,6 +39,18 @@ PhraseItemSpans GetItemSpans(const PhraseNode& node);
 // code among its translation codes. False for anything else.
 bool HasTransFeature(const PhraseNode* node, std::int32_t code);
 
+// Semantic categories a word's entry carries for what the word is: a verb of existence (EXI: ある)
+// and a means (MET: 方法, 手段).
+constexpr int kExistenceCategory = 68;
+constexpr int kMeansCategory = 72;
+
+// Whether a category of features is category or lies under it.
+bool HasCategory(const SemanticFeatureList& features, int category);
+
+// Whether a pattern of the node's head entry has category (HasCategory): what the word is, whichever
+// reading the analysis takes. False without a head entry.
+bool HeadWordIs(const PhraseNode& node, int category);
+
 // The aspect code (1 to 6, ING to NING) of the first child of a real node whose selected frame's
 // pattern carries one among its restriction codes. The walk over the children in order stops with
 // 0 at a child that is not real, has no selected frame or whose frame has no pattern.

@@ -5,6 +5,7 @@
 #include "analysis/KakariScoring.h"
 #include "analysis/PhraseItems.h"
 #include "analysis/PhraseNode.h"
+#include "analysis/PhraseQueries.h"
 #include "entry/JDEntry.h"
 #include "generate/ClauseComplements.h"
 #include "analysis/AnalysisSettings.h"
@@ -117,17 +118,15 @@ bool HeadNounIsClauseSubject(const PhraseNode& clause, bool objectDecides)
         return false;
     if (NamesCircumstance(*head))
         return false;
-    // A way or a time is what the act needs, never its doer (貢献者になる方法 "the method to become a
-    // contributor", 学習する時間 "time to study").
-    static const char* const kMeans[] = {
-        "\x95\xFB\x96\x40", "\x8E\xE8\x8F\x87", "\x8E\xE8\x92\x69", "\x8E\x64\x95\xFB",  // 方法 手順 手段 仕方
-        "\x82\xE2\x82\xE8\x95\xFB", "\x8E\x9E\x8A\xD4", "\x8B\x40\x89\xEF",              // やり方 時間 機会
-    };
-    if (std::any_of(std::begin(kMeans), std::end(kMeans), [head](const char* word) { return PhraseIsWord(*head, word); }))
+    // A place or a time is where or when the act happens, and a means what the act needs (貢献者になる
+    // 方法 "the method to become a contributor"): never its doer. So is the time or the chance it
+    // needs (学習する時間 "time to study"), which the analysis does not read as a time the act happens.
+    if (PhraseIsWord(*head, "\x8E\x9E\x8A\xD4") || PhraseIsWord(*head, "\x8B\x40\x89\xEF"))  // 時間, 機会
         return false;
     const PhraseCandidate* headCandidate = head->GetCurrentCandidate();
     if (headCandidate != nullptr &&
-        (headCandidate->features.AnyOf(&SemanticFeature::IsLOC) || headCandidate->features.AnyOf(&SemanticFeature::IsTIM)))
+        (headCandidate->features.AnyOf(&SemanticFeature::IsLOC) || headCandidate->features.AnyOf(&SemanticFeature::IsTIM) ||
+         HasCategory(headCandidate->features, kMeansCategory)))
         return false;
     const PhraseCandidate* candidate = phrase->GetCurrentCandidate();
     if (candidate == nullptr)

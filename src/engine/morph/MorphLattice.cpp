@@ -1173,6 +1173,12 @@ void MorphLattice::MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int3
                    (endings == nullptr || endings->Empty() || hit.entry->conjType != reading.conjType);
         });
     };
+    // Whether a word found here ends where the caller span does, inside the key: a longer word made of
+    // it (a span over 設定 of 設定ファイル) may then go on past the span's end (below).
+    const bool spanEndsAtWord = spanEnd < keyEnd && std::any_of(hits.begin(), hits.end(), [&](const MorphLookupHit& hit) {
+        const std::size_t bytes = std::min<std::size_t>(hit.matchedBytes, key.size());
+        return hit.kind == MorphLookupHit::kWord && MeasureSJIS(std::string_view(key).substr(0, bytes)).first == spanEnd - p;
+    });
     std::string_view matched;
     std::int32_t keyLength = 0;
     bool matchedWhole = true;
@@ -1194,13 +1200,15 @@ void MorphLattice::MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int3
             haveMatched = true;
         }
         // A caller span that ends inside the key splits the words there as a firm boundary would,
-        // but for the forms whose stem ends where the span does (a span over 譲渡 of 譲渡して), and
-        // for a function word that starts in the span (a span over 変更して of 変更してはならない ends
-        // inside the auxiliary てはならない): a plain sentence reads them so, and the word, starting
-        // in the span, keeps its English there.
+        // but for the forms whose stem ends where the span does (a span over 譲渡 of 譲渡して), for a
+        // function word that starts in the span (a span over 変更して of 変更してはならない ends inside
+        // the auxiliary てはならない), and for the words made of a word that ends there (設定ファイル),
+        // unless a second span ends inside them: a plain sentence reads them so, and the word,
+        // starting in the span, keeps its English there.
         const bool functionWord = hit.kind == MorphLookupHit::kWord && hit.entry != nullptr &&
                                   !MorphConnection::IsContentCategory(hit.entry->classCode);
-        if (spanEnd < p + keyLength && !functionWord)
+        if (spanEnd < p + keyLength && !functionWord &&
+            (!spanEndsAtWord || SpanEndBetween(spanEnd, p + keyLength) < p + keyLength))
             continue;
         if (hit.kind == MorphLookupHit::kSequence) {
             std::unique_ptr<MorphWordSequence> sequence = ReadWordSequence(record);
@@ -1604,26 +1612,21 @@ void MorphLattice::BuildLattice(JDDictSet& set)
         m_rulesGeneration = rules;
     }
     std::vector<MorphRegexMatch> matches;
-    // The next hard boundary after p (or the text's end), found once per stretch between two.
-    std::int32_t boundary = 0;
-    const auto boundaryAfter = [this, &boundary](std::int32_t p) {
-        if (boundary <= p) {
-            boundary = p + 1;
-            while (boundary < m_n && !Position(boundary).hardBoundary)
-                ++boundary;
+    // The next hard boundary after p (or the text's end), passing over spans' ends when pastSpanEnds.
+    // found keeps the last answer, which serves every p before it: each stretch is walked once.
+    const auto nextBoundary = [this](std::int32_t p, std::int32_t& found, bool pastSpanEnds) {
+        if (found <= p) {
+            found = p + 1;
+            while (found < m_n && (!Position(found).hardBoundary || (pastSpanEnds && Position(found).spanEnd)))
+                ++found;
         }
-        return boundary;
+        return found;
     };
     // The look-up key of a position runs to the next hard boundary other than a span's end,
     // kMaxKeyCharacters at most: a word may go on past a span's end with its ending (MakeDictionaryWords).
     std::int32_t keyBoundary = 0;
-    const auto keyEndOf = [this, &keyBoundary](std::int32_t p) {
-        if (keyBoundary <= p) {
-            keyBoundary = p + 1;
-            while (keyBoundary < m_n && (!Position(keyBoundary).hardBoundary || Position(keyBoundary).spanEnd))
-                ++keyBoundary;
-        }
-        return std::min(keyBoundary, p + kMaxKeyCharacters);
+    const auto keyEndOf = [&nextBoundary, &keyBoundary](std::int32_t p) {
+        return std::min(nextBoundary(p, keyBoundary, true), p + kMaxKeyCharacters);
     };
     // The first reads of the kept words and lists of every position lie in tables of several
     // megabytes: fetched for the whole text before the first position is looked up, they arrive
@@ -1654,9 +1657,9 @@ void MorphLattice::BuildLattice(JDDictSet& set)
     // has its dictionary words first.
     const ExprStartFilter& filter = CurrentExprStartFilter();
     const std::uint64_t pass = NewNumeralPass();
-    boundary = 0;
+    std::int32_t boundary = 0;
     for (std::int32_t p = 0; p < m_n; ++p)
-        AddNumeralCandidates(p, boundaryAfter(p), filter, pass);
+        AddNumeralCandidates(p, nextBoundary(p, boundary, false), filter, pass);
     ApplyReplacementRules(set);
     InstantiateMatches(matches);
 }
