@@ -637,7 +637,7 @@ TEST_F(EnglishData, ATopicIsNotThePatientOfAClauseOnANoun)
          "The ls command indicates a character string localized in a non-English locale (\"fr_FR.UTF-8\") about a "
          "time-stamp."},
         {"シェルにコマンドを打ち込んだ際に、シェルは \"$PATH\" 環境変数にリストされたディレクトリーのリストから検索します。",
-         "When you drove in a command to a shell, the shell looks up from the list of the directory listed to a "
+         "When you drove in a command to a shell, the shell looks up from the list of the directory listed to the "
          "\"$PATH\" environment variable."},
         {"host_name は、\"/etc/hostname\" の中に定義されたホスト名と一致します。",
          "host_name coincides with a host name defined in \"/etc/hostname\"."},
@@ -815,7 +815,7 @@ TEST_F(EnglishData, APlaceBeforeAruIsWhereTheThingIs)
 TEST_F(EnglishData, NiKuwaeAndToKotonariAreCompoundParticles)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"main アーカイブに加えて contrib アーカイブを使います。", "Use a contrib archive in addition to a main archive."},
+        {"main アーカイブに加えて contrib アーカイブを使います。", "Use the contrib archive in addition to the main archive."},
         {"telnet と違って、ssh は安全です。", "ssh is safety unlike telnet."},
     };
     ExpectEnglish(rows);
@@ -1176,8 +1176,8 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"ブートプロセスが終わりました。", "A boot process ended.", "A boot process ended."},
         {"メンテナがバグを修正しました。", "A member Tena amended a bug.", "A maintainer fixed a bug."},
         {"バグ修正を行います。", "Perform a bug amendment.", "Perform a bug fix."},
-        {"sendmail デーモンにシグナルを送ります。", "Send a signal to a sendmail demon.",
-         "Send a signal to a sendmail daemon."},
+        {"sendmail デーモンにシグナルを送ります。", "Send a signal to the sendmail demon.",
+         "Send a signal to the sendmail daemon."},
         {"ファイルを共有する。", "Joint ownership a file.", "Share a file."},
         {"システムを起動する。", "Startup a system.", "Start a system."},
         {"方法を参照してください。", "Please reference a method.", "Please see a method."},
@@ -1243,7 +1243,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"管理者がいます。", "There is an administrator.", "There is an administrator."},
         {"リリース管理者が凍結を開始します。", "A release manager starts a freezing.", "A release manager starts a freeze."},
         {"メーリングリスト管理者のアドレス", "Address of the mailing list manager", "Address of the list manager"},
-        {"Linux 配布者から取得します。", "You acquire from a Linux distribution person.",
+        {"Linux 配布者から取得します。", "You acquire from the Linux distribution person.",
          "You obtain from the Linux distributor."},
         {"貢献者になる方法", "Method to become a contribution person", "Method to become a contributor"},
         {"経験者です。", "An experienced person.", "An experienced user."},
@@ -1267,7 +1267,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
          "Communicate a message in a plain text."},
         {"Debian 固有の文書", "Debian characteristic document", "Debian specific document"},
         {"ハードウエアーを識別します。", "Discriminate hardware.", "Identify hardware."},
-        {"regex 式を使います。", "Use a regex equation.", "Use a regex expression."},
+        {"regex 式を使います。", "Use the regex equation.", "Use the regex expression."},
         {"モジュールを再構築します。", "Do a module a reconstruction.", "Rebuild a module."},
         {"ディレクトリ階層にパッケージが置かれます。", "A package is put to a directory class.",
          "A package is put to a directory hierarchy."},
@@ -2189,7 +2189,9 @@ TEST_F(EnglishData, ACountingAdjectiveMakesItsNounPluralWithoutAnArticle)
 // A noun already pointed at takes "the": 同じ "the same", 当該 "the relevant"; one counted by "one" or
 // "each" takes no article, also when a clause stands before the count; a singular noun whose only
 // word before it is a name is that one thing ("the Debian system"), unless an adjective makes it
-// one of a kind or the name is an abbreviation that names a kind.
+// one of a kind or the name is an abbreviation that names a kind. A command, package, file or option
+// the text spells in Latin letters, quoted or not, is such a name ("the mc package", "the "-t"
+// option"); so is a name that opens a longer compound ("the Debian policy manual").
 TEST_F(EnglishData, ANounPointedAtOrCountedTakesItsArticle)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -2204,6 +2206,23 @@ TEST_F(EnglishData, ANounPointedAtOrCountedTakesItsArticle)
         {"Debian システムを使います。", "Use the Debian system."},
         {"最近の Linux カーネルを使います。", "Use a recent Linux kernel."},
         {"XML ツールを使います。", "Use an XML tool."},
+        {"Debian ポリシーマニュアルを見てください。", "Please see the Debian policy manual."},
+        {"mc パッケージをインストールします。", "Install the mc package."},
+        {"/etc/apt/sources.list ファイルを編集します。", "Edit the /etc/apt/sources.list file."},
+        {"\"-t\" オプションを使います。", "Use the \"-t\" option."},
+        {"$HOME 環境変数を設定します。", "Set the $HOME environment variable."},
+        {"「postinst」スクリプトが実行されます。", "The \"postinst\" script is executed."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A thing said to exist or to be held is new to the reader: it takes "a" though a name stands
+// before it ("there is a "deb" line"), where the name alone would point at one already known.
+TEST_F(EnglishData, AThingThatExistsTakesAThoughANameStandsBeforeIt)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"sources.list に \"deb\" 行があります。", "There is a \"deb\" line in sources.list."},
+        {"Debian には start-stop-daemon プログラムがあります。", "Debian has a start-stop-daemon program."},
     };
     ExpectEnglish(rows);
 }
@@ -2256,7 +2275,7 @@ TEST_F(EnglishData, ZentaiAfterACompoundIsTheWholeOfItAndNokoriTheRest)
         {"十分にその影響を理解せずに使うとシステム全体を壊してしまうかもしれません。",
          "You may break the whole system when you use without understanding the effect well."},
         {"libpaper1 パッケージをインストールするとシステム全体のデフォルト用紙サイズを聞いてきます。",
-         "You hear the default blank form size of the whole system you install a libpaper1 package."},
+         "You hear the default blank form size of the whole system you install the libpaper1 package."},
         {"X アプリケーション全体を変更します。", "Change the whole X application."},
         // A demonstrative opening the compound opens the phrase.
         {"この文書全体を読んでください。", "Please read this whole document."},
@@ -2919,7 +2938,7 @@ TEST_F(EnglishData, ASentenceClosingWithKaIsAQuestion)
         // A question word comes first, with the noun it determines or the particle it takes.
         {"何を使いますか。", "What do you use?"},
         {"どのパッケージを使いますか。", "Which package do you use?"},
-        {"pool ディレクトリには何がありますか?", "What does a pool directory have?"},
+        {"pool ディレクトリには何がありますか?", "What does the pool directory have?"},
         // Read as nouns, どこ and 誰 take no article, as 何 does.
         {"ファイルはどこにありますか?", "Where is the file?"},
         {"誰がファイルを削除しましたか?", "Did who delete a file?"},
@@ -3547,12 +3566,13 @@ TEST_F(EnglishData, KaraNoAndHeNoDescribeTheNounAfterThem)
 }
 
 // A quoted word that describes the noun after the quote is that word alone, as without the quotation
-// marks ("unrelated", not "it is unrelated"); the article before the quote agrees with the quoted word.
+// marks ("unrelated", not "it is unrelated"); the article before the quote agrees with the quoted word,
+// and a literal in quotation marks names the one thing ("the "unstable" package").
 TEST_F(EnglishData, AQuotedModifierIsItsWordAndTheArticleAgreesWithIt)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"ユーザは「無関係の」パッケージを展開します。", "The user develops an \"unrelated\" package."},
-        {"ユーザは「unstable」パッケージを使います。", "The user uses an \"unstable\" package."},
+        {"ユーザは「unstable」パッケージを使います。", "The user uses the \"unstable\" package."},
         {"「Linux」システムを使います。", "Use a \"Linux\" system."},
     };
     ExpectEnglish(rows);
@@ -3727,7 +3747,7 @@ TEST_F(EnglishData, KanaNoWordReadAreTheWordsTheyAre)
         {"パッケージが削除不能になりうる。", "A package can become a deletion impossible."},
         {"ファイルを読みつつ表示します。", "You indicate while you read a file."},
         {"ファイルおよびディレクトリーを削除します。", "Delete files and directories."},
-        {"dpkg コマンドを使っての救済", "The relief that uses a dpkg command"},
+        {"dpkg コマンドを使っての救済", "The relief that uses the dpkg command"},
         {"gs(1) をつかってマージできます。", "You can merge using gs(1)."},
         {"システムを攻撃にさらします。", "Expose a system to an attack."},
         {"つまり FreeBSD です。", "That is FreeBSD."},

@@ -1393,6 +1393,7 @@ void MakeExistentialThere(EnglishGenerator& generator, Node* subject, Node* comp
         noun = plain;
     } else {
         noun->Unlink();
+        NounArticles::IntroduceNamedThing(noun);
     }
     complements->PrependChild(noun);
     subject->AppendChild(new Node("there", Node::kFIX));
@@ -1534,6 +1535,7 @@ bool MakeHolderHave(EnglishGenerator& generator, Node* subject, Node*& verbWord,
     RedirectReferents(subject->GetParent(), placed, holder);
     delete placed->Unlink();
     noun->Unlink();
+    NounArticles::IntroduceNamedThing(noun);
     SetObjectRole(noun);
     complements->PrependChild(noun);
     subject->AppendChild(holder);

@@ -5,6 +5,7 @@
 #include "generate/EnglishNode.h"
 #include "generate/GenerationSettings.h"
 #include "generate/DeterminerChoice.h"
+#include "generate/EnglishSeams.h"
 #include "generate/PhraseCodes.h"
 #include "text/SJISText.h"
 
@@ -175,26 +176,78 @@ bool CountsOneByOne(const EnglishNode* group, const EnglishNode* anchor, const E
     return false;
 }
 
-// Whether the head's only word before it is a name, its noun adjunct ("Debian system", "Enter
-// key"): the compound names the one thing of that name, which takes "the", not "a". An adjective
-// before them ("a recent Linux kernel") or a prefix on the name ("a non-English locale") speaks
-// of one of a kind.
+// Whether text is a name as people write names, with a capital and small letters ("Debian").
+bool IsCapitalisedName(const std::string& text)
+{
+    return !text.empty() && std::isupper(static_cast<unsigned char>(text.front())) != 0 &&
+           std::any_of(text.begin(), text.end(), [](char c) { return std::islower(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Whether word is spelt as the Japanese text wrote it, in Latin letters, and is no abbreviation: a
+// command, package, file or option ("mc", "/etc/fstab", "-t", "$HOME") that the source names by its
+// own spelling. An abbreviation (XML, HTTP) names a kind more often than one thing ("an XML tool").
+bool IsLiteralName(const EnglishNode& word)
+{
+    const std::string& text = word.text;
+    const auto has = [&text](int (*test)(int)) {
+        return std::any_of(text.begin(), text.end(), [test](char c) { return test(static_cast<unsigned char>(c)) != 0; });
+    };
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }) ||
+        !has(std::isalpha) || !(has(std::islower) || has(std::ispunct)) || !IsRenderablePhrase(word.sourcePhrase))
+        return false;
+    return PhraseSourceText(*word.sourcePhrase).find(text) != std::string::npos;
+}
+
+// How a noun adjunct is quoted: not at all, a single word, or a title of several words.
+enum class Quoting { kNone, kWord, kTitle };
+
+// The word a noun adjunct opens with: the first word of its compound, or of the noun group its
+// quotation marks enclose ("postinst" of 「postinst」, and quoting says so); null when it opens with
+// anything else.
+const EnglishNode* LeadingNameWord(const EnglishNode* adjunct, Quoting& quoting)
+{
+    quoting = Quoting::kNone;
+    const EnglishNode* node = adjunct;
+    for (int depth = 0; node != nullptr && node->IsReal() && depth < kMaxDepth; ++depth) {
+        if (node->IsWord()) {
+            if (!node->text.empty() || !IsKind(node->next, K::kPARENP))
+                return node;
+            const EnglishNode* mark = node->next->FirstChild();
+            const EnglishNode* inner = mark != nullptr ? mark->next : nullptr;
+            if (!IsKind(mark, K::kSYMP) || !IsKind(inner, K::kNP) || !IsKind(inner->next, K::kSYMP))
+                return nullptr;
+            const EnglishNode* second = inner->FirstChild() != nullptr ? inner->FirstChild()->next : nullptr;
+            quoting = second != nullptr && second->IsReal() ? Quoting::kTitle : Quoting::kWord;
+            node = inner;
+            continue;
+        }
+        if (node->kind != K::kNP)
+            return nullptr;
+        node = node->FirstChild();
+    }
+    return nullptr;
+}
+
+// Whether the head's only word before it is a name, its noun adjunct ("Debian system", "Debian
+// policy manual", "Enter key", "mc package", "/etc/fstab file", "-t" option): the compound names
+// the one thing of that name, which takes "the", not "a". An adjective before them ("a recent Linux
+// kernel") or a prefix on the name ("a non-English locale") speaks of one of a kind, and so does a
+// one-word name in quotation marks, which stands for what it describes ("a "Linux" system").
 bool NamedBeforeHead(const EnglishNode* group, const EnglishNode* anchor, const EnglishNode& head)
 {
     const EnglishNode* before = head.prev;
     if (before == nullptr || !before->IsReal() || before != (anchor != nullptr ? anchor->next : group->FirstChild()))
         return false;
-    if (before->kind == K::kNP) {
-        before = before->FirstChild();
-        if (before == nullptr || !before->IsReal() || (before->next != nullptr && before->next->IsReal()))
-            return false;
-    }
-    // A name takes no article of its own and is written with a capital and small letters; an
-    // abbreviation (XML, HTTP) names a kind more often than one thing ("an XML tool").
-    const std::string& text = before->text;
-    return (before->kind == K::kPN || (before->kind == K::kN && (before->articleFlags & kNoArticle) == kNoArticle)) &&
-           !text.empty() && std::isupper(static_cast<unsigned char>(text.front())) != 0 &&
-           std::any_of(text.begin(), text.end(), [](char c) { return std::islower(static_cast<unsigned char>(c)) != 0; });
+    Quoting quoting = Quoting::kNone;
+    const EnglishNode* word = LeadingNameWord(before, quoting);
+    // A name takes no article of its own.
+    if (word == nullptr ||
+        !(word->kind == K::kPN || (word->kind == K::kN && (word->articleFlags & kNoArticle) == kNoArticle)))
+        return false;
+    // A quoted title of several words ("Adding APT sources" section) is a name all the same.
+    if (quoting != Quoting::kNone)
+        return IsLiteralName(*word) && (!IsCapitalisedName(word->text) || quoting == Quoting::kTitle);
+    return IsCapitalisedName(word->text) || IsLiteralName(*word);
 }
 
 // The "the" the relative rule asks of a head with a relative clause after it.
@@ -303,15 +356,19 @@ void PlaceArticle(PhraseNode* phrase, EnglishNode* group, EnglishNode* anchor, E
         return;
     }
     std::int32_t value = DecidingValue(phrase, result);
-    if (Low(value) == 0 && head != nullptr && head->number != 2 && NamedBeforeHead(group, anchor, *head))
-        value |= kNoIndefinite | kRequired;
+    const bool named =
+        Low(value) == 0 && head != nullptr && head->number != 2 && NamedBeforeHead(group, anchor, *head);
     EnglishNode* article = nullptr;
     if (Low(value) == 5)
+        article = new EnglishNode("the", K::kDEF);
+    else if (named)
         article = new EnglishNode("the", K::kDEF);
     else if (!(value & kNoIndefinite))
         article = new EnglishNode("a", K::kINDEF);
     if (article == nullptr)
         return;
+    if (named)
+        article->SetFeature(kNameArticleFeature);
     if (walk.adjective != nullptr && Low(value) == Low(walk.adjective->articleFlags)) {
         article->SetSourcePhrase(walk.adjective->sourcePhrase);
         article->SetFeature(kAdjectiveArticleFeature);
@@ -322,6 +379,19 @@ void PlaceArticle(PhraseNode* phrase, EnglishNode* group, EnglishNode* anchor, E
         anchor->InsertAfter(article);
     else
         group->PrependChild(article);
+}
+
+void IntroduceNamedThing(EnglishNode* group)
+{
+    if (!IsKind(group, K::kNP))
+        return;
+    for (EnglishNode* article = group->FirstChild(); article != nullptr && article->IsReal(); article = article->next) {
+        if (IsKind(article, K::kDEF) && article->TestFeature(kNameArticleFeature)) {
+            article->text = std::string(1, 'a');
+            article->kind = article->wordClass = K::kINDEF;
+            return;
+        }
+    }
 }
 
 std::int32_t GetDeterminerNumber(const EnglishNode* node)

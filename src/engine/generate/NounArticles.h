@@ -23,6 +23,10 @@ constexpr std::int32_t kFromContext = 0x800;
 // The flags of the topic and relative-clause rule: "the" required.
 constexpr std::int32_t kTopicDefinite = 0x405;
 
+// The feature of a "the" placed because a name or a literal stands before the head as its noun
+// adjunct ("the mc package").
+constexpr int kNameArticleFeature = 53;
+
 // The flags of a dictionary word's indefinite code (1 INDEF, 2 NOINDEF) and definite code (1 DEF,
 // 2 NODEF, 3 DEF_ALWAYS); other codes count as unset.
 std::int32_t ArticleFlagsFromCodes(std::int32_t indefiniteCode, std::int32_t definiteCode);
@@ -42,6 +46,11 @@ std::int32_t MergeArticleFlags(std::int32_t flags, const EnglishNode* node, std:
 // group. The group's flags take the decision; nothing outside plain Japanese-English generation.
 void PlaceArticle(PhraseNode* phrase, EnglishNode* group, EnglishNode* anchor, EnglishNode* head,
                   std::int32_t request, std::int32_t flags);
+
+// A noun group brought in as a thing that exists or is held ("there is a "deb" line", "Debian has
+// a policy") is new to the reader: a "the" that only its name asked for becomes "a". Nothing for
+// another group.
+void IntroduceNamedThing(EnglishNode* group);
 
 // The number the determiners of the NP group ask for, given to its first noun word after them;
 // defaultNumber when they ask none. 0 for another kind of group.
