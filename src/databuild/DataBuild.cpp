@@ -439,36 +439,32 @@ bool WriteDataFolder(const DataBuildInputs& in, const std::string& folder, LossR
     std::ifstream edict;
     if (!OpenInput(in.edict, edict, error))
         return false;
+    // A hand-written source read by its reader; what the reader refuses names the file.
+    const auto readHandFile = [&hand, &error](const char* name, const auto& read) {
+        std::ifstream file;
+        if (!OpenInput((hand / name).string(), file, error))
+            return false;
+        if (!read(file)) {
+            error = std::string(name) + " " + error;
+            return false;
+        }
+        return true;
+    };
     // Lines whose everyday sense EDICT lists after a rare one, written with that sense first.
-    std::ifstream commonSensesFile;
     LexiconLines commonSenses;
-    if (!OpenInput((hand / "common-senses.txt").string(), commonSensesFile, error))
+    if (!readHandFile("common-senses.txt", [&](std::istream& f) { return ReadLexiconLines(f, commonSenses, error); }))
         return false;
-    if (!ReadLexiconLines(commonSensesFile, commonSenses, error)) {
-        error = "common-senses.txt " + error;
-        return false;
-    }
     std::vector<LexEntry> edictEntries = ReadLexicon(edict, false, report, &commonSenses);
     // Verbs whose omitted subject is the writer (この節で説明します "we describe"), not the reader.
-    std::ifstream writerVerbsFile;
     std::set<std::string> writerVerbs;
-    if (!OpenInput((hand / "writer-verbs.txt").string(), writerVerbsFile, error))
+    if (!readHandFile("writer-verbs.txt", [&](std::istream& f) { return ReadWriterVerbs(f, writerVerbs, error); }))
         return false;
-    if (!ReadWriterVerbs(writerVerbsFile, writerVerbs, error)) {
-        error = "writer-verbs.txt " + error;
-        return false;
-    }
     for (LexEntry& e : edictEntries)
         e.writerSubject = e.wordClass == "V" && writerVerbs.count(e.headword) != 0;
     // The semantic features EDICT gives no word: 方法 is a means, ある says that a thing is.
-    std::ifstream wordFeatureFile;
     WordFeatures wordFeatures;
-    if (!OpenInput((hand / "word-features.txt").string(), wordFeatureFile, error))
+    if (!readHandFile("word-features.txt", [&](std::istream& f) { return ReadWordFeatures(f, wordFeatures, error); }))
         return false;
-    if (!ReadWordFeatures(wordFeatureFile, wordFeatures, error)) {
-        error = "word-features.txt " + error;
-        return false;
-    }
     ApplyWordFeatures(edictEntries, wordFeatures);
     ApplyIpadicCosts(edictEntries, ipadicCosts, report);
     // The hand-written function words, read here because EDICT gives some auxiliaries of several
