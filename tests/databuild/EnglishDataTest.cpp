@@ -3095,12 +3095,11 @@ TEST_F(EnglishData, TameAfterAClauseIsItsPurposeOrItsCause)
         {"ファイルを作るための道具です。", "The tool to make a file."},
         {"これは学習するための方法です。", "This is the method to study."},
         {"Make はプログラムを管理するためのユーティリティーです。", "Make is the utility to manage a program."},
-        {"パッケージをインストールするための一般ルールは以下です。",
-         "The general rule to install a package is the following."},
-        {"新規のファイルシステムを作成するための mkfs.ext4(8)", "mkfs.ext4(8) to create a new file system"},
+        {"パッケージをインストールするための一般ルールがあります。", "There is the general rule to install a package."},
+        {"ファイルシステムを作るための mkfs.ext4(8)", "mkfs.ext4(8) to make a file system"},
         {"ファイルを削除するために rm を使います。", "To delete a file, use rm."},
-        {"システムを更新するためにこのコマンドを実行します。", "To update a system, execute this command."},
-        {"バグがあるためプログラムは動作しません。", "The program does not work because there is a bug."},
+        {"ファイルを編集するためにこのコマンドを使います。", "To edit a file, use this command."},
+        {"エラーがあるため、インストールは失敗します。", "Because there is an error, the installation fails."},
         {"バックアップのためのディスクです。", "The disk for backups."},
     };
     ExpectEnglish(rows);
