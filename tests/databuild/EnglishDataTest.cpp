@@ -3196,6 +3196,26 @@ TEST_F(EnglishData, YokuIsFrequentlyWithAVerbOfHabit)
     ExpectEnglish(rows);
 }
 
+// A clause before ための says what the noun after it is for, a to-infinitive after that noun (after
+// the whole compound the analysis hung it on), never ため's own noun "the good". A clause before
+// ために is the purpose of the predicate, "to", never a word "for" of its own; before ため a state is
+// the cause, "because". のための after a noun is "for".
+TEST_F(EnglishData, TameAfterAClauseIsItsPurposeOrItsCause)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルを作るための道具です。", "The tool to make a file."},
+        {"これは学習するための方法です。", "This is the method to study."},
+        {"Make はプログラムを管理するためのユーティリティーです。", "Make is the utility to manage a program."},
+        {"パッケージをインストールするための一般ルールがあります。", "There is the general rule to install a package."},
+        {"ファイルシステムを作るための mkfs.ext4(8)", "mkfs.ext4(8) to make a file system"},
+        {"ファイルを削除するために rm を使います。", "To delete a file, use rm."},
+        {"ファイルを編集するためにこのコマンドを使います。", "To edit a file, use this command."},
+        {"エラーがあるため、インストールは失敗します。", "Because there is an error, the installation fails."},
+        {"バックアップのためのディスクです。", "The disk for backups."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A verb's continuative form before a comma joins its clause to the next predicate with "and", which
 // shares the first clause's subject; ことがある after a clause says what can happen, "can", with the
 // topic as the subject of that clause, and ことはない that it does not happen; a noun with the

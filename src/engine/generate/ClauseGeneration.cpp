@@ -1079,9 +1079,8 @@ bool IsAssumedCopula(const PhraseNode& phrase)
 // The word of a purpose clause before ため: the clause becomes a to-infinitive.
 constexpr const char* kPurposeWord = "to";
 
-// Whether a clause before ため gives its cause ("because") rather than the purpose it serves: a
-// past, a negation, a state (ある, いる, できる, ている, an adjective, the copula) is a cause;
-// a plain action is a purpose (それを避けるため "to avoid it").
+}  // namespace
+
 bool StatesCause(const PhraseNode& clause)
 {
     static const std::int32_t kCauseItems[] = {0x3001, 0x3002, 0x5001, 0xE007, 0xE00D, 0xE012, 0xE013};
@@ -1094,6 +1093,8 @@ bool StatesCause(const PhraseNode& clause)
     const std::string stem = clause.data.entry != nullptr ? clause.data.entry->headword : std::string();
     return stem == "\x82\xA0" || stem == "\x82\xA2" || stem == "\x82\xC5\x82\xAB";  // あ(る), い(る), でき(る)
 }
+
+namespace {
 
 // The word that opens a clause standing before 場合 or とき (時, 際) as the condition of the
 // predicate the noun depends on (設定を変更する場合は、… "if you change the settings, …"), and before
@@ -1193,12 +1194,14 @@ public:
             member->phrases.front().phrase = phrase;
     }
 
-    void Take(PhraseCandidate* candidate)
+    // reasonsOnly: only ため's purposes and causes, which a clause describing a noun closes with.
+    void Take(PhraseCandidate* candidate, bool reasonsOnly)
     {
         if (candidate == nullptr)
             return;
         for (PhraseMember& member : candidate->members)
-            if (PhraseNode* phrase = GetMemberPhrase(member); IsRealPhrase(phrase) && ConditionNounWord(*phrase) != nullptr) {
+            if (PhraseNode* phrase = GetMemberPhrase(member);
+                IsRealPhrase(phrase) && ConditionNounWord(*phrase) != nullptr && !(reasonsOnly && IsConditionOrTimeNoun(*phrase))) {
                 m_unbound.emplace_back(&member, phrase);
                 member.phrases.front().phrase = nullptr;
             }
@@ -2106,11 +2109,12 @@ EnglishNode* EnglishGenerator::GenerateCopulaClause(PhraseNode* noun, PhraseNode
         TopicRelink quantifierRelink;
         quantifierRelink.Take(quantifier);
         // A clause before 場合 or とき among the noun's members is the sentence's condition, not a
-        // modifier of the noun ("if initramfs was created by dracut, the program is a binary").
+        // modifier of the noun ("if initramfs was created by dracut, the program is a binary"); one
+        // before ために its purpose ("to avoid a loop, this is needed").
         TopicRelink conditionRelink;
         Node* condition = nullptr;
         for (PhraseNode* child = noun->FirstChild(); IsRealPhrase(child) && condition == nullptr; child = child->next)
-            if (IsPlainJEMode() && child != topic && IsConditionOrTimeNoun(*child)) {
+            if (IsPlainJEMode() && child != topic && ConditionNounWord(*child) != nullptr) {
                 condition = GenerateConditionClause(child, ConditionNounWord(*child));
                 if (condition != nullptr) {
                     simple->FirstChild()->InsertBefore(condition);
@@ -2376,8 +2380,7 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
         const std::uint32_t memberCount = candidate != nullptr ? candidate->MemberCount() : 0;
         MarkOnlyRestriction(phrase);
         ConditionNounUnbind conditions;
-        if (TakesCondition(*phrase, m_level))
-            conditions.Take(candidate);
+        conditions.Take(candidate, !TakesCondition(*phrase, m_level));
         for (std::uint32_t i = 0; i < memberCount; ++i)
             if (PhraseNode* member = GetMemberPhrase(candidate->members[i]); IsRealPhrase(member))
                 member->memberNumber = static_cast<std::uint16_t>(i + 1);
@@ -2842,6 +2845,14 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
             if (Node* condition = GenerateConditionClause(c, word)) {
                 clause->FirstChild()->InsertBefore(condition);
                 condition->InsertAfter(MakeCommaGroup(c));
+                continue;
+            }
+        } else if (const char* reason = IsPlainJEMode() && !IsConditionOrTimeNoun(*c) ? ConditionNounWord(*c) : nullptr) {
+            // In a clause that describes a noun, what ため gives closes that clause ("the packages
+            // that must be installed to install this one"): in front, it would stand between the
+            // noun and the words that describe it.
+            if (Node* closing = GenerateConditionClause(c, reason)) {
+                afterLast(closing);
                 continue;
             }
         }

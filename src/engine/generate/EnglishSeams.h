@@ -30,6 +30,10 @@ bool PhraseIsWord(const PhraseNode& phrase, const char* word);
 // Whether the phrase is the auxiliary いる or おる right after a verb's て form (使っている), which
 // clause generation folds into that verb: the pair says the verb's action or state, not "be".
 bool IsAspectAuxiliaryOfTeVerb(const PhraseNode& phrase);
+// Whether a clause before ため gives its cause ("because") rather than the purpose it serves: a
+// past, a negation, a state (ある, いる, できる, ている, an adjective, the copula) is a cause;
+// a plain action is a purpose (それを避けるため "to avoid it").
+bool StatesCause(const PhraseNode& clause);
 // The working text PhraseSourceText reads while it lives (one sentence is generated at a time per
 // thread).
 class SourceTextScope {

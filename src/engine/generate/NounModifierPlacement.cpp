@@ -328,6 +328,30 @@ bool PrepositionAsksPlural(const EnglishNode* group)
     return false;
 }
 
+// The clause before ための that says what its head is for (学習するための方法 "the method to study",
+// ファイルを作るための道具 "a tool to make a file"): English says it as a to-infinitive after the head,
+// and ため itself, whose own English is 為 "good" or "benefit", has no word there. Null for any
+// other member, and for a clause that gives a cause rather than a purpose.
+PhraseNode* PurposeClauseBeforeTame(const PhraseNode& member)
+{
+    if (!IsPlainJEMode() || member.caseCode != kCaseNo || member.data.subResult != nullptr ||
+        !PhraseIsWord(member, "\x82\xBD\x82\xDF"))  // ため
+        return nullptr;
+    PhraseNode* clause = LastMember(member);
+    if (clause == nullptr || IsRealPhrase(clause->prev) || !clause->IsVerb() || clause->data.end > member.data.start ||
+        StatesCause(*clause))
+        return nullptr;
+    return clause;
+}
+
+// Such a clause said as its to-infinitive: on the first noun of a compound, it follows the whole
+// compound as a relative clause does ("the general rule to install a package").
+bool IsPurposeInfinitive(const EnglishNode* node)
+{
+    const PhraseNode* source = node->sourcePhrase;
+    return source != nullptr && source->parent != nullptr && PurposeClauseBeforeTame(*source->parent) == source;
+}
+
 // The phrases a compound's first noun took after it (QEMU 用の Debian システム: "Debian for QEMU")
 // follow the whole compound in English: "the Debian system for QEMU". So do a participle and a
 // relative clause ("the specific product information offered by the maker", not "the specific
@@ -340,7 +364,8 @@ bool MovePhrasesAfterHead(EnglishNode* adjunct, Slots& slots, bool clauses)
         return false;
     const auto follows = [clauses](const EnglishNode* node) {
         return node->kind == K::kPP ||
-               (clauses && (node->kind == K::kRC || (node->kind == K::kAP_SIMPLE && node->code == 2)));
+               (clauses && (node->kind == K::kRC || (node->kind == K::kAP_SIMPLE && node->code == 2) ||
+                            IsPurposeInfinitive(node)));
     };
     EnglishNode* first = nullptr;
     for (EnglishNode* node = adjunct->LastChild(); node != nullptr && node->IsReal() && follows(node);
@@ -910,8 +935,8 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
     const bool chinese = IsJCMode();
     // A clause that modifies the head: reduced to a participle where English allows, else a
     // relative clause or an infinitive after the head.
-    const auto placeClause = [&](PhraseNode* clauseMember, std::int32_t clausePosition) {
-        const std::int32_t form = ChooseModifierClauseForm(*phrase, *clauseMember);
+    const auto placeClause = [&](PhraseNode* clauseMember, std::int32_t clausePosition, std::int32_t givenForm = 0) {
+        const std::int32_t form = givenForm != 0 ? givenForm : ChooseModifierClauseForm(*phrase, *clauseMember);
         const int savedMode = SubjectMode();
         if (clauseMember->kind != 3 && clauseMember->kind != 5 && clauseMember->kind != 6)
             SetSubjectMode(2);
@@ -1090,6 +1115,15 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
             nounBuilt = true;
         } else if (member->caseCode == kCaseNo) {
             PhraseNode* inner = LastMember(*member);
+            if (PhraseNode* purpose = head != nullptr && head->kind == K::kN ? PurposeClauseBeforeTame(*member) : nullptr) {
+                EnglishNode* const before = slots.post;
+                placeClause(purpose, kAfter, kToInfinitive);
+                if (slots.post != before && slots.post->sourcePhrase == nullptr)
+                    slots.post->SetSourcePhrase(purpose);
+                purpose->consumedMark = 1;
+                member->consumedMark = 1;
+                continue;
+            }
             const std::string peopleCount =
                 IsPlainJEMode() && inner == nullptr && head != nullptr && head->kind == K::kN ? CountOfPeople(*member, elem)
                                                                                                : std::string();
