@@ -359,9 +359,7 @@ void PlaceArticle(PhraseNode* phrase, EnglishNode* group, EnglishNode* anchor, E
     const bool named =
         Low(value) == 0 && head != nullptr && head->number != 2 && NamedBeforeHead(group, anchor, *head);
     EnglishNode* article = nullptr;
-    if (Low(value) == 5)
-        article = new EnglishNode("the", K::kDEF);
-    else if (named)
+    if (Low(value) == 5 || named)
         article = new EnglishNode("the", K::kDEF);
     else if (!(value & kNoIndefinite))
         article = new EnglishNode("a", K::kINDEF);
@@ -387,7 +385,7 @@ void IntroduceNamedThing(EnglishNode* group)
         return;
     for (EnglishNode* article = group->FirstChild(); article != nullptr && article->IsReal(); article = article->next) {
         if (IsKind(article, K::kDEF) && article->TestFeature(kNameArticleFeature)) {
-            article->text = std::string(1, 'a');
+            article->text = std::string(1, 'a');  // assigning "a" trips a false -Wrestrict in GCC 12
             article->kind = article->wordClass = K::kINDEF;
             return;
         }

@@ -490,9 +490,9 @@ const char* LimitAfterQuantity(const PhraseNode& phrase, const PhraseNode& membe
         return nullptr;
     // The quantity's number opens it: the member itself (2%), or the first noun of its compound (10文字).
     const auto opensWithDigit = [](const PhraseNode& part) {
-        const std::string text = PhraseSourceText(part);
-        return (!text.empty() && text[0] >= '0' && text[0] <= '9') ||
-               (text.size() >= 2 && text[0] == '\x82' && text[1] >= '\x4F' && text[1] <= '\x58');  // ０-９
+        SJISChar first;
+        first.Set(PhraseSourceText(part).c_str());
+        return first.IsFullWidthDigit() || (first.Length() == 1 && std::isdigit(first.Byte(0)) != 0);
     };
     const PhraseNode* part = &member;
     for (int depth = 0; depth < 100 && !opensWithDigit(*part); ++depth) {
