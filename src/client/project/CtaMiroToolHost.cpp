@@ -181,10 +181,16 @@ bool CtaMiroToolHost::OpenFile(CcmdFrameLink& frame, int direction, int type, in
     CdataNBase* pairs = doc ? doc->GetPairDoc() : nullptr;
     if (!pairs)
         return false;
-    // The list's window takes each file in turn: the previous one's pairs go first.
+    // The list's window takes each file in turn: the previous one's pairs go first, and with them
+    // the original it was read from. A window that still names an original is not taken again, and
+    // the next file went to a window of its own while the list translated this empty one.
     while (pairs->GetLineCount() > 0)
         pairs->DeleteSent(1, 0);
     pairs->ClearUndoHistory();
+    if (CdocCore* core = doc->GetCore()) {
+        core->m_strOriginalFile.clear();
+        core->m_nOriginalFileType = 0;
+    }
     doc->Modify(false);
     CtaMiroFileHost host;
     host.SetTarget(doc);

@@ -461,6 +461,24 @@ TEST_F(CtaMiroWriteBack, TheFileRunWritesTheTranslationOfEachOriginalInItsOwnFor
     }
 }
 
+// A list of several files translates and writes every one of them. The second file went to a window
+// of its own while the list waited for ever on its first window, emptied; a file with no sentence
+// (blank.txt) started no run and left the list waiting the same way.
+TEST_F(CtaMiroWriteBack, EveryFileOfAListIsTranslatedAndWritten)
+{
+    std::ofstream(m_folder / "blank.txt", std::ios::binary) << "\r\n";
+    ASSERT_TRUE(startFileRun({"page.html", "blank.txt", "manual.xml", "guide.docx"}));
+    ASSERT_TRUE(fileRunEnded()) << m_home.Trace();
+    const auto ids = m_recorder->ShownIds();
+    EXPECT_NE(std::find(ids.begin(), ids.end(), 40441u), ids.end()) << "the list ran to its end";
+    ASSERT_TRUE(fs::exists(m_folder / "page_e.html")) << m_home.Trace();
+    ASSERT_TRUE(fs::exists(m_folder / "manual_e.xml")) << m_home.Trace();
+    ASSERT_TRUE(fs::exists(m_folder / "guide_e.docx")) << m_home.Trace();
+    checkHtml(m_folder / "page_e.html", {false, false});
+    checkXml(m_folder / "manual_e.xml", {false, false});
+    checkDocx(m_folder / "guide_e.docx");
+}
+
 // A file of the list that is open in a window already is skipped with its name, the list goes on
 // to its end, and the next ファイル翻訳 shows its dialog again rather than rerunning that file.
 TEST_F(CtaMiroWriteBack, AFileOfTheListThatIsOpenAlreadyIsSkippedByNameAndTheListGoesOn)

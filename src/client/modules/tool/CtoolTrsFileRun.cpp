@@ -116,11 +116,15 @@ void execTrsFileRun(CcmdFrameLink* frame, int direction)
     record->m_bOpenFailed = opened ? 0 : 1;
     record->m_nEffectiveOutputIndex = CtoolTrsFileRunModel::EffectiveOutputIndex(type, record->m_nOutputIndex);
     if (opened) {
-        // The whole document, as "translate all" does; the run's end sends the next step.
+        // The whole document, as "translate all" does; the run's end sends the next step. A file
+        // with no sentence to translate starts no run, so no run's end would come and the list
+        // would wait for ever: it goes on from here.
         sendToEdit(*runFrame, 36057);
-        return;
+        if (CcmdTrs(runFrame).IsBusy())
+            return;
+    } else {
+        CtraceApi::TraceFile("CcmdTrs::execTrsFileRun() エラー終了\n");
     }
-    CtraceApi::TraceFile("CcmdTrs::execTrsFileRun() エラー終了\n");
     if (CcmdViewLink* view = runFrame->GetActiveView())
         app->PostCommand(view->GetWindow(), record->m_nNextId);
 }
