@@ -1169,7 +1169,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
     };
     const Row rows[] = {
         {"プログラムを移植する。", "Transplant a program.", "Port a program."},
-        {"新しい版がテストされた。", "A new edition was examined.", "A new version was tested."},
+        {"新しい版がテストされた。", "A new edition was tested.", "A new version was tested."},
         {"安定版をインストールしてください。", "Please install a stability edition.", "Please install a stable version."},
         {"以下のファイルを削除する。", "Delete the file of the not exceeding.", "Remove the following file."},
         // A loanword keeps the English word it comes from, not the field's sense after it.
@@ -1192,7 +1192,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"ユーザーを認証する。", "Certify a user.", "Authenticate a user."},
         {"ユーザはカーネルを取得します。", "The user acquires a kernel.", "The user obtains a kernel."},
         {"バグを追跡します。", "Chase a bug.", "Track a bug."},
-        {"テスト版を追いかけます。", "Chase an examination edition.", "Track a test version."},
+        {"テスト版を追いかけます。", "Chase a test edition.", "Track a test version."},
         {"パッケージが機能しない。", "A package does not function.", "A package does not work."},
         {"パッケージの削除を拒否します。", "Refuse the deletion of the package.", "Refuse the removal of the package."},
         {"バージョンを指定します。", "Designate a version.", "Specify a version."},
@@ -1225,7 +1225,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"この優先度には以下があります。", "This degree of relative priority has a not exceeding.",
          "This priority has the following."},
         {"Unix 類似オペレーティングシステム", "Unix resemblance operating system", "Unix similar operating system"},
-        {"フリーズの後でテストします。", "You examine in the freezing after.", "You test in the freeze after."},
+        {"フリーズの後でテストします。", "You test in the freezing after.", "You test in the freeze after."},
         {"プログラムが動作しません。", "A program does not action.", "A program does not work."},
         {"関連するマニュアルページを読みます。", "Read a manual to relate page.", "Read a related manual page."},
         {"Debian 関連のメーリングリストがあります。", "There is the Debian relation mailing list.",
@@ -1378,7 +1378,7 @@ TEST_F(EnglishData, ATechnicalTextsWordsTakeTheSenseItMeans)
         {"Unix 互換オペレーティングシステム", "Unix compatible operating system"},
         {"エラーを起こします。", "Cause an error."},
         {"数字の繰り返しを意味します。", "Mean the repetition of the digit."},
-        {"テスト版に流れてきます。", "You flow to an examination edition."},
+        {"テスト版に流れてきます。", "You flow to a test edition."},
         {"注意深く使ってください。", "Carefully please use."},
         {"自分自身で確認します。", "You confirm in yourself."},
         {"ディストリビューションを特徴づけるもの", "What characterizes a distribution"},
