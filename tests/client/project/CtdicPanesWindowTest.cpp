@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/listbox.h>
 #include <wx/checkbox.h>
@@ -165,6 +166,20 @@ TEST_F(DictPanes, BothPanesShowTheirTabsAndTheEquivalentsOfTheWordAtTheCaret)
     pair->GetVisibleText(1, 1, translation, sizeof translation, 0);
     EXPECT_STREQ(translation, "canine runs.");
     shoot(equiv, "brennic-equivalents-pane-only.png");
+    // "辞書登録" registers the word the list is for. Without a user dictionary to write to, the
+    // register command first asks whether to set one up (answered no here); the button once did
+    // nothing at all.
+    auto* enrol = dynamic_cast<wxButton*>(equiv->FindWindow(6718));
+    ASSERT_NE(enrol, nullptr);
+    EXPECT_EQ(enrol->GetLabel().utf8_string(), "辞書登録");
+    m_recorder->Clear();
+    m_recorder->QueueAnswer(CmsgResult::kNo);
+    wxCommandEvent press(wxEVT_BUTTON, enrol->GetId());
+    press.SetEventObject(enrol);
+    enrol->GetEventHandler()->ProcessEvent(press);
+    Pump();
+    const auto asked = m_recorder->ShownIds();
+    EXPECT_NE(std::find(asked.begin(), asked.end(), 40863u), asked.end()) << "the register command ran";
     // The look-up tab: a word found shows its text and goes into the history; a word not found
     // says so.
     dic->Refer(" 犬 ");

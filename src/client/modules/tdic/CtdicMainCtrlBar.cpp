@@ -324,9 +324,9 @@ void CeqivMainCtrlBar::buildWordPage(bool equiv)
     }
     w.unlearn = new wxButton(page, 6717, wxString::FromUTF8("学習解除"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     row->Add(w.unlearn, 0, wxRIGHT, 4);
+    wxButton* enrol = nullptr;
     if (equiv) {
-        // Present, with no action of its own in the tab.
-        auto* enrol = new wxButton(page, 6718, wxString::FromUTF8("辞書登録"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+        enrol = new wxButton(page, 6718, wxString::FromUTF8("辞書登録"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
         row->Add(enrol, 0);
     }
     page->GetSizer()->Add(row, 0, wxEXPAND | wxALL, 5);
@@ -349,6 +349,10 @@ void CeqivMainCtrlBar::buildWordPage(bool equiv)
         (equiv ? m_sub.EquivTab().m_nSelected : m_sub.PartsTab().m_nSelected) = static_cast<int>(e.GetIndex());
     });
     w.unlearn->Bind(wxEVT_BUTTON, [this, equiv, message](wxCommandEvent&) { m_sub.Notify(message, equiv ? 2 : 6); });
+    // Registers the word the list is for, as the dictionary menu's register command does: a button
+    // that reads "辞書登録" and did nothing left the user no way to register from the list.
+    if (enrol)
+        enrol->Bind(wxEVT_BUTTON, [this, message](wxCommandEvent&) { m_sub.Notify(message, 4); });
     if (equiv)
         w.allList->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
             m_sub.EquivTab().m_nAllListSwitch = m_equivPage.allList->IsChecked() ? 1 : 0;
