@@ -1091,12 +1091,24 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
         });
     };
     // Most keys take words kept for the first bytes they begin with, found before the key is looked
-    // up; those of the next keys are fetched meanwhile.
-    m_hitWords.PrefetchStretches(
-        text, [options](std::string_view before) { return WordsContext(options, false, IsKanji(before)); });
+    // up by the probe worked out when the text's buckets were fetched (the same key in the same
+    // context); the words of the next key are fetched meanwhile, and the bucket of the one after.
+    const auto ahead = [this](std::int32_t at) {
+        return static_cast<std::size_t>(at) < m_stretchAheadCount ? &m_stretchAhead[static_cast<std::size_t>(at)]
+                                                                   : nullptr;
+    };
+    if (const StretchAhead* next = ahead(p + 1))
+        m_hitWords.PrefetchStretchText(next->probe);
+    if (const StretchAhead* after = ahead(p + 2))
+        m_hitWords.PrefetchStretch(after->probe);
     if (keepable && m_lookups.KeptListsServe(set)) {
-        if (const MorphHitWords::Made* made = m_hitWords.FindByStretch(text, context, m_lookups.KeptEpoch(),
-                                                                       m_lookups.KeptListsEpoch(), blanksAgree)) {
+        const StretchAhead* here = ahead(p);
+        const MorphHitWords::StretchProbe probe = here != nullptr && here->context == context &&
+                                                          here->keyBytes == text.size()
+                                                      ? here->probe
+                                                      : MorphHitWords::Stretch(text, context);
+        if (const MorphHitWords::Made* made = m_hitWords.FindByStretch(
+                text, context, probe, m_lookups.KeptEpoch(), m_lookups.KeptListsEpoch(), blanksAgree)) {
             PlaceMadeWords(*made, p, text);
             return;
         }
@@ -1631,18 +1643,27 @@ void MorphLattice::BuildLattice(JDDictSet& set)
     // The first reads of the kept words and lists of every position lie in tables of several
     // megabytes: fetched for the whole text before the first position is looked up, they arrive
     // together instead of one after another.
+    // The probe of each key's stretch is kept for the dictionary step, which looks the key up by it.
+    m_stretchAheadCount = 0;
     if (!MorphMustSplit) {
         const std::int32_t options = ignoreSpace ? JDQuery::kRemoveBlanks : 0;
+        if (m_stretchAhead.size() < static_cast<std::size_t>(m_n))
+            m_stretchAhead.resize(static_cast<std::size_t>(m_n));
         bool afterKanji = false;
         for (std::int32_t p = 0; p < m_n; ++p) {
             const std::uint32_t from = ByteOffset(p);
             const std::string_view key(m_text.data() + from, ByteOffset(keyEndOf(p)) - from);
             const std::uint64_t context = WordsContext(options, p == 0, afterKanji) |
                                           (p == 0 && !lineStartParticles ? kNoLineStartParticleContext : 0u);
-            m_hitWords.PrefetchStretch(key, context);
+            StretchAhead& ahead = m_stretchAhead[static_cast<std::size_t>(p)];
+            ahead.probe = MorphHitWords::Stretch(key, context);
+            ahead.context = context;
+            ahead.keyBytes = key.size();
+            m_hitWords.PrefetchStretch(ahead.probe);
             m_lookups.PrefetchFirstStretch(key, options);
             afterKanji = IsKanji(key);
         }
+        m_stretchAheadCount = static_cast<std::size_t>(m_n);
         keyBoundary = 0;
     }
     // The next span's end after p (or the text's end), for the keys that run past one.
@@ -1653,6 +1674,7 @@ void MorphLattice::BuildLattice(JDDictSet& set)
             spanEnd = SpanEndBetween(p, m_n);
         AddDictionaryCandidates(set, p, keyEnd, spanEnd, matches);
     }
+    m_stretchAheadCount = 0;
     // The grammar asks for the words with a category record of the whole window, so every position
     // has its dictionary words first.
     const ExprStartFilter& filter = CurrentExprStartFilter();
