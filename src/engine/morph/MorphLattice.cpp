@@ -1053,11 +1053,12 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
                                            std::vector<MorphRegexMatch>& matches)
 {
     // The key's bytes in the text, which the words found here point at for their surfaces. Most
-    // positions take kept words found by these bytes alone; only a look-up needs the key as a string.
+    // positions take kept words found by these bytes alone, or by a list of hits the look-up keeps
+    // for them; only punctuation and the words made afresh need the key as a string.
     const std::uint32_t from = ByteOffset(p);
     const std::string_view text(m_text.data() + from, ByteOffset(keyEnd) - from);
-    // Made for a position that looks its key up or has punctuation: the key keeps its room from one
-    // position to the next (the step never runs inside itself).
+    // Made for a position that needs it: the key keeps its room from one position to the next (the
+    // step never runs inside itself).
     static thread_local std::string keyRoom;
     const std::string& key = keyRoom;
     bool keyMade = false;
@@ -1113,19 +1114,19 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
             return;
         }
     }
-    makeKey();
-    const std::span<const MorphLookupHit> hits = m_lookups.Prefixes(set, key, options);
+    const std::span<const MorphLookupHit> hits = m_lookups.Prefixes(set, text, options);
     const MorphHitWords::KeptList keptList{m_lookups.LastKeptList(), m_lookups.KeptListsEpoch()};
     if (keepable) {
         const MorphHitWords::Made* made =
-            m_hitWords.Find(hits, keptList, context, key, m_lookups.KeptEpoch(), blanksAgree);
+            m_hitWords.Find(hits, keptList, context, text, m_lookups.KeptEpoch(), blanksAgree);
         if (made != nullptr) {
             if (m_lookups.LastDecidedByStretch())
-                m_hitWords.KeepByStretch(key, context, keptList.epoch);
+                m_hitWords.KeepByStretch(text, context, keptList.epoch);
             PlaceMadeWords(*made, p, text);
             return;
         }
     }
+    makeKey();
     MakeDictionaryWords(set, p, keyEnd, spanEnd, key, text, hits, keptList, context, keepable, matches);
 }
 
