@@ -1073,8 +1073,6 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
         makeKey();
         AddPunctuationCandidate(set, p, key, punctuation);
     }
-    m_foundCell = FoundCell{};
-    m_foundCell.costRules = WordCostRules::Any();
     const std::int32_t options = ignoreSpace ? JDQuery::kRemoveBlanks : 0;
     // Where no word of another step has a say, the words follow from the hits, the look-up options,
     // whether the text starts here, the bytes of the key read for them and the blanks after them: made
@@ -1127,6 +1125,9 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
         }
     }
     makeKey();
+    // The words made afresh go into cells one after another: the cell of the last is kept.
+    m_foundCell = FoundCell{};
+    m_foundCell.costRules = WordCostRules::Any();
     MakeDictionaryWords(set, p, keyEnd, spanEnd, key, text, hits, keptList, context, keepable, matches);
 }
 
