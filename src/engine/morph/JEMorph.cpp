@@ -398,7 +398,9 @@ void JEMorph::SearchRound(MorphPathArray& paths, std::int32_t p)
             // (most often from its connection form): the whole description is made for the others.
             // A rule on a sequence of words is looked for only after a word that may begin one:
             // after the others every pair stays plain.
-            const bool pairsAfter = pairRules && WordCostRules::MayStartSequence(*entry->candidate);
+            const MorphCandidate& word = *entry->candidate;
+            const bool pairsAfter =
+                pairRules && WordCostRules::MayStartSequence(word.surface, word.classCode.category, word.numeral != nullptr);
             MorphPlainPrev plainPrev;
             bool described = !m_connection.PlainSideFromForm(*entry->candidate, pairsAfter, late, plainPrev);
             if (described) {

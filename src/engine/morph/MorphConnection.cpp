@@ -453,17 +453,27 @@ bool MorphConnection::ContextAllowsAt(const JDNotationPattern& pattern, const Mo
     end = std::clamp(end, begin, lattice.Size());
     const std::uint32_t from = lattice.ByteOffset(begin);
     const std::uint32_t to = lattice.ByteOffset(end);
-    if (lattice.TextSerial() != m_contextText || m_contextAnswers.size() >= kMaxContextAnswers) {
-        m_contextAnswers.clear();
+    if (lattice.TextSerial() != m_contextText || m_contextAnswerCount >= kMaxContextAnswers) {
+        m_contextAnswerCount = 0;
         m_contextText = lattice.TextSerial();
     }
     const bool positive = (pattern.flags & JDNotationPattern::kPositive) != 0;
-    for (const ContextAnswer& known : m_contextAnswers)
+    const ContextAnswer* const answers = m_contextAnswers.data();
+    for (std::size_t i = 0; i < m_contextAnswerCount; ++i) {
+        const ContextAnswer& known = answers[i];
         if (known.from == from && known.to == to && known.positive == positive && known.regex == pattern.regex)
             return known.allows;
+    }
     m_contextSubject.assign(lattice.Text(), from, to - from);
     const bool allows = ContextAllows(pattern, m_contextSubject);
-    m_contextAnswers.push_back({pattern.regex, positive, from, to, allows});
+    if (m_contextAnswerCount == m_contextAnswers.size())
+        m_contextAnswers.emplace_back();
+    ContextAnswer& answer = m_contextAnswers[m_contextAnswerCount++];
+    answer.regex.assign(pattern.regex);
+    answer.positive = positive;
+    answer.from = from;
+    answer.to = to;
+    answer.allows = allows;
     return allows;
 }
 

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -391,10 +392,13 @@ private:
     MorphConnectPrev m_throughSide;
     const MorphPathEntry* m_throughBack = nullptr;
     std::uint64_t m_throughSerial = 0;
-    // Context patterns come from dictionaries; each is compiled once and kept.
-    std::map<std::string, std::unique_ptr<JRegexp>> m_patterns;
+    // Context patterns come from dictionaries; each is compiled once and kept, found by its text
+    // (a hash and one comparison, where an ordered map compared it with a dozen others).
+    std::unordered_map<std::string, std::unique_ptr<JRegexp>> m_patterns;
     // What ContextAllowsAt answered for the text of the lattice it was last asked about
-    // (MorphLattice::TextSerial): the pattern, whether it is positive, the byte stretch matched.
+    // (MorphLattice::TextSerial): the pattern, whether it is positive, the byte stretch matched. The
+    // first m_contextAnswerCount are the text's; the others keep the room of their pattern's text,
+    // which the next answer in their place is copied into without taking memory from the heap.
     struct ContextAnswer {
         std::string regex;
         bool positive = false;
@@ -404,6 +408,7 @@ private:
     };
     static constexpr std::size_t kMaxContextAnswers = 256;
     std::vector<ContextAnswer> m_contextAnswers;
+    std::size_t m_contextAnswerCount = 0;
     std::uint64_t m_contextText = 0;
     std::string m_contextSubject;  // room for the stretch matched
 };

@@ -154,6 +154,19 @@ public:
         }
         return nullptr;
     }
+    // What FindByStretch looks a key's first stretch up by in one context (Stretch): its bytes and
+    // tag, and the bucket they fall in. The lattice works it out once for each position's key, where
+    // it fetches the key's bucket ahead, and hands it to the look-up and the fetches that follow.
+    struct StretchProbe {
+        std::uint64_t bytes = 0;
+        std::uint32_t tag = 0;
+        std::uint32_t bucket = 0;
+    };
+    static StretchProbe Stretch(std::string_view key, std::uint64_t context)
+    {
+        const StretchWay way = StretchTag(key, context);
+        return StretchProbe{way.bytes, way.tag, static_cast<std::uint32_t>(StretchBucketOf(way))};
+    }
     // The first words KeepByStretch kept for keys in context of key's first stretch (the look-up
     // cache's kStretchBytes, and whether the key goes on past them or where it ends) that serve key
     // and that accept takes; or null. Found with one probe, before key is looked up: every key of a
@@ -164,12 +177,18 @@ public:
     const Made* FindByStretch(std::string_view key, std::uint64_t context, std::uint64_t epoch,
                               std::uint64_t keptListsEpoch, Accept accept)
     {
+        return FindByStretch(key, context, Stretch(key, context), epoch, keptListsEpoch, accept);
+    }
+    // FindByStretch with the probe of key in context (Stretch) worked out already.
+    template <typename Accept>
+    const Made* FindByStretch(std::string_view key, std::uint64_t context, const StretchProbe& probe,
+                              std::uint64_t epoch, std::uint64_t keptListsEpoch, Accept accept)
+    {
         if (epoch != m_epoch || keptListsEpoch != m_stretchEpoch || m_stretches.empty() || context >= kContexts)
             return nullptr;
-        const StretchWay tag = StretchTag(key, context);
-        const StretchBucket& bucket = m_stretches[StretchBucketOf(tag)];
+        const StretchBucket& bucket = m_stretches[probe.bucket];
         for (const StretchWay& way : bucket.ways) {
-            if (way.bytes != tag.bytes || way.tag != tag.tag)
+            if (way.bytes != probe.bytes || way.tag != probe.tag)
                 continue;
             const TextHead& text = FetchText(way.text);
             const std::size_t bytes = BytesOf(text.shape);
@@ -181,44 +200,29 @@ public:
         }
         return nullptr;
     }
-    // Fetches what FindByStretch will read for the keys that go on from key's next two characters:
-    // the text of the next one, whose bucket was fetched a key before, and the bucket of the one
-    // after it. contextAfter(character) is the context of the key that follows character. Changes
-    // nothing. Always inlined: the compiler drops a call to a function whose only effects are
-    // prefetches.
-    template <typename ContextAfter>
-    [[gnu::always_inline]] void PrefetchStretches(std::string_view key, ContextAfter contextAfter) const
+    // Fetches the bucket FindByStretch reads for the probe's key, well before it is asked: the
+    // lattice asks it for every position of a text at once, so that the reads of the buckets, which
+    // lie in several megabytes, overlap. Then, a key or two before the key is asked about, the text
+    // its way names (PrefetchStretchText). Neither changes anything; both are always inlined, since
+    // the compiler drops a call to a function whose only effects are prefetches.
+    [[gnu::always_inline]] void PrefetchStretch(const StretchProbe& probe) const
     {
-        if (m_stretches.empty() || key.empty())
+        if (!m_stretches.empty())
+            __builtin_prefetch(&m_stretches[probe.bucket]);
+    }
+    [[gnu::always_inline]] void PrefetchStretchText(const StretchProbe& probe) const
+    {
+        if (m_stretches.empty())
             return;
-        std::size_t next = 0;
-        SJISCharCodeAt(key, 0, next);
-        if (next >= key.size())
-            return;
-        const StretchWay tag = StretchTag(key.substr(next), contextAfter(key.substr(0, next)));
-        for (const StretchWay& way : m_stretches[StretchBucketOf(tag)].ways) {
-            if (way.bytes == tag.bytes && way.tag == tag.tag) {
+        for (const StretchWay& way : m_stretches[probe.bucket].ways) {
+            if (way.bytes == probe.bytes && way.tag == probe.tag) {
                 const char* const head = reinterpret_cast<const char*>(m_room.data() + way.text);
                 __builtin_prefetch(head);
                 __builtin_prefetch(head + 64);
                 __builtin_prefetch(head + 128);
-                break;
+                return;
             }
         }
-        std::size_t length = 0;
-        SJISCharCodeAt(key, next, length);
-        if (next + length < key.size())
-            __builtin_prefetch(&m_stretches[StretchBucketOf(
-                StretchTag(key.substr(next + length), contextAfter(key.substr(next, length))))]);
-    }
-    // Fetches the bucket FindByStretch reads for key in context, well before it is asked: the lattice
-    // asks it for every position of a text at once, so that the reads of the buckets, which lie in
-    // several megabytes, overlap. Changes nothing.
-    [[gnu::always_inline]] void PrefetchStretch(std::string_view key, std::uint64_t context) const
-    {
-        if (m_stretches.empty() || key.empty() || context >= kContexts)
-            return;
-        __builtin_prefetch(&m_stretches[StretchBucketOf(StretchTag(key, context))]);
     }
     // Keeps the words the last Find served, for key in context, to be found by key's stretch
     // (FindByStretch): the look-up cache decided the kept list of key by its stretch alone

@@ -1053,11 +1053,12 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
                                            std::vector<MorphRegexMatch>& matches)
 {
     // The key's bytes in the text, which the words found here point at for their surfaces. Most
-    // positions take kept words found by these bytes alone; only a look-up needs the key as a string.
+    // positions take kept words found by these bytes alone, or by a list of hits the look-up keeps
+    // for them; only punctuation and the words made afresh need the key as a string.
     const std::uint32_t from = ByteOffset(p);
     const std::string_view text(m_text.data() + from, ByteOffset(keyEnd) - from);
-    // Made for a position that looks its key up or has punctuation: the key keeps its room from one
-    // position to the next (the step never runs inside itself).
+    // Made for a position that needs it: the key keeps its room from one position to the next (the
+    // step never runs inside itself).
     static thread_local std::string keyRoom;
     const std::string& key = keyRoom;
     bool keyMade = false;
@@ -1072,8 +1073,6 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
         makeKey();
         AddPunctuationCandidate(set, p, key, punctuation);
     }
-    m_foundCell = FoundCell{};
-    m_foundCell.costRules = WordCostRules::Any();
     const std::int32_t options = ignoreSpace ? JDQuery::kRemoveBlanks : 0;
     // Where no word of another step has a say, the words follow from the hits, the look-up options,
     // whether the text starts here, the bytes of the key read for them and the blanks after them: made
@@ -1091,29 +1090,44 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
         });
     };
     // Most keys take words kept for the first bytes they begin with, found before the key is looked
-    // up; those of the next keys are fetched meanwhile.
-    m_hitWords.PrefetchStretches(
-        text, [options](std::string_view before) { return WordsContext(options, false, IsKanji(before)); });
+    // up by the probe worked out when the text's buckets were fetched (the same key in the same
+    // context); the words of the next key are fetched meanwhile, and the bucket of the one after.
+    const auto ahead = [this](std::int32_t at) {
+        return static_cast<std::size_t>(at) < m_stretchAheadCount ? &m_stretchAhead[static_cast<std::size_t>(at)]
+                                                                   : nullptr;
+    };
+    if (const StretchAhead* next = ahead(p + 1))
+        m_hitWords.PrefetchStretchText(next->probe);
+    if (const StretchAhead* after = ahead(p + 2))
+        m_hitWords.PrefetchStretch(after->probe);
     if (keepable && m_lookups.KeptListsServe(set)) {
-        if (const MorphHitWords::Made* made = m_hitWords.FindByStretch(text, context, m_lookups.KeptEpoch(),
-                                                                       m_lookups.KeptListsEpoch(), blanksAgree)) {
+        const StretchAhead* here = ahead(p);
+        const MorphHitWords::StretchProbe probe = here != nullptr && here->context == context &&
+                                                          here->keyBytes == text.size()
+                                                      ? here->probe
+                                                      : MorphHitWords::Stretch(text, context);
+        if (const MorphHitWords::Made* made = m_hitWords.FindByStretch(
+                text, context, probe, m_lookups.KeptEpoch(), m_lookups.KeptListsEpoch(), blanksAgree)) {
+            PlaceMadeWords(*made, p, text);
+            return;
+        }
+    }
+    const std::span<const MorphLookupHit> hits = m_lookups.Prefixes(set, text, options);
+    const MorphHitWords::KeptList keptList{m_lookups.LastKeptList(), m_lookups.KeptListsEpoch()};
+    if (keepable) {
+        const MorphHitWords::Made* made =
+            m_hitWords.Find(hits, keptList, context, text, m_lookups.KeptEpoch(), blanksAgree);
+        if (made != nullptr) {
+            if (m_lookups.LastDecidedByStretch())
+                m_hitWords.KeepByStretch(text, context, keptList.epoch);
             PlaceMadeWords(*made, p, text);
             return;
         }
     }
     makeKey();
-    const std::span<const MorphLookupHit> hits = m_lookups.Prefixes(set, key, options);
-    const MorphHitWords::KeptList keptList{m_lookups.LastKeptList(), m_lookups.KeptListsEpoch()};
-    if (keepable) {
-        const MorphHitWords::Made* made =
-            m_hitWords.Find(hits, keptList, context, key, m_lookups.KeptEpoch(), blanksAgree);
-        if (made != nullptr) {
-            if (m_lookups.LastDecidedByStretch())
-                m_hitWords.KeepByStretch(key, context, keptList.epoch);
-            PlaceMadeWords(*made, p, text);
-            return;
-        }
-    }
+    // The words made afresh go into cells one after another: the cell of the last is kept.
+    m_foundCell = FoundCell{};
+    m_foundCell.costRules = WordCostRules::Any();
     MakeDictionaryWords(set, p, keyEnd, spanEnd, key, text, hits, keptList, context, keepable, matches);
 }
 
@@ -1631,18 +1645,27 @@ void MorphLattice::BuildLattice(JDDictSet& set)
     // The first reads of the kept words and lists of every position lie in tables of several
     // megabytes: fetched for the whole text before the first position is looked up, they arrive
     // together instead of one after another.
+    // The probe of each key's stretch is kept for the dictionary step, which looks the key up by it.
+    m_stretchAheadCount = 0;
     if (!MorphMustSplit) {
         const std::int32_t options = ignoreSpace ? JDQuery::kRemoveBlanks : 0;
+        if (m_stretchAhead.size() < static_cast<std::size_t>(m_n))
+            m_stretchAhead.resize(static_cast<std::size_t>(m_n));
         bool afterKanji = false;
         for (std::int32_t p = 0; p < m_n; ++p) {
             const std::uint32_t from = ByteOffset(p);
             const std::string_view key(m_text.data() + from, ByteOffset(keyEndOf(p)) - from);
             const std::uint64_t context = WordsContext(options, p == 0, afterKanji) |
                                           (p == 0 && !lineStartParticles ? kNoLineStartParticleContext : 0u);
-            m_hitWords.PrefetchStretch(key, context);
+            StretchAhead& ahead = m_stretchAhead[static_cast<std::size_t>(p)];
+            ahead.probe = MorphHitWords::Stretch(key, context);
+            ahead.context = context;
+            ahead.keyBytes = key.size();
+            m_hitWords.PrefetchStretch(ahead.probe);
             m_lookups.PrefetchFirstStretch(key, options);
             afterKanji = IsKanji(key);
         }
+        m_stretchAheadCount = static_cast<std::size_t>(m_n);
         keyBoundary = 0;
     }
     // The next span's end after p (or the text's end), for the keys that run past one.
@@ -1653,6 +1676,7 @@ void MorphLattice::BuildLattice(JDDictSet& set)
             spanEnd = SpanEndBetween(p, m_n);
         AddDictionaryCandidates(set, p, keyEnd, spanEnd, matches);
     }
+    m_stretchAheadCount = 0;
     // The grammar asks for the words with a category record of the whole window, so every position
     // has its dictionary words first.
     const ExprStartFilter& filter = CurrentExprStartFilter();

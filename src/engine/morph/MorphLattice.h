@@ -414,6 +414,16 @@ private:
     // are: the words of a sentence whose epoch changed are not kept.
     std::uint64_t m_sentenceEpoch = 0;
     MorphHitWords::Words m_madeWords;  // room for KeepMadeWords
+    // The stretch probe of each position's look-up key, worked out by BuildLattice as it fetches
+    // the keys' buckets ahead, with the context and size of the key it was made for: the first
+    // m_stretchAheadCount are the text's (none when the text must be split).
+    struct StretchAhead {
+        MorphHitWords::StretchProbe probe;
+        std::uint64_t context = 0;
+        std::size_t keyBytes = 0;
+    };
+    std::vector<StretchAhead> m_stretchAhead;
+    std::size_t m_stretchAheadCount = 0;
     // The word cost rules' generation the kept words were priced under (WordCostRules::Generation).
     std::uint64_t m_rulesGeneration = 0;
     // Engaged while the lattice holds a text: its unknown words borrow the entries the process keeps.

@@ -203,7 +203,7 @@ inline MorphLookupCache::ResultRoot* MorphLookupCache::RootOf(std::int32_t optio
     return root != m_resultRoots.end() ? &*root : nullptr;
 }
 
-inline void MorphLookupCache::PrefetchNext(const ResultRoot& root, const std::string& key) const
+inline void MorphLookupCache::PrefetchNext(const ResultRoot& root, std::string_view key) const
 {
     // The lattice asks for the keys of the next characters next: the memo of the one after next is
     // fetched, and what the memo of the next one leads to, while this position's words are made.
@@ -228,18 +228,20 @@ inline void MorphLookupCache::PrefetchNext(const ResultRoot& root, const std::st
         __builtin_prefetch(&root.memo[MemoBucketOf(MemoTag(kMemoRoot, key, next + after))]);
 }
 
-std::span<const MorphLookupHit> MorphLookupCache::Prefixes(JDDictSet& set, const std::string& key,
+std::span<const MorphLookupHit> MorphLookupCache::Prefixes(JDDictSet& set, std::string_view keyBytes,
                                                            std::int32_t options)
 {
     const bool results = ResultsServe(set);
     if (results) {
         if (const ResultRoot* root = RootOf(options); root != nullptr && !root->memo.empty())
-            PrefetchNext(*root, key);
-        if (const ResultList* kept = FindResult(key, options, m_lastByStretch)) {
+            PrefetchNext(*root, keyBytes);
+        if (const ResultList* kept = FindResult(keyBytes, options, m_lastByStretch)) {
             m_lastKeptList = static_cast<std::uint32_t>(kept - m_resultLists.data());
             return {kept->hits, kept->count};
         }
     }
+    // Most keys are served by a kept list, from the bytes alone; the others are looked up as a string.
+    const std::string key(keyBytes);
     m_lastKeptList = kNotKeptList;
     m_lastByStretch = false;
     const std::size_t hash = std::hash<std::string_view>{}(key) ^
@@ -412,7 +414,7 @@ void MorphLookupCache::Remember(ResultRoot& root, const ResultMemo& memo)
     bucket.ways[way] = memo;
 }
 
-const MorphLookupCache::ResultList* MorphLookupCache::FindResult(const std::string& key, std::int32_t options,
+const MorphLookupCache::ResultList* MorphLookupCache::FindResult(std::string_view key, std::int32_t options,
                                                                  bool& byStretch)
 {
     byStretch = false;
@@ -442,7 +444,7 @@ const MorphLookupCache::ResultList* MorphLookupCache::FindResult(const std::stri
     }
 }
 
-const MorphLookupCache::ResultList* MorphLookupCache::WalkResult(ResultRoot& root, const std::string& key,
+const MorphLookupCache::ResultList* MorphLookupCache::WalkResult(ResultRoot& root, std::string_view key,
                                                                  std::uint32_t from, std::size_t at)
 {
     // A key is served by the list of its shortest first bytes that has one: any list of its first

@@ -60,7 +60,7 @@ struct MorphLookupHit {
 class MorphLookupCache {
 public:
     // The prefix hits of key, in the set's order; the list stays valid until Forget.
-    std::span<const MorphLookupHit> Prefixes(JDDictSet& set, const std::string& key, std::int32_t options);
+    std::span<const MorphLookupHit> Prefixes(JDDictSet& set, std::string_view key, std::int32_t options);
     // Fetches the first memo of the kept lists that Prefixes reads for key (options as for Prefixes),
     // well before the look-up: the lattice asks it for every position of a text at once, so that the
     // reads of the memo, which lies in several megabytes, overlap. Changes nothing.
@@ -240,7 +240,7 @@ private:
     bool SameSlots(const JDDictSet& set) const;
     // The kept list of the first bytes of key, or null; byStretch tells whether the key's first
     // stretch in the memo decided it.
-    const ResultList* FindResult(const std::string& key, std::int32_t options, bool& byStretch);
+    const ResultList* FindResult(std::string_view key, std::int32_t options, bool& byStretch);
     // The edge of node by a character's code, or null.
     const ResultEdge* FindResultEdge(std::uint32_t node, std::uint32_t code) const;
     // The edge of node by a character's code, made where missing.
@@ -301,12 +301,12 @@ private:
     ResultRoot* RootOf(std::int32_t options);
     // Fetches what the look-ups of the keys that go on from key's next characters will read. Always
     // inlined: the compiler drops a call to a function whose only effects are prefetches.
-    [[gnu::always_inline]] void PrefetchNext(const ResultRoot& root, const std::string& key) const;
+    [[gnu::always_inline]] void PrefetchNext(const ResultRoot& root, std::string_view key) const;
     // Sets memo in the memo of root, in place of the oldest of its bucket where it is new.
     static void Remember(ResultRoot& root, const ResultMemo& memo);
     // The kept list of key found by the trie from node from (or the root) at byte at, remembering the
     // walk; or null.
-    const ResultList* WalkResult(ResultRoot& root, const std::string& key, std::uint32_t from, std::size_t at);
+    const ResultList* WalkResult(ResultRoot& root, std::string_view key, std::uint32_t from, std::size_t at);
     std::vector<ResultRoot> m_resultRoots;
     std::vector<ResultList> m_resultLists;
     std::vector<ResultBefore> m_resultBefores;

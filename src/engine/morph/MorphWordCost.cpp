@@ -9,6 +9,11 @@
 #include <string_view>
 #include <vector>
 
+namespace WordCostRules::Detail {
+bool sequenceRules = false;
+std::bitset<0x10000> sequenceStarts;
+}  // namespace WordCostRules::Detail
+
 namespace {
 
 constexpr const char* kRuleTableName = "MorphWordCostRule";
@@ -19,18 +24,18 @@ std::unique_ptr<WordCostRuleTable> g_rules;
 // every pair it tries, and nearly every answer is "no rule". A key that a look-up builds ends with a
 // blank and a tag without blanks, so it can only be found when the text before its last blank is
 // that of some rule's key (g_keyHeads, sorted); a pair's key holds three blanks or more, which only
-// a rule on a sequence of words does (g_sequenceRules).
+// a rule on a sequence of words does (sequenceRules).
 std::vector<std::string> g_keyHeads;
 // A pair's key begins with the describing key of its first word and a blank: only a word whose
 // describing key is the text before some blank of a rule on a sequence of words (g_sequenceHeads,
-// sorted; the first two bytes of each in g_sequenceStarts) may have a rule with the word after it.
+// sorted; the first two bytes of each in sequenceStarts) may have a rule with the word after it.
 std::vector<std::string> g_sequenceHeads;
-std::bitset<0x10000> g_sequenceStarts;
+using WordCostRules::Detail::sequenceStarts;
 // The first two bytes of each text of g_keyHeads (the second 0 for a text of one byte), and whether
 // one is empty: most words begin otherwise than every rule's key and are told so by one bit.
 std::bitset<0x10000> g_keyStarts;
 bool g_emptyKeyHead = false;
-bool g_sequenceRules = false;
+using WordCostRules::Detail::sequenceRules;
 // Counts the loads and frees of the table: words priced under one table are priced so again only
 // while it stays.
 std::uint64_t g_generation = 0;
@@ -47,9 +52,9 @@ void NoteRuleKeys()
     g_keyHeads.clear();
     g_keyStarts.reset();
     g_emptyKeyHead = false;
-    g_sequenceRules = false;
+    sequenceRules = false;
     g_sequenceHeads.clear();
-    g_sequenceStarts.reset();
+    sequenceStarts.reset();
     if (!g_rules)
         return;
     for (const auto& [head, body] : g_rules->table) {
@@ -58,7 +63,7 @@ void NoteRuleKeys()
             g_keyHeads.push_back(head.key.substr(0, blank));
         if (std::count(head.key.begin(), head.key.end(), ' ') < 3)
             continue;
-        g_sequenceRules = true;
+        sequenceRules = true;
         // A describing key holds a blank: the text before the first blank is none.
         for (std::size_t at = head.key.find(' '); (at = head.key.find(' ', at + 1)) != std::string::npos;)
             g_sequenceHeads.push_back(head.key.substr(0, at));
@@ -67,7 +72,7 @@ void NoteRuleKeys()
     std::sort(g_sequenceHeads.begin(), g_sequenceHeads.end());
     g_sequenceHeads.erase(std::unique(g_sequenceHeads.begin(), g_sequenceHeads.end()), g_sequenceHeads.end());
     for (const std::string& head : g_sequenceHeads)
-        g_sequenceStarts.set(StartOf(head));
+        sequenceStarts.set(StartOf(head));
     for (const std::string& head : g_keyHeads) {
         if (head.empty())
             g_emptyKeyHead = true;
@@ -186,7 +191,7 @@ bool Any()
 
 bool AnyPair()
 {
-    return g_rules && !g_rules->table.empty() && g_sequenceRules;
+    return g_rules && !g_rules->table.empty() && sequenceRules;
 }
 
 std::uint64_t Generation()
@@ -222,37 +227,39 @@ std::int32_t SingleCost(std::string_view surface, std::int32_t category, bool nu
 
 bool MayStartSequence(const MorphCandidate& word)
 {
-    if (!AnyPair())
-        return false;
-    // Most words begin otherwise than every rule's first word: told by the first two bytes of their
-    // describing key (the surface, a blank and the tag), read without making it. The path search
-    // asks it of every word it links from; a surface of two bytes or more decides them alone.
-    const std::string_view surface = word.surface;
-    if (surface.size() >= 2) {
-        if (!g_sequenceStarts.test(StartOf(surface)))
-            return false;
-    } else {
+    return MayStartSequence(word.surface, word.classCode.category, word.numeral != nullptr);
+}
+
+namespace Detail {
+
+bool MayStartSequenceBeyondStart(std::string_view surface, std::int32_t category, bool numeral)
+{
+    // A surface of two bytes or more passed the test of its first two bytes; a shorter one is tested
+    // by those of its describing key (the surface, a blank and the tag), read without making it.
+    if (surface.size() < 2) {
         char start[2];
         std::size_t n = surface.copy(start, 2);
         if (n < 2)
             start[n++] = ' ';
         if (n < 2)
-            start[n++] = TagOf(word.classCode.category, word.numeral != nullptr)[0];
-        if (!g_sequenceStarts.test(StartOf(std::string_view(start, 2))))
+            start[n++] = TagOf(category, numeral)[0];
+        if (!sequenceStarts.test(StartOf(std::string_view(start, 2))))
             return false;
     }
     // The key is made in room kept from call to call.
     static thread_local std::string key;
     key.assign(surface);
     key += ' ';
-    key += TagOf(word.classCode.category, word.numeral != nullptr);
+    key += TagOf(category, numeral);
     return std::binary_search(g_sequenceHeads.begin(), g_sequenceHeads.end(), key);
 }
+
+}  // namespace Detail
 
 std::int32_t PairCost(const MorphCandidate& prev, const MorphCandidate& next)
 {
     // Called for every pair the path search tries: no rules, no keys to build.
-    if (!g_rules || g_rules->table.empty() || !g_sequenceRules)
+    if (!g_rules || g_rules->table.empty() || !sequenceRules)
         return 0;
     bool found = false;
     return Lookup(DescribingKey(prev) + " " + DescribingKey(next), found);

@@ -2,6 +2,7 @@
 
 #include "table/MiniTable.h"
 
+#include <bitset>
 #include <cstdint>
 #include <istream>
 #include <string>
@@ -54,6 +55,31 @@ std::int32_t SingleCost(std::string_view surface, std::int32_t category, bool nu
 // Whether a rule on a sequence of words may begin with this word: PairCost answers 0 for a pair whose
 // first word is none (the path search looks for the rules of a pair only after such a word).
 bool MayStartSequence(const MorphCandidate& word);
+// The same for a word of this surface and category, a numeral or not.
+inline bool MayStartSequence(std::string_view surface, std::int32_t category, bool numeral);
+
+// What MayStartSequence decides most words by, kept by every load and free of the table: whether a
+// rule on a sequence of words is loaded (AnyPair), and the first two bytes of the describing key
+// (surface, blank, tag) of every word such a rule may begin with.
+namespace Detail {
+extern bool sequenceRules;
+extern std::bitset<0x10000> sequenceStarts;
+// MayStartSequence past the first test: a surface of two bytes or more passed it.
+bool MayStartSequenceBeyondStart(std::string_view surface, std::int32_t category, bool numeral);
+}  // namespace Detail
+
+// Inline: the path search asks it of every word it links from, and most words begin otherwise than
+// every rule's first word, which one bit of their surface's first two bytes tells.
+inline bool MayStartSequence(std::string_view surface, std::int32_t category, bool numeral)
+{
+    if (!Detail::sequenceRules)
+        return false;
+    if (surface.size() >= 2 &&
+        !Detail::sequenceStarts.test(static_cast<std::size_t>(static_cast<unsigned char>(surface[0])) << 8 |
+                                     static_cast<unsigned char>(surface[1])))
+        return false;
+    return Detail::MayStartSequenceBeyondStart(surface, category, numeral);
+}
 // Cost of the rule for exactly this pair of words, else 0.
 std::int32_t PairCost(const MorphCandidate& prev, const MorphCandidate& next);
 }  // namespace WordCostRules
