@@ -3680,7 +3680,7 @@ TEST_F(EnglishData, AnAdverbOfNegationJoinsItsNot)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"このファイルを決して削除しないでください。", "Please never delete this file."},
-        {"root のパスワードを他人に決して教えてはいけません。", "Never teach the root password to an another person."},
+        {"root のパスワードを他人に決して教えてはいけません。", "Never teach the root password to another person."},
         {"決して削除しません。", "You never delete."},
         {"決して削除できません。", "You can never delete."},
         {"全然使いません。", "You do not use at all."},
