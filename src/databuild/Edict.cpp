@@ -1113,6 +1113,10 @@ std::string TranslationClass(const LexEntry& e, const std::string& translation, 
         return "(N)/NOINDEF/";
     if (translation.starts_with("each ") || translation.starts_with("every "))
         return "(N)/NODEF/NOINDEF/";
+    // One that "another" begins (他人 "another person") has its determiner in it: "to another
+    // person", never "the another person".
+    if (translation.starts_with("another "))
+        return "(N)/NODEF/NOINDEF/";
     const auto head = nounCodes->find(translation.substr(lastBlank + 1));
     return head != nounCodes->end() && head->second == "UC" ? "(N)/UC/" : "(N)";
 }
@@ -1438,10 +1442,10 @@ bool ReadNounCodes(std::istream& in, NounCodes& codes, std::string& error)
     for (int number = 0; NextDataLine(in, line, number);) {
         const std::size_t tab = line.find('\t');
         const std::string code = tab == std::string::npos ? std::string() : line.substr(tab + 1);
-        static const std::set<std::string> kCodes = {"UC", "PL", "NUM", "NUM1", "ADJ", "ADJNUM", "ADJDEF"};
+        static const std::set<std::string> kCodes = {"UC", "PL", "INDEF", "NUM", "NUM1", "ADJ", "ADJNUM", "ADJDEF"};
         if (kCodes.count(code) == 0) {
             error = "noun-codes.txt line " + std::to_string(number) +
-                    ": not a word, a tab and UC, PL, NUM, NUM1, ADJ, ADJNUM or ADJDEF";
+                    ": not a word, a tab and UC, PL, INDEF, NUM, NUM1, ADJ, ADJNUM or ADJDEF";
             return false;
         }
         codes[line.substr(0, tab)] = code;

@@ -908,7 +908,7 @@ TEST_F(EngineData, ClausesTakeTheirSubjectsObjectsAndConnectors)
         // Case particles give their prepositions.
         {"東京へ行きました。", "I went to Tokyo.", {}},
         {"公園で遊んだ。", "I played in a park.", {}},
-        {"駅まで歩いた。", nullptr, {"until a"}},
+        {"駅まで歩いた。", nullptr, {"until the"}},
         // 降って is the verb, not EDICT's rare conjunction "humbly".
         {"雨が降っています。", nullptr, {"rain falls"}},
         // A verb's て form and いる or ください after it make one verb group.

@@ -147,7 +147,7 @@ TEST_F(EnglishData, ANaAdjectiveBeforeANounIsNotTheStemOfANaiAdjective)
         {"危ない。", "It is dangerous."},
         // ない after が is "there is no"; before the の that makes a clause a noun, the negation.
         {"ファイルがない。", "There is no file."},
-        {"頭につけないのが普通です。", "Not adding to a head is normal."},
+        {"頭につけないのが普通です。", "Not adding to the head is normal."},
     };
     ExpectEnglish(rows);
 }
@@ -217,7 +217,7 @@ TEST_F(EnglishData, KanaAndLoanwordsAreTheWordsATechnicalTextMeans)
         {"ファイル生成手法が有効になります。", "A file creation technique becomes valid."},
         {"二つのキーを同時に押します。", "Simultaneously press two keys."},
         {"複雑さを軽減します。", "Reduce a complexity."},
-        {"スピーカーが出力につながっています。", "A speaker is connected to an output."},
+        {"スピーカーが出力につながっています。", "A speaker is connected to the output."},
         {"最大ファイルサイズが問題となります。", "A maximum file size becomes a problem."},
         {"次に示す点は良い指標です。", "The following point is a good index."},
         {"Ctrl-D を押して終了します。", "Press Ctrl-D and end."},
@@ -250,7 +250,7 @@ TEST_F(EnglishData, CommonWordsKeepTheirEverydayReading)
         {"ファイルを持っていない。", "I do not have a file."},
         {"このパッケージはバグを持ちます。", "This package has a bug."},
         {"コマンドを学びます。", "Learn a command."},
-        {"どちらの意味かは文脈から明かです。", "The meaning of the which way is clear from a context."},
+        {"どちらの意味かは文脈から明かです。", "The meaning of the which way is clear from the context."},
         {"これはバグのようです。", "This is a bug."},
         {"典型的なブートストラッププロセスは4段ロケットのようです。",
          "The typical bootstrap process is four stages of rockets."},
@@ -259,7 +259,7 @@ TEST_F(EnglishData, CommonWordsKeepTheirEverydayReading)
     ExpectEnglish(rows);
     ASSERT_EQ(UseFieldDictionary("comp"), 0);
     const std::pair<const char*, const char*> fieldRows[] = {
-        {"サーバーにログインします。", "You log in to a server."},
+        {"サーバーにログインします。", "You log in to the server."},
         {"ユーザーがログインした。", "A user logged in."},
     };
     ExpectEnglish(fieldRows);
@@ -281,8 +281,8 @@ TEST_F(EnglishData, HaveObtainAddAndFurtherAreTheSensesAManualMeans)
         {"一部の文字は特別な意味を持ちます。", "have", "hold"},
         {"同様の情報はこのコマンドで得られます。", "information is obtained", "gotten"},
         {"事前に承諾を得る必要があります。", "obtain", "get"},
-        {"ファイル名に \".bak\" をつけます。", "Add \".bak\" to a file-name.", "ttach"},
-        {"コマンドに引数「reload」を付けて実行します。", "Add argument \"reload\" to a command", "attach"},
+        {"ファイル名に \".bak\" をつけます。", "Add \".bak\" to the file-name.", "ttach"},
+        {"コマンドに引数「reload」を付けて実行します。", "Add argument \"reload\" to the command", "attach"},
         {"さらに詳しい情報を表示します。", "Further indicate", "furthermore"},
         {"さらに、パッケージの一部は機能しないかもしれません。", "Further, ", "Furthermore"},
     };
@@ -366,7 +366,7 @@ TEST_F(EnglishData, CommonWordsTakeTheSenseATechnicalTextMeans)
         {"バグ報告を提出します。", "Submit a bug report."},
         {"また、サポートもありません。", "Also, there is no support."},
         {"大アップグレードがあります。", "There is a major upgrade."},
-        {"行を単語に分割します。", "Split a line to a word."},
+        {"行を単語に分割します。", "Split a line to the word."},
         {"ファイルの最初の部分を表示します。", "Indicate the first part of the file."},
         {"関係は次のようにまとめられます。", "The relationship is summarized in the following way."},
         {"インストール案内書を読みます。", "Read an installation guide."},
@@ -618,7 +618,7 @@ TEST_F(EnglishData, ATopicBeforeAClauseOnANounIsTheSubjectOfTheSentencesPredicat
         {"このツールは大きなファイルを扱うプログラムを提供します。", "This tool provides a program to handle a big file."},
         {"このコマンドはファイルを削除するプログラムを使います。", "This command uses a program to delete a file."},
         {"彼は本を読む人を探します。", "He searches for a person reading a book."},
-        {"この機能はファイルを編集するユーザーに有用です。", "This function is useful to a user editing a file."},
+        {"この機能はファイルを編集するユーザーに有用です。", "This function is useful to the user editing a file."},
         {"それはカーネルをメモリーにロードし、制御を引き継ぎます。", "That loads a kernel to memory and takes over a control."},
     };
     ExpectEnglish(rows);
@@ -637,11 +637,11 @@ TEST_F(EnglishData, ATopicIsNotThePatientOfAClauseOnANoun)
          "The ls command indicates a character string localized in a non-English locale (\"fr_FR.UTF-8\") about a "
          "time-stamp."},
         {"シェルにコマンドを打ち込んだ際に、シェルは \"$PATH\" 環境変数にリストされたディレクトリーのリストから検索します。",
-         "When you drove in a command to a shell, the shell looks up from the list of the directory listed to the "
+         "When you drove in a command to the shell, the shell looks up from the list of the directory listed to the "
          "\"$PATH\" environment variable."},
         {"host_name は、\"/etc/hostname\" の中に定義されたホスト名と一致します。",
          "host_name coincides with a host name defined in \"/etc/hostname\"."},
-        {"このコマンドは設定ファイルに定義された名前を表示します。", "This command indicates a name defined to a setup file."},
+        {"このコマンドは設定ファイルに定義された名前を表示します。", "This command indicates a name defined to the setup file."},
     };
     ExpectEnglish(rows);
 }
@@ -652,7 +652,7 @@ TEST_F(EnglishData, ATopicBeforeAClauseWithACommaIsItsSubjectWhenTheVerbAfterHas
 {
     const std::pair<const char*, const char*> rows[] = {
         {"多くのコマンドはユーザー特定の設定をホームディレクトリーに保存し、その内容でコマンドの挙動が変わります。",
-         "Many commands preserve the setting of the user specific to a home-directory and the behavior of the command "
+         "Many commands preserve the setting of the user specific to the home-directory and the behavior of the command "
          "changes in the contents."},
         {"これによりアーカイブ情報のローカルコピーは更新され、フルスクリーンのパッケージリストがメニュー付きで表示されます。",
          "The herewith archive information local copy is renewed, the package list of the full screen is indicated with a "
@@ -720,7 +720,7 @@ TEST_F(EnglishData, ANounWithDeAndACommaAfterATopicIsTheCopulaJoinedByAnd)
         {"このファイルは設定の文字列で、多くのコマンドを使います。",
          "This file is the character string of the setting, and uses many commands."},
         {"この initrd イメージはルートファイルシステムイメージで、そのサポートは使われるブートローダーによります。",
-         "This initrd image is a route file system image, and the support is due to to a used boot loader."},
+         "This initrd image is a route file system image, and the support is due to to the used boot loader."},
         {"不安定版はすべて最新のソフトウェアで、バグは迅速に修正されます。",
          "All the instability editions are the latest software, and the bug is amended quickly."},
         {"このテクニックは非常に便利で、他の多くのコマンドキーでも使えます。",
@@ -774,7 +774,7 @@ TEST_F(EnglishData, ANounThatDoesTheActOfItsClauseIsItsSubject)
         {"ファイルを所有するユーザーを表示します。", "Display a user owning a file."},
         {"通常デスクトップで作業する人は最新のパッケージを好みます。",
          "The person that usually works in a desktop likes the latest package."},
-        {"ソースにアクセスしない aptitude を使います。", "Use aptitude that does not access to a source."},
+        {"ソースにアクセスしない aptitude を使います。", "Use aptitude that does not access to the source."},
         {"sudo をつかって得た root 権限を用います。", "Use the root privilege you obtained using sudo."},
         {"貢献者になる方法を読みます。", "Read a method to become a contributor."},
         {"パッケージをインストールする手順を説明します。", "We explain a procedure to install a package."},
@@ -803,9 +803,9 @@ TEST_F(EnglishData, APlaceBeforeAruIsWhereTheThingIs)
     ASSERT_EQ(UseFieldDictionary("comp"), 0);
     const std::pair<const char*, const char*> rows[] = {
         {"/usr/local/ にあるファイルを削除します。", "Remove the file that is in /usr/local/."},
-        {"ディレクトリにファイルがあります。", "There is a file in a directory."},
-        {"ディレクトリにファイルが有ります。", "There is a file in a directory."},
-        {"ディレクトリにファイルが在ります。", "There is a file in a directory."},
+        {"ディレクトリにファイルがあります。", "There is a file in the directory."},
+        {"ディレクトリにファイルが有ります。", "There is a file in the directory."},
+        {"ディレクトリにファイルが在ります。", "There is a file in the directory."},
     };
     ExpectEnglish(rows);
 }
@@ -1182,7 +1182,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"システムを起動する。", "Startup a system.", "Start a system."},
         {"方法を参照してください。", "Please reference a method.", "Please see a method."},
         {"注意してください。", "Please caution.", "Please note."},
-        {"スイーツからパッケージをインストールする。", "Install a package from a sweets.", "Install a package from a suite."},
+        {"スイーツからパッケージをインストールする。", "Install a package from the sweets.", "Install a package from the suite."},
         {"追加の注意をいくらか示します。", "We some show the caution of the addition.", "We some show the addition note."},
         {"Java プラグインに対応しているウェブブラウザがあります。", "There is a web browser corresponding to the Java plug-in.",
          "There is a web browser supporting to the Java plug-in."},
@@ -1232,7 +1232,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
          "There is the Debian related mailing list."},
         {"対話環境で出力を検査します。", "Inspect an output in a dialogue environment.",
          "Inspect an output in an interactive environment."},
-        {"ポリシーはマニュアルに規定されています。", "The policy is stipulated to a manual.", "The policy is defined to a manual."},
+        {"ポリシーはマニュアルに規定されています。", "The policy is stipulated to the manual.", "The policy is defined to the manual."},
         {"システムの停止", "System stoppage", "System stop"},
         {"次の節を読んでください。", "Please read the following occasion.", "Please read the following section."},
         {"強い暗号を使います。", "Use strong code.", "Use strong encryption."},
@@ -1269,10 +1269,10 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"ハードウエアーを識別します。", "Discriminate hardware.", "Identify hardware."},
         {"regex 式を使います。", "Use the regex equation.", "Use the regex expression."},
         {"モジュールを再構築します。", "Do a module a reconstruction.", "Rebuild a module."},
-        {"ディレクトリ階層にパッケージが置かれます。", "A package is put to a directory class.",
-         "A package is put to a directory hierarchy."},
+        {"ディレクトリ階層にパッケージが置かれます。", "A package is put to the directory class.",
+         "A package is put to the directory hierarchy."},
         {"全ファイルを列挙します。", "Enumerate all files.", "List all files."},
-        {"ファイルへの読出しを許可します。", "Permit the reading to a file.", "Allow the reading to a file."},
+        {"ファイルへの読出しを許可します。", "Permit the reading to the file.", "Allow the reading to the file."},
         {"よく聞かれる疑問に答えます。", "You answer to questions that are frequently heard.",
          "You answer to questions that are frequently asked."},
     };
@@ -1378,7 +1378,7 @@ TEST_F(EnglishData, ATechnicalTextsWordsTakeTheSenseItMeans)
         {"Unix 互換オペレーティングシステム", "Unix compatible operating system"},
         {"エラーを起こします。", "Cause an error."},
         {"数字の繰り返しを意味します。", "Mean the repetition of the digit."},
-        {"テスト版に流れてきます。", "You flow to a test edition."},
+        {"テスト版に流れてきます。", "You flow to the test edition."},
         {"注意深く使ってください。", "Carefully please use."},
         {"自分自身で確認します。", "You confirm in yourself."},
         {"ディストリビューションを特徴づけるもの", "What characterizes a distribution"},
@@ -1869,8 +1869,8 @@ TEST_F(EnglishData, KotoWoMokutekiToSuruIsIntended)
 TEST_F(EnglishData, AContractsLiabilityAndGoverningLawTakeTheirLawWords)
 {
     const std::pair<const char*, const char*> plain[] = {
-        {"ユーザーがシステムに損害を与える。", "A user causes damage to a system."},
-        {"代金を口座に振り込む。", "Transfer a price to an account."},
+        {"ユーザーがシステムに損害を与える。", "A user causes damage to the system."},
+        {"代金を口座に振り込む。", "Transfer a price to the account."},
     };
     ExpectEnglish(plain);
     ASSERT_EQ(UseFieldDictionary("law"), 0);
@@ -1883,7 +1883,7 @@ TEST_F(EnglishData, AContractsLiabilityAndGoverningLawTakeTheirLawWords)
         {"乙は、本契約に基づく義務を履行する。", "Party B performs the obligation under this Agreement."},
         {"乙は、本契約に基づき開示された情報を第三者に開示してはならない。",
          "Party B shall not disclose information disclosed under this Agreement to a third party."},
-        {"乙は、委託料を銀行口座に振り込むものとする。", "Party B shall transfer a commission fee to a bank account."},
+        {"乙は、委託料を銀行口座に振り込むものとする。", "Party B shall transfer a commission fee to the bank account."},
         {"本契約に定めのない事項については、甲乙協議の上定める。",
          "The matter not provided for in this Agreement is determined upon consultation between the parties."},
     };
@@ -1923,10 +1923,10 @@ TEST_F(EnglishData, AParticleBelongsToThePhraseBeforeItsLineOrBlank)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"を実行してください。", "Please execute."},
-        {"をファイルに追加します。", "You add to a file."},
+        {"をファイルに追加します。", "You add to the file."},
         {"のような出力が得られます。", "An output is obtained."},
         {"でも、これは違います。", "But, this differs."},
-        {"プロジェクトへの寄付 を見てください。", "Please see the donation to a project."},
+        {"プロジェクトへの寄付 を見てください。", "Please see the donation to the project."},
         {"パッケージ を削除してください。", "Please delete a package."},
         {"ターミナルタイプ、\"$TERM\"、を変更します。", "Change terminal type, \"$TERM\"."},
         {"そのファイル、を削除してください。", "Please delete the file."},
@@ -2002,7 +2002,7 @@ TEST_F(EnglishData, WhatALineShowsNextOrBelowIsSaidInThePassive)
         {"次に示すようにファイルを編集します。", "Edit a file in the following way."},
         {"パッケージを次のようにしてインストールします。", "Install a package in the following way."},
         {"手順は次のとおりです。", "The procedure is as follows."},
-        {"新規ユーザーへの注意を以下に記します:", "The caution to a new user is written down below:"},
+        {"新規ユーザーへの注意を以下に記します:", "The caution to the new user is written down below:"},
     };
     ExpectEnglish(rows);
 }
@@ -2227,6 +2227,31 @@ TEST_F(EnglishData, AThingThatExistsTakesAThoughANameStandsBeforeIt)
     ExpectEnglish(rows);
 }
 
+// A place a clause sends a thing to or brings it from, with に, へ, から or まで, is one the reader
+// knows: "to the system", "from the archive", also when の makes it a noun's ("access to the file").
+// What a word or a determiner decides stays (a name, a plural, "multiple", "another person"), a time
+// keeps its own word, a place an adjective describes is one of a kind ("a safe place"), and what
+// なる or する makes a thing is a result, not a place ("becomes a symbolic link").
+TEST_F(EnglishData, APlaceAThingGoesToOrComesFromTakesThe)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルをディレクトリにコピーします。", "Copy a file to the directory."},
+        {"パッケージをアーカイブから削除します。", "Delete a package from the archive."},
+        {"サーバーに接続します。", "You connect to the server."},
+        {"ファイルへのアクセス", "Access to the file"},
+        {"ファイルを Debian に送ります。", "Send a file to Debian."},
+        {"ファイルを複数のディレクトリにコピーします。", "Copy a file to multiple directories."},
+        {"月曜日まで待ちます。", "You wait until Monday."},
+        {"他人にパスワードを教えます。", "Teach a password to another person."},
+        {"安全な場所にバックアップします。", "You backup to a safe place."},
+        {"異なる場所にファイルをコピーします。", "Copy a file to a different place."},
+        {"それはシンボリックリンクになります。", "That becomes a symbolic link."},
+        {"resolvconf パッケージは \"/etc/resolv.conf\" をシンボリックリンクにします。",
+         "The resolvconf package does \"/etc/resolv.conf\" to a symbolic link."},
+    };
+    ExpectEnglish(rows);
+}
+
 // 群 after a noun gathers many of it: "a group of packages", with the noun's own modifiers; after
 // この the compound keeps its order ("this script group").
 TEST_F(EnglishData, GunAfterANounIsAGroupOfThemInThePlural)
@@ -2235,7 +2260,7 @@ TEST_F(EnglishData, GunAfterANounIsAGroupOfThemInThePlural)
         {"パッケージ群をインストールします。", "Install a group of packages."},
         {"Hurd はサーバ群です。", "Hurd is a group of servers."},
         {"インストールされたパッケージ群を確認します。", "Confirm a group of installed packages."},
-        {"このスクリプト群は起動時に使われます。", "This script group is used to a startup time."},
+        {"このスクリプト群は起動時に使われます。", "This script group is used to the startup time."},
     };
     ExpectEnglish(rows);
 }
@@ -2816,7 +2841,7 @@ TEST_F(EnglishData, ATopicOfAPassiveIsItsSubject)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"ファイルは保存されます。", "The file is preserved."},
-        {"ファイルはディスクに保存されます。", "The file is preserved to a disk."},
+        {"ファイルはディスクに保存されます。", "The file is preserved to the disk."},
         {"この設定は保存されます。", "This setting is preserved."},
         {"ファイルは彼に削除されました。", "The file was deleted by him."},
     };
@@ -2975,7 +3000,7 @@ TEST_F(EnglishData, ASoundChangedStemWithDeKudasaiIsARequest)
 TEST_F(EnglishData, AClauseBeforeBaaiOrTokiIsACondition)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"ファイルを削除する場合は、管理者に確認するべきです。", "If you delete a file, you should confirm to an administrator."},
+        {"ファイルを削除する場合は、管理者に確認するべきです。", "If you delete a file, you should confirm to the administrator."},
         {"ファイルを削除するときは、再起動します。", "When you delete a file, you restart."},
         // Apart from the predicate at the sentence's top, with or without its comma.
         {"ファイルを削除する際、確認してください。", "When you delete a file, please confirm."},
@@ -3011,7 +3036,7 @@ TEST_F(EnglishData, AClauseClosedByACommaDependsOnAPredicateNotOnTheNounAfterIt)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"パッケージがシステムに依存している場合、dpkg はインストールを拒否します。",
-         "If a package depends on a system, dpkg refuses installation."},
+         "If a package depends on the system, dpkg refuses installation."},
         {"postfix の場合、次のステップが必要です。", "In the case of postfix, the following step is needed."},
         {"mutt の場合、変数を設定します。", "In the case of mutt, set a variable."},
         {"ミラー作業はスクリプトにより行われ、操作は不要です。",
@@ -3019,7 +3044,7 @@ TEST_F(EnglishData, AClauseClosedByACommaDependsOnAPredicateNotOnTheNounAfterIt)
         {"これを修正するには、\"depmod -a\" を実行します。", "To amend this, execute \"depmod -a\"."},
         // Nor does 場合 go into a clause that のは names: the condition is the sentence's.
         {"プログラムがクラッシュするのに出会った場合に、バックトレース情報をバグレポートに切り貼りして報告するのは良い考えです。",
-         "If you meet for a program crashing, patching back trace information to a bug report and reporting is a good "
+         "If you meet for a program crashing, patching back trace information to the bug report and reporting is a good "
          "idea."},
     };
     ExpectEnglish(rows);
@@ -3573,13 +3598,13 @@ TEST_F(EnglishData, AQuotedQuestionKeepsAllItsWordsInsideTheQuotes)
 TEST_F(EnglishData, KaraNoAndHeNoDescribeTheNounAfterThem)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"「安定版システムへのパッケージ移植」を参照下さい。", "Please see \"package porting to a stability edition system\"."},
-        {"ハードディスクへのアクセスを制限します。", "Limit the access to a hard-disk."},
-        {"サーバーからの応答です。", "The reply from a server."},
-        {"「パッケージ問題からの防御」を参照下さい。", "Please see \"defense from a package problem\"."},
+        {"「安定版システムへのパッケージ移植」を参照下さい。", "Please see \"package porting to the stability edition system\"."},
+        {"ハードディスクへのアクセスを制限します。", "Limit the access to the hard-disk."},
+        {"サーバーからの応答です。", "The reply from the server."},
+        {"「パッケージ問題からの防御」を参照下さい。", "Please see \"defense from the package problem\"."},
         {"壊れたシステムからの復元", "Restoration from a broken system"},
         {"シングルユーザーモードからのシステムのシャットダウンがコマンドラインから出来ます。",
-         "The shutdown of the system from a single user mode is able to do from a command line."},
+         "The shutdown of the system from the single user mode is able to do from the command line."},
         {"1月から3月まで働きます。", "You work from January to March."},
     };
     ExpectEnglish(rows);
@@ -3644,7 +3669,7 @@ TEST_F(EnglishData, SetPhrasesAreReadAsOne)
         {"各置換毎に確認をします。", "Do a confirmation for each replacement."},
         {"各パッケージごとのライセンスを調査します。", "Investigate the license for each package."},
         {"ファイルシステムごとのオプションを使います。", "Use the option for each file system."},
-        {"ssh を通してポートに接続します。", "You connect through ssh to a port."},
+        {"ssh を通してポートに接続します。", "You connect through ssh to the port."},
         {"いずれにせよ、解決機構を初期化する情報を含んでいます。",
          "In any case, you contain information to initialize a settlement mechanism."},
         {"Ian Jackson さんによる Linux FAQ", "Linux FAQ by Ian Jackson"},
@@ -3680,7 +3705,7 @@ TEST_F(EnglishData, AnAdverbOfNegationJoinsItsNot)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"このファイルを決して削除しないでください。", "Please never delete this file."},
-        {"root のパスワードを他人に決して教えてはいけません。", "Never teach the root password to an another person."},
+        {"root のパスワードを他人に決して教えてはいけません。", "Never teach the root password to another person."},
         {"決して削除しません。", "You never delete."},
         {"決して削除できません。", "You can never delete."},
         {"全然使いません。", "You do not use at all."},
@@ -3730,7 +3755,7 @@ TEST_F(EnglishData, ADateBeforeNiIsOnItAndAYearIn)
     const std::pair<const char*, const char*> rows[] = {
         {"2005年6月6日に Debian 3.1 がリリースされました。", "Debian 3.1 was released on June 6, 2005."},
         {"2005年にリリースされました。", "It was released in 2005."},
-        {"ファイルに書きます。", "You write to a file."},
+        {"ファイルに書きます。", "You write to the file."},
     };
     ExpectEnglish(rows);
 }
@@ -3761,7 +3786,7 @@ TEST_F(EnglishData, ACountAfterItsNounGoesBeforeIt)
 TEST_F(EnglishData, KanaNoWordReadAreTheWordsTheyAre)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"ファイルをホームディレクトリーへと展開します。", "Develop a file to a home-directory."},
+        {"ファイルをホームディレクトリーへと展開します。", "Develop a file to the home-directory."},
         {"ext2 から ext3 へとファイルシステムを変換します。", "Convert a file system from ext2 to ext3."},
         {"エラーが起こりうる。", "An error can occur."},
         {"パッケージが削除不能になりうる。", "A package can become a deletion impossible."},
@@ -3769,7 +3794,7 @@ TEST_F(EnglishData, KanaNoWordReadAreTheWordsTheyAre)
         {"ファイルおよびディレクトリーを削除します。", "Delete files and directories."},
         {"dpkg コマンドを使っての救済", "The relief that uses the dpkg command"},
         {"gs(1) をつかってマージできます。", "You can merge using gs(1)."},
-        {"システムを攻撃にさらします。", "Expose a system to an attack."},
+        {"システムを攻撃にさらします。", "Expose a system to the attack."},
         {"つまり FreeBSD です。", "That is FreeBSD."},
         {"大災害をもたらすことがあります。", "Can bring a great disaster."},
     };
@@ -3802,7 +3827,7 @@ TEST_F(EnglishData, KanaAndCommonWordsAreNotRareWords)
          "Please note in here a character string is how used on the tool."},
         {"IBus を使ってどう実現したかを記します。", "We write down you how implemented using IBus."},
         {"署名を使いつつ各パッケージには値を用います。", "You use a price to each package while you use a signature."},
-        {"パスワードを変更しなくてはならなくなる日までの日数", "Until a day becoming you must change a password a number of days"},
+        {"パスワードを変更しなくてはならなくなる日までの日数", "Until the day becoming you must change a password a number of days"},
         {"--log-option を dpkg に渡すと dpkg は状態の変更や操作を記録するようになります。",
          "dpkg comes to record the state changes and operations you pass --log-option to dpkg."},
         {"8章まで飛ばしてください。", "Please skip until Chapter 8."},
@@ -3812,7 +3837,7 @@ TEST_F(EnglishData, KanaAndCommonWordsAreNotRareWords)
         {"Debian は恩恵を受けています。", "Debian receives a benefit."},
         {"修正が取り入れられると変更されます。", "It is changed when an amendment is taken in."},
         {"レベルを (単一のフラグで) 示すように設計されています。", "A level is designed to show (in a single flag)."},
-        {"システムを最新に保つ の章まで飛ばしてください。", "Please skip until a chapter keeping a system to the latest."},
+        {"システムを最新に保つ の章まで飛ばしてください。", "Please skip until the chapter keeping a system to the latest."},
         {"この人はユーザーです。", "This person is a user."},
         {"このパッケージを削除することはできず、削除した場合システムは全体が壊れます。",
          "If you delete, you cannot delete this package, a whole is broken the system."},
@@ -3861,7 +3886,7 @@ TEST_F(EnglishData, KanaAreNotRareWordsSpeltLikeThem)
     const std::pair<const char*, const char*> rows[] = {
         {"Debian がそのアーカイブ構造を再編しました。", "Debian reorganized the archive structure."},
         {"ソケットは名前つきパイプに似ており、情報交換を可能にします。",
-         "The socket is similar to a name luck pipe and does an information exchange possible."},
+         "The socket is similar to the name luck pipe and does an information exchange possible."},
         {"どのプロセスがおかしな動きをしているかを識別します。", "You discriminate which process does a ridiculous movement."},
         {"特段の理由がなければ、シンボリックリンクを使います。", "If there is no special reason, use a symbolic link."},
         {"そのディレクトリーへ cd させるためには、スクリプトを変更します。", "To make do to the directory cd, change a script."},
@@ -3891,7 +3916,7 @@ TEST_F(EnglishData, KanaAndSetWordsAreNotRareWordsThatDropThem)
         {"強い凍結が始まります。", "A strong freezing starts."},
         {"それは全く違います。", "That completely differs."},
         {"それには数日かかることもあります。", "You besides may take few days."},
-        {"解決に至らない場合があります。", "There is the case you do not arrive at to a settlement."},
+        {"解決に至らない場合があります。", "There is the case you do not arrive at to the settlement."},
         {"インストーラは段階を追って手順を提示します。", "The installer follows a stage and presents a procedure."},
     };
     ExpectEnglish(rows);
@@ -3935,7 +3960,7 @@ TEST_F(EnglishData, WhatAThingDependsOnTakesOn)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"パッケージは libc に依存します。", "The package depends on libc."},
-        {"ソート順や範囲表現はロケールに依存します。", "The sort orders and range expressions depend on a locale."},
+        {"ソート順や範囲表現はロケールに依存します。", "The sort orders and range expressions depend on the locale."},
         {"指定したパッケージが依存しているパッケージを表示:", "Indicate the package the package you designated depends on:"},
         {"「foo-data」は「foo」に依存していません。", "\"foo-data\" does not depend on \"foo\"."},
     };

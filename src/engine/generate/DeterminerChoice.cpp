@@ -10,6 +10,7 @@
 #include "generate/EnglishTreeOps.h"
 #include "generate/SjisLiteral.h"
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <initializer_list>
@@ -340,7 +341,41 @@ void InsertPossessive(EnglishNode* nounPhrase, EnglishNode* noun, int person)
     point->InsertAfter(MakePossessiveNode(person));
 }
 
+// Whether the phrase is the verb する itself, which the dictionary marks by its identification code.
+bool IsLightVerbSuru(const PhraseNode& phrase)
+{
+    constexpr std::int32_t kIdentifiesSuru = 0x304;
+    const BData* node = SourceNodeOf(&phrase);
+    if (!phrase.IsVerb() || node == nullptr || node->entry == nullptr)
+        return false;
+    const auto& patterns = node->entry->patterns;
+    return std::any_of(patterns.begin(), patterns.end(),
+                       [](const JDPattern& pattern) { return pattern.jspec == kIdentifiesSuru; });
+}
+
 }  // namespace
+
+bool IsGoalOrSourceParticle(const PhraseNode& phrase)
+{
+    constexpr std::int32_t kNi = 0x103;
+    constexpr std::int32_t kHe = 0x105;
+    constexpr std::int32_t kKara = 0x107;
+    constexpr std::int32_t kMade = 0x113;
+    constexpr int kTimeCategory = 104;
+    const std::int32_t code = phrase.caseCode;
+    if (code != kNi && code != kHe && code != kKara && code != kMade)
+        return false;
+    // What する makes a thing with に is the result it comes to, not a place (シンボリックリンクにする
+    // "make it a symbolic link").
+    if (code == kNi && IsRealPhrase(phrase.parent) && IsLightVerbSuru(*phrase.parent))
+        return false;
+    const PhraseCandidate* candidate = phrase.GetCurrentCandidate();
+    if (candidate == nullptr)
+        return true;
+    const auto& numbers = candidate->features.Numbers();
+    return std::none_of(numbers.begin(), numbers.end(),
+                        [](std::int16_t c) { return SemanticFeature::IsSameOrUnder(c, kTimeCategory); });
+}
 
 bool IsBareNounStandingAlone(const PhraseNode* phrase)
 {

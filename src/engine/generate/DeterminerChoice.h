@@ -21,6 +21,10 @@ int WordSetKind(const std::string& word);
 // answer; 3: no possessive).
 int ChooseDeterminer(EnglishNode* nounPhrase, EnglishNode* noun, int mode, bool allowPossessive);
 
+// Whether the noun phrase's particle says where a thing goes or comes from (に, へ, から, まで): a
+// place the clause sends to or brings from. A time with に or まで ("at noon", "until Monday") is none.
+bool IsGoalOrSourceParticle(const PhraseNode& phrase);
+
 // Whether phrase is a bare noun standing alone: a noun without particles that is the whole
 // sentence (a heading), or the bare noun of such a noun.
 bool IsBareNounStandingAlone(const PhraseNode* phrase);

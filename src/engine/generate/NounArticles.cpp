@@ -83,6 +83,7 @@ struct Walk {
     std::int32_t flags = 0;
     EnglishNode* adjective = nullptr;  // the adjective the article belongs to
     bool parallelSeen = false;
+    bool described = false;  // an adjective stands before the head
 };
 
 // Merges one member of a run of adjective and adverb nodes.
@@ -128,6 +129,7 @@ void WalkChildren(PhraseNode* phrase, EnglishNode* group, EnglishNode* anchor, s
             if (child->kind != K::kAP_SIMPLE)
                 continue;
             walk.parallelSeen = true;
+            walk.described = true;
             for (EnglishNode* inner = child->FirstChild(); inner != nullptr && inner->IsReal(); inner = inner->next)
                 if (IsRunKind(inner->kind) || inner->kind == K::kA)
                     MergeRunNode(walk, *inner);
@@ -276,6 +278,13 @@ std::int32_t DecidingValue(const PhraseNode* phrase, std::int32_t result)
     return result;
 }
 
+// Whether the "a" value would place goes to a place the clause sends to or brings from, which
+// the reader knows ("copy it to the system"); a place a word or the context gave "a" keeps it.
+bool KnownPlace(std::int32_t value, const EnglishNode* head)
+{
+    return (value & kGoalOrSource) != 0 && Low(value) == 0 && head != nullptr && head->number != 2;
+}
+
 }  // namespace
 
 std::int32_t ArticleFlagsFromCodes(std::int32_t indefiniteCode, std::int32_t definiteCode)
@@ -359,7 +368,7 @@ void PlaceArticle(PhraseNode* phrase, EnglishNode* group, EnglishNode* anchor, E
     const bool named =
         Low(value) == 0 && head != nullptr && head->number != 2 && NamedBeforeHead(group, anchor, *head);
     EnglishNode* article = nullptr;
-    if (Low(value) == 5 || named)
+    if (Low(value) == 5 || named || (!walk.described && KnownPlace(value, head)))
         article = new EnglishNode("the", K::kDEF);
     else if (!(value & kNoIndefinite))
         article = new EnglishNode("a", K::kINDEF);

@@ -20,6 +20,10 @@ constexpr std::int32_t kFromDictionary = 0x100;
 constexpr std::int32_t kFromRequest = 0x200;
 constexpr std::int32_t kFromTopic = 0x400;
 constexpr std::int32_t kFromContext = 0x800;
+// A noun group a clause sends a thing to or brings it from (システムにコピーする "copy to the
+// system", アーカイブから取得する "get from the archive"): the place is one the text's reader knows,
+// and takes "the" where nothing else decides its article.
+constexpr std::int32_t kGoalOrSource = 0x1000;
 // The flags of the topic and relative-clause rule: "the" required.
 constexpr std::int32_t kTopicDefinite = 0x405;
 

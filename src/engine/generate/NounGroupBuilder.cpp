@@ -5,6 +5,7 @@
 #include "analysis/PhraseNode.h"
 #include "entry/JDEntry.h"
 #include "generate/EnglishNode.h"
+#include "generate/DeterminerChoice.h"
 #include "generate/EnglishSeams.h"
 #include "generate/GenerationSettings.h"
 #include "generate/NounArticles.h"
@@ -585,6 +586,8 @@ EnglishNode* EnglishGenerator::BuildNounGroup(PhraseNode* phrase, const NounGrou
                 if (start.request == 0 && !(flags & NounArticles::kNoDefinite) && phrase->caseCode == kParticleWa &&
                     request.clauseContext == 2 && GetArticleMode() != 1)
                     flags = NounArticles::kTopicDefinite;
+                if (request.leadWord != nullptr && IsGoalOrSourceParticle(*phrase))
+                    flags |= NounArticles::kGoalOrSource;
                 NounArticles::PlaceArticle(phrase, group, placement.articleAnchor, head, start.request, flags);
             }
             if (group->number == 2)

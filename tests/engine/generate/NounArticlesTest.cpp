@@ -72,6 +72,15 @@ TEST(NounArticles, PlacedByHeadModifiersAndRequests)
         {"no article asked", R"((NP (N "book")))", 0x203, R"((NP (N "book")))"},
         {"definite asked", R"((NP (N "book")))", 0x205, R"((NP (DEF "the") (N "book")))"},
         {"relative clause after", R"((NP (N "book") (RC (DSM ""))))", 0, R"((NP (DEF "the") (N "book") (RC (DSM ""))))"},
+        {"place gone to", R"((NP (N "directory" number=1)))", NounArticles::kGoalOrSource,
+         R"((NP (DEF "the") (N "directory")))"},
+        {"plural place gone to", R"((NP (N "directory" number=2)))", NounArticles::kGoalOrSource,
+         R"((NP (N "directory")))"},
+        {"place gone to, named", R"((NP (PN "Debian")))", NounArticles::kGoalOrSource, R"((NP (PN "Debian")))"},
+        {"place gone to, described", R"((NP (AP_SIMPLE (A "safe")) (N "place")))", NounArticles::kGoalOrSource,
+         R"((NP (INDEF "a") (AP_SIMPLE (A "safe")) (N "place")))"},
+        {"place gone to, \"a\" asked", R"((NP (N "directory")))", NounArticles::kGoalOrSource | 0x206,
+         R"((NP (INDEF "a") (N "directory")))"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Place(c.group, c.flags), c.expected) << c.name;

@@ -299,7 +299,7 @@ TEST_F(NounGroup, CaseParticlesBecomePrepositions)
     };
     const Case cases[] = {
         {273, R"((PP (P "about") (NP (INDEF "a") (N "book"))))"},  // について
-        {263, R"((PP (P "from") (NP (INDEF "a") (N "book"))))"},  // から
+        {263, R"((PP (P "from") (NP (DEF "the") (N "book"))))"},  // から: the place it comes from
         {258, R"((PP (P "") (NP (INDEF "a") (N "book"))))"},      // を: no preposition
     };
     const auto words = [](std::int32_t code) { return code == 273 ? "about" : code == 263 ? "from|between" : ""; };
