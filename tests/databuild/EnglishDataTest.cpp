@@ -1368,11 +1368,13 @@ TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
 // characterizes, packages are reduced, time saved, main points written and a day (日 read にち)
 // is no Sunday; a bug is found, not discovered; Unix-compatible, not "interchange", and the
 // operating system in two words. A thing itself is not "originally" (自体), a common error does not
-// "occur frequently" (よくある), and the rules are followed, not gone by.
+// "occur frequently" (よくある), and the rules are followed, not gone by. A system has a core, not
+// the stone of a fruit.
 TEST_F(EnglishData, ATechnicalTextsWordsTakeTheSenseItMeans)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"正式の定義を読みます。", "Read an official definition."},
+        {"カーネルはシステムの核です。", "The kernel is the system core."},
         {"有志による取り組みです。", "The effort by the volunteer."},
         {"Linux ディストリビューションの作成者", "Author of the Linux distribution"},
         {"Unix 互換オペレーティングシステム", "Unix compatible operating system"},
@@ -3036,6 +3038,7 @@ TEST_F(EnglishData, ASentenceConnectiveOpensTheSentence)
         {"例えばファイルを削除します。", "For example, delete a file."},
         {"それからファイルを削除します。", "Then delete a file."},
         {"したがってファイルを削除します。", "Therefore, delete a file."},
+        {"そのため、ファイルを削除します。", "Therefore, delete a file."},
         {"言い換えれば、ファイルは削除されません。", "In other words, the file is not deleted."},
     };
     ExpectEnglish(rows);
