@@ -1107,11 +1107,12 @@ std::string TranslationClass(const LexEntry& e, const std::string& translation, 
     if (counting != nounCodes->end() && counting->second == "NUM")
         return "(N)/PL/";
     // One that "one" begins counts a single one (一ヶ月 "one month", 一年 "one year"): the number
-    // stands where "a" would ("take one month", not "a one month"). One that "each" or "every"
-    // begins (各行 "each line") takes no article at all.
+    // stands where "a" would ("take one month", not "a one month").
     if (translation.starts_with("one "))
         return "(N)/NOINDEF/";
-    if (translation.starts_with("each ") || translation.starts_with("every "))
+    // One that "each" or "every" begins (各行 "each line") takes no article at all; nor does one
+    // whose gloss brings its own "the" (最良 "the best", 真面 "the front").
+    if (translation.starts_with("each ") || translation.starts_with("every ") || translation.starts_with("the "))
         return "(N)/NODEF/NOINDEF/";
     const auto head = nounCodes->find(translation.substr(lastBlank + 1));
     return head != nounCodes->end() && head->second == "UC" ? "(N)/UC/" : "(N)";

@@ -3027,6 +3027,16 @@ TEST_F(EnglishData, AClauseClosedByACommaDependsOnAPredicateNotOnTheNounAfterIt)
     ExpectEnglish(rows);
 }
 
+// A word whose English brings its own "the" (最良 "the best", a superlative) takes no second article.
+TEST_F(EnglishData, AWordThatBringsItsOwnTheTakesNoOtherArticle)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"これは最良の方法です。", "This is the best method."},
+        {"ekiga は最も人気のあるクライアントの一つです。", "ekiga is one of the most popular clients."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A word that ties its sentence to the one before (しかし, 例えば, それから, 言い換えれば) opens the
 // English sentence, those that take one set off by a comma whether or not the source has one; inside
 // the sentence 例えば stays where it is.
