@@ -3212,7 +3212,8 @@ TEST_F(EnglishData, YokuIsFrequentlyWithAVerbOfHabit)
 // A clause before ための says what the noun after it is for, a to-infinitive after that noun (after
 // the whole compound the analysis hung it on), never ため's own noun "the good". A clause before
 // ために is the purpose of the predicate, "to", never a word "for" of its own; before ため a state is
-// the cause, "because". のための after a noun is "for".
+// the cause, "because"; a negation before ための is still the purpose, "not to". のための after a
+// noun is "for".
 TEST_F(EnglishData, TameAfterAClauseIsItsPurposeOrItsCause)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -3225,6 +3226,7 @@ TEST_F(EnglishData, TameAfterAClauseIsItsPurposeOrItsCause)
         {"ファイルを編集するためにこのコマンドを使います。", "To edit a file, use this command."},
         {"エラーがあるため、インストールは失敗します。", "Because there is an error, the installation fails."},
         {"バックアップのためのディスクです。", "The disk for backups."},
+        {"ファイルを失わないための方法です。", "The method not to lose a file."},
     };
     ExpectEnglish(rows);
 }
