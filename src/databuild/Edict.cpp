@@ -1107,11 +1107,12 @@ std::string TranslationClass(const LexEntry& e, const std::string& translation, 
     if (counting != nounCodes->end() && counting->second == "NUM")
         return "(N)/PL/";
     // One that "one" begins counts a single one (一ヶ月 "one month", 一年 "one year"): the number
-    // stands where "a" would ("take one month", not "a one month"). One that "each" or "every"
-    // begins (各行 "each line") takes no article at all.
+    // stands where "a" would ("take one month", not "a one month").
     if (translation.starts_with("one "))
         return "(N)/NOINDEF/";
-    if (translation.starts_with("each ") || translation.starts_with("every "))
+    // One that "each" or "every" begins (各行 "each line") takes no article at all; nor does one
+    // whose gloss brings its own "the" (最良 "the best", 真面 "the front").
+    if (translation.starts_with("each ") || translation.starts_with("every ") || translation.starts_with("the "))
         return "(N)/NODEF/NOINDEF/";
     // One that "another" begins (他人 "another person") has its determiner in it: "to another
     // person", never "the another person".
@@ -1133,10 +1134,35 @@ bool IsFramePreposition(const std::string& word)
     return kPrepositions.count(word) != 0;
 }
 
+// Whether a verb's gloss ends in a preposition its object follows ("rely on", "be based on"; a
+// gloss "be" alone before one is not).
+bool EndsInFramePreposition(const std::string& t)
+{
+    const std::size_t blank = t.rfind(' ');
+    const bool be = t.size() > 3 && t.compare(0, 3, "be ") == 0;
+    return blank != std::string::npos && IsFramePreposition(t.substr(blank + 1)) && (!be || blank > 3);
+}
+
 std::string Quoted(const std::string& t)
 {
     const bool oneWord = t.find_first_of(" '.") == std::string::npos;
     return oneWord ? t : "\"" + t + "\"";
+}
+
+// The frame of an intransitive verb whose gloss ends in a preposition ("rely on", 頼る): what the
+// preposition takes is the verb's に phrase (友達に頼る "rely on a friend"), its case 2. Read as an
+// adjunct, the phrase took the particle's own preposition after the gloss's ("rely on to a friend").
+constexpr const char* kFrameWithNi = "vi-ni";
+
+// Whether an intransitive verb's gloss ends in a preposition that takes what に marks ("rely on",
+// "get used to", "be cut out for"). "in" ends phrasal verbs as often ("log in", "get in"), whose
+// に phrase keeps its own "to"; "of" and "from" take what other particles mark (から成る "consist of");
+// "into" is what 化す "change into" says of the noun it is written after (パッケージ化 "changed into a
+// package"), which fills no に slot.
+bool EndsInPrepositionOfNi(const std::string& t)
+{
+    static const std::set<std::string> kPrepositions = {"to", "on", "at", "for", "with", "onto", "upon"};
+    return EndsInFramePreposition(t) && kPrepositions.count(t.substr(t.rfind(' ') + 1)) != 0;
 }
 
 // A verb translation with its frame's case numbers: "1 read(V) 2", "1 look(V) (at(P) 2)", "1 go(V)".
@@ -1154,13 +1180,16 @@ std::string FramedVerb(const std::string& frame, const std::string& t, const Eng
                                                     t.find(" one's ", ones + 1) == std::string::npos) {
         const std::string noun = t.substr(ones + 7);
         if (!noun.empty() && noun.find('\'') == std::string::npos)
-            return "1 " + verb(t.substr(0, ones)) + " " + Quoted(noun) + "(N)/ones1/" + (frame == "vt" ? " 2" : "");
+            return "1 " + verb(t.substr(0, ones)) + " " + Quoted(noun) + "(N)/ones1/" + (frame == "vt" ? " 2" : frame == kFrameWithNi ? " (to(P) 2)" : "");
     }
+    const std::size_t blank = t.rfind(' ');
+    if ((frame == "vt" || frame == kFrameWithNi) && EndsInFramePreposition(t))
+        return "1 " + verb(t.substr(0, blank)) + " (" + t.substr(blank + 1) + "(P) 2)";
+    // A gloss of the same verb without a preposition says its に phrase as the particle would.
+    if (frame == kFrameWithNi)
+        return "1 " + verb(t) + " (to(P) 2)";
     if (frame != "vt")
         return "1 " + verb(t);
-    const std::size_t blank = t.rfind(' ');
-    if (blank != std::string::npos && IsFramePreposition(t.substr(blank + 1)) && (!be || blank > 3))
-        return "1 " + verb(t.substr(0, blank)) + " (" + t.substr(blank + 1) + "(P) 2)";
     // A clause in the object slot takes the form the verb asks for ("consider changing"); the
     // generation keeps a plain noun object as it is.
     if (verbs != nullptr && !be)
@@ -1181,6 +1210,8 @@ std::string FramePattern(const std::string& frame, const std::string& feature)
     // the file exists"): the clause before か fills it as an object would.
     const std::string ka = "\x82\xA9";
     const std::string own = feature.empty() ? std::string() : " $/" + feature + "/";
+    if (frame == kFrameWithNi)
+        return "\n+(1" + ga + " 2" + std::string("\x82\xC9") + ")" + own + "\n";  // に
     return frame == "vt" ? "\n+(1" + ga + " 2" + wo + "," + ka + ")" + own + "\n" : "\n+(1" + ga + ")" + own + "\n";
 }
 
@@ -1327,8 +1358,12 @@ std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes, const Eng
     for (const std::string& r : e.moreReadings)
         s += "|" + r;
     const bool framed = !e.frame.empty() && e.englishClass == "V";
+    const std::string frame = framed && e.frame == "vi" && !e.translations.empty() &&
+                                      EndsInPrepositionOfNi(e.translations.front())
+                                  ? kFrameWithNi
+                                  : e.frame;
     if (framed)
-        s += FramePattern(e.frame, e.feature);
+        s += FramePattern(frame, e.feature);
     // A conjugating adjective is a predicate too (山が高い "the mountain is high"): its subject is
     // case 1 and "be" carries tense and agreement. The adjective stays the translation's head word,
     // so the attributive use (高い山) still reads "high" alone.
@@ -1378,7 +1413,7 @@ std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes, const Eng
         }
         if (framed) {
             const std::string verb = verbs != nullptr ? VerbOfNoun(t, *verbs) : std::string();
-            s += (first ? "= " : "\n= ") + FramedVerb(e.frame, verb.empty() ? t : verb, verbs);
+            s += (first ? "= " : "\n= ") + FramedVerb(frame, verb.empty() ? t : verb, verbs);
             first = false;
             continue;
         }

@@ -720,7 +720,7 @@ TEST_F(EnglishData, ANounWithDeAndACommaAfterATopicIsTheCopulaJoinedByAnd)
         {"このファイルは設定の文字列で、多くのコマンドを使います。",
          "This file is the character string of the setting, and uses many commands."},
         {"この initrd イメージはルートファイルシステムイメージで、そのサポートは使われるブートローダーによります。",
-         "This initrd image is a route file system image, and the support is due to to the used boot loader."},
+         "This initrd image is a route file system image, and the support is due to a used boot loader."},
         {"不安定版はすべて最新のソフトウェアで、バグは迅速に修正されます。",
          "All the instability editions are the latest software, and the bug is amended quickly."},
         {"このテクニックは非常に便利で、他の多くのコマンドキーでも使えます。",
@@ -1368,11 +1368,13 @@ TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
 // characterizes, packages are reduced, time saved, main points written and a day (日 read にち)
 // is no Sunday; a bug is found, not discovered; Unix-compatible, not "interchange", and the
 // operating system in two words. A thing itself is not "originally" (自体), a common error does not
-// "occur frequently" (よくある), and the rules are followed, not gone by.
+// "occur frequently" (よくある), and the rules are followed, not gone by. A system has a core, not
+// the stone of a fruit.
 TEST_F(EnglishData, ATechnicalTextsWordsTakeTheSenseItMeans)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"正式の定義を読みます。", "Read an official definition."},
+        {"カーネルはシステムの核です。", "The kernel is the system core."},
         {"有志による取り組みです。", "The effort by the volunteer."},
         {"Linux ディストリビューションの作成者", "Author of the Linux distribution"},
         {"Unix 互換オペレーティングシステム", "Unix compatible operating system"},
@@ -3050,6 +3052,28 @@ TEST_F(EnglishData, AClauseClosedByACommaDependsOnAPredicateNotOnTheNounAfterIt)
     ExpectEnglish(rows);
 }
 
+// A word whose English brings its own "the" (最良 "the best", a superlative) takes no second article.
+TEST_F(EnglishData, AWordThatBringsItsOwnTheTakesNoOtherArticle)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"これは最良の方法です。", "This is the best method."},
+        {"ekiga は最も人気のあるクライアントの一つです。", "ekiga is one of the most popular clients."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A verb whose English ends in a preposition takes its に phrase after that preposition ("rely on a
+// friend"), not after a second one of the particle's ("rely on to a friend").
+TEST_F(EnglishData, AVerbsOwnPrepositionTakesItsNiPhrase)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"友達に頼る。", "I rely on a friend."},
+        {"サポートはブートローダーによります。", "The support is due to a boot loader."},
+        {"問題に取り組みます。", "You grapple with a problem."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A word that ties its sentence to the one before (しかし, 例えば, それから, 言い換えれば) opens the
 // English sentence, those that take one set off by a comma whether or not the source has one; inside
 // the sentence 例えば stays where it is.
@@ -3061,6 +3085,7 @@ TEST_F(EnglishData, ASentenceConnectiveOpensTheSentence)
         {"例えばファイルを削除します。", "For example, delete a file."},
         {"それからファイルを削除します。", "Then delete a file."},
         {"したがってファイルを削除します。", "Therefore, delete a file."},
+        {"そのため、ファイルを削除します。", "Therefore, delete a file."},
         {"言い換えれば、ファイルは削除されません。", "In other words, the file is not deleted."},
     };
     ExpectEnglish(rows);
@@ -3224,7 +3249,8 @@ TEST_F(EnglishData, YokuIsFrequentlyWithAVerbOfHabit)
 // A clause before ための says what the noun after it is for, a to-infinitive after that noun (after
 // the whole compound the analysis hung it on), never ため's own noun "the good". A clause before
 // ために is the purpose of the predicate, "to", never a word "for" of its own; before ため a state is
-// the cause, "because". のための after a noun is "for".
+// the cause, "because"; a negation before ための is still the purpose, "not to". のための after a
+// noun is "for".
 TEST_F(EnglishData, TameAfterAClauseIsItsPurposeOrItsCause)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -3237,6 +3263,7 @@ TEST_F(EnglishData, TameAfterAClauseIsItsPurposeOrItsCause)
         {"ファイルを編集するためにこのコマンドを使います。", "To edit a file, use this command."},
         {"エラーがあるため、インストールは失敗します。", "Because there is an error, the installation fails."},
         {"バックアップのためのディスクです。", "The disk for backups."},
+        {"ファイルを失わないための方法です。", "The method not to lose a file."},
     };
     ExpectEnglish(rows);
 }
@@ -3916,7 +3943,7 @@ TEST_F(EnglishData, KanaAndSetWordsAreNotRareWordsThatDropThem)
         {"強い凍結が始まります。", "A strong freezing starts."},
         {"それは全く違います。", "That completely differs."},
         {"それには数日かかることもあります。", "You besides may take few days."},
-        {"解決に至らない場合があります。", "There is the case you do not arrive at to the settlement."},
+        {"解決に至らない場合があります。", "There is the case you do not arrive at a settlement."},
         {"インストーラは段階を追って手順を提示します。", "The installer follows a stage and presents a procedure."},
     };
     ExpectEnglish(rows);

@@ -556,6 +556,33 @@ TEST(Lexicon, AVerbsComplementFormMarksTheObjectOfItsFrame)
     EXPECT_NE(error.find("line 2"), std::string::npos) << error;
 }
 
+// An intransitive verb whose first gloss ends in a preposition that takes what に marks has its に
+// phrase as the object of that preposition ("rely on a friend"); a gloss ending in a phrasal verb's
+// "in", in "of" or in the "into" of 化す keeps the plain frame.
+TEST(Lexicon, AnIntransitiveVerbsPrepositionTakesItsNiPhrase)
+{
+    EnglishVerbs verbs;
+    verbs.lemmas = {"rely", "log", "consist", "change"};
+    struct Case {
+        const char* line;
+        const char* source;
+    };
+    const Case cases[] = {
+        {"頼る [たよる] /(v5r,vi) to rely on/(P)/", "*頼る(V,R5)|たよる\n+(1が 2に)\n= 1 rely(V) (on(P) 2)\n"},
+        {"基づく [もとづく] /(v5k,vi) to be based on/(P)/", "*基づく(V,K5)|もとづく\n+(1が 2に)\n= 1 be(V) based(A) (on(P) 2)\n"},
+        {"入る [はいる] /(v5r,vi) to log in/(P)/", "*入る(V,R5)|はいる\n+(1が)\n= 1 \"log in\"(V)\n"},
+        {"成る [なる] /(v5r,vi) to consist of/(P)/", "*成る(V,R5)|なる\n+(1が)\n= 1 \"consist of\"(V)\n"},
+        {"化す [かす] /(v5s,vi) to change into/(P)/", "*化す(V,S5)|かす\n+(1が)\n= 1 \"change into\"(V)\n"},
+    };
+    for (const Case& c : cases) {
+        LossReport report;
+        std::istringstream in(Euc(c.line));
+        const std::vector<LexEntry> entries = ReadLexicon(in, false, report);
+        ASSERT_EQ(entries.size(), 1u) << c.line;
+        EXPECT_EQ(Utf8(EntrySource(entries.front(), nullptr, &verbs)), c.source) << c.line;
+    }
+}
+
 // A word the feature list names carries its semantic feature on its pattern, a verb on its frame's;
 // another word of the same spelling and another class does not. The list refuses a line without a
 // class or a symbol.

@@ -1081,12 +1081,14 @@ constexpr const char* kPurposeWord = "to";
 
 }  // namespace
 
-bool StatesCause(const PhraseNode& clause)
+bool StatesCause(const PhraseNode& clause, bool negationIsCause)
 {
-    static const std::int32_t kCauseItems[] = {0x3001, 0x3002, 0x5001, 0xE007, 0xE00D, 0xE012, 0xE013};
+    constexpr std::int32_t kNegation = 0x5001;
+    static const std::int32_t kCauseItems[] = {0x3001, 0x3002, kNegation, 0xE007, 0xE00D, 0xE012, 0xE013};
     for (const BDataItem& item : clause.data.items)
         if ((item.code & 0xFF00) == 0x7000 ||
-            std::find(std::begin(kCauseItems), std::end(kCauseItems), item.code) != std::end(kCauseItems))
+            ((negationIsCause || item.code != kNegation) &&
+             std::find(std::begin(kCauseItems), std::end(kCauseItems), item.code) != std::end(kCauseItems)))
             return true;
     if (!clause.IsVerb())
         return clause.IsAdjective();

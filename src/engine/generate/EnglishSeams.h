@@ -32,8 +32,10 @@ bool PhraseIsWord(const PhraseNode& phrase, const char* word);
 bool IsAspectAuxiliaryOfTeVerb(const PhraseNode& phrase);
 // Whether a clause before ため gives its cause ("because") rather than the purpose it serves: a
 // past, a negation, a state (ある, いる, できる, ている, an adjective, the copula) is a cause;
-// a plain action is a purpose (それを避けるため "to avoid it").
-bool StatesCause(const PhraseNode& clause);
+// a plain action is a purpose (それを避けるため "to avoid it"). Before ための and its noun a
+// negation is the purpose itself (ファイルを失わないための方法 "a method not to lose files"):
+// negationIsCause false leaves it out.
+bool StatesCause(const PhraseNode& clause, bool negationIsCause = true);
 // The working text PhraseSourceText reads while it lives (one sentence is generated at a time per
 // thread).
 class SourceTextScope {

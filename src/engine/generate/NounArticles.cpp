@@ -68,6 +68,18 @@ bool LeadsWithDeterminer(const EnglishNode* node)
     return false;
 }
 
+// Whether the first word from node down, along first children, already says "the" (a gloss that
+// brings its own, 最良 "the best", or a superlative's): an article before it would double it.
+bool OpensWithThe(const EnglishNode* node)
+{
+    for (int depth = 0; node != nullptr && node->IsReal() && depth < kMaxDepth; ++depth) {
+        if (node->IsWord())
+            return node->text == "the" || node->text.starts_with("the ");
+        node = node->FirstChild();
+    }
+    return false;
+}
+
 bool IsPronounLike(int kind)
 {
     return kind == K::kPN || kind == K::kI || kind == K::kDPN || kind == K::kIPN || kind == K::kQN || kind == K::kQI;
@@ -367,6 +379,8 @@ void PlaceArticle(PhraseNode* phrase, EnglishNode* group, EnglishNode* anchor, E
     std::int32_t value = DecidingValue(phrase, result);
     const bool named =
         Low(value) == 0 && head != nullptr && head->number != 2 && NamedBeforeHead(group, anchor, *head);
+    if (OpensWithThe(anchor != nullptr ? anchor->next : group->FirstChild()))
+        return;
     EnglishNode* article = nullptr;
     if (Low(value) == 5 || named || (!walk.described && KnownPlace(value, head)))
         article = new EnglishNode("the", K::kDEF);

@@ -339,7 +339,7 @@ PhraseNode* PurposeClauseBeforeTame(const PhraseNode& member)
         return nullptr;
     PhraseNode* clause = LastMember(member);
     if (clause == nullptr || IsRealPhrase(clause->prev) || !clause->IsVerb() || clause->data.end > member.data.start ||
-        StatesCause(*clause))
+        StatesCause(*clause, false))
         return nullptr;
     return clause;
 }
