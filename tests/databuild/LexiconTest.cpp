@@ -371,20 +371,21 @@ TEST(Lexicon, NamesAreWrittenAsNounsWithTheirCategory)
 }
 
 // The hand list's codes reach the compiled English words: a mass noun is uncountable, a
-// plural-only noun plural; an adjective is attributive.
+// plural-only noun plural; an adjective is attributive; a limit's sense is said after its noun.
 TEST(Lexicon, NounCodesAndAdjectiveUsageReachTheCompiledWords)
 {
     InitCodeRegistry();
     NounCodes codes;
     std::string error;
-    std::istringstream list("# mass and plural nouns\ninformation\tUC\nscissors\tPL\nthree\tNUM\n");
+    std::istringstream list("# mass and plural nouns\ninformation\tUC\nscissors\tPL\nthree\tNUM\nor more\tLIMIT\n");
     ASSERT_TRUE(ReadNounCodes(list, codes, error)) << error;
     TestFolder folder("databuild-noun-codes");
     LossReport report;
     std::istringstream in(Euc("情報 [じょうほう] /(n) information/(P)/\n鋏 [はさみ] /(n) scissors/(P)/\n"
                               "本 [ほん] /(n) book/(P)/\n赤い [あかい] /(adj-i) red/(P)/\n"
                               "秘密情報 [ひみつじょうほう] /(n) confidential information/\n"
-                              "一片 [いっぺん] /(n) piece of information/\n三人 [さんにん] /(n) three people/\n"));
+                              "一片 [いっぺん] /(n) piece of information/\n三人 [さんにん] /(n) three people/\n"
+                              "以上 [いじょう] /(n) (1) not less than/(n) (2) or more/(P)/\n"));
     const std::string base = (folder.Path() / "dict").string();
     ASSERT_TRUE(CompileDictionary(EntryTexts(ReadLexicon(in, false, report), &codes), base, "EDICT", report, error))
         << error;
@@ -416,6 +417,19 @@ TEST(Lexicon, NounCodesAndAdjectiveUsageReachTheCompiledWords)
         EXPECT_EQ(word.number, c.number) << c.word;
         EXPECT_EQ(word.usage, c.usage) << c.word;
     }
+    JDWordLookup lookup(Sjis("以上"));
+    std::unique_ptr<JDRecord> record = file.FindWord(lookup);
+    ASSERT_NE(record, nullptr);
+    std::unique_ptr<JDEntry> limit = JDEntry::CreateFromRecord(*record, JDOrigin{});
+    ASSERT_NE(limit, nullptr);
+    std::vector<std::pair<std::string, bool>> senses;  // each sense and whether it follows its noun
+    for (const JDPattern& pattern : limit->patterns)
+        for (const JDTrans& trans : pattern.trans)
+            if (const JDTransElem* head = trans.GetCurrentElem(); head != nullptr && head->word != nullptr)
+                senses.emplace_back(head->word->text,
+                                    std::find(head->ginfo.begin(), head->ginfo.end(), 71) != head->ginfo.end());
+    const std::vector<std::pair<std::string, bool>> expected = {{"not less than", false}, {"or more", true}};
+    EXPECT_EQ(senses, expected);
 }
 
 // A noun of a sense EDICT marks as taking の like an adjective, glossed with a word WordNet has as an

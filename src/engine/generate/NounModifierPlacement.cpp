@@ -4,6 +4,7 @@
 #include "analysis/PhraseNode.h"
 #include "entry/JDEntry.h"
 #include "generate/EnglishNode.h"
+#include "generate/DependentPlacement.h"
 #include "generate/DeterminerChoice.h"
 #include "generate/EnglishRelativeTable.h"
 #include "generate/EnglishSeams.h"
@@ -476,16 +477,29 @@ void DropLeadingArticle(EnglishNode* group)
         }
 }
 
+// The sense of a limit noun that English says after the quantity it limits, which the dictionary
+// places after its noun (以上 "or more", 以下 "or less"); null for a word without one.
+const std::string* SenseAfterQuantity(const JDEntry& limit)
+{
+    for (const JDPattern& pattern : limit.patterns)
+        for (const JDTrans& translation : pattern.trans) {
+            const JDTransElem* own = translation.GetCurrentElem();
+            if (own != nullptr && own->word != nullptr && !own->word->text.empty() &&
+                std::find(own->ginfo.begin(), own->ginfo.end(), PositionCode::kNounPost) != own->ginfo.end())
+                return &own->word->text;
+        }
+    return nullptr;
+}
+
 // The English of a limit noun said after a quantity of its compound (1GB以上 "1GB or more", 2% 以下
 // "2% or less"), where the number grammar knew no unit to join the two; null for another phrase or
 // member. The quantity keeps its own number and the limit follows it.
-const char* LimitAfterQuantity(const PhraseNode& phrase, const PhraseNode& member)
+const std::string* LimitAfterQuantity(const PhraseNode& phrase, const PhraseNode& member)
 {
     if (!IsPlainJEMode() || phrase.data.entry == nullptr || &member != LastMember(phrase) ||
         !(IsCompoundMember(member) || member.IsBareNoun()))
         return nullptr;
-    const std::string& limit = phrase.data.entry->headword;
-    const char* english = limit == "\x88\xC8\x8F\xE3" ? "or more" : limit == "\x88\xC8\x89\xBA" ? "or less" : nullptr;  // 以上 以下
+    const std::string* english = SenseAfterQuantity(*phrase.data.entry);
     if (english == nullptr)
         return nullptr;
     // The quantity's number opens it: the member itself (2%), or the first noun of its compound (10文字).
@@ -1422,8 +1436,8 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
     if (const PhraseNode* quantity = LastMember(*phrase);
         head != nullptr && (head->kind == K::kN || head->kind == K::kA) && head->GetParent() == group &&
         quantity != nullptr) {
-        if (const char* limit = LimitAfterQuantity(*phrase, *quantity)) {
-            head->text = limit;
+        if (const std::string* limit = LimitAfterQuantity(*phrase, *quantity)) {
+            head->text = *limit;
             head->SetNumber(1);
             group->number = 1;
             placement.articleFlags = NounArticles::kNoArticle;
