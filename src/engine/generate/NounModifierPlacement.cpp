@@ -2,6 +2,7 @@
 
 #include "analysis/GenPhraseWork.h"
 #include "analysis/PhraseNode.h"
+#include "analysis/PhraseQueries.h"
 #include "entry/JDEntry.h"
 #include "generate/EnglishNode.h"
 #include "generate/DependentPlacement.h"
@@ -442,11 +443,11 @@ bool PluralizeListedNoun(EnglishNode* word)
     return true;
 }
 
-// Whether the phrase's head word is the count 数 ("number" of the things a noun with の names), not a
-// number that names one thing (番号).
+// Whether the phrase's head word is a count (数, the "number" of the things a noun with の names), not
+// a number that names one thing (番号).
 bool IsCountOfMembers(const PhraseNode& phrase)
 {
-    return phrase.data.entry != nullptr && phrase.data.entry->headword == "\x90\x94";  // 数
+    return HeadWordIs(phrase, kCountCategory);
 }
 
 // Whether the NP group's own words point at one thing or rank it: a determiner ("this bug") keeps its
@@ -1237,8 +1238,7 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                     }
                     // The count 数 of a noun (バグの数) counts its members: "the number of bugs",
                     // plural and without an article of their own, as English counts a kind.
-                    if (IsPlainJEMode() && head != nullptr && head->kind == K::kN && head->text == "number" &&
-                        IsCountOfMembers(*phrase)) {
+                    if (IsPlainJEMode() && head != nullptr && head->kind == K::kN && IsCountOfMembers(*phrase)) {
                         EnglishNode* whole = noun->kind == K::kNP ? noun : noun->LastChild();
                         if (whole != nullptr && whole->kind == K::kNP && !HasDeterminerOrSuperlative(whole, 0) &&
                             PluralizeListedNoun(NounArticles::FindNounWord(whole))) {
