@@ -68,6 +68,8 @@ constexpr const char* kExamplesPreposition = "such as";
 constexpr std::uint32_t kStateOr = 0x200;
 constexpr std::int32_t kBefore = 62;
 constexpr std::int32_t kAfter = 70;
+// The generation code of a word English says as a preposition (PREP).
+constexpr std::int32_t kPrepositionWord = 144;
 constexpr std::int32_t kRelativeClause = 69;
 constexpr std::int32_t kToInfinitive = 19;
 constexpr std::uint32_t kCompoundLinks = 0x0E;
@@ -855,7 +857,7 @@ const char* RelationPreposition(const PhraseNode& member, const JDTransElem* ele
     // A noun whose word is a preposition of its own (以外 "other than", 際 "on the occasion of")
     // says it as it stands.
     const std::string& word = elem->word->text;
-    if (word == "other than" || word == "except")
+    if (std::find(elem->ginfo.begin(), elem->ginfo.end(), kPrepositionWord) != elem->ginfo.end())
         return word.c_str();
     static constexpr std::array<const char*, 5> kOpenings = {"with ", "on ", "in ", "at ", "instead "};
     if (word.ends_with(" of") && std::any_of(kOpenings.begin(), kOpenings.end(), [&word](const char* opening) {
