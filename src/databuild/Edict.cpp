@@ -1082,6 +1082,13 @@ std::string TranslationClass(const LexEntry& e, const std::string& translation, 
     // users"), as after a counting adjective.
     if (found != nounCodes->end() && found->second == "ADJNUM")
         return "(A)/ATTR/plural/NODEF/NOINDEF/";
+    // A limit (以上 "or more", 以下 "or less") follows the quantity it limits, as it follows a noun.
+    if (found != nounCodes->end() && found->second == "LIMIT")
+        return "(N)/npost/";
+    // A preposition EDICT gives as a noun's gloss (以外 "other than", "except") is said as it stands,
+    // before the noun the word is said of ("bugs other than wishlist"), never after "a".
+    if (found != nounCodes->end() && found->second == "PREP")
+        return "(N)/PREP/NOINDEF/";
     // A noun that takes の like an adjective, glossed with a word English has as an adjective (専用
     // "dedicated", 公式 "official", 既存 "existing"), stays a noun but carries the attributive
     // usage: modifying a noun with の it is that adjective before it ("a dedicated version", not "the
@@ -1477,10 +1484,10 @@ bool ReadNounCodes(std::istream& in, NounCodes& codes, std::string& error)
     for (int number = 0; NextDataLine(in, line, number);) {
         const std::size_t tab = line.find('\t');
         const std::string code = tab == std::string::npos ? std::string() : line.substr(tab + 1);
-        static const std::set<std::string> kCodes = {"UC", "PL", "INDEF", "NUM", "NUM1", "ADJ", "ADJNUM", "ADJDEF"};
+        static const std::set<std::string> kCodes = {"UC", "PL", "INDEF", "NUM", "NUM1", "ADJ", "ADJNUM", "ADJDEF", "LIMIT", "PREP"};
         if (kCodes.count(code) == 0) {
             error = "noun-codes.txt line " + std::to_string(number) +
-                    ": not a word, a tab and UC, PL, INDEF, NUM, NUM1, ADJ, ADJNUM or ADJDEF";
+                    ": not a word, a tab and UC, PL, INDEF, NUM, NUM1, ADJ, ADJNUM, ADJDEF, LIMIT or PREP";
             return false;
         }
         codes[line.substr(0, tab)] = code;

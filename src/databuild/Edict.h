@@ -134,7 +134,8 @@ std::string VerbOfNoun(const std::string& noun, const EnglishVerbs& verbs);
 std::string AdjectiveOfNoun(const std::string& noun, const EnglishVerbs& words);
 
 // The list of nouns' codes: "word<TAB>code" lines, "#" comments and blank lines skipped; false (with
-// error) for a line without a tab or with a code other than UC, PL, NUM, NUM1, ADJ, ADJNUM and ADJDEF.
+// error) for a line without a tab or with a code other than UC, PL, NUM, NUM1, ADJ, ADJNUM, ADJDEF,
+// LIMIT and PREP.
 bool ReadNounCodes(std::istream& in, NounCodes& codes, std::string& error);
 
 // Semantic features the lexicons do not give, by headword (Shift-JIS, dictionary form) and class

@@ -371,20 +371,24 @@ TEST(Lexicon, NamesAreWrittenAsNounsWithTheirCategory)
 }
 
 // The hand list's codes reach the compiled English words: a mass noun is uncountable, a
-// plural-only noun plural; an adjective is attributive.
+// plural-only noun plural; an adjective is attributive; a limit's sense is said after its noun, and
+// a preposition as one.
 TEST(Lexicon, NounCodesAndAdjectiveUsageReachTheCompiledWords)
 {
     InitCodeRegistry();
     NounCodes codes;
     std::string error;
-    std::istringstream list("# mass and plural nouns\ninformation\tUC\nscissors\tPL\nthree\tNUM\n");
+    std::istringstream list("# mass and plural nouns\ninformation\tUC\nscissors\tPL\nthree\tNUM\nor more\tLIMIT\n"
+                            "other than\tPREP\nexcept\tPREP\n");
     ASSERT_TRUE(ReadNounCodes(list, codes, error)) << error;
     TestFolder folder("databuild-noun-codes");
     LossReport report;
     std::istringstream in(Euc("情報 [じょうほう] /(n) information/(P)/\n鋏 [はさみ] /(n) scissors/(P)/\n"
                               "本 [ほん] /(n) book/(P)/\n赤い [あかい] /(adj-i) red/(P)/\n"
                               "秘密情報 [ひみつじょうほう] /(n) confidential information/\n"
-                              "一片 [いっぺん] /(n) piece of information/\n三人 [さんにん] /(n) three people/\n"));
+                              "一片 [いっぺん] /(n) piece of information/\n三人 [さんにん] /(n) three people/\n"
+                              "以上 [いじょう] /(n) (1) not less than/(n) (2) or more/(P)/\n"
+                              "以外 [いがい] /(n-adv) (1) other than/(n-adv) (2) except/(P)/\n"));
     const std::string base = (folder.Path() / "dict").string();
     ASSERT_TRUE(CompileDictionary(EntryTexts(ReadLexicon(in, false, report), &codes), base, "EDICT", report, error))
         << error;
@@ -415,6 +419,30 @@ TEST(Lexicon, NounCodesAndAdjectiveUsageReachTheCompiledWords)
         EXPECT_EQ(word.count, c.count) << c.word;
         EXPECT_EQ(word.number, c.number) << c.word;
         EXPECT_EQ(word.usage, c.usage) << c.word;
+    }
+    // Each sense of a word with whether it carries the code of a word said after its noun (71) or of
+    // a preposition (144).
+    using Senses = std::vector<std::tuple<std::string, bool, bool>>;
+    const std::pair<const char*, Senses> placed[] = {
+        {"以上", {{"not less than", false, false}, {"or more", true, false}}},
+        {"以外", {{"other than", false, true}, {"except", false, true}}},
+    };
+    for (const auto& [word, expected] : placed) {
+        JDWordLookup lookup(Sjis(word));
+        std::unique_ptr<JDRecord> record = file.FindWord(lookup);
+        ASSERT_NE(record, nullptr) << word;
+        std::unique_ptr<JDEntry> entry = JDEntry::CreateFromRecord(*record, JDOrigin{});
+        ASSERT_NE(entry, nullptr) << word;
+        Senses senses;
+        for (const JDPattern& pattern : entry->patterns)
+            for (const JDTrans& trans : pattern.trans)
+                if (const JDTransElem* head = trans.GetCurrentElem(); head != nullptr && head->word != nullptr) {
+                    const auto has = [head](int code) {
+                        return std::find(head->ginfo.begin(), head->ginfo.end(), code) != head->ginfo.end();
+                    };
+                    senses.emplace_back(head->word->text, has(71), has(144));
+                }
+        EXPECT_EQ(senses, expected) << word;
     }
 }
 

@@ -36,14 +36,11 @@ std::uint16_t ReadingCode(const PhraseNode& n)
     return reading != nullptr ? reading->code : 0;
 }
 
-// The verb ある (有る, 在る) of the general lexicon, which carries no identification code of its own:
-// after こと it makes the construction ことがある, as the identified ある would.
+// A verb of existence (ある, 有る, 在る) of the general lexicon, which carries no identification code of
+// its own: after こと it makes the construction ことがある, as the identified ある would.
 bool IsAruVerb(const PhraseNode& n)
 {
-    if (!n.IsVerb() || n.data.entry == nullptr)
-        return false;
-    const std::string& stem = n.data.entry->headword;
-    return stem == "\x82\xA0" || stem == "\x97\x4C" || stem == "\x8D\xDD";  // あ, 有, 在
+    return n.IsVerb() && HeadWordIs(n, kExistenceCategory);
 }
 
 bool ReadingBit(const PhraseNode& n, std::uint32_t PhraseCandidate::*mask, int bit)

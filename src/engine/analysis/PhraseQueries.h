@@ -39,10 +39,11 @@ PhraseItemSpans GetItemSpans(const PhraseNode& node);
 // code among its translation codes. False for anything else.
 bool HasTransFeature(const PhraseNode* node, std::int32_t code);
 
-// Semantic categories a word's entry carries for what the word is: a verb of existence (EXI: ある)
-// and a means (MET: 方法, 手段).
+// Semantic categories a word's entry carries for what the word is: a verb of existence (EXI: ある),
+// a means (MET: 方法, 手段) and a count of no finer kind of quantity (XQUA: 数).
 constexpr int kExistenceCategory = 68;
 constexpr int kMeansCategory = 72;
+constexpr int kCountCategory = 100;
 
 // Whether a category of features is category or lies under it.
 bool HasCategory(const SemanticFeatureList& features, int category);

@@ -14,12 +14,14 @@ struct PhraseNode;
 // time and place nouns, adverbial nouns, adverbs and the words attached to the predicate. One rule,
 // driven by a position code, places them all.
 
-// Position codes: the generation codes sentbeg, prep, post, predend, sentend and the values the
-// class codes 4001-4003 map to (front with a comma, front of the sentence, end of the clause).
+// Position codes: the generation codes sentbeg, prep, post, npost (after the noun), predend, sentend
+// and the values the class codes 4001-4003 map to (front with a comma, front of the sentence, end of
+// the clause).
 namespace PositionCode {
 constexpr int kSentenceBegin = 58;
 constexpr int kPrep = 62;
 constexpr int kPost = 70;
+constexpr int kNounPost = 71;
 constexpr int kPredicateEnd = 72;
 constexpr int kSentenceEnd = 73;
 constexpr int kClassFront = 101;

@@ -2,8 +2,10 @@
 
 #include "analysis/GenPhraseWork.h"
 #include "analysis/PhraseNode.h"
+#include "analysis/PhraseQueries.h"
 #include "entry/JDEntry.h"
 #include "generate/EnglishNode.h"
+#include "generate/DependentPlacement.h"
 #include "generate/DeterminerChoice.h"
 #include "generate/EnglishRelativeTable.h"
 #include "generate/EnglishSeams.h"
@@ -66,6 +68,8 @@ constexpr const char* kExamplesPreposition = "such as";
 constexpr std::uint32_t kStateOr = 0x200;
 constexpr std::int32_t kBefore = 62;
 constexpr std::int32_t kAfter = 70;
+// The generation code of a word English says as a preposition (PREP).
+constexpr std::int32_t kPrepositionWord = 144;
 constexpr std::int32_t kRelativeClause = 69;
 constexpr std::int32_t kToInfinitive = 19;
 constexpr std::uint32_t kCompoundLinks = 0x0E;
@@ -441,11 +445,11 @@ bool PluralizeListedNoun(EnglishNode* word)
     return true;
 }
 
-// Whether the phrase's head word is the count 数 ("number" of the things a noun with の names), not a
-// number that names one thing (番号).
+// Whether the phrase's head word is a count (数, the "number" of the things a noun with の names), not
+// a number that names one thing (番号).
 bool IsCountOfMembers(const PhraseNode& phrase)
 {
-    return phrase.data.entry != nullptr && phrase.data.entry->headword == "\x90\x94";  // 数
+    return HeadWordIs(phrase, kCountCategory);
 }
 
 // Whether the NP group's own words point at one thing or rank it: a determiner ("this bug") keeps its
@@ -476,16 +480,29 @@ void DropLeadingArticle(EnglishNode* group)
         }
 }
 
+// The sense of a limit noun that English says after the quantity it limits, which the dictionary
+// places after its noun (以上 "or more", 以下 "or less"); null for a word without one.
+const std::string* SenseAfterQuantity(const JDEntry& limit)
+{
+    for (const JDPattern& pattern : limit.patterns)
+        for (const JDTrans& translation : pattern.trans) {
+            const JDTransElem* own = translation.GetCurrentElem();
+            if (own != nullptr && own->word != nullptr && !own->word->text.empty() &&
+                std::find(own->ginfo.begin(), own->ginfo.end(), PositionCode::kNounPost) != own->ginfo.end())
+                return &own->word->text;
+        }
+    return nullptr;
+}
+
 // The English of a limit noun said after a quantity of its compound (1GB以上 "1GB or more", 2% 以下
 // "2% or less"), where the number grammar knew no unit to join the two; null for another phrase or
 // member. The quantity keeps its own number and the limit follows it.
-const char* LimitAfterQuantity(const PhraseNode& phrase, const PhraseNode& member)
+const std::string* LimitAfterQuantity(const PhraseNode& phrase, const PhraseNode& member)
 {
     if (!IsPlainJEMode() || phrase.data.entry == nullptr || &member != LastMember(phrase) ||
         !(IsCompoundMember(member) || member.IsBareNoun()))
         return nullptr;
-    const std::string& limit = phrase.data.entry->headword;
-    const char* english = limit == "\x88\xC8\x8F\xE3" ? "or more" : limit == "\x88\xC8\x89\xBA" ? "or less" : nullptr;  // 以上 以下
+    const std::string* english = SenseAfterQuantity(*phrase.data.entry);
     if (english == nullptr)
         return nullptr;
     // The quantity's number opens it: the member itself (2%), or the first noun of its compound (10文字).
@@ -840,7 +857,7 @@ const char* RelationPreposition(const PhraseNode& member, const JDTransElem* ele
     // A noun whose word is a preposition of its own (以外 "other than", 際 "on the occasion of")
     // says it as it stands.
     const std::string& word = elem->word->text;
-    if (word == "other than" || word == "except")
+    if (std::find(elem->ginfo.begin(), elem->ginfo.end(), kPrepositionWord) != elem->ginfo.end())
         return word.c_str();
     static constexpr std::array<const char*, 5> kOpenings = {"with ", "on ", "in ", "at ", "instead "};
     if (word.ends_with(" of") && std::any_of(kOpenings.begin(), kOpenings.end(), [&word](const char* opening) {
@@ -1223,8 +1240,7 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                     }
                     // The count 数 of a noun (バグの数) counts its members: "the number of bugs",
                     // plural and without an article of their own, as English counts a kind.
-                    if (IsPlainJEMode() && head != nullptr && head->kind == K::kN && head->text == "number" &&
-                        IsCountOfMembers(*phrase)) {
+                    if (IsPlainJEMode() && head != nullptr && head->kind == K::kN && IsCountOfMembers(*phrase)) {
                         EnglishNode* whole = noun->kind == K::kNP ? noun : noun->LastChild();
                         if (whole != nullptr && whole->kind == K::kNP && !HasDeterminerOrSuperlative(whole, 0) &&
                             PluralizeListedNoun(NounArticles::FindNounWord(whole))) {
@@ -1422,8 +1438,8 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
     if (const PhraseNode* quantity = LastMember(*phrase);
         head != nullptr && (head->kind == K::kN || head->kind == K::kA) && head->GetParent() == group &&
         quantity != nullptr) {
-        if (const char* limit = LimitAfterQuantity(*phrase, *quantity)) {
-            head->text = limit;
+        if (const std::string* limit = LimitAfterQuantity(*phrase, *quantity)) {
+            head->text = *limit;
             head->SetNumber(1);
             group->number = 1;
             placement.articleFlags = NounArticles::kNoArticle;

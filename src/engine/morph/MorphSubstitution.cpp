@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -58,12 +59,28 @@ const char kFullDollar[] = "\x81\x90";   // ＄
 
 }  // namespace
 
+SubstPattern::SubstPattern(std::string pattern) : text(std::move(pattern))
+{
+    if (text.empty() || text[0] == 's')
+        return;
+    literal = text;
+    if (literal[0] == '^') {
+        anchor = kAtStart;
+        literal.erase(0, 1);
+    } else if (literal.back() == '$') {
+        anchor = kAtEnd;
+        literal.pop_back();
+    }
+    literalBits = CharBits(literal, 0);
+}
+
 std::istream& operator>>(std::istream& in, SubstPattern& pattern)
 {
-    pattern.text.clear();
+    std::string text;
     char c = 0;
     while (in.get(c) && c != '\t')
-        pattern.text += c;
+        text += c;
+    pattern = SubstPattern(std::move(text));
     return in;
 }
 
@@ -290,14 +307,10 @@ void JEMorph::RewriteWorkingText(const std::vector<BoundaryMark>& breaks, const 
                 }
                 continue;
             }
-            std::string literal = text;
-            const bool atStart = literal[0] == '^';
-            const bool atEnd = !atStart && literal.back() == '$';
-            if (atStart)
-                literal.erase(0, 1);
-            else if (atEnd)
-                literal.pop_back();
-            if (literal.empty() || (CharBits(literal, 0) & ~workingBits) != 0)
+            const std::string& literal = pattern.literal;
+            const bool atStart = pattern.anchor == SubstPattern::kAtStart;
+            const bool atEnd = pattern.anchor == SubstPattern::kAtEnd;
+            if (literal.empty() || (pattern.literalBits & ~workingBits) != 0)
                 continue;
             std::size_t pos = 0;
             for (int round = 0; round < kMaxRounds; ++round) {

@@ -2,6 +2,7 @@
 
 #include "table/MiniTable.h"
 
+#include <cstdint>
 #include <istream>
 #include <string>
 
@@ -11,7 +12,20 @@ class MtbFile;
 // "s"), a literal anchored at the start ("^literal") or at the end ("literal$"), or a literal found
 // anywhere at character boundaries.
 struct SubstPattern {
+    enum Anchor { kAnywhere, kAtStart, kAtEnd };
+
+    SubstPattern() = default;
+    // Reads a literal row's parts from pattern once, with the row: the rewriting tries every row on
+    // every sentence.
+    SubstPattern(std::string pattern);
+
     std::string text;
+    // A literal row's text without its anchor mark, where it must stand, and one bit for each
+    // character it holds (a sentence that lacks one is not searched); empty for a command.
+    std::string literal;
+    Anchor anchor = kAnywhere;
+    std::uint64_t literalBits = 0;
+
     bool operator<(const SubstPattern& other) const { return text < other.text; }
 };
 
