@@ -1633,6 +1633,18 @@ TEST_F(EnglishData, AndAndOrJoinTwoNounsIntoOnePhrase)
               "Party A and Party B shall not disclose confidential information to a third party.");
 }
 
+// その他の between two nouns joins them as 及び does and says the second is of the same kind: "and
+// other", not the noun "others" after the first.
+TEST_F(EnglishData, SonotaNoBetweenTwoNounsIsAndOther)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルその他のデータを削除する。", "Delete files and other data."},
+    };
+    ExpectEnglish(rows);
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    EXPECT_EQ(Translate("甲は、著作権その他の権利を侵害してはならない。"), "Party A shall not infringe copyrights and other rights.");
+}
+
 // なく right after a noun is "without", not a clause "there be no" at the end of the sentence; a
 // contract's consent is written and its parties consult in good faith.
 TEST_F(EnglishData, NakuAfterANounIsWithout)
