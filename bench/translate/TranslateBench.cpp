@@ -651,6 +651,13 @@ bool IsFormOf(const std::string& output, const std::string& word)
     // EDICT glosses the adverbs of a negation "(not) ever" (決して), which English says "never".
     if (word == "ever" && output == "never")
         return true;
+    // A personal pronoun said as a reflexive: 自分 is glossed "you", and the generation writes the
+    // reflexive its clause's subject asks for ("yourself", "themselves", "myself").
+    static const std::set<std::string> kPersonal = {"i", "me", "we", "you", "he", "she", "it", "they"};
+    static const std::set<std::string> kReflexive = {"myself",  "ourselves", "yourself", "yourselves",
+                                                     "himself", "herself",   "itself",   "themselves"};
+    if (kPersonal.count(word) != 0 && kReflexive.count(output) != 0)
+        return true;
     std::string stem = word;
     if (stem.size() >= 4 && (stem.back() == 'e' || stem.back() == 'y'))
         stem.pop_back();

@@ -1635,6 +1635,32 @@ TEST_F(EnglishData, AndAndOrJoinTwoNounsIntoOnePhrase)
               "Party A and Party B shall not disclose confidential information to a third party.");
 }
 
+// 自分で is the doer's own act: its reflexive agrees with the subject of its clause, a shared one
+// included; a request keeps the reader's "yourself". A noun may be a thing, for which 自分 does not
+// stand: in a clause of its own the reflexive stays the reader's.
+TEST_F(EnglishData, JibundeAgreesWithTheSubject)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ユーザはカーネルを取得して自分でコンパイルします。", "The user acquires a kernel and compiles themselves."},
+        {"私たちはカーネルを取得して自分でコンパイルします。", "We acquire a kernel and compile ourselves."},
+        {"自分でコンパイルしてください。", "Please compile yourself."},
+        {"この本は自分で学ぶのに役立ちます。", "This book is useful for learning yourself."},
+    };
+    ExpectEnglish(rows);
+}
+
+// その他の between two nouns joins them as 及び does and says the second is of the same kind: "and
+// other", not the noun "others" after the first.
+TEST_F(EnglishData, SonotaNoBetweenTwoNounsIsAndOther)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルその他のデータを削除する。", "Delete files and other data."},
+    };
+    ExpectEnglish(rows);
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    EXPECT_EQ(Translate("甲は、著作権その他の権利を侵害してはならない。"), "Party A shall not infringe copyrights and other rights.");
+}
+
 // なく right after a noun is "without", not a clause "there be no" at the end of the sentence; a
 // contract's consent is written and its parties consult in good faith.
 TEST_F(EnglishData, NakuAfterANounIsWithout)

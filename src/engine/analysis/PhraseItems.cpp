@@ -521,7 +521,19 @@ void ClassifyPhraseItems(PhraseNode& node)
                     node.SetInner(c, e);
                 }
                 break;
-            case 0x400: node.tailCodes[0] = static_cast<std::uint16_t>(c); break;
+            case 0x400: {
+                node.tailCodes[0] = static_cast<std::uint16_t>(c);
+                // Only a particle that says a word of its own keeps its entry: the generation adds
+                // that word after the joining one.
+                const JDTrans* trans = e != nullptr && !e->patterns.empty() && e->patterns.front().transCount > 0
+                                           ? e->patterns.front().GetTrans(0)
+                                           : nullptr;
+                if (trans != nullptr && std::any_of(trans->elems.begin(), trans->elems.end(), [](const JDTransElem& elem) {
+                        return elem.word != nullptr && !elem.word->text.empty();
+                    }))
+                    node.SetParallel(e);
+                break;
+            }
             case 0x500:
                 if (nounBefore())
                     node.marks |= kMarkNounSplit;

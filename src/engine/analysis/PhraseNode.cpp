@@ -179,6 +179,7 @@ void PhraseNode::Reset()
     complementEntry.reset();
     complementAttrEntry.reset();
     innerEntry.reset();
+    parallelEntry.reset();
     caseCode = secondCaseCode = prevCaseCode = 0;
     conjunctiveCode = complementCode = complementAttrCode = 0;
     innerCode = innerCode2 = 0;
@@ -317,6 +318,7 @@ void PhraseNode::CopyFrom(const PhraseNode& source)
     innerCode2 = source.innerCode2;
     innerCode = source.innerCode;
     innerEntry = Copy(source.innerEntry.get());
+    parallelEntry = Copy(source.parallelEntry.get());
     std::copy(std::begin(source.tailCodes), std::end(source.tailCodes), std::begin(tailCodes));
     extraCodes.clear();
     extraEntries.clear();
@@ -474,6 +476,7 @@ const JDEntry* PhraseNode::GetParticleEntry(std::int32_t code) const
     case 0x900: return caseEntry.get();
     case 0x200:
     case 0x300: return innerEntry.get();
+    case 0x400: return parallelEntry.get();
     case 0x500: return conjunctiveEntry.get();
     case 0x600: return complementEntry.get();
     case 0x700: return complementAttrEntry.get();

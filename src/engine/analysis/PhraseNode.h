@@ -191,6 +191,9 @@ struct PhraseNode {
     std::int32_t innerCode2 = 0;
     std::int32_t innerCode = 0;
     std::unique_ptr<JDEntry> innerEntry;
+    // The entry of a parallel particle that says a word of its own (その他の "and other"); null for
+    // one that only joins (や, 及び).
+    std::unique_ptr<JDEntry> parallelEntry;
     std::uint16_t tailCodes[6] = {};
     std::vector<std::int32_t> extraCodes;
     std::vector<std::unique_ptr<JDEntry>> extraEntries;
@@ -381,6 +384,7 @@ struct PhraseNode {
     void SetComplement(std::int32_t code, const JDEntry* entry);
     void SetComplementAttr(std::int32_t code, const JDEntry* entry);
     void SetInner(std::int32_t code, const JDEntry* entry);
+    void SetParallel(const JDEntry* entry) { parallelEntry = Copy(entry); }
     // The entry (position) of a particle code's class; null (an empty position) for other classes.
     const JDEntry* GetParticleEntry(std::int32_t code) const;
     const JDTransPos& GetParticlePos(std::int32_t code) const;

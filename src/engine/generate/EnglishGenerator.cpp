@@ -278,6 +278,7 @@ EnglishNode* EnglishGenerator::Generate(PhraseNode* root)
         std::vector<PendingAlternative> pending;
         SelectAlternatives(s, pending);
         ChooseSomeAny(s);
+        MakeReflexivesAgree(s);
         DropThingComplements(s);
         MarkSourceSpans(s, root);
         SwapSubjects(s);

@@ -256,6 +256,8 @@ public:
     static void AssignArticles(EnglishNode* root);
     static void SelectAlternatives(EnglishNode* root, std::vector<PendingAlternative>& pending);
     static void ChooseSomeAny(EnglishNode* root);
+    // The reader's "yourself" of 自分 agrees with the subject of its clause ("themselves", "myself").
+    static void MakeReflexivesAgree(EnglishNode* root);
     // A copula's complement that is "thing" with an adjective or a "for" group keeps only those:
     // 簡単なものです "is simple", 文書のためのものです "is for documents".
     static void DropThingComplements(EnglishNode* root);

@@ -3,6 +3,7 @@
 #include "analysis/PhraseNode.h"
 #include "generate/EnglishNode.h"
 #include "generate/EnglishPattern.h"
+#include "generate/EnglishPronouns.h"
 #include "generate/EnglishSeams.h"
 #include "generate/EnglishTreeOps.h"
 #include "text/SJISText.h"
@@ -144,6 +145,109 @@ void SomeAny(EnglishNode* node, int depth)
             count->GetParent()->AppendChild(new EnglishNode("of", EnglishNode::kP, count->sourcePhrase, 0));
     }
     ForEachRealChild(node, [depth](EnglishNode* child) { SomeAny(child, depth + 1); });
+}
+
+// The words with text under node, in order.
+void CollectWords(EnglishNode* node, std::vector<EnglishNode*>& words, int depth)
+{
+    if (depth > kMaxDepth)
+        return;
+    ForEachRealChild(node, [&words, depth](EnglishNode* child) {
+        if (child->IsWord()) {
+            if (!child->text.empty())
+                words.push_back(child);
+        } else {
+            CollectWords(child, words, depth + 1);
+        }
+    });
+}
+
+// The first word under node, with text or without; null when there is none.
+EnglishNode* FirstWord(EnglishNode* node, int depth)
+{
+    if (depth > kMaxDepth)
+        return nullptr;
+    EnglishNode* found = nullptr;
+    ForEachRealChild(node, [&found, depth](EnglishNode* child) {
+        if (found == nullptr)
+            found = child->IsWord() ? child : FirstWord(child, depth + 1);
+    });
+    return found;
+}
+
+// The reflexive a subject asks for, and whether a noun gave it.
+struct Reflexive {
+    const char* text = nullptr;
+    bool ofNoun = false;
+};
+
+// The reflexive that agrees with a clause's subject group: a pronoun's own ("we" "ourselves"), and
+// "themselves" for a noun, since the word that asks for it (自分) stands for a person: "the user
+// compiles it themselves". A subject the clause shares with the one before it (its word emptied,
+// its person kept) agrees as that one did: shared. No text for a group that says nothing to agree
+// with (the gap of a request, whose reader is "you").
+Reflexive ReflexiveForSubject(EnglishNode* group, Reflexive shared)
+{
+    std::vector<EnglishNode*> words;
+    CollectWords(group, words, 0);
+    if (words.empty()) {
+        const EnglishNode* word = FirstWord(group, 0);
+        return word != nullptr && word->code == kSuppliedSubjectOrigin && word->person != 0 ? shared : Reflexive{};
+    }
+    if (words.size() == 1)
+        if (const char* own = ReflexiveOf(words.front()->text))
+            return {own, false};
+    if (std::any_of(words.begin(), words.end(), [](const EnglishNode* word) { return IsKind(word, EnglishNode::kN); }))
+        return {"themselves", true};
+    return {};
+}
+
+// Whether a noun's "themselves" reaches into child: the engine cannot tell a person from a thing,
+// so a noun speaks only for a reflexive that stands in its own clause as the doer's own (compile it
+// themselves), not one after a preposition ("matching to yourself"), inside another noun group
+// ("the yourself failure") or down in a clause of its own.
+bool NounReflexiveReaches(EnglishNode* child)
+{
+    switch (child->kind) {
+    case EnglishNode::kPP: {
+        const EnglishNode* word = FirstWord(child, 0);
+        return word == nullptr || word->text.empty();
+    }
+    case EnglishNode::kNP: {
+        std::vector<EnglishNode*> words;
+        CollectWords(child, words, 0);
+        return words.size() <= 1;
+    }
+    case EnglishNode::kS:
+    case EnglishNode::kSC:
+    case EnglishNode::kRC:
+    case EnglishNode::kCC: return false;
+    default: return true;
+    }
+}
+
+// The dictionary says 自分 and 自分で as the reader's "yourself"; where the clause around it (the
+// nearest that has a subject of its own) says who acts, the reflexive is that subject's ("I compile
+// it myself", "users compile it themselves"). The subject comes before the words of its clause;
+// last: the reflexive of the subject met last in the sentence, for a clause that shares it.
+void ReflexivesAgree(EnglishNode* node, Reflexive reflexive, Reflexive& last, int depth)
+{
+    if (depth > kMaxDepth)
+        return;
+    ForEachRealChild(node, [&reflexive, &last, depth](EnglishNode* child) {
+        if (IsKind(child, EnglishNode::kSUBJP)) {
+            if (const Reflexive own = ReflexiveForSubject(child, last); own.text != nullptr) {
+                reflexive = own;
+                last = own;
+            }
+        } else if (child->IsWord()) {
+            if (reflexive.text != nullptr && child->text == "yourself")
+                child->text = reflexive.text;
+        } else {
+            ReflexivesAgree(child, reflexive.ofNoun && !NounReflexiveReaches(child) ? Reflexive{} : reflexive, last,
+                            depth + 1);
+        }
+    });
 }
 
 // The noun "thing" a formal noun gives (もの, こと after an adjective or a clause).
@@ -445,6 +549,13 @@ void EnglishGenerator::ChooseSomeAny(EnglishNode* root)
 {
     if (root != nullptr)
         SomeAny(root, 0);
+}
+
+void EnglishGenerator::MakeReflexivesAgree(EnglishNode* root)
+{
+    Reflexive last;
+    if (root != nullptr && IsPlainJEMode())
+        ReflexivesAgree(root, {}, last, 0);
 }
 
 void EnglishGenerator::DropThingComplements(EnglishNode* root)

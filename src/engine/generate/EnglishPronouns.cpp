@@ -8,10 +8,12 @@ struct PronounRow {
     const char* text;
     short person;
     short number;
+    const char* reflexive;
 };
 
-constexpr PronounRow kPronouns[] = {{"I", 1, 1},  {"we", 1, 2},  {"you", 2, 1}, {"it", 3, 1},
-                                    {"he", 3, 1}, {"she", 3, 1}, {"they", 3, 2}};
+constexpr PronounRow kPronouns[] = {{"I", 1, 1, "myself"},  {"we", 1, 2, "ourselves"}, {"you", 2, 1, "yourself"},
+                                    {"it", 3, 1, "itself"}, {"he", 3, 1, "himself"},   {"she", 3, 1, "herself"},
+                                    {"they", 3, 2, "themselves"}};
 
 const PronounRow* FindPronoun(const std::string& text)
 {
@@ -54,6 +56,12 @@ int PronounNumberOrSingular(const std::string& text)
 {
     const int number = PronounNumber(text);
     return number == 0 ? 1 : number;
+}
+
+const char* ReflexiveOf(const std::string& text)
+{
+    const PronounRow* row = FindPronoun(text);
+    return row != nullptr ? row->reflexive : nullptr;
 }
 
 bool PluralizePronoun(std::string& text)

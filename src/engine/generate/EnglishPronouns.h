@@ -17,6 +17,8 @@ int PronounPerson(const std::string& text);
 int PronounNumber(const std::string& text);
 // PronounNumber with 0 read as 1.
 int PronounNumberOrSingular(const std::string& text);
+// The reflexive of a pronoun of the table ("they" "themselves"); null for any other text.
+const char* ReflexiveOf(const std::string& text);
 // "I" becomes "we"; "it", "he" and "she" become "they"; true when the text changed.
 bool PluralizePronoun(std::string& text);
 // A node of kind D whose text is "not".

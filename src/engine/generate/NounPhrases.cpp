@@ -140,6 +140,19 @@ const char* ParallelNounText(const PhraseNode& phrase, std::int32_t code, bool& 
     return ",";
 }
 
+// The words of the first translation of the parallel particle's own entry, joined; empty for a
+// particle that only joins.
+std::string ParallelParticleWords(const PhraseNode& phrase, std::int32_t code)
+{
+    const JDEntry* entry = phrase.GetParticleEntry(code);
+    if (entry == nullptr || entry->patterns.empty() || entry->patterns.front().transCount == 0)
+        return {};
+    std::string words;
+    for (const JDTransElem& elem : entry->patterns.front().GetTrans(0)->elems)
+        if (elem.word != nullptr && !elem.word->text.empty())
+            words += (words.empty() ? "" : " ") + elem.word->text;
+    return words;
+}
 
 bool HasCode(const JDTransElem& element, std::int32_t code)
 {
@@ -377,8 +390,12 @@ EnglishNode* EnglishGenerator::GenerateParallelNoun(PhraseNode* phrase, std::int
     // The parallel particle (や, か ...) that joins this noun to the next.
     const std::int32_t code = phrase->tailCodes[0];
     bool linked = false;
-    const char* text = ParallelNounText(*phrase, code, linked);
-    auto* word = new EnglishNode(text, K::kPOST);
+    std::string text = ParallelNounText(*phrase, code, linked);
+    // A parallel particle with a word of its own says it after the joining one ("and other").
+    if (linked)
+        if (const std::string own = ParallelParticleWords(*phrase, code); !own.empty())
+            text += " " + own;
+    auto* word = new EnglishNode(text.c_str(), K::kPOST);
     if (linked) {
         word->SetSource(phrase, code);
     } else if (phrase->state & kStateAnd) {
