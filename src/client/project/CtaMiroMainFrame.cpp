@@ -1601,7 +1601,9 @@ void CtaMiroMainFrame::OnAppExit(wxCommandEvent& /*event*/)
 {
     CtraceApi::TraceInfo("CtaMiroMainFrame.cpp", __LINE__, 2);
     CtraceApi::TraceFile("CtaMiroMainFrame::OnAppExit()\n");
-    Close(true);
+    // Asked, not forced: Cancel at the question about a changed document keeps the program and
+    // every window open with their changes, as closing the window does.
+    Close(false);
 }
 
 void CtaMiroMainFrame::OnClose(wxCloseEvent& event)

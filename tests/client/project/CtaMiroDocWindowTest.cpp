@@ -845,6 +845,42 @@ TEST_F(CtaMiroDocWindow, ClosingAChangedDocumentAsksAndCancelKeepsTheWindow)
     EXPECT_EQ(m_app->GetDocManager()->GetDocumentsVector().size(), count - 1);
 }
 
+// File > Exit asks about a changed document as closing the window does: Cancel keeps the program,
+// the window and the translation just typed; No then ends the program.
+TEST_F(CtaMiroDocWindow, CancelAtTheExitCommandsQuestionKeepsTheProgramAndTheTypedTranslation)
+{
+    auto* doc = OpenText("exit.txt", Sjis("猫が走る。\n"));
+    ASSERT_NE(doc, nullptr);
+    auto* pane = dynamic_cast<CtaMiroEditPane*>(ViewOf(doc)->GetLower());
+    ASSERT_NE(pane, nullptr);
+    pane->Activate();
+    pane->SetCaret(1, 0, 1);
+    TypeInto(pane, U"A cat runs.");
+    Pump();
+    ASSERT_TRUE(doc->IsModified());
+
+    m_recorder->Clear();
+    m_recorder->QueueAnswer(CmsgResult::kCancel);
+    ASSERT_TRUE(ChooseMenu(CtaMiroMainFrame::kAppExit));
+    Pump();
+    if (m_app->GetMainFrame() == nullptr) {
+        m_frame = nullptr;
+        FAIL() << "the program ended although Cancel was chosen";
+    }
+    EXPECT_EQ(Boxes(*m_recorder).size(), 1u) << ::testing::PrintToString(Boxes(*m_recorder));
+    const auto docs = m_app->GetDocManager()->GetDocumentsVector();
+    ASSERT_EQ(docs.size(), 1u) << "Cancel keeps the document's window";
+    EXPECT_EQ(docs[0], doc);
+    EXPECT_EQ(SentenceText(doc, 1, 1), "A cat runs.");
+    EXPECT_TRUE(doc->IsModified());
+
+    m_recorder->QueueAnswer(CmsgResult::kNo);
+    ASSERT_TRUE(ChooseMenu(CtaMiroMainFrame::kAppExit));
+    Pump();
+    EXPECT_EQ(m_app->GetMainFrame(), nullptr) << "No ends the program";
+    m_frame = nullptr;
+}
+
 // A translation typed into a saved pair document and kept by answering Yes at closing is there
 // when the document opens again.
 TEST_F(CtaMiroDocWindow, ATypedTranslationKeptAtClosingIsThereWhenTheDocumentOpensAgain)
