@@ -1918,6 +1918,49 @@ TEST_F(EnglishData, AContractsLiabilityAndGoverningLawTakeTheirLawWords)
     ExpectEnglish(law);
 }
 
+// A non-disclosure agreement's clauses in the law field: a definition's とは ... をいう "means" (while
+// 以下「甲」という stays "called"), the disclosing and receiving parties and "the other party", "the
+// preceding paragraph", information "publicly known" and not known "through the fault of" a party,
+// disclosure "only to" those who need it, what a law "requires" and a party does "at the request of"
+// another, obligations "equivalent to" the contract "imposed on" employees, "such" breach, "liable
+// therefor", a contract that "does not license", a thing returned "promptly" (never a crab: kana
+// かに is か with に, in every field).
+TEST_F(EnglishData, ANonDisclosureAgreementReadsAsAContractWritesIt)
+{
+    EXPECT_EQ(Translate("彼は、穏やかに話した。"), "He talked calmly.");
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"秘密保持契約書", "Non-disclosure agreement"},
+        {"「秘密情報」とは、開示者が開示した一切の情報をいう。",
+         "\"Confidential information\" means all information the disclosing party disclosed."},
+        {"アルファ（以下「甲」という。）は本を読む。", "The alpha (hereinafter \"Party A\" called.) reads a book."},
+        {"相手方が本契約に違反した場合、甲は本契約を解除することができる。",
+         "If the other party breaches this Agreement, Party A may terminate this Agreement."},
+        {"既に公知であった情報。", "The information that was already publicly known."},
+        {"受領者の責めに帰すべき事由によらずに公知となった情報。",
+         "The information that became publicly known not through the fault of the receiving party."},
+        {"秘密情報によらずに受領者が開発した情報。",
+         "The information the receiving party developed not through confidential information."},
+        {"受領者は、従業員に限り、秘密情報を開示することができる。",
+         "The receiving party may disclose confidential information only to an employee."},
+        {"法令により開示を求められた場合、乙は秘密情報を開示することができる。",
+         "If a disclosure is required by laws, Party B may disclose confidential information."},
+        {"乙は、甲の求めに応じて、書面を提出するものとする。", "Party B shall submit a document at the request of Party A."},
+        {"乙は、従業員に本契約と同等の義務を負わせる。",
+         "Party B imposes on an employee an obligation equivalent to this Agreement."},
+        {"受領者は、当該違反を是正する。", "The receiving party corrects such violation."},
+        {"乙は、速やかに秘密情報を返還しなければならない。", "Party B must promptly return confidential information."},
+        {"甲および乙はその責任を負わないものとする。", "Party A and Party B shall not be liable therefor."},
+        {"本契約は、乙に対し、本ソフトウェアの使用を許諾するものではない。",
+         "This Agreement does not license the use of the Software to Party B."},
+        {"本契約の有効期間は、本契約締結日から2年間とする。",
+         "The term of validity of this Agreement shall be 2 years from the date of execution."},
+        {"前項の場合、受領者は、破棄を証明する書面を提出する。",
+         "In the case of the preceding paragraph, the receiving party submits a document to certify a destruction."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A comma closes the phrase before it: the phrase keeps its place in the clause and no stray comma
 // stands in the English.
 TEST_F(EnglishData, ACommaClosesThePhraseBeforeIt)
