@@ -11,6 +11,7 @@
 #include "dict/JDRecord.h"
 #include "dict/JDEnding.h"
 #include "dict/JDToken.h"
+#include "dict/PatriciaIndex.h"
 #include "dictsrc/JDLexer.h"
 #include "table/MtbWriter.h"
 #include "text/SJISConvert.h"
@@ -395,6 +396,14 @@ bool CompileDictionary(const std::vector<EntryText>& sources, const std::string&
     }
     if (!file.Close()) {
         error = "cannot complete the dictionary " + base;
+        return false;
+    }
+    // The index's key trie goes beside it, so that the engine reads it at start instead of walking
+    // every key of the index.
+    PatriciaIndex index(base, 'r');
+    if (!index.IsOpen() || !index.CacheTopLevels(PatriciaFormat::kMaxBitIndex) || !index.BuildKeyTrie() ||
+        !index.WriteKeyTrie(base)) {
+        error = "cannot write the key trie of the dictionary " + base;
         return false;
     }
     return true;

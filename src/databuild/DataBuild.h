@@ -57,8 +57,8 @@ std::vector<EntryText> SplitSourceEntries(std::istream& utf8In, LossReport& repo
 std::vector<EntryText> EntryTexts(const std::vector<LexEntry>& entries, const NounCodes* nounCodes = nullptr,
                                   const EnglishVerbs* verbs = nullptr);
 
-// Compiles the entry texts into a new dictionary at base; entries the compiler refuses are counted
-// under "what". False when the dictionary cannot be written.
+// Compiles the entry texts into a new dictionary at base, with its index's key trie beside it;
+// entries the compiler refuses are counted under "what". False when the dictionary cannot be written.
 bool CompileDictionary(const std::vector<EntryText>& entries, const std::string& base, const std::string& what,
                        LossReport& report, std::string& error);
 

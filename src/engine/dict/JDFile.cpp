@@ -278,12 +278,14 @@ bool JDFile::OpenIndex(char letter, uint32_t indexChoice, int32_t countHint)
             return false;
         }
         if (letter == 'r') {
-            // A mapped index walks its keys at open (over its whole branching structure cached) and
-            // keeps them in a trie in memory (some 30 bytes a key), through which exact and prefix
-            // look-ups run without touching the file; the other searches start from the cached top
-            // levels. Without a trie (a damaged index) it keeps the whole structure cached instead.
+            // A mapped index keeps its keys in a trie in memory (some 30 bytes a key), through which
+            // exact and prefix look-ups run without touching the file; the other searches start from
+            // the cached top levels. The trie the data build stored beside the index is read; without
+            // one that matches the index, the keys are walked at open (over the whole branching
+            // structure cached). Without a trie (a damaged index) the whole structure stays cached.
             const bool trie = m_patricia->IsMapped() &&
-                              m_patricia->CacheTopLevels(PatriciaFormat::kMaxBitIndex) && m_patricia->BuildKeyTrie();
+                              (m_patricia->LoadKeyTrie(m_basePath) ||
+                               (m_patricia->CacheTopLevels(PatriciaFormat::kMaxBitIndex) && m_patricia->BuildKeyTrie()));
             m_patricia->CacheTopLevels(m_patricia->IsMapped() && !trie ? PatriciaFormat::kMaxBitIndex : kCachedLevels);
         }
         m_indexKind = kPatriciaIndex;
@@ -1106,7 +1108,7 @@ bool JDDeleteFile(const std::string& path, bool strict)
 bool JDDeleteDictionaryFiles(const std::string& name)
 {
     const std::string base = JDStripDictExtension(name);
-    for (const char* extension : {".jdc", ".idx", ".idp"}) {
+    for (const char* extension : {".jdc", ".idx", ".idp", PatriciaFormat::kTrieExtension}) {
         if (!JDDeleteFile(base + extension, false)) {
             return false;
         }

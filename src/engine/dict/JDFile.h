@@ -182,7 +182,8 @@ private:
 // path without a final ".jdc", ".idx" or ".idp" (any case).
 std::string JDStripDictExtension(const std::string& path);
 std::string JDMakePath(const std::string& base, const std::string& extension);
-// Deletes base + ".jdc", ".idx", ".idp" of a dictionary; a missing file counts as deleted.
+// Deletes base + ".jdc", ".idx", ".idp" of a dictionary and the key trie beside its index; a missing
+// file counts as deleted.
 bool JDDeleteDictionaryFiles(const std::string& name);
 // True when path was deleted, or is missing and strict is false.
 bool JDDeleteFile(const std::string& path, bool strict);

@@ -1,6 +1,7 @@
 #include "dict/PatriciaIndex.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "dict/ByteOrder.h"
@@ -1410,5 +1411,168 @@ bool PatriciaIndex::BuildKeyTrie()
     trieNodes_.shrink_to_fit();
     trieLabels_.shrink_to_fit();
     trieTails_.shrink_to_fit();
+    return true;
+}
+
+// ---------------------------------------------------------------- stored key trie
+
+namespace {
+
+void PutLE64(uint8_t* bytes, uint64_t value)
+{
+    JDPutLE(bytes, 4, static_cast<uint32_t>(value));
+    JDPutLE(bytes + 4, 4, static_cast<uint32_t>(value >> 32));
+}
+
+uint64_t GetLE64(const uint8_t* bytes)
+{
+    return JDGetLE(bytes, 4) | static_cast<uint64_t>(JDGetLE(bytes + 4, 4)) << 32;
+}
+
+}  // namespace
+
+bool PatriciaIndex::HashFile(uint64_t& hash)
+{
+    constexpr size_t kPiece = size_t{1} << 16;
+    std::vector<uint8_t> scratch(file_.IsMapped() ? 0 : kPiece);
+    PF::TrieHash fileHash;
+    for (uint64_t at = 0; at < FileSize(); at += kPiece) {
+        const auto size = static_cast<size_t>(std::min<uint64_t>(kPiece, FileSize() - at));
+        const uint8_t* bytes = file_.View(at, size, scratch.data());
+        if (bytes == nullptr)
+            return false;
+        fileHash.Add(bytes, size);
+    }
+    hash = fileHash.Value();
+    return true;
+}
+
+bool PatriciaIndex::TrieConsistent() const
+{
+    const size_t nodes = trieNodes_.size();
+    if (nodes == 0 || nodes >= (size_t{1} << 24) || trieLabels_.size() != nodes)
+        return false;
+    for (size_t n = 0; n < nodes; ++n) {
+        const TrieNode& node = trieNodes_[n];
+        if (node.childCount != 0) {
+            if (node.childBase <= n || uint64_t{node.childBase} + node.childCount > nodes)
+                return false;
+            for (uint32_t c = node.childBase + 1; c < node.childBase + node.childCount; ++c)
+                if (trieLabels_[c - 1] >= trieLabels_[c])
+                    return false;
+        }
+        if (uint64_t{node.tailBase} + node.tailLength > trieTails_.size())
+            return false;
+        uint64_t first = node.valueBase;
+        uint64_t count = node.valueCount;
+        if (node.valueCount == kTrieManyValues) {
+            if (first >= trieValues_.size())
+                return false;
+            count = trieValues_[first++];
+        }
+        if (first + count > trieValues_.size())
+            return false;
+    }
+    return true;
+}
+
+bool PatriciaIndex::WriteKeyTrie(const std::string& name)
+{
+    uint64_t fileHash = 0;
+    if (trieNodes_.empty() || !HashFile(fileHash))
+        return false;
+    std::vector<uint8_t> out(PF::kTrieHeaderSize + trieNodes_.size() * (PF::kTrieNodeSize + 1) + trieTails_.size() +
+                             trieValues_.size() * 4);
+    uint8_t* at = out.data() + PF::kTrieHeaderSize;
+    for (const TrieNode& node : trieNodes_) {
+        JDPutLE(at, 4, node.childBase);
+        JDPutLE(at + 4, 4, node.valueBase);
+        JDPutLE(at + 8, 4, node.tailBase);
+        JDPutLE(at + 12, 2, node.childCount);
+        at[14] = node.tailLength;
+        at[15] = node.valueCount;
+        at += PF::kTrieNodeSize;
+    }
+    at = std::copy(trieLabels_.begin(), trieLabels_.end(), at);
+    at = std::copy(trieTails_.begin(), trieTails_.end(), at);
+    for (uint32_t value : trieValues_) {
+        JDPutLE(at, 4, value);
+        at += 4;
+    }
+    PF::TrieHash payloadHash;
+    payloadHash.Add(out.data() + PF::kTrieHeaderSize, out.size() - PF::kTrieHeaderSize);
+    uint8_t* header = out.data();
+    std::memcpy(header, PF::kTrieMagic, PF::kTrieMagicSize);
+    JDPutLE(header + PF::kTrieOffVersion, 4, PF::kTrieVersion);
+    JDPutLE(header + PF::kTrieOffNodeCount, 4, static_cast<uint32_t>(trieNodes_.size()));
+    JDPutLE(header + PF::kTrieOffTailBytes, 4, static_cast<uint32_t>(trieTails_.size()));
+    JDPutLE(header + PF::kTrieOffValueCount, 4, static_cast<uint32_t>(trieValues_.size()));
+    PutLE64(header + PF::kTrieOffIndexSize, FileSize());
+    PutLE64(header + PF::kTrieOffIndexHash, fileHash);
+    PutLE64(header + PF::kTrieOffPayloadHash, payloadHash.Value());
+    const std::string path = name + PF::kTrieExtension;
+    std::FILE* stream = std::fopen(path.c_str(), "wb");
+    if (stream == nullptr)
+        return false;
+    const bool written = std::fwrite(out.data(), 1, out.size(), stream) == out.size();
+    if (std::fclose(stream) != 0 || !written) {
+        std::remove(path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool PatriciaIndex::LoadKeyTrie(const std::string& name)
+{
+    ClearKeyTrie();
+    if ((mode_ != kFileCached && mode_ != kFile) || writable_)
+        return false;
+    JDFileAccess stored;
+    uint8_t header[PF::kTrieHeaderSize];
+    if (!stored.OpenRead(name + PF::kTrieExtension) || !stored.Read(0, header, sizeof header) ||
+        std::memcmp(header, PF::kTrieMagic, PF::kTrieMagicSize) != 0 ||
+        JDGetLE(header + PF::kTrieOffVersion, 4) != PF::kTrieVersion ||
+        GetLE64(header + PF::kTrieOffIndexSize) != FileSize())
+        return false;
+    const uint32_t nodes = JDGetLE(header + PF::kTrieOffNodeCount, 4);
+    const uint32_t tails = JDGetLE(header + PF::kTrieOffTailBytes, 4);
+    const uint32_t values = JDGetLE(header + PF::kTrieOffValueCount, 4);
+    const uint64_t payloadSize = uint64_t{nodes} * (PF::kTrieNodeSize + 1) + tails + uint64_t{values} * 4;
+    if (stored.Size() != PF::kTrieHeaderSize + payloadSize)
+        return false;
+    std::vector<uint8_t> scratch(stored.IsMapped() ? 0 : payloadSize);
+    const uint8_t* at = stored.View(PF::kTrieHeaderSize, payloadSize, scratch.data());
+    if (at == nullptr)
+        return false;
+    PF::TrieHash payloadHash;
+    payloadHash.Add(at, payloadSize);
+    uint64_t fileHash = 0;
+    if (payloadHash.Value() != GetLE64(header + PF::kTrieOffPayloadHash) || !HashFile(fileHash) ||
+        fileHash != GetLE64(header + PF::kTrieOffIndexHash))
+        return false;
+    trieNodes_.resize(nodes);
+    for (TrieNode& node : trieNodes_) {
+        node.childBase = JDGetLE(at, 4);
+        node.valueBase = JDGetLE(at + 4, 4);
+        node.tailBase = JDGetLE(at + 8, 4);
+        node.childCount = static_cast<uint16_t>(JDGetLE(at + 12, 2));
+        node.tailLength = at[14];
+        node.valueCount = at[15];
+        at += PF::kTrieNodeSize;
+    }
+    trieLabels_.assign(at, at + nodes);
+    at += nodes;
+    trieTails_.assign(at, at + tails);
+    at += tails;
+    trieValues_.resize(values);
+    for (uint32_t& value : trieValues_) {
+        value = JDGetLE(at, 4);
+        at += 4;
+    }
+    if (!TrieConsistent()) {
+        ClearKeyTrie();
+        return false;
+    }
+    BuildTrieWide();
     return true;
 }

@@ -148,6 +148,14 @@ public:
     // file. The answers stay the same: the trie is kept only when the walk met no damage and gave
     // every key once in key order. False (and no trie) otherwise.
     bool BuildKeyTrie();
+    // Writes the key trie to name + ".idt", marked with this file's size and hash, so that a later
+    // open loads it instead of building it. False without a key trie or when writing failed (no
+    // file is then left behind).
+    bool WriteKeyTrie(const std::string& name);
+    // Read-only file indexes: takes the key trie from name + ".idt" instead of building it, with
+    // the same answers. False (and no trie) when that file is absent or damaged, or was written for
+    // other bytes than this index file's; the caller then builds the trie or does without.
+    bool LoadKeyTrie(const std::string& name);
     bool HasKeyTrie() const { return !trieNodes_.empty(); }
     // Bytes held in memory beside the file: the cached top levels and the key trie.
     size_t MemoryBytes() const;
@@ -303,6 +311,11 @@ private:
     uint32_t trieWideShift_ = 0;
     void BuildTrieWide();
     void ClearKeyTrie();
+    // The hash of the whole index file (PatriciaFormat::TrieHash); false when it cannot be read.
+    bool HashFile(uint64_t& hash);
+    // Whether every node's children, tail and values lie inside the trie, its children in
+    // increasing label order: what a search and the wide table rely on.
+    bool TrieConsistent() const;
     struct TrieKey;
     void BuildTrieNode(uint32_t node, const std::vector<TrieKey>& keys, const std::string& bytes, size_t first,
                        size_t last, uint32_t depth);

@@ -4,6 +4,7 @@
 #include "pipeline/EngineStages.h"
 #include "api/JEEngine.h"
 #include "dict/JDToken.h"
+#include "dict/PatriciaIndex.h"
 
 #include "DataFolderWriter.h"
 #include "EndingCodeRegistry.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -152,6 +154,46 @@ TEST_F(JDDictSetTest, EngineInitialisationFailsOnBrokenFolders)
         eg_end();
     }
     EXPECT_EQ(eg_init((root / "absent").string().c_str()), -9998);
+}
+
+// The key trie stored beside a system index is read when it belongs to that index; a damaged one,
+// or one of another index, is passed over and the trie built from the index finds the same words.
+TEST_F(JDDictSetTest, SystemDictionariesOpenWhateverKeyTrieLiesBesideThem)
+{
+    auto writeKeyTrie = [](const fs::path& index, const fs::path& to) {
+        PatriciaIndex patricia(index.string(), 'r');
+        ASSERT_TRUE(patricia.BuildKeyTrie());
+        ASSERT_TRUE(patricia.WriteKeyTrie(to.string()));
+    };
+    const fs::path trie = fs::path(sys) / (std::string("jesys") + PatriciaFormat::kTrieExtension);
+    struct Case {
+        const char* name;
+        std::function<void()> place;
+    } cases[] = {
+        {"none", [] {}},
+        {"its own", [&] { writeKeyTrie(fs::path(sys) / "jesys", fs::path(sys) / "jesys"); }},
+        {"cut short",
+         [&] {
+             writeKeyTrie(fs::path(sys) / "jesys", fs::path(sys) / "jesys");
+             fs::resize_file(trie, fs::file_size(trie) - 4);
+         }},
+        {"another index's", [&] { writeKeyTrie(fs::path(sys) / "jesysx", fs::path(sys) / "jesys"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(trie);
+        c.place();
+        JDDictSet set;
+        ASSERT_TRUE(set.SetSystemDir(sys));
+        ASSERT_TRUE(set.OpenSystemDictionaries("01"));
+        std::vector<std::string> keys;
+        for (const std::string& key : {kKeiyaku, kKaisha}) {
+            JDSetCursor cursor(key, 0);
+            while (auto record = set.FindNext(cursor))
+                keys.push_back(record->key);
+        }
+        EXPECT_EQ(keys, (std::vector<std::string>{kKeiyaku, kKaisha}));
+    }
 }
 
 TEST_F(JDDictSetTest, UserDictionariesComeBeforeTheSystemAndMemoryLast)

@@ -608,9 +608,11 @@ TEST_F(JDFileOpenTest, TitlesNamesAndFileDeletion)
 
     EXPECT_EQ(JDStripDictExtension("a/b.Jdc"), "a/b");
     EXPECT_EQ(JDStripDictExtension("a/b.txt"), "a/b.txt");
+    std::ofstream(base + ".idt") << "key trie";
     EXPECT_TRUE(JDDeleteDictionaryFiles(base + ".jdc"));
     EXPECT_FALSE(fs::exists(base + ".jdc"));
     EXPECT_FALSE(fs::exists(base + ".idp"));
+    EXPECT_FALSE(fs::exists(base + ".idt"));
     EXPECT_TRUE(JDDeleteFile(base + ".jdc", false));
     EXPECT_FALSE(JDDeleteFile(base + ".jdc", true));
 }

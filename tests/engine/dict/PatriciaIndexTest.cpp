@@ -1,6 +1,7 @@
 #include "dict/PatriciaIndex.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <random>
@@ -33,14 +34,26 @@ Hits Search(PatriciaIndex& index, const std::string& query, int mode)
     return hits;
 }
 
-// The ways an index can be held: in memory, in a file of either node format,
-// reopened read-only with its top levels cached, and reopened read-only with its key trie.
-enum class Holding { Memory, Classic, FreeLists, ClassicCached, FreeListsCached, ClassicTrie, FreeListsTrie };
+// The ways an index can be held: in memory, in a file of either node format, reopened read-only
+// with its top levels cached, reopened read-only with its key trie built, and reopened read-only
+// with the key trie read from the file written beside it.
+enum class Holding {
+    Memory,
+    Classic,
+    FreeLists,
+    ClassicCached,
+    FreeListsCached,
+    ClassicTrie,
+    FreeListsTrie,
+    ClassicStoredTrie,
+    FreeListsStoredTrie
+};
 
 std::string HoldingName(const ::testing::TestParamInfo<Holding>& info)
 {
-    static const char* names[] = {"Memory",          "Classic",     "FreeLists",    "ClassicCached",
-                                  "FreeListsCached", "ClassicTrie", "FreeListsTrie"};
+    static const char* names[] = {"Memory",        "Classic",         "FreeLists",
+                                  "ClassicCached", "FreeListsCached", "ClassicTrie",
+                                  "FreeListsTrie", "ClassicStoredTrie", "FreeListsStoredTrie"};
     return names[static_cast<int>(info.param)];
 }
 
@@ -68,11 +81,17 @@ protected:
             EXPECT_TRUE(index->Open(name, 'r'));
             EXPECT_TRUE(index->CacheTopLevels(8));
         }
-        if (holding == Holding::ClassicTrie || holding == Holding::FreeListsTrie) {
+        if (UsesTrie()) {
             EXPECT_TRUE(index->Close());
             EXPECT_TRUE(index->Open(name, 'r'));
             EXPECT_TRUE(index->CacheTopLevels(PF::kMaxBitIndex));
             EXPECT_TRUE(index->BuildKeyTrie());
+            if (holding == Holding::ClassicStoredTrie || holding == Holding::FreeListsStoredTrie) {
+                EXPECT_TRUE(index->WriteKeyTrie(name));
+                EXPECT_TRUE(index->Close());
+                EXPECT_TRUE(index->Open(name, 'r'));
+                EXPECT_TRUE(index->LoadKeyTrie(name));
+            }
             EXPECT_TRUE(index->CacheTopLevels(8));
             EXPECT_TRUE(index->HasKeyTrie());
         }
@@ -82,7 +101,13 @@ protected:
     bool UsesFreeLists() const
     {
         return GetParam() == Holding::FreeLists || GetParam() == Holding::FreeListsCached ||
-               GetParam() == Holding::FreeListsTrie;
+               GetParam() == Holding::FreeListsTrie || GetParam() == Holding::FreeListsStoredTrie;
+    }
+
+    bool UsesTrie() const
+    {
+        return GetParam() == Holding::ClassicTrie || GetParam() == Holding::FreeListsTrie ||
+               GetParam() == Holding::ClassicStoredTrie || GetParam() == Holding::FreeListsStoredTrie;
     }
 
     DictTempDir dir_;
@@ -126,7 +151,7 @@ TEST_P(PatriciaHolding, PrefixSearchTellsWhereTheTrieStopped)
 {
     const std::vector<KeyValue> keys = {{"ab", 1}, {"abcdef", 2}, {"abd", 3}, {"b", 4}, {"bcde", 5}};
     auto index = Build(keys);
-    const bool trie = GetParam() == Holding::ClassicTrie || GetParam() == Holding::FreeListsTrie;
+    const bool trie = UsesTrie();
     const struct {
         const char* text;
         std::size_t stop;
@@ -191,7 +216,8 @@ TEST_P(PatriciaHolding, HitLimitStopsTheSearch)
 INSTANTIATE_TEST_SUITE_P(AllHoldings, PatriciaHolding,
                          ::testing::Values(Holding::Memory, Holding::Classic, Holding::FreeLists,
                                            Holding::ClassicCached, Holding::FreeListsCached, Holding::ClassicTrie,
-                                           Holding::FreeListsTrie),
+                                           Holding::FreeListsTrie, Holding::ClassicStoredTrie,
+                                           Holding::FreeListsStoredTrie),
                          HoldingName);
 
 TEST(PatriciaIndex, InsertAtFrontPutsTheValueFirst)
@@ -362,6 +388,10 @@ TEST(PatriciaIndex, KeyTrieKeepsEveryAnswer)
         ASSERT_TRUE(index.CacheTopLevels(PF::kMaxBitIndex));
         ASSERT_TRUE(index.BuildKeyTrie());
         EXPECT_TRUE(index.HasKeyTrie());
+        // The trie written beside the index and read back answers as the one built.
+        ASSERT_TRUE(index.WriteKeyTrie(name));
+        PatriciaIndex loaded(name, 'r');
+        ASSERT_TRUE(loaded.LoadKeyTrie(name));
         std::vector<std::string> queries = {"", std::string(250, 'a'), "many", "many254", "many2555"};
         for (const auto& entry : model) {
             queries.push_back(entry.first);
@@ -370,48 +400,51 @@ TEST(PatriciaIndex, KeyTrieKeepsEveryAnswer)
         }
         for (int i = 0; i < 300; ++i)
             queries.push_back(randomKey(7));
-        for (const std::string& query : queries) {
-            for (int mode = 0; mode <= 3; ++mode)
-                ASSERT_EQ(Search(index, query, mode), ModelHits(model, query.substr(0, 199), mode)) << mode;
-            // A key at a time: the same hits, each key's values together, and the same stop.
-            for (int mode : {PatriciaIndex::kExact, PatriciaIndex::kPrefixes}) {
-                std::vector<PatriciaIndex::KeyHits> keys;
-                std::size_t keyStop = 0;
-                ASSERT_TRUE(index.SearchTrieKeys(query, mode, keys, keyStop));
-                Hits flat;
-                for (const PatriciaIndex::KeyHits& key : keys) {
-                    EXPECT_GT(key.count, 0u);
-                    for (uint32_t i = 0; i < key.count; ++i)
-                        flat.push_back({key.values[i], key.length});
+        for (PatriciaIndex* held : {&index, &loaded}) {
+        SCOPED_TRACE(held == &index ? "built" : "loaded");
+            for (const std::string& query : queries) {
+                for (int mode = 0; mode <= 3; ++mode)
+                    ASSERT_EQ(Search(*held, query, mode), ModelHits(model, query.substr(0, 199), mode)) << mode;
+                // A key at a time: the same hits, each key's values together, and the same stop.
+                for (int mode : {PatriciaIndex::kExact, PatriciaIndex::kPrefixes}) {
+                    std::vector<PatriciaIndex::KeyHits> keys;
+                    std::size_t keyStop = 0;
+                    ASSERT_TRUE(held->SearchTrieKeys(query, mode, keys, keyStop));
+                    Hits flat;
+                    for (const PatriciaIndex::KeyHits& key : keys) {
+                        EXPECT_GT(key.count, 0u);
+                        for (uint32_t i = 0; i < key.count; ++i)
+                            flat.push_back({key.values[i], key.length});
+                    }
+                    Hits hits;
+                    std::size_t stop = 0;
+                    ASSERT_TRUE(held->SearchText(query, mode, hits, stop));
+                    EXPECT_EQ(flat, hits) << mode;
+                    EXPECT_EQ(keyStop, stop) << mode;
                 }
-                Hits hits;
-                std::size_t stop = 0;
-                ASSERT_TRUE(index.SearchText(query, mode, hits, stop));
-                EXPECT_EQ(flat, hits) << mode;
-                EXPECT_EQ(keyStop, stop) << mode;
-            }
-            // The pairs of bytes the keys go on with after each of the query's first bytes.
-            for (std::size_t bytes = 0; bytes <= query.size() && bytes < 8; ++bytes) {
-                const std::string before = query.substr(0, bytes);
-                const auto first = model.lower_bound(before);
-                std::vector<uint16_t> expected;
-                bool tells = first != model.end() && first->first.compare(0, bytes, before) == 0;
-                for (auto key = first; tells && key != model.end() && key->first.compare(0, bytes, before) == 0; ++key) {
-                    if (key->first.size() == bytes + 1)
-                        tells = false;
-                    else if (key->first.size() > bytes + 1)
-                        expected.push_back(static_cast<uint16_t>(static_cast<uint8_t>(key->first[bytes]) << 8 |
-                                                                  static_cast<uint8_t>(key->first[bytes + 1])));
-                }
-                expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
-                std::vector<uint16_t> pairs;
-                ASSERT_EQ(index.TrieNextPairs(query, bytes, pairs, 1000), tells) << bytes;
-                if (tells) {
-                    EXPECT_EQ(pairs, expected) << bytes;
-                }
-                if (tells && expected.size() > 1) {
-                    pairs.clear();
-                    EXPECT_FALSE(index.TrieNextPairs(query, bytes, pairs, expected.size() - 1)) << "over the limit";
+                // The pairs of bytes the keys go on with after each of the query's first bytes.
+                for (std::size_t bytes = 0; bytes <= query.size() && bytes < 8; ++bytes) {
+                    const std::string before = query.substr(0, bytes);
+                    const auto first = model.lower_bound(before);
+                    std::vector<uint16_t> expected;
+                    bool tells = first != model.end() && first->first.compare(0, bytes, before) == 0;
+                    for (auto key = first; tells && key != model.end() && key->first.compare(0, bytes, before) == 0; ++key) {
+                        if (key->first.size() == bytes + 1)
+                            tells = false;
+                        else if (key->first.size() > bytes + 1)
+                            expected.push_back(static_cast<uint16_t>(static_cast<uint8_t>(key->first[bytes]) << 8 |
+                                                                      static_cast<uint8_t>(key->first[bytes + 1])));
+                    }
+                    expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+                    std::vector<uint16_t> pairs;
+                    ASSERT_EQ(held->TrieNextPairs(query, bytes, pairs, 1000), tells) << bytes;
+                    if (tells) {
+                        EXPECT_EQ(pairs, expected) << bytes;
+                    }
+                    if (tells && expected.size() > 1) {
+                        pairs.clear();
+                        EXPECT_FALSE(held->TrieNextPairs(query, bytes, pairs, expected.size() - 1)) << "over the limit";
+                    }
                 }
             }
         }
@@ -430,8 +463,83 @@ TEST(PatriciaIndex, KeyTrieKeepsEveryAnswer)
     }
     std::vector<uint16_t> pairs;
     EXPECT_FALSE(memory.TrieNextPairs("a", 0, pairs, 100));
+    EXPECT_FALSE(memory.LoadKeyTrie(name));
     PatriciaIndex writable(name, 'u');
     EXPECT_FALSE(writable.BuildKeyTrie());
+    EXPECT_FALSE(writable.LoadKeyTrie(name));
+}
+
+// The trie file beside an index serves that index's bytes only: a missing, damaged or stale one is
+// refused, no trie is kept, and the trie built from the index answers as before.
+TEST(PatriciaIndex, StoredKeyTrieServesOnlyItsOwnIndex)
+{
+    DictTempDir dir;
+    const std::string name = dir.File("stored");
+    const std::string triePath = name + PF::kTrieExtension;
+    auto writeIndex = [&](const std::vector<KeyValue>& pairs) {
+        PatriciaIndex index(name, 'W');
+        for (const KeyValue& pair : pairs)
+            EXPECT_TRUE(index.Insert(Key(pair.key), pair.value, false));
+    };
+    auto refusedThenBuilt = [&](const Hits& expected) {
+        PatriciaIndex index(name, 'r');
+        EXPECT_FALSE(index.LoadKeyTrie(name));
+        EXPECT_FALSE(index.HasKeyTrie());
+        EXPECT_TRUE(index.BuildKeyTrie());
+        EXPECT_EQ(Search(index, "abcz", PatriciaIndex::kPrefixes), expected);
+    };
+    writeIndex(kFiveKeys);
+    {
+        PatriciaIndex index(name, 'r');
+        ASSERT_TRUE(index.BuildKeyTrie());
+        ASSERT_TRUE(index.WriteKeyTrie(name));
+    }
+    const Bytes good = ReadAll(triePath);
+    ASSERT_GT(good.size(), PF::kTrieHeaderSize);
+    auto flipped = [&](size_t at) {
+        Bytes bytes = good;
+        bytes[at] ^= 0x10;
+        return bytes;
+    };
+    // Bytes that pass the hash but whose root names children past the last node.
+    Bytes crafted = good;
+    crafted[PF::kTrieHeaderSize] = 0xFF;
+    PF::TrieHash payload;
+    payload.Add(crafted.data() + PF::kTrieHeaderSize, crafted.size() - PF::kTrieHeaderSize);
+    for (int i = 0; i < 8; ++i)
+        crafted[PF::kTrieOffPayloadHash + i] = static_cast<uint8_t>(payload.Value() >> (8 * i));
+    const struct {
+        const char* what;
+        Bytes bytes;
+    } damages[] = {
+        {"magic", flipped(0)},
+        {"version", flipped(PF::kTrieOffVersion)},
+        {"node count", flipped(PF::kTrieOffNodeCount)},
+        {"index size", flipped(PF::kTrieOffIndexSize)},
+        {"index hash", flipped(PF::kTrieOffIndexHash)},
+        {"a node", flipped(PF::kTrieHeaderSize + 4)},
+        {"a value", flipped(good.size() - 1)},
+        {"cut short", Bytes(good.begin(), good.end() - 1)},
+        {"empty", {}},
+        {"children past the end", crafted},
+    };
+    const Hits expected = {{1, 1}, {2, 2}, {3, 3}};
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        WriteAll(triePath, damage.bytes);
+        refusedThenBuilt(expected);
+    }
+    WriteAll(triePath, good);
+    {
+        PatriciaIndex index(name, 'r');
+        EXPECT_TRUE(index.LoadKeyTrie(name));
+        EXPECT_EQ(Search(index, "abcz", PatriciaIndex::kPrefixes), expected);
+    }
+    // The index written again with other keys: the trie beside it is stale.
+    writeIndex({{"abc", 8}, {"a", 6}});
+    refusedThenBuilt({{6, 1}, {8, 3}});
+    std::remove(triePath.c_str());
+    refusedThenBuilt({{6, 1}, {8, 3}});
 }
 
 // ---------------------------------------------------------------- removing
