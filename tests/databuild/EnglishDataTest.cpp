@@ -720,7 +720,7 @@ TEST_F(EnglishData, ANounWithDeAndACommaAfterATopicIsTheCopulaJoinedByAnd)
         {"このファイルは設定の文字列で、多くのコマンドを使います。",
          "This file is the character string of the setting, and uses many commands."},
         {"この initrd イメージはルートファイルシステムイメージで、そのサポートは使われるブートローダーによります。",
-         "This initrd image is a route file system image, and the support is due to a used boot loader."},
+         "This initrd image is a route file system image, and the support is due to the used boot loader."},
         {"不安定版はすべて最新のソフトウェアで、バグは迅速に修正されます。",
          "All the instability editions are the latest software, and the bug is amended quickly."},
         {"このテクニックは非常に便利で、他の多くのコマンドキーでも使えます。",
@@ -3136,9 +3136,9 @@ TEST_F(EnglishData, AWordThatBringsItsOwnTheTakesNoOtherArticle)
 TEST_F(EnglishData, AVerbsOwnPrepositionTakesItsNiPhrase)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"友達に頼る。", "I rely on a friend."},
-        {"サポートはブートローダーによります。", "The support is due to a boot loader."},
-        {"問題に取り組みます。", "You grapple with a problem."},
+        {"友達に頼る。", "I rely on the friend."},
+        {"サポートはブートローダーによります。", "The support is due to the boot loader."},
+        {"問題に取り組みます。", "You grapple with the problem."},
     };
     ExpectEnglish(rows);
 }
@@ -4012,7 +4012,7 @@ TEST_F(EnglishData, KanaAndSetWordsAreNotRareWordsThatDropThem)
         {"強い凍結が始まります。", "A strong freezing starts."},
         {"それは全く違います。", "That completely differs."},
         {"それには数日かかることもあります。", "You besides may take few days."},
-        {"解決に至らない場合があります。", "There is the case you do not arrive at a settlement."},
+        {"解決に至らない場合があります。", "There is the case you do not arrive at the settlement."},
         {"インストーラは段階を追って手順を提示します。", "The installer follows a stage and presents a procedure."},
     };
     ExpectEnglish(rows);
