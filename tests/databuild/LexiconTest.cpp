@@ -42,6 +42,23 @@ std::vector<std::string> Sources(const std::string& utf8Lines, bool names, LossR
     return out;
 }
 
+// One EDICT line and the entry source the build writes for it with the given English verbs.
+struct VerbSourceCase {
+    const char* line;
+    const char* source;
+};
+
+void ExpectVerbSources(const std::vector<VerbSourceCase>& cases, const EnglishVerbs& verbs)
+{
+    for (const VerbSourceCase& c : cases) {
+        LossReport report;
+        std::istringstream in(Euc(c.line));
+        const std::vector<LexEntry> entries = ReadLexicon(in, false, report);
+        ASSERT_EQ(entries.size(), 1u) << c.line;
+        EXPECT_EQ(Utf8(EntrySource(entries.front(), nullptr, &verbs)), c.source) << c.line;
+    }
+}
+
 TEST(Lexicon, EdictTagsBecomeClassesConjugationTypesAndTranslations)
 {
     struct Case {
@@ -552,24 +569,13 @@ TEST(Lexicon, AVerbsComplementFormMarksTheObjectOfItsFrame)
     std::string error;
     std::istringstream list("# forms\ndecide\tto\nconsider\ting\nprevent\tsubj-from-ing\nlook\tto\nstop\ting\n");
     ASSERT_TRUE(ReadComplementForms(list, verbs.complementForms, error)) << error;
-    struct Case {
-        const char* line;
-        const char* source;
-    };
-    const Case cases[] = {
+    ExpectVerbSources({
         {"決める [きめる] /(v1,vt) to decide/(P)/", "*決める(V,UL)|きめる\n+(1が 2を,か)\n= 1 decide(V) 2/to/\n"},
         {"防ぐ [ふせぐ] /(v5g,vt) to prevent/(P)/", "*防ぐ(V,G5)|ふせぐ\n+(1が 2を,か)\n= 1 prevent(V) 2/subj-from-ing/\n"},
         {"読む [よむ] /(v5m,vt) to read/(P)/", "*読む(V,M5)|よむ\n+(1が 2を,か)\n= 1 read(V) 2\n"},
         {"見る [みる] /(v1,vt) to look at/(P)/", "*見る(V,UL)|みる\n+(1が 2を,か)\n= 1 look(V) (at(P) 2)\n"},
         {"止まる [とまる] /(v5r,vi) to stop/(P)/", "*止まる(V,R5)|とまる\n+(1が)\n= 1 stop(V)\n"},
-    };
-    for (const Case& c : cases) {
-        LossReport report;
-        std::istringstream in(Euc(c.line));
-        const std::vector<LexEntry> entries = ReadLexicon(in, false, report);
-        ASSERT_EQ(entries.size(), 1u) << c.line;
-        EXPECT_EQ(Utf8(EntrySource(entries.front(), nullptr, &verbs)), c.source) << c.line;
-    }
+    }, verbs);
     LossReport report;
     std::istringstream noun(Euc("検討 [けんとう] /(n,vs) consideration/(P)/"));
     std::vector<std::string> sources;
@@ -591,24 +597,13 @@ TEST(Lexicon, AnIntransitiveVerbsPrepositionTakesItsNiPhrase)
 {
     EnglishVerbs verbs;
     verbs.lemmas = {"rely", "log", "consist", "change"};
-    struct Case {
-        const char* line;
-        const char* source;
-    };
-    const Case cases[] = {
+    ExpectVerbSources({
         {"頼る [たよる] /(v5r,vi) to rely on/(P)/", "*頼る(V,R5)|たよる\n+(1が 2に)\n= 1 rely(V) (on(P) 2)\n"},
         {"基づく [もとづく] /(v5k,vi) to be based on/(P)/", "*基づく(V,K5)|もとづく\n+(1が 2に)\n= 1 be(V) based(A) (on(P) 2)\n"},
         {"入る [はいる] /(v5r,vi) to log in/(P)/", "*入る(V,R5)|はいる\n+(1が)\n= 1 \"log in\"(V)\n"},
         {"成る [なる] /(v5r,vi) to consist of/(P)/", "*成る(V,R5)|なる\n+(1が)\n= 1 \"consist of\"(V)\n"},
         {"化す [かす] /(v5s,vi) to change into/(P)/", "*化す(V,S5)|かす\n+(1が)\n= 1 \"change into\"(V)\n"},
-    };
-    for (const Case& c : cases) {
-        LossReport report;
-        std::istringstream in(Euc(c.line));
-        const std::vector<LexEntry> entries = ReadLexicon(in, false, report);
-        ASSERT_EQ(entries.size(), 1u) << c.line;
-        EXPECT_EQ(Utf8(EntrySource(entries.front(), nullptr, &verbs)), c.source) << c.line;
-    }
+    }, verbs);
 }
 
 // A word the feature list names carries its semantic feature on its pattern, a verb on its frame's;
