@@ -148,7 +148,7 @@ TEST_F(CtaMiroShell, AProgramDeletedWithoutItsExitLeavesNoLinkBehind)
 {
     ASSERT_NE(CcmdAppLink::Get(), nullptr);
     IdataNClipboard* desktop = CdataNClip::GetDefaultClipboard();
-    WxSession::MakeCurrent(WxSession::m_base);
+    wxApp::SetInstance(WxSession::m_base);
     delete m_app;
     m_app = nullptr;
     m_frame = nullptr;

@@ -45,11 +45,11 @@ protected:
         m_app->SetProgramFolder(m_home.ProgramFolder());
         m_recorder = std::make_shared<CmsgRecordingDisplay>();
         m_app->SetMessageDisplay(m_recorder);
-        WxSession::MakeCurrent(m_app);
+        wxApp::SetInstance(m_app);
     }
     void DropApp()
     {
-        WxSession::MakeCurrent(WxSession::m_base);
+        wxApp::SetInstance(WxSession::m_base);
         delete m_app;
         m_app = nullptr;
         CmsgApi::SetDisplay(nullptr);

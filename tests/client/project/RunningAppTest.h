@@ -65,7 +65,7 @@ protected:
         m_app->SetProgramFolder(m_home.ProgramFolder());
         m_recorder = std::make_shared<CmsgRecordingDisplay>();
         m_app->SetMessageDisplay(m_recorder);
-        WxSession::MakeCurrent(m_app);
+        wxApp::SetInstance(m_app);
         // The command line: the program's name and the files of m_args.
         std::vector<std::string> line{"brennic"};
         line.insert(line.end(), m_args.begin(), m_args.end());
@@ -102,7 +102,7 @@ protected:
             Pump();
         }
         m_app->OnExit();
-        WxSession::MakeCurrent(WxSession::m_base);
+        wxApp::SetInstance(WxSession::m_base);
         delete m_app;
         m_app = nullptr;
         m_frame = nullptr;

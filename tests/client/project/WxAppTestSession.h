@@ -41,22 +41,8 @@ public:
     {
         if (--m_sessions > 0)
             return;
-        MakeCurrent(m_base);
+        wxApp::SetInstance(m_base);
         wxEntryCleanup();
-    }
-    // Makes app the application object the toolkit calls (building one makes it current already;
-    // this settles the handover). wx keeps the id of its idle source in the application object, yet
-    // the source calls whichever object is current when it runs: a source the session's own object
-    // left behind would run for a test's program, and the session's object, still holding an id glib
-    // has dropped, would remove it once more when wx ends ("GLib-CRITICAL Source ID 2 was not
-    // found"). So the session's object gives its source up whenever another takes over (wxGTK's
-    // EventsPending removes the object's own idle source); wx wakes it again with the next event
-    // once it is current again.
-    static void MakeCurrent(wxAppConsole* app)
-    {
-        if (auto* base = dynamic_cast<wxApp*>(m_base); base && app != m_base)
-            base->EventsPending();
-        wxApp::SetInstance(app);
     }
     static inline wxAppConsole* m_base = nullptr;
     static inline int m_sessions = 0;
