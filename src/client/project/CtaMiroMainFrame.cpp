@@ -1606,6 +1606,22 @@ void CtaMiroMainFrame::OnAppExit(wxCommandEvent& /*event*/)
     Close(false);
 }
 
+bool CtaMiroMainFrame::askAboutChangedDocuments()
+{
+    auto* manager = GetDocumentManager();
+    if (!manager)
+        return true;
+    const auto docs = manager->GetDocumentsVector();
+    for (auto* doc : docs)
+        if (!doc->OnSaveModified())
+            return false;
+    // Every question has its answer: what was answered No is given up now, so that closing the
+    // documents does not ask about it a second time.
+    for (auto* doc : docs)
+        doc->Modify(false);
+    return true;
+}
+
 void CtaMiroMainFrame::OnClose(wxCloseEvent& event)
 {
     CtraceApi::TraceInfo("CtaMiroMainFrame.cpp", __LINE__, 2);
@@ -1618,6 +1634,12 @@ void CtaMiroMainFrame::OnClose(wxCloseEvent& event)
     }
     if (IsScriptRunning() && event.CanVeto()) {
         m_pMsgApi->Display(0x201u, "スクリプト実行中のため終了することはできません。");
+        event.Veto();
+        return;
+    }
+    // Every changed document is asked about before anything of the program closes: Cancel at any
+    // question leaves the program whole, with its panes, tabs and workers as they were.
+    if (event.CanVeto() && !askAboutChangedDocuments()) {
         event.Veto();
         return;
     }

@@ -242,6 +242,10 @@ private:
     void OnDropFiles(wxDropFilesEvent& event);
     void OnAppExit(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
+    // Asks about each changed document in turn (Yes saves it at once). False at the first Cancel
+    // or refusal: every document stays open, the unsaved ones still marked changed. True once all
+    // are answered, and then none of them counts as changed any more.
+    bool askAboutChangedDocuments();
     void OnIdle(wxIdleEvent& event);
     void prepareMenuBar();
     void markModifiedTabs();

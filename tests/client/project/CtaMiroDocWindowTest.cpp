@@ -66,7 +66,23 @@ namespace {
 const auto* const kSession = ::testing::AddGlobalTestEnvironment(new WxSession);
 
 
-class CtaMiroDocWindow : public RunningAppTest {};
+class CtaMiroDocWindow : public RunningAppTest {
+protected:
+    // Types a translation into a sentence as a user does: the document's lower pane takes the
+    // keyboard, the caret goes to the sentence and the keys come. Null when there is no such pane.
+    CtaMiroEditPane* TypeTranslation(CtaMiroDoc* doc, int32_t sentence, const std::u32string& english)
+    {
+        auto* view = ViewOf(doc);
+        auto* pane = view ? dynamic_cast<CtaMiroEditPane*>(view->GetLower()) : nullptr;
+        if (!pane)
+            return nullptr;
+        pane->Activate();
+        pane->SetCaret(sentence, 0, 1);
+        TypeInto(pane, english);
+        Pump();
+        return pane;
+    }
+};
 
 
 std::string ReadFile(const std::filesystem::path& path)
@@ -845,39 +861,50 @@ TEST_F(CtaMiroDocWindow, ClosingAChangedDocumentAsksAndCancelKeepsTheWindow)
     EXPECT_EQ(m_app->GetDocManager()->GetDocumentsVector().size(), count - 1);
 }
 
-// File > Exit asks about a changed document as closing the window does: Cancel keeps the program,
-// the window and the translation just typed; No then ends the program.
-TEST_F(CtaMiroDocWindow, CancelAtTheExitCommandsQuestionKeepsTheProgramAndTheTypedTranslation)
+// File > Exit asks about every changed document before anything of the program closes: Cancel at
+// any question keeps the program whole (every window with the translation just typed, the one
+// answered No too, and the editing area as maximized as it was); No for every one ends the
+// program, each document asked once.
+TEST_F(CtaMiroDocWindow, CancelAtTheExitCommandsQuestionKeepsTheProgramWhole)
 {
-    auto* doc = OpenText("exit.txt", Sjis("猫が走る。\n"));
-    ASSERT_NE(doc, nullptr);
-    auto* pane = dynamic_cast<CtaMiroEditPane*>(ViewOf(doc)->GetLower());
-    ASSERT_NE(pane, nullptr);
-    pane->Activate();
-    pane->SetCaret(1, 0, 1);
-    TypeInto(pane, U"A cat runs.");
+    auto* cat = OpenText("cat.txt", Sjis("猫が走る。\n"));
+    auto* dog = OpenText("dog.txt", Sjis("犬が歩く。\n"));
+    ASSERT_TRUE(cat && dog);
+    ASSERT_NE(TypeTranslation(cat, 1, U"A cat runs."), nullptr);
+    ASSERT_NE(TypeTranslation(dog, 1, U"A dog walks."), nullptr);
+    ASSERT_TRUE(cat->IsModified() && dog->IsModified());
+    ASSERT_TRUE(ChooseMenu(38171));
     Pump();
-    ASSERT_TRUE(doc->IsModified());
+    ASSERT_TRUE(m_frame->IsEditAreaMaximized());
+
+    const std::vector<std::vector<int>> cancelled{{CmsgResult::kCancel}, {CmsgResult::kNo, CmsgResult::kCancel}};
+    for (const auto& answers : cancelled) {
+        SCOPED_TRACE(::testing::PrintToString(answers));
+        m_recorder->Clear();
+        for (int answer : answers)
+            m_recorder->QueueAnswer(answer);
+        ASSERT_TRUE(ChooseMenu(CtaMiroMainFrame::kAppExit));
+        Pump();
+        if (m_app->GetMainFrame() == nullptr) {
+            m_frame = nullptr;
+            FAIL() << "the program ended although Cancel was chosen";
+        }
+        EXPECT_EQ(Boxes(*m_recorder).size(), answers.size()) << ::testing::PrintToString(Boxes(*m_recorder));
+        const auto docs = m_app->GetDocManager()->GetDocumentsVector();
+        EXPECT_EQ(std::vector<wxDocument*>(docs.begin(), docs.end()), (std::vector<wxDocument*>{cat, dog}));
+        EXPECT_EQ(SentenceText(cat, 1, 1), "A cat runs.");
+        EXPECT_EQ(SentenceText(dog, 1, 1), "A dog walks.");
+        EXPECT_TRUE(cat->IsModified() && dog->IsModified());
+        EXPECT_TRUE(m_frame->IsEditAreaMaximized()) << "the panes stay hidden";
+    }
 
     m_recorder->Clear();
-    m_recorder->QueueAnswer(CmsgResult::kCancel);
-    ASSERT_TRUE(ChooseMenu(CtaMiroMainFrame::kAppExit));
-    Pump();
-    if (m_app->GetMainFrame() == nullptr) {
-        m_frame = nullptr;
-        FAIL() << "the program ended although Cancel was chosen";
-    }
-    EXPECT_EQ(Boxes(*m_recorder).size(), 1u) << ::testing::PrintToString(Boxes(*m_recorder));
-    const auto docs = m_app->GetDocManager()->GetDocumentsVector();
-    ASSERT_EQ(docs.size(), 1u) << "Cancel keeps the document's window";
-    EXPECT_EQ(docs[0], doc);
-    EXPECT_EQ(SentenceText(doc, 1, 1), "A cat runs.");
-    EXPECT_TRUE(doc->IsModified());
-
+    m_recorder->QueueAnswer(CmsgResult::kNo);
     m_recorder->QueueAnswer(CmsgResult::kNo);
     ASSERT_TRUE(ChooseMenu(CtaMiroMainFrame::kAppExit));
     Pump();
-    EXPECT_EQ(m_app->GetMainFrame(), nullptr) << "No ends the program";
+    EXPECT_EQ(m_app->GetMainFrame(), nullptr) << "No for both ends the program";
+    EXPECT_EQ(Boxes(*m_recorder).size(), 2u) << ::testing::PrintToString(Boxes(*m_recorder));
     m_frame = nullptr;
 }
 
@@ -894,14 +921,7 @@ TEST_F(CtaMiroDocWindow, ATypedTranslationKeptAtClosingIsThereWhenTheDocumentOpe
     Pump();
     const fs::path saved = folder / "ja.jdh";
     ASSERT_TRUE(doc->SaveFile(saved.string(), CdataFileType::kPairDoc));
-    auto* view = ViewOf(doc);
-    ASSERT_NE(view, nullptr);
-    auto* pane = dynamic_cast<CtaMiroEditPane*>(view->GetLower());
-    ASSERT_NE(pane, nullptr);
-    pane->Activate();
-    pane->SetCaret(2, 0, 1);
-    TypeInto(pane, U"A dog walks.");
-    Pump();
+    ASSERT_NE(TypeTranslation(doc, 2, U"A dog walks."), nullptr);
     ASSERT_TRUE(doc->IsModified());
 
     m_recorder->Clear();
