@@ -99,9 +99,10 @@ bool CtaMiroRunSaveAsDialog(CtaMiroDoc& doc, CtaMiroSaveAsChoice& choice, int fi
         return false;
     choice.path = dialog.GetChosenPath();
     choice.type = model.FilterType(model.GetFilterIndex());
-    // A name that says XML or an Office package is written as one, whatever type was chosen: a pair
-    // file under a .docx name would open nowhere.
-    if (model.m_nFileType == CdataFileType::kXml || CdataFileType::IsOOXMLFileType(model.m_nFileType))
+    // A name that says HTML, XML or an Office package is written as one, whatever type was chosen: a
+    // pair file under a .docx name would open nowhere, and a browser shows one under .html as noise.
+    if (model.m_nFileType == CdataFileType::kHtml || model.m_nFileType == CdataFileType::kXml ||
+        CdataFileType::IsOOXMLFileType(model.m_nFileType))
         choice.type = model.m_nFileType;
     choice.codePage = model.EnabledFor(choice.type).encoding ? model.GetCodePage() : 932;
     choice.postFilter = model.m_strFilterFile;

@@ -416,14 +416,16 @@ TEST_F(CtaMiroWriteBack, SaveAsOffersTheOriginalsOwnFormatAndWritesItBack)
         else
             checkDocx(m_folder / row.written);
         // The pair type left chosen and a name of the original's kind typed: the name's kind is written.
-        if (row.type != kHtml) {
+        {
             Dcase pairType = row;
             pairType.type = kPairDoc;
             const std::string typed = std::string("typed") + fs::path(row.name).extension().string();
             bool written = false;
             saveAs(pairType, typed, written);
             ASSERT_TRUE(written) << m_home.Trace();
-            if (row.type == kXml)
+            if (row.type == kHtml)
+                checkHtml(m_folder / typed, {true, true});
+            else if (row.type == kXml)
                 checkXml(m_folder / typed, {true, true});
             else
                 checkDocx(m_folder / typed);
