@@ -1043,6 +1043,24 @@ bool IsAspectIru(const BData* before, const BData& node)
     return false;
 }
 
+// Whether node is the request ください (下さい) right after the verb it asks for: a て-form
+// (参照してください, 使わないでください) or a する noun that takes it as its own ending (参照ください).
+bool IsRequestKudasai(const std::string& sjis, const BData* before, const BData& node, const std::string& text)
+{
+    constexpr std::int32_t kVerb = 33;
+    if (before == nullptr || node.category != kVerb || before->end != node.start || before->end > sjis.size() ||
+        before->start >= before->end)
+        return false;
+    const std::string previous = sjis.substr(before->start, before->end - before->start);
+    constexpr std::int32_t kTeForm = 0x507;
+    // The text may be the one the analyzer reads, rewritten to the て form (参照下さい as 見てください).
+    const bool teForm = previous.ends_with("\x82\xC4") || previous.ends_with("\x82\xC5") ||  // て, で
+                        (!before->items.empty() && before->items.back().code == kTeForm);
+    const bool noun = before->category >= 0x10 && before->category <= 0x1F;
+    return (teForm || noun) &&
+           (text.starts_with("\x82\xAD\x82\xBE\x82\xB3") || text.starts_with("\x89\xBA\x82\xB3"));  // くださ, 下さ
+}
+
 // Counts the content morphemes of sjis whose English shows in english.
 void CountContent(const std::string& sjis, const std::string& englishText, ContentCount& count)
 {
@@ -1060,9 +1078,16 @@ void CountContent(const std::string& sjis, const std::string& englishText, Conte
     const BData* previous = nullptr;
     int keptBefore = 0;
     int countedBefore = 0;
+    // Whether the last morpheme counted was kept: a request's verb, before a negation's ないで.
+    bool verbCounted = false;
+    bool verbKept = false;
     for (const BData* node = nodes; node != nullptr; node = node->next) {
         const bool previousCounted = count.counted > countedBefore;
         const bool previousKept = count.kept > keptBefore;
+        if (previousCounted) {
+            verbCounted = true;
+            verbKept = previousKept;
+        }
         keptBefore = count.kept;
         countedBefore = count.counted;
         const BData* before = std::exchange(previous, node);
@@ -1099,6 +1124,20 @@ void CountContent(const std::string& sjis, const std::string& englishText, Conte
                 continue;
             ++count.counted;
             if (previousKept) {
+                ++count.kept;
+                continue;
+            }
+            std::string rendered;
+            const LossCause cause = CauseOfLoss(node->start, node->end, rendered);
+            count.Lose(ClassName(node->category, script), cause, ToUtf8(text), rendered);
+            continue;
+        }
+        // The request ください says the mood of its verb: a manual's request is the imperative
+        // ("See the manual"), which shows in the English as its verb does; a request to someone
+        // named says "please".
+        if (IsRequestKudasai(sjis, before, *node, text) && verbCounted) {
+            ++count.counted;
+            if (shown("please") || verbKept) {
                 ++count.kept;
                 continue;
             }

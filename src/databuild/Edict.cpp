@@ -810,7 +810,7 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
                 heads.push_back(reading);
             // A conjunction EDICT says is usually written in kana and whose kanji spelling is a
             // verb's te-form (従って "therefore", 依って): written in kanji, running text holds the
-            // verb (指示に従ってください "please follow the instructions"); the kana stays the word.
+            // verb (指示に従ってください "follow the instructions"); the kana stays the word.
             const bool teFormKanji = tag == "conj" && sense.usuallyKana && IsTeFormSpelling(headword);
             for (const std::string& head : heads) {
                 if (tag == "pref" && head != headword)

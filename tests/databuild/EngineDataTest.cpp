@@ -637,7 +637,7 @@ TEST_F(EngineData, SuffixChainsBecomeAuxiliariesBeforeTheVerb)
         // ない after a noun is "there is no", not 泣い "cry".
         {"お金がなかった。", "There was no money."},
         // ないで is the negation's te-form, not 泣いで "cry".
-        {"このファイルを使わないでください。", "Please do not use this file."},
+        {"このファイルを使わないでください。", "Do not use this file."},
         // かない after the kanji of a verb goes on with the verb: not 家内 "wife" read by its kana.
         {"行かない。", "I do not go."},
         // なければならない is one auxiliary, not the conditional of 泣ける "shed tears" and ならない.
@@ -913,7 +913,7 @@ TEST_F(EngineData, ClausesTakeTheirSubjectsObjectsAndConnectors)
         {"雨が降っています。", nullptr, {"rain falls"}},
         // A verb's て form and いる or ください after it make one verb group.
         {"私はパッケージを使っています。", "I use a package.", {}},
-        {"このページを見てください。", "Please see this page.", {}},
+        {"このページを見てください。", "See this page.", {}},
         // A "be" gloss agrees with its subject; a determiner takes no article beside it.
         {"この文書は役に立ちます。", "This document is helpful.", {}},
         // これ is the pronoun "this", with no article and no "as for".

@@ -193,7 +193,7 @@ TEST_F(EnglishData, WordsReadInTheSenseAManualMeans)
         {"スクリプトはそのように設計されています。", "The script is designed in that way."},
         {"大きな改善があります。", "There is a big improvement."},
         {"これが前提です。", "This is an assumption."},
-        {"事前に確認してください。", "Please confirm in advance."},
+        {"事前に確認してください。", "Confirm in advance."},
         {"この回答は少々難解です。", "This answer is a little difficult to understand."},
         {"彼は快く引き受けました。", "He gladly took."},
         {"Debian GNU/Linux その他", "Debian GNU/Linux others"},
@@ -300,7 +300,7 @@ TEST_F(EnglishData, HaveObtainAddAndFurtherAreTheSensesAManualMeans)
 TEST_F(EnglishData, KonoKotoIsThisAndKousuruKotoIsDoingThis)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"このことを覚えてください。", "Please remember this."},
+        {"このことを覚えてください。", "Remember this."},
         {"こういったことが起こる場合は、あなたのバックトレースは役に立ちません。", "If this occurs, your back trace is not helpful."},
         {"いくつかの参考資料を読むのも良いことです。", "Reading several reference data is a good idea."},
         {"こうすることは時間の節約です。", "Doing this is the saving of the time."},
@@ -349,12 +349,12 @@ TEST_F(EnglishData, ComputingWordsReadInTheirFieldsSense)
 TEST_F(EnglishData, CommonWordsTakeTheSenseATechnicalTextMeans)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"最後の例を見てください。", "Please see the last example."},
+        {"最後の例を見てください。", "See the last example."},
         {"次の段階に進みます。", "You advance to the following stage."},
         {"このコマンドを知っています。", "You know this command."},
         {"システム要件を確認します。", "Confirm a system requirement."},
         {"この章のまとめを読みます。", "Read the summary of this chapter."},
-        {"この言葉を覚えてください。", "Please remember this word."},
+        {"この言葉を覚えてください。", "Remember this word."},
         {"スタイルを変更します。", "Change a style."},
         {"開発の指針に従います。", "You follow to the development guideline."},
         {"遠隔のホストに接続します。", "You connect to the remote host."},
@@ -371,7 +371,7 @@ TEST_F(EnglishData, CommonWordsTakeTheSenseATechnicalTextMeans)
         {"関係は次のようにまとめられます。", "The relationship is summarized in the following way."},
         {"インストール案内書を読みます。", "Read an installation guide."},
         {"これはもっとも強力なツールです。", "This is a most powerful tool."},
-        {"その影響を十分に理解してください。", "Please understand the effect well."},
+        {"その影響を十分に理解してください。", "Understand the effect well."},
         {"データを変換します。", "Convert data."},
     };
     ExpectEnglish(rows);
@@ -393,8 +393,8 @@ TEST_F(EnglishData, CommonWordsTakeTheSenseATechnicalTextMeans)
 TEST_F(EnglishData, TeMiruIsTry)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"ファイルを開いてみてください。", "Please try to open a file."},
-        {"これを試してみてください。", "Please try this."},
+        {"ファイルを開いてみてください。", "Try to open a file."},
+        {"これを試してみてください。", "Try this."},
         {"本を読んでみた。", "I tried to read a book."},
         {"山を見る。", "See a mountain."},
     };
@@ -436,24 +436,24 @@ TEST_F(EnglishData, DeshouAfterACopulaIsWill)
 TEST_F(EnglishData, TeAuxiliariesAndTheirConnectingFormsKeepTheirMeaning)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"ファイルを保存しておいてください。", "Please preserve a file."},
+        {"ファイルを保存しておいてください。", "Preserve a file."},
         {"ファイルを削除してしまいました。", "I have deleted a file."},
         {"雨が降ったら行かない。", "I do not go if rain falls."},
         {"本を読んでから寝ます。", "You sleep after you read a book."},
-        {"作業を始めてください。", "Please start work."},
+        {"作業を始めてください。", "Start work."},
         {"何も言わずに帰った。", "I returned without saying anything."},
         {"ファイルを確認することなく削除します。", "You delete without confirming a file."},
         {"キーを押すことにより戻れます。", "You can return by pressing a key."},
         {"キーを押すことで戻れます。", "You can return by pressing a key."},
-        {"ファイルを保存しないで閉じてください。", "Please close without preserving a file."},
+        {"ファイルを保存しないで閉じてください。", "Close without preserving a file."},
         {"何もしないで待ちます。", "You wait without doing anything."},
-        {"このファイルを使わないでください。", "Please do not use this file."},
-        {"ファイルを削除しないで下さい。", "Please do not delete a file."},
+        {"このファイルを使わないでください。", "Do not use this file."},
+        {"ファイルを削除しないで下さい。", "Do not delete a file."},
         // A verb joined by て or by its bare continuative form to a request is said to the one asked,
         // as the request is.
-        {"コマンドを使ってファイルを削除してください。", "Please delete a file using a command."},
+        {"コマンドを使ってファイルを削除してください。", "Delete a file using a command."},
         {"コマンドを使ってファイルを削除します。", "Delete a file using a command."},
-        {"ファイルを開き、内容を確認してください。", "Open a file and please confirm a contents."},
+        {"ファイルを開き、内容を確認してください。", "Open a file and confirm a contents."},
         // くれる (a favour) and the くる of a change coming about say nothing in English; a verb EDICT
         // writes with くる keeps its own sense in every form.
         {"ファイルを削除してくれました。", "I deleted a file."},
@@ -520,7 +520,7 @@ TEST_F(EnglishData, TheWritersOwnActIsDoneByWe)
         {"次に、ディスクイメージの操作を論じます。", "Next, we discuss the operation of the disk image."},
         {"パッケージが壊れていると仮定します。", "We assume a package is broken."},
         {"このツールはファイルを提供します。", "This tool provides a file."},
-        {"詳しく説明してください。", "In detail please explain."},
+        {"詳しく説明してください。", "In detail explain."},
         {"問題を説明できます。", "You can explain a problem."},
         {"ファイルを提供するパッケージを使います。", "Use a package to provide a file."},
         {"記述したファイルを削除します。", "Delete the file you described."},
@@ -699,7 +699,7 @@ TEST_F(EnglishData, ASpanBeforeMaeMadeniIsHowLongInAdvance)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"3か月前までに通知しなければならない。", "You must notify three months in advance."},
-        {"2日前までに連絡してください。", "Please contact two days in advance."},
+        {"2日前までに連絡してください。", "Contact two days in advance."},
         {"3日前に連絡しました。", "I contacted three days ago."},
     };
     ExpectEnglish(rows);
@@ -726,7 +726,7 @@ TEST_F(EnglishData, ANounWithDeAndACommaAfterATopicIsTheCopulaJoinedByAnd)
         {"このテクニックは非常に便利で、他の多くのコマンドキーでも使えます。",
          "This technique is very convenient and is usable other many command keys."},
         {"Linux で、このプログラムを使います。", "Use this program in Linux."},
-        {"このファイルは古いので、削除しないでください。", "Because this file is old, please do not delete."},
+        {"このファイルは古いので、削除しないでください。", "Because this file is old, do not delete."},
     };
     ExpectEnglish(rows);
 }
@@ -754,7 +754,7 @@ TEST_F(EnglishData, AClauseOnANounOrUnderAnotherPredicateIsTheReaders)
         {"インストールしたシステムは安全です。", "The system you installed is safe."},
         {"暗号化したパスワードは安全です。", "The password you encrypted is safe."},
         {"OpenSSH サーバーを実行したい場合には、このファイルを編集してください。",
-         "If you want to execute the OpenSSH server, please edit this file."},
+         "If you want to execute the OpenSSH server, edit this file."},
         {"異なったエディターを使います。", "Use the editor that differed."},
         // The agent a passive leaves out is nobody who governs the clause: not the speaker's "I".
         {"暗号化したパスワードのエントリーが使われていました。", "The entry of the password you encrypted was used."},
@@ -833,9 +833,9 @@ TEST_F(EnglishData, ToorinAfterAPastIsAs)
 TEST_F(EnglishData, ANounInAtionGivesItsAteVerb)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"協力してください。", "Please cooperate."},
+        {"協力してください。", "Cooperate."},
         {"彼らは協力した。", "They cooperated."},
-        {"ファイルを指定してください。", "Please designate a file."},
+        {"ファイルを指定してください。", "Designate a file."},
     };
     ExpectEnglish(rows);
 }
@@ -957,7 +957,7 @@ TEST_F(EnglishData, TheConditionalOfAnAdjectiveOrOfNaiIsIf)
         {"読みたければ読む。", "I read if I want to read."},
         {"読みたいなら読む。", "I read if I want to read."},
         {"高いなら買わない。", "I do not buy if it is high."},
-        {"このファイルを使いたいなら、この行を変更してください。", "If you want to use this file, please change this line."},
+        {"このファイルを使いたいなら、この行を変更してください。", "If you want to use this file, change this line."},
     };
     ExpectEnglish(rows);
 }
@@ -1007,7 +1007,7 @@ TEST_F(EnglishData, YouniIsSoThatEnsureOrComeTo)
         {"ファイルを削除しないように設定します。", "You set not to delete a file."},
         {"ファイルを保存するようにします。", "You ensure that you preserve a file."},
         {"ファイルを保存できるようにします。", "You ensure that you can preserve a file."},
-        {"ファイルを保存するようにしてください。", "Please ensure that you preserve a file."},
+        {"ファイルを保存するようにしてください。", "Ensure that you preserve a file."},
         {"このプログラムを使えるようになります。", "You can use this program."},
         {"このプログラムを使えるようになっています。", "You can use this program."},
         {"このプログラムを使えるようになりました。", "You can now use this program."},
@@ -1028,8 +1028,8 @@ TEST_F(EnglishData, YouniIsSoThatEnsureOrComeTo)
 TEST_F(EnglishData, AVerbsObjectClauseTakesTheFormItsVerbAsks)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"新しいバージョンを使うことを検討してください。", "Please consider using a new version."},
-        {"その費用を検討してください。", "Please consider the cost."},
+        {"新しいバージョンを使うことを検討してください。", "Consider using a new version."},
+        {"その費用を検討してください。", "Consider the cost."},
         {"ファイルを削除することを決めました。", "I decided to delete a file."},
         {"このパッケージをインストールすることを推奨します。", "We recommend installing this package."},
         {"grep が自分自身にマッチするのを避けることができます。", "You can avoid grep matching to yourself."},
@@ -1141,9 +1141,9 @@ TEST_F(EnglishData, MonoAfterAnAdjectiveOrAClauseIsNoThing)
         {"探しているものが見つかりません。", "What you search is not found."},
         {"対処されたものは記録されます。", "What was dealt is recorded."},
         {"この基準は非常に厳格なものとなります。", "This standard very becomes strict."},
-        {"最適なものを選択してください。", "Please select the most suitable one."},
-        {"機能するものを買ってください。", "Please buy what works."},
-        {"次のことを確認してください。", "Please check the following."},
+        {"最適なものを選択してください。", "Select the most suitable one."},
+        {"機能するものを買ってください。", "Buy what works."},
+        {"次のことを確認してください。", "Check the following."},
         {"これは価格のことではありません。", "This is not the price."},
     };
     ExpectEnglish(rows);
@@ -1170,7 +1170,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
     const Row rows[] = {
         {"プログラムを移植する。", "Transplant a program.", "Port a program."},
         {"新しい版がテストされた。", "A new edition was tested.", "A new version was tested."},
-        {"安定版をインストールしてください。", "Please install a stability edition.", "Please install a stable version."},
+        {"安定版をインストールしてください。", "Install a stability edition.", "Install a stable version."},
         {"以下のファイルを削除する。", "Delete the file of the not exceeding.", "Remove the following file."},
         // A loanword keeps the English word it comes from, not the field's sense after it.
         {"ブートプロセスが終わりました。", "A boot process ended.", "A boot process ended."},
@@ -1180,8 +1180,8 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
          "Send a signal to the sendmail daemon."},
         {"ファイルを共有する。", "Joint ownership a file.", "Share a file."},
         {"システムを起動する。", "Startup a system.", "Start a system."},
-        {"方法を参照してください。", "Please reference a method.", "Please see a method."},
-        {"注意してください。", "Please caution.", "Please note."},
+        {"方法を参照してください。", "Reference a method.", "See a method."},
+        {"注意してください。", "Caution.", "Note."},
         {"スイーツからパッケージをインストールする。", "Install a package from the sweets.", "Install a package from the suite."},
         {"追加の注意をいくらか示します。", "We some show the caution of the addition.", "We some show the addition note."},
         {"Java プラグインに対応しているウェブブラウザがあります。", "There is a web browser corresponding to the Java plug-in.",
@@ -1212,13 +1212,13 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"仮想コンソールを使います。", "Use an imagination console.", "Use a virtual console."},
         {"正確なパスを表示します。", "Indicate an accurate pass.", "Display an accurate path."},
         {"パッケージを検索します。", "Look up a package.", "Search a package."},
-        {"表1.2を参照してください。", "Please reference surface 1.2.", "Please see table 1.2."},
+        {"表1.2を参照してください。", "Reference surface 1.2.", "See table 1.2."},
         {"物理デバイスを使います。", "Use a physics device.", "Use a physical device."},
         {"ファイルを保存します。", "Preserve a file.", "Store a file."},
         {"論理ボリュームを作成します。", "Draw up a logic volume.", "Create a logical volume."},
         {"パッケージを保留します。", "Reserve a package.", "Hold a package."},
-        {"バグ報告についての指示を読んでください。", "Please read an indication about the bug report.",
-         "Please read instructions about the bug report."},
+        {"バグ報告についての指示を読んでください。", "Read an indication about the bug report.",
+         "Read instructions about the bug report."},
         {"メーリングリストの購読", "Subscribing of the mailing list", "Subscription of the mailing list"},
         {"カーソールを動かします。", "Move a car soul.", "Move a cursor."},
         {"問題が発生します。", "A problem generates.", "A problem occurs."},
@@ -1234,7 +1234,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
          "Inspect an output in an interactive environment."},
         {"ポリシーはマニュアルに規定されています。", "The policy is stipulated to the manual.", "The policy is defined to the manual."},
         {"システムの停止", "System stoppage", "System stop"},
-        {"次の節を読んでください。", "Please read the following occasion.", "Please read the following section."},
+        {"次の節を読んでください。", "Read the following occasion.", "Read the following section."},
         {"強い暗号を使います。", "Use strong code.", "Use strong encryption."},
         {"カーサを移動します。", "Move a house.", "Move a cursor."},
         {"パッケージ集合を移動します。", "Move a package meeting up.", "Move a package set."},
@@ -1315,7 +1315,7 @@ TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
         {"バグやセキュリティホール等があります。", "etc.", "class"},
         {"逆も恐らく真です。", "probably", "perhaps"},
         {"システムを学びます。", "Learn", "study"},
-        {"次を試してください。", "try", "attempt"},
+        {"次を試してください。", "Try", "attempt"},
         {"少々使った経験があります。", "a little", "minute"},
         {"次の事実を覚えるべきです。", "remember", "memorize"},
         {"アドレスの範囲を示します。", "range", "extent"},
@@ -1381,7 +1381,7 @@ TEST_F(EnglishData, ATechnicalTextsWordsTakeTheSenseItMeans)
         {"エラーを起こします。", "Cause an error."},
         {"数字の繰り返しを意味します。", "Mean the repetition of the digit."},
         {"テスト版に流れてきます。", "You flow to the test edition."},
-        {"注意深く使ってください。", "Carefully please use."},
+        {"注意深く使ってください。", "Carefully use."},
         {"自分自身で確認します。", "You confirm in yourself."},
         {"ディストリビューションを特徴づけるもの", "What characterizes a distribution"},
         {"パッケージを減らします。", "Reduce a package."},
@@ -1389,7 +1389,7 @@ TEST_F(EnglishData, ATechnicalTextsWordsTakeTheSenseItMeans)
         {"設定の要点を記します。", "We write down the setting main point."},
         {"パスワードが変更された日", "The day a password was changed"},
         {"Debian にバグを見つけた場合は指示を読んでください。",
-         "If you find a bug to Debian, please read an indication."},
+         "If you find a bug to Debian, read an indication."},
         {"そのメールはメーリングリスト自体に送られます。", "The email is sent to mailing list itself."},
         {"よくあるエラーを示します。", "We show a common error."},
         {"ユーザは規則に従う必要があります。", "The user must follow the rules."},
@@ -1471,13 +1471,13 @@ TEST_F(EnglishData, APlainGlossComesBeforeAnOddFirstOne)
     }
 }
 
-// A manual's 参照下さい and 参照ください leave out the して of the request: they are "please see",
-// not the verb "give" with 参照 its object.
-TEST_F(EnglishData, SankouKudasaiIsPleaseSee)
+// A manual's 参照下さい and 参照ください leave out the して of the request: they are "see", not the
+// verb "give" with 参照 its object.
+TEST_F(EnglishData, SankouKudasaiIsSee)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"パッケージ管理を参照下さい。", "Please see package management."},
-        {"詳細はマニュアルを参照ください。", "For details, please see a manual."},
+        {"パッケージ管理を参照下さい。", "See package management."},
+        {"詳細はマニュアルを参照ください。", "For details, see a manual."},
     };
     ExpectEnglish(rows);
 }
@@ -1643,7 +1643,7 @@ TEST_F(EnglishData, JibundeAgreesWithTheSubject)
     const std::pair<const char*, const char*> rows[] = {
         {"ユーザはカーネルを取得して自分でコンパイルします。", "The user acquires a kernel and compiles themselves."},
         {"私たちはカーネルを取得して自分でコンパイルします。", "We acquire a kernel and compile ourselves."},
-        {"自分でコンパイルしてください。", "Please compile yourself."},
+        {"自分でコンパイルしてください。", "Compile yourself."},
         {"この本は自分で学ぶのに役立ちます。", "This book is useful for learning yourself."},
     };
     ExpectEnglish(rows);
@@ -1681,8 +1681,8 @@ TEST_F(EnglishData, AContractsServicesAndConsultationTakeTheirLawWords)
 {
     EXPECT_EQ(Translate("机の上に本がある。"), "There is a book on the desk.");
     EXPECT_EQ(Translate("インストールにあたって、次の点に注意してください。"),
-              "Please caution in installation to the following point.");
-    EXPECT_EQ(Translate("ファイルを金曜日までに送ってください。"), "Please send a file by Friday.");
+              "Caution in installation to the following point.");
+    EXPECT_EQ(Translate("ファイルを金曜日までに送ってください。"), "Send a file by Friday.");
     ASSERT_EQ(UseFieldDictionary("law"), 0);
     const std::pair<const char*, const char*> rows[] = {
         {"乙は、本件業務を第三者に再委託してはならない。", "Party B shall not subcontract the Services to a third party."},
@@ -1706,7 +1706,7 @@ TEST_F(EnglishData, ToSuruSaysWhatAThingIs)
     const std::pair<const char*, const char*> plain[] = {
         {"しきい値は5日とする。", "The threshold is five days."},
         {"ユーザー名とパスワードの区別をします。", "Do the distinction of a username and password."},
-        {"10日以内にファイルを送ってください。", "Please send a file within 10 days."},
+        {"10日以内にファイルを送ってください。", "Send a file within 10 days."},
         {"何らの問題もありません。", "There is not any problem."},
     };
     ExpectEnglish(plain);
@@ -1739,8 +1739,8 @@ TEST_F(EnglishData, TheLawFieldChoosesAContractsFunctionWords)
         {"ファイルを削除してはなりません。", "Do not delete a file.", "Do not delete a file."},
         {"この設定に関して質問があります。", "There is a question about this setting.",
          "There is a question in connection with this setting."},
-        {"バグに関する質問を送ってください。", "Please send the question about the bug.",
-         "Please send the question concerning the bug."},
+        {"バグに関する質問を送ってください。", "Send the question about the bug.",
+         "Send the question concerning the bug."},
     };
     for (const Row& row : rows)
         EXPECT_EQ(Translate(row.japanese), row.plain) << row.japanese;
@@ -1976,7 +1976,7 @@ TEST_F(EnglishData, ACommaClosesThePhraseBeforeIt)
 // A pronoun before を is the pronoun, not the stem of a verb that fills no slot (それ as 逸れ "turn away").
 TEST_F(EnglishData, APronounBeforeWoIsNoVerbStem)
 {
-    EXPECT_EQ(Translate("それを使ってください。"), "Please use that.");
+    EXPECT_EQ(Translate("それを使ってください。"), "Use that.");
 }
 
 // A verb's bare continuative stem does not end a sentence: しない is する with its negation, not the
@@ -1993,14 +1993,14 @@ TEST_F(EnglishData, ASentenceDoesNotEndInAContinuativeStem)
 TEST_F(EnglishData, AParticleBelongsToThePhraseBeforeItsLineOrBlank)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"を実行してください。", "Please execute."},
+        {"を実行してください。", "Execute."},
         {"をファイルに追加します。", "You add to the file."},
         {"のような出力が得られます。", "An output is obtained."},
         {"でも、これは違います。", "But, this differs."},
-        {"プロジェクトへの寄付 を見てください。", "Please see the donation to the project."},
-        {"パッケージ を削除してください。", "Please delete a package."},
+        {"プロジェクトへの寄付 を見てください。", "See the donation to the project."},
+        {"パッケージ を削除してください。", "Delete a package."},
         {"ターミナルタイプ、\"$TERM\"、を変更します。", "Change terminal type, \"$TERM\"."},
-        {"そのファイル、を削除してください。", "Please delete the file."},
+        {"そのファイル、を削除してください。", "Delete the file."},
     };
     ExpectEnglish(rows);
     // より that opens a line is the adverb "more", not a particle left from the line before: the
@@ -2034,7 +2034,7 @@ TEST_F(EnglishData, ALabelBeforeAColonOpensTheLineAsItIsWritten)
         {"ncurses: 環境変数を設定します。", "ncurses: sets an environment variable."},
         {"lvs(8): 論理ボリュームの情報を報告します", "lvs(8): reports the information of the logic volume"},
         {"armel: リトルエンディアン ARM マシン", "armel: little-endian ARM machine"},
-        {"注意: このファイルを削除しないでください。", "Caution: please do not delete this file."},
+        {"注意: このファイルを削除しないでください。", "Caution: do not delete this file."},
         {"質問: ファイルを削除しますか?", "Question: do you delete a file?"},
         {"システムのパッケージ: ファイルを削除します。", "System package: deletes a file."},
         {"全オプションを調べる: dpkg-deb --help", "To examine all options: dpkg-deb --help"},
@@ -2277,7 +2277,7 @@ TEST_F(EnglishData, ANounPointedAtOrCountedTakesItsArticle)
         {"Debian システムを使います。", "Use the Debian system."},
         {"最近の Linux カーネルを使います。", "Use a recent Linux kernel."},
         {"XML ツールを使います。", "Use an XML tool."},
-        {"Debian ポリシーマニュアルを見てください。", "Please see the Debian policy manual."},
+        {"Debian ポリシーマニュアルを見てください。", "See the Debian policy manual."},
         {"mc パッケージをインストールします。", "Install the mc package."},
         {"/etc/apt/sources.list ファイルを編集します。", "Edit the /etc/apt/sources.list file."},
         {"\"-t\" オプションを使います。", "Use the \"-t\" option."},
@@ -2374,7 +2374,7 @@ TEST_F(EnglishData, ZentaiAfterACompoundIsTheWholeOfItAndNokoriTheRest)
          "You hear the default blank form size of the whole system you install the libpaper1 package."},
         {"X アプリケーション全体を変更します。", "Change the whole X application."},
         // A demonstrative opening the compound opens the phrase.
-        {"この文書全体を読んでください。", "Please read this whole document."},
+        {"この文書全体を読んでください。", "Read this whole document."},
         {"そのシステム全体を更新します。", "Renew the whole system."},
         // 残り is what is left of it.
         {"ファイルの残りを削除します。", "Delete the rest of the file."},
@@ -2434,9 +2434,9 @@ TEST_F(EnglishData, ANumberAfterANounOfItsCompoundIsNoCount)
 TEST_F(EnglishData, ANounBeforeAPlainNumberIsItsLabel)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"図1を参照してください。", "Please see figure 1."},
-        {"表2を見てください。", "Please see table 2."},
-        {"例1を見てください。", "Please see example 1."},
+        {"図1を参照してください。", "See figure 1."},
+        {"表2を見てください。", "See table 2."},
+        {"例1を見てください。", "See example 1."},
         {"手順3を実行します。", "Execute procedure 3."},
         {"ステップ3を実行します。", "Execute step 3."},
         {"バージョン2をインストールします。", "Install version 2."},
@@ -2831,10 +2831,10 @@ TEST_F(EnglishData, APrefixJoinsTheNounAfterIt)
 TEST_F(EnglishData, AContractsArticleIsArticleAndItsNumber)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"第3条を参照してください。", "Please reference Article 3."},
-        {"第1項を参照してください。", "Please reference paragraph 1."},
-        {"第3章を参照してください。", "Please reference Chapter 3."},
-        {"13章を参照してください。", "Please reference Chapter 13."},
+        {"第3条を参照してください。", "Reference Article 3."},
+        {"第1項を参照してください。", "Reference paragraph 1."},
+        {"第3章を参照してください。", "Reference Chapter 3."},
+        {"13章を参照してください。", "Reference Chapter 13."},
     };
     ExpectEnglish(rows);
 }
@@ -2960,15 +2960,16 @@ TEST_F(EnglishData, APolitePresentStatementSpeaksOfTheReader)
 }
 
 // The topic of a request that has its own object is what the request is about, "for" it: the reader,
-// whom English leaves out, does what is asked, "please" (正確な説明は bash(1) を参照下さい). Without an
-// object of its own the topic is what is to be done something to.
+// whom English leaves out, does what is asked (正確な説明は bash(1) を参照下さい "for the exact
+// explanation, see bash(1)"). Without an object of its own the topic is what is to be done something
+// to.
 TEST_F(EnglishData, TheTopicOfARequestIsWhatItIsAbout)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"正確な説明は bash(1) を参照下さい。", "For the accurate explanation, please see bash(1)."},
-        {"アーカイブの定義はポリシーマニュアルを見てください。", "For the definition of the archive, please see a policy manual."},
-        {"ファイルは削除してください。", "Please delete the file."},
-        {"このファイルは削除してください。", "Please delete this file."},
+        {"正確な説明は bash(1) を参照下さい。", "For the accurate explanation, see bash(1)."},
+        {"アーカイブの定義はポリシーマニュアルを見てください。", "For the definition of the archive, see a policy manual."},
+        {"ファイルは削除してください。", "Delete the file."},
+        {"このファイルは削除してください。", "Delete this file."},
     };
     ExpectEnglish(rows);
 }
@@ -3027,7 +3028,7 @@ TEST_F(EnglishData, ASentenceClosingWithKaIsAQuestion)
         {"ファイルを削除しますか。", "Do you delete a file?"},
         {"ファイルを削除しますか?", "Do you delete a file?"},
         {"ファイルは安全ですか?", "Is the file safe?"},
-        {"「ファイルがありますか?」を見てください。", "Please see \"is there a file?\"."},
+        {"「ファイルがありますか?」を見てください。", "See \"is there a file?\"."},
         {"ファイルを削除しましたか。", "Did you delete a file?"},
         {"これは本ですか。", "Is this a book?"},
         {"ファイルは安全ですか。", "Is the file safe?"},
@@ -3047,9 +3048,9 @@ TEST_F(EnglishData, ASentenceClosingWithKaIsAQuestion)
 TEST_F(EnglishData, ASuruNounWithKudasaiIsARequest)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"ファイルを確認ください。", "Please confirm a file."},
-        {"ファイルを確認下さい。", "Please confirm a file."},
-        {"ファイルを確認してください。", "Please confirm a file."},
+        {"ファイルを確認ください。", "Confirm a file."},
+        {"ファイルを確認下さい。", "Confirm a file."},
+        {"ファイルを確認してください。", "Confirm a file."},
     };
     ExpectEnglish(rows);
 }
@@ -3059,8 +3060,8 @@ TEST_F(EnglishData, ASuruNounWithKudasaiIsARequest)
 TEST_F(EnglishData, ASoundChangedStemWithDeKudasaiIsARequest)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"読んでください。", "Please read."},
-        {"選んでください。", "Please choose."},
+        {"読んでください。", "Read."},
+        {"選んでください。", "Choose."},
     };
     ExpectEnglish(rows);
 }
@@ -3074,19 +3075,19 @@ TEST_F(EnglishData, AClauseBeforeBaaiOrTokiIsACondition)
         {"ファイルを削除する場合は、管理者に確認するべきです。", "If you delete a file, you should confirm to the administrator."},
         {"ファイルを削除するときは、再起動します。", "When you delete a file, you restart."},
         // Apart from the predicate at the sentence's top, with or without its comma.
-        {"ファイルを削除する際、確認してください。", "When you delete a file, please confirm."},
+        {"ファイルを削除する際、確認してください。", "When you delete a file, confirm."},
         // A が subject right before the clause's adjective or verb stays in that clause past the
         // comma.
-        {"ファイルがない場合、作成してください。", "If there is no file, please draw up."},
-        {"ファイルが存在しない場合、作成してください。", "If a file does not exist, please draw up."},
+        {"ファイルがない場合、作成してください。", "If there is no file, draw up."},
+        {"ファイルが存在しない場合、作成してください。", "If a file does not exist, draw up."},
         // The noun with は closes the clause as the comma does.
         {"ファイルがない場合は再起動します。", "If there is no file, you restart."},
         {"このパッケージがインストールされていない場合はインストールしてください。",
-         "If this package is not installed, please install."},
+         "If this package is not installed, install."},
         // もし says the "if" the noun says, once, wherever the analysis hung it.
         {"もしファイルが存在するときは、再起動します。", "If a file exists, you restart."},
         {"もしファイルがない場合は再起動します。", "If there is no file, you restart."},
-        {"もし、ファイルがない場合は、作成してください。", "If there is no file, please draw up."},
+        {"もし、ファイルがない場合は、作成してください。", "If there is no file, draw up."},
         // Before a noun with the copula the clause is the condition too, and the topic the subject.
         {"dracut で initramfs が作られた場合には \"/init\" プログラムはバイナリーです。",
          "If initramfs was made in dracut, the \"/init\" program is a binary."},
@@ -3187,8 +3188,8 @@ TEST_F(EnglishData, ToAfterAPlainVerbIsWhenUnlessAVerbOfSayingQuotesIt)
 TEST_F(EnglishData, ToAfterAnAdjectiveInIIsWhenWithItsOwnSubject)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"ファイルがなければ、再起動してください。", "If there is no file, please restart."},
-        {"ファイルがなかったら、再起動してください。", "If there is no file, please restart."},
+        {"ファイルがなければ、再起動してください。", "If there is no file, restart."},
+        {"ファイルがなかったら、再起動してください。", "If there is no file, restart."},
         {"問題がないことを確認します。", "Confirm that there is no problem."},
         {"ファイルがないと、エラーになります。", "When there is no file, it becomes an error."},
         {"ファイルが古いと、エラーになります。", "When a file is old, it becomes an error."},
@@ -3206,7 +3207,7 @@ TEST_F(EnglishData, MoshiIsTheIfOfItsConditionSaidOnce)
     const std::pair<const char*, const char*> rows[] = {
         {"もしファイルがあれば、それを削除します。", "If there is a file, delete that."},
         {"もし非英語環境を使っているならば、プログラムを実行します。", "If you use a non-English environment, execute a program."},
-        {"もしファイルを削除したら、再起動してください。", "If you delete a file, please restart."},
+        {"もしファイルを削除したら、再起動してください。", "If you delete a file, restart."},
         {"もしファイルを削除すると、エラーになります。", "If you delete a file, it becomes an error."},
         {"もしファイルが古いと、エラーになります。", "If a file is old, it becomes an error."},
     };
@@ -3307,7 +3308,7 @@ TEST_F(EnglishData, YokuIsFrequentlyWithAVerbOfHabit)
         {"この問題はよく知られています。", "This problem is well known."},
         // "well" of manner follows the verb and its object.
         {"よくわかります。", "You understand well."},
-        {"ファイルをよく確認してください。", "Please confirm files well."},
+        {"ファイルをよく確認してください。", "Confirm files well."},
         // 多く bare before a passive of use says how widely; 多くの still counts its noun.
         {"このコマンドは多く使われています。", "This command is widely used."},
         {"多くのコマンドが使われる。", "Many commands are used."},
@@ -3363,20 +3364,20 @@ TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
         {"Debian はパッケージを提供して、ユーザはそれを使います。", "Debian provides a package and the user uses that."},
         {"ファイルを開いて、編集して、削除します。", "Open a file and edit and delete."},
         {"ファイルを削除するだけでなく、ディレクトリも削除します。", "You delete a file but also delete the directory."},
-        {"終了するまで待ってください。", "Please wait until you end."},
+        {"終了するまで待ってください。", "Wait until you end."},
         {"インストールが完了するまで待ちます。", "You wait until installation completes."},
         {"ファイルを調べるのに便利です。", "It is convenient for examining a file."},
         {"ファイルを送るのに使われます。", "It is used for sending a file."},
-        {"ファイルを削除する際に確認してください。", "Please confirm when you delete a file."},
+        {"ファイルを削除する際に確認してください。", "Confirm when you delete a file."},
         // ように before a verb of setting or asking is what it sets or asks, a to-infinitive; with a
         // subject of its own the clause stays "so that".
         {"ファイルを保存するように要求します。", "You request to preserve a file."},
         {"ユーザがファイルを保存するように要求します。", "You request so that a user preserves a file."},
         // A clause of 使って says what the predicate is done with: "using", after it.
         {"ツールを使ってファイルを確認します。", "Confirm a file using a tool."},
-        {"ファイルを削除する時には確認してください。", "Please confirm when you delete a file."},
+        {"ファイルを削除する時には確認してください。", "Confirm when you delete a file."},
         // ものを after a clause is the noun and its object particle, not "although".
-        {"使うものを選んでください。", "Please choose what you use."},
+        {"使うものを選んでください。", "Choose what you use."},
     };
     ExpectEnglish(rows);
     // て with も concedes: "even if", not "and".
@@ -3389,11 +3390,11 @@ TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
 TEST_F(EnglishData, AnEmbeddedQuestionIsTheObjectOfItsVerb)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"ファイルが存在するか確認してください。", "Please confirm whether a file exists."},
+        {"ファイルが存在するか確認してください。", "Confirm whether a file exists."},
         {"ファイルを保存するかどうか選択します。", "You select whether you preserve a file."},
         {"ファイルを削除するか確認します。", "You confirm whether you delete a file."},
-        {"どのファイルを使うか決めてください。", "Please decide which file you use."},
-        {"何を選ぶか決めてください。", "Please decide what you choose."},
+        {"どのファイルを使うか決めてください。", "Decide which file you use."},
+        {"何を選ぶか決めてください。", "Decide what you choose."},
     };
     ExpectEnglish(rows);
     const std::string alternatives = Translate("内容を読むか、ツリーを閲覧します。");
@@ -3543,7 +3544,7 @@ TEST_F(EnglishData, WhatIsReplacedFollowsInsteadOf)
         {"この代わりに次のようにも出来ます。", "Instead, it is able to do in the following way."},
         // を除いて leaves its noun out, "except"; before ください it is the verb "remove".
         {"root を除いて、すべてのユーザーがこのファイルを読めます。", "All users can read this file except root."},
-        {"ファイルを除いてください。", "Please remove a file."},
+        {"ファイルを除いてください。", "Remove a file."},
         // ない限り is "unless", with the verb before it said positive.
         {"再起動しない限り、変更は反映されません。", "Unless you restart, the change is not reflected."},
     };
@@ -3621,10 +3622,10 @@ TEST_F(EnglishData, QuotedTextIsOnePhraseThatTakesTheParticleAfterIt)
     const std::pair<const char*, const char*> rows[] = {
         {"「Pre-Depends」は特別な依存です。", "\"Pre-Depends\" is a special dependence."},
         {"「システムメッセージ」と「カーネルメッセージ」を参照下さい。",
-         "Please see \"system message\" and \"kernel message\"."},
-        {"「リムーバブルストレージデバイス」参照下さい。", "Please see \"removable storage device\"."},
+         "See \"system message\" and \"kernel message\"."},
+        {"「リムーバブルストレージデバイス」参照下さい。", "See \"removable storage device\"."},
         {"RC バグは「パッケージ」のバグです。", "The RC bug is a bug of \"package\"."},
-        {"「『foo』を使う方法」を参照下さい。", "Please see \"method to use 'foo'\"."},
+        {"「『foo』を使う方法」を参照下さい。", "See \"method to use 'foo'\"."},
         {"「foo.tar」というパッケージをインストールします。", "Install a package called \"foo.tar\"."},
         {"FSF は私達のシステムを「Debian GNU/Linux」と呼ぶように求めています。",
          "FSF wants so that you call our system \"Debian GNU/Linux\"."},
@@ -3632,17 +3633,17 @@ TEST_F(EnglishData, QuotedTextIsOnePhraseThatTakesTheParticleAfterIt)
         {"パッケージ」を削除します。", "Delete package \"."},
         // Quoted text inside round brackets, and round brackets inside quoted text.
         {"パッケージを削除します (「パッケージ管理」を参照下さい)。",
-         "Delete a package (please see \"package management\")."},
+         "Delete a package (see \"package management\")."},
         {"パッケージ (「foo」) を削除します。", "Delete a package (\"foo\")."},
         {"パッケージ (「foo」と「bar」) を削除します。", "Delete a package (\"foo\" and \"bar\")."},
         {"パッケージ (「『foo』を使う方法」) を削除します。", "Delete a package (\"method to use 'foo'\")."},
         {"パッケージ (「foo) を削除します。", "Delete a package (\"foo)."},
-        {"「ファイル (foo.conf) を使う方法」を参照下さい。", "Please see \"method to use a file (foo.conf)\"."},
-        {"「ファイル () を使う方法」を参照下さい。", "Please see \"method to use a file\"."},
+        {"「ファイル (foo.conf) を使う方法」を参照下さい。", "See \"method to use a file (foo.conf)\"."},
+        {"「ファイル () を使う方法」を参照下さい。", "See \"method to use a file\"."},
         {"「distributions (ディストリビューション)」の短縮形です。", "A contraction of \"distributions (distribution)\"."},
         // A round bracket after quoted text keeps its content beside the quote.
         {"「シェルプロンプト」 (シェルのメカニズム)", "\"Shell prompt\" (shell mechanism)"},
-        {"「パッケージ管理」 (基本手法) を参照下さい。", "Please see \"package management\" (basics technique)."},
+        {"「パッケージ管理」 (基本手法) を参照下さい。", "See \"package management\" (basics technique)."},
     };
     ExpectEnglish(rows);
 }
@@ -3653,10 +3654,10 @@ TEST_F(EnglishData, QuotedTextIsOnePhraseThatTakesTheParticleAfterIt)
 TEST_F(EnglishData, AQuotedHeadingThatTellsWhatToDoNamesTheAct)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"「ディスクイメージファイルをマウント」を参照下さい。", "Please see \"mounting a disk image file\"."},
-        {"「UUID を使ってパーティションをアクセス」を参照下さい。", "Please see \"accessing a partition using UUID\"."},
-        {"『ファイルを削除』を参照下さい。", "Please see \"deleting a file\"."},
-        {"「ファイルの削除」を参照下さい。", "Please see \"file deletion\"."},
+        {"「ディスクイメージファイルをマウント」を参照下さい。", "See \"mounting a disk image file\"."},
+        {"「UUID を使ってパーティションをアクセス」を参照下さい。", "See \"accessing a partition using UUID\"."},
+        {"『ファイルを削除』を参照下さい。", "See \"deleting a file\"."},
+        {"「ファイルの削除」を参照下さい。", "See \"file deletion\"."},
     };
     ExpectEnglish(rows);
 }
@@ -3666,10 +3667,10 @@ TEST_F(EnglishData, AQuotedHeadingThatTellsWhatToDoNamesTheAct)
 TEST_F(EnglishData, StillAndATimeOfNotDoingAsACondition)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"それでもわからないときは 「意見」 を見てください。", "If you still do not understand, please see \"opinion\"."},
-        {"ファイルが見つからないときは再起動してください。", "If a file is not found, please restart."},
-        {"ファイルが見つからないときに再起動してください。", "When a file is not found, please restart."},
-        {"ファイルが見つかったときは再起動してください。", "When a file was found, please restart."},
+        {"それでもわからないときは 「意見」 を見てください。", "If you still do not understand, see \"opinion\"."},
+        {"ファイルが見つからないときは再起動してください。", "If a file is not found, restart."},
+        {"ファイルが見つからないときに再起動してください。", "When a file is not found, restart."},
+        {"ファイルが見つかったときは再起動してください。", "When a file was found, restart."},
     };
     ExpectEnglish(rows);
 }
@@ -3681,7 +3682,7 @@ TEST_F(EnglishData, AQuotedQuestionKeepsAllItsWordsInsideTheQuotes)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"「Debian システム上の、あるいは Debian システム用の文書は他にどんなものがありますか?」 を見てください。",
-         "Please see \"or Debian system use document is there the in addition what kind of thing on the Debian "
+         "See \"or Debian system use document is there the in addition what kind of thing on the Debian "
          "system?\"."},
         {"一部のパッケージには .diff.gz がないものがあります。", "Some packages have what there is no .diff.gz."},
     };
@@ -3694,10 +3695,10 @@ TEST_F(EnglishData, AQuotedQuestionKeepsAllItsWordsInsideTheQuotes)
 TEST_F(EnglishData, KaraNoAndHeNoDescribeTheNounAfterThem)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"「安定版システムへのパッケージ移植」を参照下さい。", "Please see \"package porting to the stability edition system\"."},
+        {"「安定版システムへのパッケージ移植」を参照下さい。", "See \"package porting to the stability edition system\"."},
         {"ハードディスクへのアクセスを制限します。", "Limit the access to the hard-disk."},
         {"サーバーからの応答です。", "The reply from the server."},
-        {"「パッケージ問題からの防御」を参照下さい。", "Please see \"defense from the package problem\"."},
+        {"「パッケージ問題からの防御」を参照下さい。", "See \"defense from the package problem\"."},
         {"壊れたシステムからの復元", "Restoration from a broken system"},
         {"シングルユーザーモードからのシステムのシャットダウンがコマンドラインから出来ます。",
          "The shutdown of the system from the single user mode is able to do from the command line."},
@@ -3778,18 +3779,18 @@ TEST_F(EnglishData, SetPhrasesAreReadAsOne)
     ExpectEnglish(rows);
 }
 
-// A polite request is "please" with the verb: お with a verb's stem and ください (not "give a お
-// waiting"), ご with a する noun (not the noun 五 "go"), ご覧ください "please see", and 気をつけて
-// ください "please be careful" (not "give a take care").
-TEST_F(EnglishData, PoliteRequestsArePleaseWithTheVerb)
+// A polite request is the verb's imperative: お with a verb's stem and ください (not "give a お
+// waiting"), ご with a する noun (not the noun 五 "go"), ご覧ください "see", and 気をつけてください
+// "be careful" (not "give a take care").
+TEST_F(EnglishData, PoliteRequestsAreTheVerbsImperative)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"お待ちください。", "Please wait."},
-        {"設定ファイルをお使いください。", "Please use a setup file."},
-        {"マニュアルをお読みください。", "Please read a manual."},
-        {"ご確認ください。", "Please confirm."},
-        {"詳細はマニュアルをご覧ください。", "For details, please see a manual."},
-        {"気をつけてください。", "Please be careful."},
+        {"お待ちください。", "Wait."},
+        {"設定ファイルをお使いください。", "Use a setup file."},
+        {"マニュアルをお読みください。", "Read a manual."},
+        {"ご確認ください。", "Confirm."},
+        {"詳細はマニュアルをご覧ください。", "For details, see a manual."},
+        {"気をつけてください。", "Be careful."},
     };
     ExpectEnglish(rows);
 }
@@ -3800,7 +3801,7 @@ TEST_F(EnglishData, PoliteRequestsArePleaseWithTheVerb)
 TEST_F(EnglishData, AnAdverbOfNegationJoinsItsNot)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"このファイルを決して削除しないでください。", "Please never delete this file."},
+        {"このファイルを決して削除しないでください。", "Never delete this file."},
         {"root のパスワードを他人に決して教えてはいけません。", "Never teach the root password to another person."},
         {"決して削除しません。", "You never delete."},
         {"決して削除できません。", "You can never delete."},
@@ -3831,7 +3832,7 @@ TEST_F(EnglishData, AQuestionWordTheCopulaSaysOfATopicComesFirst)
     const std::pair<const char*, const char*> rows[] = {
         {"これは何ですか?", "What is this?"},
         {"Debian とは何ですか?", "What is Debian?"},
-        {"「Debian 制御ファイルとは何ですか?」を見てください。", "Please see \"what is the Debian control file?\"."},
+        {"「Debian 制御ファイルとは何ですか?」を見てください。", "See \"what is the Debian control file?\"."},
         // A quoted sentence that closes with the copula keeps its "is".
         {"「これは本です」と書きます。", "Write with \"this is a book\"."},
     };
@@ -3920,20 +3921,20 @@ TEST_F(EnglishData, KanaAndCommonWordsAreNotRareWords)
         {"ファイルがないか確認します。", "You confirm whether there is no file."},
         {"年と月を入力します。", "Input a year and month."},
         {"ここで、文字列がツール上でどう使われるかとに注目下さい。",
-         "Please note in here a character string is how used on the tool."},
+         "Note in here a character string is how used on the tool."},
         {"IBus を使ってどう実現したかを記します。", "We write down you how implemented using IBus."},
         {"署名を使いつつ各パッケージには値を用います。", "You use a price to each package while you use a signature."},
         {"パスワードを変更しなくてはならなくなる日までの日数", "Until the day becoming you must change a password a number of days"},
         {"--log-option を dpkg に渡すと dpkg は状態の変更や操作を記録するようになります。",
          "dpkg comes to record the state changes and operations you pass --log-option to dpkg."},
-        {"8章まで飛ばしてください。", "Please skip until Chapter 8."},
+        {"8章まで飛ばしてください。", "Skip until Chapter 8."},
         {"このミニ Debian システムで利用可能なコマンドは機能を削ったコマンドです。",
          "The available command is command that cut down a function in this mini- Debian system."},
         {"よく練られたパッケージです。", "The package that was well polished."},
         {"Debian は恩恵を受けています。", "Debian receives a benefit."},
         {"修正が取り入れられると変更されます。", "It is changed when an amendment is taken in."},
         {"レベルを (単一のフラグで) 示すように設計されています。", "A level is designed to show (in a single flag)."},
-        {"システムを最新に保つ の章まで飛ばしてください。", "Please skip until the chapter keeping a system to the latest."},
+        {"システムを最新に保つ の章まで飛ばしてください。", "Skip until the chapter keeping a system to the latest."},
         {"この人はユーザーです。", "This person is a user."},
         {"このパッケージを削除することはできず、削除した場合システムは全体が壊れます。",
          "If you delete, you cannot delete this package, a whole is broken the system."},
@@ -3952,8 +3953,8 @@ TEST_F(EnglishData, KanaAndCommonWordsAreNotRareWords)
 TEST_F(EnglishData, ANaAdjectiveKeepsItsOwnNa)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"このファイルは必要なので、削除しないでください。", "Because this file is needed, please do not delete."},
-        {"このファイルは重要なので、削除しないでください。", "Because this file is important, please do not delete."},
+        {"このファイルは必要なので、削除しないでください。", "Because this file is needed, do not delete."},
+        {"このファイルは重要なので、削除しないでください。", "Because this file is important, do not delete."},
         {"重要なので、読みます。", "Because it is important, you read."},
         {"作業が「フリー」なのか判断します。", "Work judges \"it is free\"."},
     };
@@ -4068,10 +4069,10 @@ TEST_F(EnglishData, WhatAThingDependsOnTakesOn)
 TEST_F(EnglishData, ForDetailsOpensAPointerToMoreReading)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"詳しくは \"info recode\" を参照下さい。", "For details, please see \"info recode\"."},
-        {"詳しくは、\"/usr/share/doc/less/LESSOPEN\" を参照下さい。", "For details, please see \"/usr/share/doc/less/LESSOPEN\"."},
-        {"詳細は dpkg(8) を参照下さい。", "For details, please see dpkg(8)."},
-        {"詳細については、dpkg(1) を見てください。", "For details, please see dpkg(1)."},
+        {"詳しくは \"info recode\" を参照下さい。", "For details, see \"info recode\"."},
+        {"詳しくは、\"/usr/share/doc/less/LESSOPEN\" を参照下さい。", "For details, see \"/usr/share/doc/less/LESSOPEN\"."},
+        {"詳細は dpkg(8) を参照下さい。", "For details, see dpkg(8)."},
+        {"詳細については、dpkg(1) を見てください。", "For details, see dpkg(1)."},
     };
     ExpectEnglish(rows);
     for (const char* sentence : {"詳細は不明です。", "詳しく説明してください。", "詳細はマニュアルに記載されています。"})
@@ -4097,7 +4098,7 @@ TEST_F(EnglishData, AManualsTipsAndSelectionAreItsTerms)
     ASSERT_EQ(UseFieldDictionary("comp"), 0);
     const std::pair<const char*, const char*> rows[] = {
         {"ツールとティップを記します。", "We write down a tool and tips."},
-        {"「データー暗号化ティップ」参照下さい。", "Please see \"data encryption tips\"."},
+        {"「データー暗号化ティップ」参照下さい。", "See \"data encryption tips\"."},
         {"F6 を押すと、選択範囲はカーソールの位置に移動します。", "When you press F6, the selection moves to the cursor place."},
     };
     ExpectEnglish(rows);

@@ -109,7 +109,7 @@ TEST_F(ResultServices, ASpanEndingBeforeAWordsEndingKeepsThePlainEnglish)
         {"本ソフトウェアを", "譲渡", "してはならない。", "transfer"},
         {"本ソフトウェアを", "変更して", "はならない。", "Do not change"},
         {"パスワードを", "設定", "する。", "Set"},
-        {"パスワードを", "設定", "してください。", "set"},
+        {"パスワードを", "設定", "してください。", "Set"},
         {"", "設定", "ファイルを編集します。", "a setup file"},
         {"サーバーの", "設定", "ファイルを削除しないでください。", "setup file"},
         {"私は本を", "読", "みます。", "read"},

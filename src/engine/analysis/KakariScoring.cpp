@@ -893,7 +893,7 @@ int JEKakari::AttachToFrame(PhraseNode& filler, PhraseNode& owner, AttachmentWor
     context.exactFrame = frame->code == 0x303;
     // A verb in the て-form that ください takes is asked of the reader, who is no topic: as for a verb
     // with the mark itself, the topic is rather what the request is about (ファイルは削除してください
-    // "please delete the file").
+    // "delete the file").
     constexpr std::uint32_t kMarkRequest = 0x10000;
     constexpr std::int32_t kTeForm = 0x507;
     context.ownerMark = (owner.marks & kMarkRequest) != 0 ||

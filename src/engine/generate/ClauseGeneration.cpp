@@ -925,11 +925,11 @@ private:
     bool m_request = false;
 };
 
-// A request made of a verb and ください: a subject generation supplied goes, "please" opens the verb
-// group ("Please see ..."). What the request is about, said before the one asked ("for the exact
-// explanation,"), stays in front of "please". A subject of the sentence's own stays and the request
-// is not lost: the speaker undertakes it ("I will read"), the reader is told ("You must read"),
-// anyone else is asked after a comma ("Someone, please read").
+// A request made of a verb and ください: a subject generation supplied goes, and what a manual asks of
+// its reader is an instruction, the bare imperative ("See ...", "Note that ..."), as English manuals
+// write it. A subject of the sentence's own stays and the request is not lost: the speaker
+// undertakes it ("I will read"), the reader is told ("You must read"), anyone else is asked after a
+// comma ("Someone, please read").
 void MakeRequestClause(EnglishNode* simple)
 {
     if (simple == nullptr)
@@ -964,7 +964,6 @@ void MakeRequestClause(EnglishNode* simple)
             child = next;
         }
     }
-    verbs->PrependChild(new Node("please", Node::kFIX));
 }
 
 // The copula the analysis assumes after a sentence-final noun, with no text of its own.
@@ -1681,7 +1680,7 @@ Node* NotWordOf(Node* verbs)
 }
 
 // An adverb that stresses a negation (決して "(not) ever") joins the verb group's "not" as "never":
-// 決して削除しないでください is "please never delete", not "ever please do not delete", and
+// 決して削除しないでください is "never delete", not "ever do not delete", and
 // 決して削除しません "you never delete". The "do" that only carried "not" goes, its form to the
 // verb ("never deletes"); after "be", a modal or "have", "never" takes the place of "not" ("is
 // never", "must never").
@@ -1703,7 +1702,7 @@ void SayNeverForEverNot(Node* verbs)
     word->text = "never";
     const bool doSupport = auxiliary->kind == Node::kDO || (auxiliary->kind == Node::kAUX && auxiliary->text == "do");
     if (doSupport && verb->kind == Node::kV) {
-        // The form and the flag that keeps a request's base form ("please never delete") pass to the verb.
+        // The form and the flag that keeps a request's base form ("never delete") pass to the verb.
         constexpr std::size_t kKeepsBaseForm = 11;
         verb->formKind = auxiliary->formKind;
         if (auxiliary->TestFlag(kKeepsBaseForm))

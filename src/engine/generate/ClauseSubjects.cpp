@@ -218,7 +218,7 @@ const PhraseNode* MainPredicateOf(const PhraseNode* phrase)
 }
 
 // A clause within such a statement, or within a request (使いたいなら変更してください "if you want to
-// use it, please change"), is of the same reader (ボタンを押すと、ウィンドウが開きます "when you press a
+// use it, change"), is of the same reader (ボタンを押すと、ウィンドウが開きます "when you press a
 // button, a window opens"): the sentence's main predicate decides.
 bool InPolitePresent(const PhraseNode* phrase)
 {
@@ -250,7 +250,7 @@ bool IsInstruction(const PhraseNode* phrase);
 // Whether a verb joined by て or by its bare continuative form leads into a request, a rule or an
 // instruction (コマンドを使って状態を変更してください, ファイルを開き、内容を確認してください, コマンドを
 // 実行して影響を確認します): the one asked to change the state is the one who uses the command, so
-// the clause is said as the request's own, without a subject ("use a command and please change a
+// the clause is said as the request's own, without a subject ("use a command and change a
 // state").
 bool LeadsIntoRequest(const PhraseNode* phrase)
 {
@@ -454,7 +454,7 @@ bool IsTopicOfRequest(const PhraseNode& noun, const PhraseNode* predicate)
         noun.caseCode != kTopicCase || noun.data.FindItem(kTopicWa) < 0)
         return false;
     // Without an object of its own the topic is mostly what is to be done something to (このファイルは
-    // 削除してください "please delete this file"): that is the analysis' to bind.
+    // 削除してください "delete this file"): that is the analysis' to bind.
     for (const PhraseNode* child = predicate->FirstChild(); IsRealPhrase(child); child = child->next)
         if (child != &noun && child->caseCode == kObjectWo)
             return true;
@@ -759,7 +759,7 @@ EnglishNode* EnglishGenerator::BuildSubject(std::size_t verbIndex, const std::ve
                 made->SetFeature(34);
             } else if (IsTopicOfRequest(*q, phrase) && role == 0) {
                 // The reader does what a request asks; its topic is what the request is about
-                // (正確な説明は bash(1) を参照下さい "for the exact explanation, please see bash(1)").
+                // (正確な説明は bash(1) を参照下さい "for the exact explanation, see bash(1)").
                 if (Node* topic = GenerateSubjectPhrase(q, member, &element, role)) {
                     auto* about = new Node(Node::kPP);
                     about->AppendChild(new Node("for", Node::kP, q, 0));

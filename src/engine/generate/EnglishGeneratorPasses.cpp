@@ -620,7 +620,7 @@ void CollectPlacedPhrases(EnglishNode* node, EnglishNode* part, std::map<const P
         return;
     }
     // A clause or group made for a phrase stands for it although its words come from the phrases
-    // below (ください gives "please" and the verb of the clause it takes).
+    // below (ください makes the verb of the clause it takes a request).
     if (node->sourcePhrase != nullptr)
         placed.emplace(node->sourcePhrase, part);
     ForEachRealChild(node, [&](EnglishNode* child) { CollectPlacedPhrases(child, part, placed, depth + 1); });

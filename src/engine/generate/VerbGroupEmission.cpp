@@ -307,6 +307,9 @@ private:
         m_word->SetFlag(kFlagChineseNegation);
     }
 
+    // A request (てください): the speaker undertakes it ("will"), the reader is told ("must"), anyone
+    // else named is asked after a comma ("Someone, please read"). Asked of the reader, whom the text
+    // does not name, it is a manual's instruction, the bare imperative.
     void Please(const SourceRef& source)
     {
         if (!m_request)
@@ -316,9 +319,10 @@ private:
             Replace(InsertModalWord(source, m_word, "will"));
         } else if (m_subject != nullptr && person == 2 && IsPlainJEMode()) {
             Replace(InsertModalWord(source, m_word, "must"));
-        } else {
-            if (m_subject != nullptr && person == 3 && IsPlainJEMode())
-                PutBefore(m_word, MakeCommaGroup(nullptr));
+        } else if (m_subject != nullptr && person == 3 && IsPlainJEMode()) {
+            PutBefore(m_word, MakeCommaGroup(nullptr));
+            PutBefore(m_word, NewWord("please", EnglishNode::kFIX, source));
+        } else if (!IsPlainJEMode()) {
             PutBefore(m_word, NewWord("please", EnglishNode::kFIX, source));
         }
     }

@@ -28,7 +28,7 @@ void SetWordFromElementString(EnglishNode* word, const std::string& text, Source
 
 // Turns the items into words in front of verb (the Korean mode puts fixed and verb words after
 // it), from the verb outward; each item acts on the word most recently put in front. A request
-// renders "please" by the subject's person; skipOneNot drops the first negation; noNotWord marks
+// is rendered by the subject's person; skipOneNot drops the first negation; noNotWord marks
 // the group negated without the word "not" (English). Answers the outermost word.
 EnglishNode* EmitVerbGroupItems(const VerbGroupItemList& items, EnglishNode* verb, const EnglishNode* subject,
                                 bool request, bool skipOneNot, bool noNotWord);

@@ -464,17 +464,18 @@ TEST_F(Clauses, AVerbsTeFormFoldsIntoTheAuxiliaryAfterIt)
     struct Case {
         const char* auxiliary;  // Shift-JIS source of the auxiliary verb
         const char* words;
+        bool request;  // the auxiliary asks the reader: the verb has no subject
     };
     const Case cases[] = {
-        {"\x82\xA2\x82\xDC\x82\xB7", "he use a package"},                // います
-        {"\x82\xAD\x82\xBE\x82\xB3\x82\xA2", "please use a package"},  // ください
-        {"\x82\xDD\x82\xE9", "he see it use a package"},              // みる: no fold
+        {"\x82\xA2\x82\xDC\x82\xB7", "he use a package", false},         // います
+        {"\x82\xAD\x82\xBE\x82\xB3\x82\xA2", "use a package", true},  // ください
+        {"\x82\xDD\x82\xE9", "he see it use a package", false},       // みる: no fold
     };
     for (const Case& c : cases) {
         Tree tree;
         PhraseNode& auxiliary = tree.AddEntry(Tree::kVerb, "+1\x82\xAA\n=1 see(V)", nullptr, c.auxiliary);
         PhraseNode* he = nullptr;
-        if (std::string(c.words).rfind("please", 0) != 0) {
+        if (!c.request) {
             he = &tree.AddEntry(Tree::kNoun, "= he(I)", &auxiliary);
             he->caseCode = kCaseWa;
         }

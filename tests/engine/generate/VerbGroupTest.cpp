@@ -235,7 +235,9 @@ TEST(VerbGroupEmission, ItemsBecomeWordsInFrontOfTheVerb)
         EXPECT_EQ(Emitted(row.items, row.verbPhrase), row.words) << row.items << " on " << row.verbPhrase;
 }
 
-TEST(VerbGroupEmission, PleaseFollowsTheSubjectOfARequest)
+// A request to the reader is an instruction, the bare imperative; one with a subject of its own is
+// said by that subject's person.
+TEST(VerbGroupEmission, ARequestFollowsItsSubject)
 {
     auto subject = [](int person) {
         auto group = std::make_unique<EnglishNode>(EnglishNode::kSUBJP);
@@ -243,11 +245,11 @@ TEST(VerbGroupEmission, PleaseFollowsTheSubjectOfARequest)
         return group;
     };
     const char* vp = R"((VP (V "eat")))";
-    EXPECT_EQ(Emitted("please", vp, nullptr, true), "please eat");
+    EXPECT_EQ(Emitted("please", vp, nullptr, true), "eat");
     EXPECT_EQ(Emitted("please", vp, subject(1).get(), true), "will eat/9");
     EXPECT_EQ(Emitted("please", vp, subject(2).get(), true), "must eat/9");
     EXPECT_EQ(Emitted("please", vp, subject(3).get(), true), "{,} please eat");
-    EXPECT_EQ(Emitted("please", vp, subject(0).get(), true), "please eat");
+    EXPECT_EQ(Emitted("please", vp, subject(0).get(), true), "eat");
 }
 
 TEST(VerbGroupEmission, NegationFlagsAndSkips)

@@ -163,8 +163,8 @@ TEST(TrsRunData, PhrasesGoToTheEngineAsSpansOfItsTextAndComeBackAsPhrasesOfTheEn
     EXPECT_EQ(ranges[2], placed[2]);
     EXPECT_EQ(ranges[3], placed[3]);
 
-    EXPECT_EQ(std::string(pair.doc.GetText(2, kNSideTrn, 0)), "Please confirm <b>a quality</b>.");
+    EXPECT_EQ(std::string(pair.doc.GetText(2, kNSideTrn, 0)), "Confirm <b>a quality</b>.");
     char visible[256] = {};
     pair.doc.GetVisibleText(2, kNSideTrn, visible, sizeof visible, 0);
-    EXPECT_STREQ(visible, "Please confirm a quality.") << "the tags stay hidden in the English";
+    EXPECT_STREQ(visible, "Confirm a quality.") << "the tags stay hidden in the English";
 }
