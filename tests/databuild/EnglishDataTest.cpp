@@ -1149,11 +1149,11 @@ TEST_F(EnglishData, MonoAfterAnAdjectiveOrAClauseIsNoThing)
     ExpectEnglish(rows);
 }
 
-// すれば is する and ば, "if I do", not the expression "if so", and すると is する and と, not
+// すれば is する and ば, "if you do", not the expression "if so", and すると is する and と, not
 // "thereupon".
 TEST_F(EnglishData, SurebaAndSuruToAreSuruWithAParticle)
 {
-    EXPECT_EQ(Translate("すれば分かる。"), "I understand if I do.");
+    EXPECT_EQ(Translate("すれば分かる。"), "You understand if you do.");
     const std::string english = Translate("これを押すと終了します。");
     EXPECT_EQ(english.find("thereupon"), std::string::npos) << english;
 }
@@ -4100,6 +4100,33 @@ TEST_F(EnglishData, AManualsTipsAndSelectionAreItsTerms)
         {"ツールとティップを記します。", "We write down a tool and tips."},
         {"「データー暗号化ティップ」参照下さい。", "See \"data encryption tips\"."},
         {"F6 を押すと、選択範囲はカーソールの位置に移動します。", "When you press F6, the selection moves to the cursor place."},
+    };
+    ExpectEnglish(rows);
+}
+
+// 分かる takes what is understood with が, a noun or a clause: the reader understands it, or the topic
+// does; it is never the thing understood that "understands".
+TEST_F(EnglishData, WakaruTakesWhatIsUnderstoodAsItsObject)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"英語がわかります。", "You understand English."},
+        {"ファイルがあることがわかります。", "You understand that there is a file."},
+        {"パッケージが壊れていることが分かりました。", "You understood that a package was broken."},
+        {"私は分かりません。", "I do not understand."},
+    };
+    ExpectEnglish(rows);
+}
+
+// ことはしない after a verb says it is not done: the verb negated, with no "do" of its own; ことはできない
+// stays "cannot". ように努める is "try to ensure" with the clause it works at.
+TEST_F(EnglishData, KotowaShinaiAndYouniTsutomeruAreOfTheirVerb)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルを削除することはしません。", "You do not delete a file."},
+        {"引用することはしません。", "You do not quote."},
+        {"ファイルを削除することはできません。", "You cannot delete a file."},
+        {"ファイルが壊れないように努めます。", "I try to ensure that a file is not broken."},
+        {"互換性を保つように努めてください。", "Please try to ensure that you keep compatibility."},
     };
     ExpectEnglish(rows);
 }

@@ -642,6 +642,10 @@ void ClassifyPhraseItems(PhraseNode& node)
     }
     if (node.data.entry != nullptr && (node.data.entry->dpos & kDposFeature17))
         node.SetFeature(17);
+    // A verb whose own entry says its omitted subject is the reader (分かる "you understand"), as an
+    // auxiliary's entry says it of its verb (ことができる "you can").
+    if (node.IsVerb() && node.data.entry != nullptr && (node.data.entry->dpos & kDposFeature14))
+        node.SetFeature(14);
     if (node.TestFeature(17) && (node.marks & kMarkAbility)) {
         node.SetFeature(17, false);
         node.SetFeature(14);
