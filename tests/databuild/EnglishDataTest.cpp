@@ -3647,6 +3647,18 @@ TEST_F(EnglishData, QuotedTextIsOnePhraseThatTakesTheParticleAfterIt)
     ExpectEnglish(rows);
 }
 
+// Text the source quotes in straight single quotes keeps its marks around it, also after "and": the
+// opening mark does not hang on the word before it.
+TEST_F(EnglishData, SingleQuotesStayAroundTheQuotedText)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"\"a\" や '…' を使います。", "Use \"a\" and '…'."},
+        {"'…' や \"a\" を使います。", "Use '…' and \"a\"."},
+        {"'a' や 'b' を使います。", "Use 'a' and 'b'."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A quoted heading that ends in the bare noun of a する verb after its object tells what to do, as a
 // heading line does: the sentence around it names that act ("mounting a file"). A quoted noun
 // phrase (ファイルの削除) stays a noun.
