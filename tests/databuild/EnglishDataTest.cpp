@@ -1418,6 +1418,17 @@ TEST_F(EnglishData, PurposeKindOrderAndMakeUpTakeTheWordsAManualMeans)
     ExpectEnglish(rows);
 }
 
+// なら after a noun written in katakana says whom the sentence holds for, not EDICT's "if that's the
+// case"; after a verb it stays the conditional "if".
+TEST_F(EnglishData, NaraAfterANounIsForAndAfterAVerbIf)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"新規ユーザなら、安定版から始めてください。", "Please start for a new user from the stability edition."},
+        {"このプログラムを使うなら、設定が必要です。", "If you use this program, a setting is needed."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A manual considers what to do rather than thinks it, and a thing to be what a noun and と say; its
 // steps work rather than go smoothly, and a program sends a notification, not a notice; what it keeps
 // is a setting, and what one needs to change it authority. In the computing field that is an
