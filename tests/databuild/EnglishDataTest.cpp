@@ -1687,6 +1687,9 @@ TEST_F(EnglishData, SonotaNoBetweenTwoNounsIsAndOther)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"ファイルその他のデータを削除する。", "Delete files and other data."},
+        // After や or a clause it is "other" before a plural noun, not the noun "the others".
+        {"コンパイラやその他の必須パッケージが必要です。", "Compilers and other essential packages are needed."},
+        {"マシンやその他のハードウェアを保持します。", "Retain machines and other hardware."},
     };
     ExpectEnglish(rows);
     ASSERT_EQ(UseFieldDictionary("law"), 0);
