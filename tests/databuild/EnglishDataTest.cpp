@@ -1397,6 +1397,38 @@ TEST_F(EnglishData, ATechnicalTextsWordsTakeTheSenseItMeans)
     ExpectEnglish(rows);
 }
 
+// A manual's words of purpose, kind, order and make-up: 向け after a noun says what a thing is for, as
+// 用 does; いかなる is "any" and そのような "such", which goes before "a" and takes no "the"; things
+// happen in an order, files are placed, a thing からなる consists of its parts and a disk has space.
+TEST_F(EnglishData, PurposeKindOrderAndMakeUpTakeTheWordsAManualMeans)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ユーザ向け文書を読みます。", "Read a document for the user."},
+        {"現行リリース向けインストール手順を読みます。", "Read an installation procedure for the current release."},
+        {"いかなるファイルも検索できます。", "Any file can be looked up."},
+        {"そのような権限を与えてはいけません。", "Do not give such an authority."},
+        {"そのようなファイルが多数あります。", "There are many such files."},
+        {"そのような情報は重要です。", "Such information is important."},
+        {"次の順番で処理します。", "You process in the following order."},
+        {"ファイルを /usr/local/bin/ に配置してください。", "Please place a file to /usr/local/bin/."},
+        {"Debian システムは多数の構成要素からなります。", "The Debian system consists of many components."},
+        {"ファイルは3つの部分からなります。", "The file consists of three parts."},
+        {"ディスク容量が必要です。", "Disk space is needed."},
+    };
+    ExpectEnglish(rows);
+}
+
+// なら after a noun written in katakana says whom the sentence holds for, not EDICT's "if that's the
+// case"; after a verb it stays the conditional "if".
+TEST_F(EnglishData, NaraAfterANounIsForAndAfterAVerbIf)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"新規ユーザなら、安定版から始めてください。", "Please start for a new user from the stability edition."},
+        {"このプログラムを使うなら、設定が必要です。", "If you use this program, a setting is needed."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A manual considers what to do rather than thinks it, and a thing to be what a noun and と say; its
 // steps work rather than go smoothly, and a program sends a notification, not a notice; what it keeps
 // is a setting, and what one needs to change it authority. In the computing field that is an
@@ -1655,6 +1687,9 @@ TEST_F(EnglishData, SonotaNoBetweenTwoNounsIsAndOther)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"ファイルその他のデータを削除する。", "Delete files and other data."},
+        // After や or a clause it is "other" before a plural noun, not the noun "the others".
+        {"コンパイラやその他の必須パッケージが必要です。", "Compilers and other essential packages are needed."},
+        {"マシンやその他のハードウェアを保持します。", "Retain machines and other hardware."},
     };
     ExpectEnglish(rows);
     ASSERT_EQ(UseFieldDictionary("law"), 0);
@@ -2068,7 +2103,7 @@ TEST_F(EnglishData, WhatALineShowsNextOrBelowIsSaidInThePassive)
         {"次に、ファイルを削除します。", "Next, delete a file."},
         {"次にヒントを記します。", "A hint is written down next."},
         {"次に設定ファイルを編集します。", "Next edit a setup file."},
-        {"dpkg は次に記す順番でパッケージを処理します。", "dpkg processes a package in the following turn."},
+        {"dpkg は次に記す順番でパッケージを処理します。", "dpkg processes a package in the following order."},
         {"次に挙げるコマンドを覚えましょう。", "Let's remember the following command."},
         {"次に示すようにファイルを編集します。", "Edit a file in the following way."},
         {"パッケージを次のようにしてインストールします。", "Install a package in the following way."},
@@ -3648,6 +3683,18 @@ TEST_F(EnglishData, QuotedTextIsOnePhraseThatTakesTheParticleAfterIt)
     ExpectEnglish(rows);
 }
 
+// Text the source quotes in straight single quotes keeps its marks around it, also after "and": the
+// opening mark does not hang on the word before it.
+TEST_F(EnglishData, SingleQuotesStayAroundTheQuotedText)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"\"a\" や '…' を使います。", "Use \"a\" and '…'."},
+        {"'…' や \"a\" を使います。", "Use '…' and \"a\"."},
+        {"'a' や 'b' を使います。", "Use 'a' and 'b'."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A quoted heading that ends in the bare noun of a する verb after its object tells what to do, as a
 // heading line does: the sentence around it names that act ("mounting a file"). A quoted noun
 // phrase (ファイルの削除) stays a noun.
@@ -3772,7 +3819,7 @@ TEST_F(EnglishData, SetPhrasesAreReadAsOne)
         {"Ian Jackson さんによる Linux FAQ", "Linux FAQ by Ian Jackson"},
         {"Debian プロジェクトは Ian Murdock さんによって 1993 年に創設されました。",
          "The Debian project was established in 1993 by Ian Murdock."},
-        {"ディスク容量をどれだけ消費するのかを示します。", "We show how much you consume a disk capacity."},
+        {"ディスク容量をどれだけ消費するのかを示します。", "We show how much you consume disk space."},
         {"exim4 と sendmail はどちらも機能を提供します。", "exim4 and sendmail both provide a function."},
         {"お分かりのように、このファイルは重要です。", "As you can see, this file is important."},
     };
@@ -3990,7 +4037,7 @@ TEST_F(EnglishData, KanaAreNotRareWordsSpeltLikeThem)
         {"その見出しの下のパッケージだけが削除されます。", "Only the package under the heading is deleted."},
         {"保留 (hold) したいパッケージがある行を変更します。",
          "Change the line there is a reservation (hold) want to do package."},
-        {"そのような壊れた状況は回避できます。", "The broken that kind of situation can be evaded."},
+        {"そのような壊れた状況は回避できます。", "The broken such situation can be evaded."},
         {"インストール済みのパッケージを表示します。", "Indicate the installation completed package."},
         {"翻訳済みのものを使います。", "Use the thing of the translation completed."},
     };

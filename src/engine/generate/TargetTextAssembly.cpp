@@ -55,8 +55,25 @@ bool ApostropheBelongsBefore(const EnglishNode* node)
     return before != nullptr && (before->shortMarks & 0x0E) != 0;
 }
 
-// Spacing of a punctuation word by its first character c.
-void PunctuationSpacing(char c, const EnglishNode* node, AssemblyState& s, bool& before, bool& after)
+// Whether the apostrophe at index opens a quotation: the apostrophes after it that are no possessive
+// are odd in number, so one of them closes it. Such a mark after "and" ("a" and '...') opens the
+// quoted word; it does not hang on the word before it as a possessive does.
+bool OpensQuotation(const SentenceWordList& list, std::size_t index)
+{
+    int later = 0;
+    for (std::size_t k = index + 1; k < list.targetWords.size(); ++k) {
+        const TargetWord& word = *list.targetWords[k];
+        const bool possessive = word.node != nullptr && word.node->IsReal() && word.node->TestFeature(35);
+        if (word.text == "'" && !possessive)
+            ++later;
+    }
+    return later % 2 == 1;
+}
+
+// Spacing of a punctuation word by its first character c; opensQuotation tells an apostrophe that
+// opens a quotation.
+void PunctuationSpacing(char c, const EnglishNode* node, bool opensQuotation, AssemblyState& s, bool& before,
+                        bool& after)
 {
     s.punctuationWord = true;
     before = true;
@@ -83,7 +100,7 @@ void PunctuationSpacing(char c, const EnglishNode* node, AssemblyState& s, bool&
         }
         break;
     case '\'':
-        if (ApostropheBelongsBefore(node)) {
+        if (!opensQuotation && ApostropheBelongsBefore(node)) {
             before = false;
         } else if (s.singleQuotes > 0) {
             before = false;
@@ -166,7 +183,7 @@ int AssembleTargetText(SentenceWordList& list, std::string& out)
             if (node != nullptr && node->TestFeature(35)) {
                 before = false;
             } else if (IsPunctuationWord(w)) {
-                PunctuationSpacing(w[0], node, s, before, after);
+                PunctuationSpacing(w[0], node, w == "'" && OpensQuotation(list, index), s, before, after);
                 if (w == "." && index + 1 == count && !out.empty() && out.back() == '.') {
                     word.offset = static_cast<std::uint32_t>(out.size());
                     word.length = 0;

@@ -801,6 +801,13 @@ void WordListBuilder::SettleArticle(EnglishNode* word, bool pluralDrop)
     EnglishNode* article = m_pendingArticle;
     if (article == nullptr || word == nullptr || !word->IsReal() || word->TestFeature(20))
         return;
+    // "such" takes no "the" ("such information") and goes before "a" ("such a privilege"): the
+    // indefinite article waits for the word after it, which drops it before a plural ("such files").
+    if (word->text == "such" && word->kind == K::kA) {
+        if (article->kind == K::kDEF)
+            m_pendingArticle = nullptr;
+        return;
+    }
     if (article->kind == K::kDEF) {
         m_pendingArticle = nullptr;
         EmitText("the", article);
