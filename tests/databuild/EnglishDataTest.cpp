@@ -1983,7 +1983,7 @@ TEST_F(EnglishData, ANonDisclosureAgreementReadsAsAContractWritesIt)
         {"乙は、甲の求めに応じて、書面を提出するものとする。", "Party B shall submit a document at the request of Party A."},
         {"乙は、従業員に本契約と同等の義務を負わせる。",
          "Party B imposes on an employee an obligation equivalent to this Agreement."},
-        {"受領者は、当該違反を是正する。", "The receiving party corrects such violation."},
+        {"受領者は、当該違反を是正する。", "The receiving party remedies such breach."},
         {"乙は、速やかに秘密情報を返還しなければならない。", "Party B must promptly return confidential information."},
         {"甲および乙はその責任を負わないものとする。", "Party A and Party B shall not be liable therefor."},
         {"本契約は、乙に対し、本ソフトウェアの使用を許諾するものではない。",
@@ -1992,6 +1992,49 @@ TEST_F(EnglishData, ANonDisclosureAgreementReadsAsAContractWritesIt)
          "The term of validity of this Agreement shall be 2 years from the date of execution."},
         {"前項の場合、受領者は、破棄を証明する書面を提出する。",
          "In the case of the preceding paragraph, the receiving party submits a document to certify a destruction."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A services agreement in the law field: the supplier "delivers" and the customer "accepts" what
+// "passed the inspection", by a deadline or to an account "designated by" a party; the transfer fee,
+// a "non-conformity" and its "repair", the Services "subcontracted", "moral rights" not "exercised",
+// termination "without any notice" after a "petition" for bankruptcy proceedings, a contract
+// "governed by" and "construed in accordance with" the laws of Japan, a breach "remedied", the
+// headings of the clauses and the agreement's title. A test is passed and a state fallen into in
+// every text.
+TEST_F(EnglishData, AServicesAgreementReadsAsAContractWritesIt)
+{
+    const std::pair<const char*, const char*> plain[] = {
+        {"学生は試験に合格した。", "The student passed the examination."},
+        {"システムは混乱に陥った。", "The system fell into the disorder."},
+    };
+    ExpectEnglish(plain);
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"業務委託基本契約書", "Master services agreement"},
+        {"第6条（契約不適合責任）", "Article 6 (liability for non-conformity)"},
+        {"第8条（知的財産権の帰属）", "Article 8 (vesting of the intellectual property right)"},
+        {"第11条（協議事項）", "Article 11 (matters for consultation)"},
+        {"乙は、成果物を甲に納品しなければならない。", "Party B must deliver the Deliverables to Party A."},
+        {"乙が注文書を受領した。", "Party B received a purchase order."},
+        {"乙は当該注文を承諾した。", "Party B accepted such order."},
+        {"乙は、甲の指定する期限までに成果物を修補する。", "Party B repairs the Deliverables by the deadline designated by Party A."},
+        {"甲は、委託料を乙の指定する銀行口座に振り込む。",
+         "Party A transfers a commission fee to the bank account designated by Party B."},
+        {"振込手数料は甲の負担とする。", "The transfer fee shall be the burden of Party A."},
+        {"乙は、本業務を第三者に再委託してはならない。", "Party B shall not subcontract the Services to a third party."},
+        {"乙は、著作者人格権を行使しないものとする。", "Party B shall not exercise moral rights."},
+        {"乙は、支払不能の状態に陥った。", "Party B fell into the state of the insolvency."},
+        {"甲は、何らの催告を要せず、本契約を解除することができる。", "Party A may terminate this Agreement without any notice."},
+        {"相手方が破産手続開始の申立てを受けた場合、甲は本契約を解除することができる。",
+         "If the other party receives the petition of the commencement of bankruptcy proceedings, Party A may terminate "
+         "this Agreement."},
+        {"本契約は日本法に準拠する。", "This Agreement is governed by the laws of Japan."},
+        {"本契約は日本法に従って解釈される。", "This Agreement is construed in accordance with the laws of Japan."},
+        {"本契約に定めのない事項については、甲乙協議の上、誠実に解決するものとする。",
+         "The matter not provided for in this Agreement shall be settled upon consultation between the parties in good "
+         "faith."},
     };
     ExpectEnglish(rows);
 }

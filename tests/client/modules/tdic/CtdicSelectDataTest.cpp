@@ -35,6 +35,8 @@ TEST(CtdicSelectDataTest, LawAndComputingSentencesChooseTheirDictionaryFirst)
     const Case cases[] = {
         {{"遺言者は遺産分割を定めた。", "管轄裁判所に仮処分を申し立てた。", "慣習法と確定裁判の関係。"}, "law"},
         {{"プログラムのデータベースを更新する。", "サーバーのメモリとディスクを増設した。"}, "comp"},
+        // A contract that names its parties 甲 and 乙 asks for the law field, where they are the parties.
+        {{"甲は乙に本を渡す。"}, "law"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(OpenSelectDB(BRENNIC_ENGINE_DATA, 'J')) << "build the engine_data target first";
