@@ -265,7 +265,7 @@ public:
     // dependencies were costed in the structures before it.
     const PairCost& DependencyPairCost(const PhraseNode& head, const PhraseNode& child, const PhraseCandidate& reading, bool member);
     const PairCost& RefillPairCost(const PhraseNode& head, const PhraseNode& child, const PhraseCandidate& reading, bool member,
-                                   std::size_t at, std::uint64_t key);
+                                   std::size_t at, std::uint64_t key, std::uint64_t cases);
 
     // Dependency scoring: whether filler can depend on owner by filling one case slot of owner's
     // selected frame; 1 with the accepted fills appended to work.slotFills, 0 when no slot takes it
@@ -494,7 +494,8 @@ private:
         std::uint64_t search = 0;
         const PhraseNode* head = nullptr;
         const PhraseNode* child = nullptr;
-        std::uint64_t key = 0;  // the head's reading, the dependent's reading, whether it fills a slot
+        std::uint64_t key = 0;    // the head's reading, the dependent's reading, whether it fills a slot
+        std::uint64_t cases = 0;  // the head's case and the dependent's
         PairCost pair;
     };
     static constexpr unsigned kPairCostBits = 12;

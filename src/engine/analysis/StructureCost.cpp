@@ -838,17 +838,21 @@ inline const JEKakari::PairCost& JEKakari::DependencyPairCost(const PhraseNode& 
                               child.selected * 0xC2B2AE35u + head.selected * 0x27D4EB2Fu + (member ? 0x165667B1u : 0u);
     const std::uint64_t key = static_cast<std::uint64_t>(head.selected) << 33 | static_cast<std::uint64_t>(child.selected) << 1 |
                               static_cast<std::uint64_t>(member);
+    // A phrase's case may change under one reading (a を read as a bare object): the pair keeps it.
+    const std::uint64_t cases = static_cast<std::uint64_t>(static_cast<std::uint32_t>(head.caseCode)) << 32 |
+                                static_cast<std::uint32_t>(child.caseCode);
     if (m_keepCosts && !m_pairCosts.empty()) {
         const PairCostSlot& slot = m_pairCosts[mix >> (32 - kPairCostBits)];
-        if (slot.search == m_searchNumber && slot.head == &head && slot.child == &child && slot.key == key)
+        if (slot.search == m_searchNumber && slot.head == &head && slot.child == &child && slot.key == key &&
+            slot.cases == cases)
             return slot.pair;
     }
-    return RefillPairCost(head, child, reading, member, mix >> (32 - kPairCostBits), key);
+    return RefillPairCost(head, child, reading, member, mix >> (32 - kPairCostBits), key, cases);
 }
 
 // The pair's terms costed afresh, and kept in its slot while a search costs structures.
 const JEKakari::PairCost& JEKakari::RefillPairCost(const PhraseNode& head, const PhraseNode& child, const PhraseCandidate& reading,
-                                                   bool member, std::size_t at, std::uint64_t key)
+                                                   bool member, std::size_t at, std::uint64_t key, std::uint64_t cases)
 {
     if (!m_keepCosts) {
         m_pairScratch = ComputePairCost(head, child, reading, member);
@@ -861,6 +865,7 @@ const JEKakari::PairCost& JEKakari::RefillPairCost(const PhraseNode& head, const
     slot.head = &head;
     slot.child = &child;
     slot.key = key;
+    slot.cases = cases;
     slot.pair = ComputePairCost(head, child, reading, member);
     return slot.pair;
 }
