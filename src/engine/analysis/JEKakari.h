@@ -259,6 +259,7 @@ public:
         static constexpr std::uint32_t kAttributive = 1u << 10;
         static constexpr std::uint32_t kSubject = 1u << 11;
         static constexpr std::uint32_t kConditionInClause = 1u << 12;
+        static constexpr std::uint32_t kMemberPenalty = 1u << 13;  // the unbound dependent's penalty, not in cost
     };
     PairCost ComputePairCost(const PhraseNode& head, const PhraseNode& child, const PhraseCandidate& reading, bool member) const;
     // The pair's terms, kept for the search: a structure is costed walk after walk, and most of its

@@ -800,7 +800,11 @@ JEKakari::PairCost JEKakari::ComputePairCost(const PhraseNode& head, const Phras
     // apart from the phrase.
     if (!member && head.IsNounLike() && !IsCopulaNoun(head) && ClosesCondition(child))
         cost += 60;
-    if (!member && !IsJKMode())
+    // The penalty of an unbound dependent: a verb's under an adjective reads whether the adjective
+    // is finite, which its attachment bits say, and a Korean target's reads the structure around the
+    // pair. Those are costed at every walk.
+    const bool penaltyPerWalk = IsJKMode() || (child.IsVerb() && head.IsAdjective());
+    if (!member && !penaltyPerWalk)
         cost += MemberPenalty(child, head);
     PairCost pair;
     pair.cost = cost;
@@ -824,6 +828,7 @@ JEKakari::PairCost JEKakari::ComputePairCost(const PhraseNode& head, const Phras
     rule(child.caseCode == 0x101 && child.IsNounLike() && !IsComma(child) && head.IsPredicate() && child.index + 1 < head.index,
          PairCost::kSubject);
     rule((child.caseCode == 0x100 || IsComma(child)) && head.IsPredicate(), PairCost::kConditionInClause);
+    rule(!member && penaltyPerWalk, PairCost::kMemberPenalty);
     if (!member && !child.IsCategoryClass5())
         pair.unboundRelation = static_cast<std::int8_t>(MaxRelationOfList(reading, 70) > 0 ? 2 : 8);
     return pair;
@@ -882,8 +887,7 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
     const PairCost& pair = DependencyPairCost(*head, *child, *reading, member);
     cost += pair.cost;
     if (!member) {
-        // Only a Korean target's member penalty reads the structure around the pair.
-        if (IsJKMode())
+        if ((pair.rules & PairCost::kMemberPenalty) != 0)
             cost += MemberPenalty(*child, *head);
         if (head->IsAdjective() || walk.walkFlag)
             cost += pair.unboundRelation;
