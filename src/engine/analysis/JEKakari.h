@@ -240,6 +240,34 @@ public:
     // Set by a node whose conjunctive particle opens a group, for its dependents' costs.
     bool PendingGroupMarker() const { return m_pendingGroup; }
 
+    // The terms of a dependency's cost that read the head, the dependent and their readings alone.
+    struct PairCost {
+        std::int32_t cost = 0;
+        std::int8_t unboundRelation = 0;  // for a dependent that fills no slot, on an adjective or a walk flag
+        // The rules that read around the pair and may apply to it: most pairs are asked none.
+        std::uint32_t rules = 0;
+        static constexpr std::uint32_t kCaseSibling = 1u << 0;
+        static constexpr std::uint32_t kTopic = 1u << 1;
+        static constexpr std::uint32_t kCommaTeForm = 1u << 2;
+        static constexpr std::uint32_t kGroupParticle = 1u << 3;
+        static constexpr std::uint32_t kCaseParticle = 1u << 4;
+        static constexpr std::uint32_t kComma = 1u << 5;
+        static constexpr std::uint32_t kFlag10 = 1u << 6;
+        static constexpr std::uint32_t kSlotFlag26 = 1u << 7;
+        static constexpr std::uint32_t kAdverb = 1u << 8;
+        static constexpr std::uint32_t kThan = 1u << 9;
+        static constexpr std::uint32_t kAttributive = 1u << 10;
+        static constexpr std::uint32_t kSubject = 1u << 11;
+        static constexpr std::uint32_t kConditionInClause = 1u << 12;
+        static constexpr std::uint32_t kMemberPenalty = 1u << 13;  // the unbound dependent's penalty, not in cost
+    };
+    PairCost ComputePairCost(const PhraseNode& head, const PhraseNode& child, const PhraseCandidate& reading, bool member) const;
+    // The pair's terms, kept for the search: a structure is costed walk after walk, and most of its
+    // dependencies were costed in the structures before it.
+    const PairCost& DependencyPairCost(const PhraseNode& head, const PhraseNode& child, const PhraseCandidate& reading, bool member);
+    const PairCost& RefillPairCost(const PhraseNode& head, const PhraseNode& child, const PhraseCandidate& reading, bool member,
+                                   std::size_t at, std::uint64_t key, std::uint64_t cases);
+
     // Dependency scoring: whether filler can depend on owner by filling one case slot of owner's
     // selected frame; 1 with the accepted fills appended to work.slotFills, 0 when no slot takes it
     // (nothing appended).
@@ -461,6 +489,20 @@ private:
     }
     std::vector<SlotFill> m_reassignFills;  // the fills a slot reassignment scores, row after row
     bool m_pendingGroup = false;
+    // The pair terms kept for the search, one slot for each hash of the pair; a slot of another
+    // search or another pair is costed afresh.
+    struct PairCostSlot {
+        std::uint64_t search = 0;
+        const PhraseNode* head = nullptr;
+        const PhraseNode* child = nullptr;
+        std::uint64_t key = 0;    // the head's reading, the dependent's reading, whether it fills a slot
+        std::uint64_t cases = 0;  // the head's case and the dependent's
+        PairCost pair;
+    };
+    static constexpr unsigned kPairCostBits = 12;
+    static constexpr std::size_t kPairCostSlots = std::size_t{1} << kPairCostBits;
+    std::vector<PairCostSlot> m_pairCosts;
+    PairCost m_pairScratch;
     std::uint64_t m_costGeneration = 1;  // sub-tree costs kept under another number have lapsed
     bool m_keepCosts = false;            // a search is costing structures: sub-tree costs are kept
     std::int32_t m_unkeptCosts = 0;      // node costs that read a phrase outside their sub-tree

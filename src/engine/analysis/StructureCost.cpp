@@ -699,6 +699,182 @@ std::int32_t JEKakari::WalkNodeCost(PhraseNode* node)
     return cost;
 }
 
+// The terms of a dependency's cost that read the head, the dependent and their readings alone: a
+// search costs the same pair in structure after structure, and keeps these per search. Whatever
+// reads the structure around the pair (siblings, the phrases between, the bound slots, the
+// attachment bits) is costed by DependencyCost at every walk.
+JEKakari::PairCost JEKakari::ComputePairCost(const PhraseNode& head, const PhraseNode& child,
+                                             const PhraseCandidate& reading, bool member) const
+{
+    std::int32_t cost = 0;
+    if (child.caseCode == 0x106 && member)
+        cost -= 10;
+    if (child.complementCode == 0x60B && !member)
+        cost += 10;
+    if ((reading.code == 0x7001 || reading.code == 0x7008) && head.index > child.index + 1)
+        cost += 2000;
+    if (!IsComma(child) && child.IsNounLike() && child.caseCode >= 0x101 && child.caseCode <= 0x103)
+        cost += std::max(0, head.index - child.index);
+    // Dependency type sets that both name some types must share one.
+    if (!child.featureSetA.IsEmpty() && !head.featureSetA.IsEmpty() &&
+        !FeatureSet::Intersects(child.featureSetA, head.featureSetA))
+        cost += 200;
+    if (child.IsAdverb()) {
+        const bool adjacent = PhraseNode::IsAdjacent(child, head);
+        switch (child.phraseClass) {
+        case 0x42:
+            cost += head.IsVerb() ? -2 : 2;
+            break;
+        case 0x43:
+        case 0x57:
+            if ((head.kind & 0xFF) == 3 || (head.kind & 0xFF) == 5)
+                cost += 2;
+            if (head.IsAdjective() && adjacent)
+                cost -= 10;
+            break;
+        case 0x44:
+            cost += head.IsAdjective() ? 6 : 20;
+            break;
+        default:
+            break;
+        }
+    }
+    // Adjective heads by the dependent's case particle.
+    if (head.IsAdjective() && !child.IsAdverb()) {
+        switch (child.caseCode) {
+        case 0x101:
+            if ((head.kind & 0xFF) != 3)
+                cost += 4;
+            break;
+        case 0x102:
+        case 0x103:
+        case 0x105:
+        case 0x106:
+        case 0x107:
+        case 0x109:
+        case 0x10A:
+            if (!member)
+                cost += 20;
+            break;
+        case 0:
+            break;
+        default:
+            cost += 2;
+            break;
+        }
+    }
+    if (child.IsAdverb() && head.IsAdjective() && child.caseCode == 0x108)
+        cost += 14;
+    // A noun with は or しか says who or what the sentence is about: a demonstrative before a noun
+    // (この, その) cannot hold it. In 管理者しかこのファイルを削除できません the administrator is the one
+    // who can delete, not something "this" says. A topic closed by a comma is left to the rules above.
+    if (child.IsNounLike() && (child.innerCode2 == 0x201 || child.innerCode == 0x302) && !IsComma(child) &&
+        IsDemonstrative(head))
+        cost += 20;
+    // What より compares right before a な-adjective is said of the adjective (あの方法より簡単です
+    // "simpler than that method"): read as a noun with the copula it said "is simple than", or "is
+    // safety than". A noun further on keeps it (APM より新しい枠組みです: the adjective between takes it).
+    if (!child.IsAdverb() && child.caseCode == 0x108 && head.IsNounLike() && child.data.end == head.data.start &&
+        std::any_of(head.data.items.begin(), head.data.items.end(),
+                    [](const BDataItem& item) { return (item.code & 0xFF00) == 0x7000; }))
+        cost += 20;
+    // A な-adjective with に or と before なる (可能になる, 必要となる) is what the subject becomes:
+    // read as the noun of the same spelling it would become "a possible", "a need".
+    if (child.IsAdjective() && (child.caseCode == 0x103 || child.caseCode == 0x106) &&
+        child.data.end == head.data.start && IsBecomeVerb(head))
+        cost -= 10;
+    // A clause says something of a thing, not of a count: under a counting word with の (記録する他の
+    // 方法) it belongs to the noun counted.
+    if (!member && child.IsVerb() && head.IsNoun() && head.caseCode == 0x109 && head.IsPhraseClass20())
+        cost += 10;
+    // A verb closed by a comma in a form that cannot modify a noun (行われ、, 修正するには、) joins the
+    // clause after it as a conjunctive particle does: on a noun it becomes a clause about that noun
+    // ("the operation is done ...") and the clause of its own predicate loses it. An adjective with
+    // で and a comma (便利で、) after a topic is left to the copula clause it makes.
+    if (child.IsVerb() && IsComma(child) && child.conjunctiveCode == 0 && child.data.kind != 0 &&
+        (child.data.kind & 0xC) == 0 && head.IsNounLike() && !IsCopulaNoun(head))
+        cost += 60;
+    // A noun of condition (場合、, 場合は, ときは) says when the predicate holds: under a plain noun it
+    // would be read as one more noun of a list ("the case, notice"), the clause before it lost. The
+    // head is told first: whether the dependent is a noun of condition reads its headword, which lies
+    // apart from the phrase.
+    if (!member && head.IsNounLike() && !IsCopulaNoun(head) && ClosesCondition(child))
+        cost += 60;
+    // The penalty of an unbound dependent: a verb's under an adjective reads whether the adjective
+    // is finite, which its attachment bits say, and a Korean target's reads the structure around the
+    // pair. Those are costed at every walk.
+    const bool penaltyPerWalk = IsJKMode() || (child.IsVerb() && head.IsAdjective());
+    if (!member && !penaltyPerWalk)
+        cost += MemberPenalty(child, head);
+    PairCost pair;
+    pair.cost = cost;
+    // The rules that read around the pair, each by what it asks of the pair first.
+    const auto rule = [&pair](bool applies, std::uint32_t bit) {
+        if (applies)
+            pair.rules |= bit;
+    };
+    rule(child.IsNounLike() && child.caseCode > 0x100 && child.caseCode != 0x109, PairCost::kCaseSibling);
+    rule(child.innerCode2 == 0x201, PairCost::kTopic);
+    rule(child.conjunctiveCode == 0x507 && IsComma(child) && child.IsPredicate() && head.IsPredicate() && !IsComma(head),
+         PairCost::kCommaTeForm);
+    rule((member && child.particleCode == 0x201) || (child.tailCodes[3] == 0xE01 && !IsComma(child)), PairCost::kGroupParticle);
+    rule(child.caseCode >= 0x101 && child.caseCode <= 0x10B, PairCost::kCaseParticle);
+    rule(IsComma(child), PairCost::kComma);
+    rule(reading.TestFlag(10), PairCost::kFlag10);
+    rule(reading.self.slotFlags.test(26), PairCost::kSlotFlag26);
+    rule(child.IsAdverb(), PairCost::kAdverb);
+    rule(!child.IsAdverb() && !child.IsPredicate() && child.caseCode == 0x108 && head.index != child.index + 1, PairCost::kThan);
+    rule(!member && child.IsAdjective() && head.IsPredicate() && !head.IsAdjective(), PairCost::kAttributive);
+    rule(child.caseCode == 0x101 && child.IsNounLike() && !IsComma(child) && head.IsPredicate() && child.index + 1 < head.index,
+         PairCost::kSubject);
+    rule((child.caseCode == 0x100 || IsComma(child)) && head.IsPredicate(), PairCost::kConditionInClause);
+    rule(!member && penaltyPerWalk, PairCost::kMemberPenalty);
+    if (!member && !child.IsCategoryClass5())
+        pair.unboundRelation = static_cast<std::int8_t>(MaxRelationOfList(reading, 70) > 0 ? 2 : 8);
+    return pair;
+}
+
+inline const JEKakari::PairCost& JEKakari::DependencyPairCost(const PhraseNode& head, const PhraseNode& child,
+                                                              const PhraseCandidate& reading, bool member)
+{
+    // The slot is chosen by the phrase numbers and the readings: the alternatives of one phrase,
+    // rarely tried in turn under one head, share it.
+    const std::uint32_t mix = static_cast<std::uint32_t>(child.index) * 0x9E3779B1u + static_cast<std::uint32_t>(head.index) * 0x85EBCA6Bu +
+                              child.selected * 0xC2B2AE35u + head.selected * 0x27D4EB2Fu + (member ? 0x165667B1u : 0u);
+    const std::uint64_t key = static_cast<std::uint64_t>(head.selected) << 33 | static_cast<std::uint64_t>(child.selected) << 1 |
+                              static_cast<std::uint64_t>(member);
+    // A phrase's case may change under one reading (a を read as a bare object): the pair keeps it.
+    const std::uint64_t cases = static_cast<std::uint64_t>(static_cast<std::uint32_t>(head.caseCode)) << 32 |
+                                static_cast<std::uint32_t>(child.caseCode);
+    if (m_keepCosts && !m_pairCosts.empty()) {
+        const PairCostSlot& slot = m_pairCosts[mix >> (32 - kPairCostBits)];
+        if (slot.search == m_searchNumber && slot.head == &head && slot.child == &child && slot.key == key &&
+            slot.cases == cases)
+            return slot.pair;
+    }
+    return RefillPairCost(head, child, reading, member, mix >> (32 - kPairCostBits), key, cases);
+}
+
+// The pair's terms costed afresh, and kept in its slot while a search costs structures.
+const JEKakari::PairCost& JEKakari::RefillPairCost(const PhraseNode& head, const PhraseNode& child, const PhraseCandidate& reading,
+                                                   bool member, std::size_t at, std::uint64_t key, std::uint64_t cases)
+{
+    if (!m_keepCosts) {
+        m_pairScratch = ComputePairCost(head, child, reading, member);
+        return m_pairScratch;
+    }
+    if (m_pairCosts.empty())
+        m_pairCosts.resize(kPairCostSlots);
+    PairCostSlot& slot = m_pairCosts[at];
+    slot.search = m_searchNumber;
+    slot.head = &head;
+    slot.child = &child;
+    slot.key = key;
+    slot.cases = cases;
+    slot.pair = ComputePairCost(head, child, reading, member);
+    return slot.pair;
+}
+
 std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, PhraseNode*, DependencyWalk& walk)
 {
     const PhraseCandidate* reading = child->GetCurrentCandidate();
@@ -708,10 +884,13 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
     const bool member = child->memberNumber != 0;
     ++walk.walked;
     std::int32_t cost = 0;
+    const PairCost& pair = DependencyPairCost(*head, *child, *reading, member);
+    cost += pair.cost;
     if (!member) {
-        cost += MemberPenalty(*child, *head);
-        if ((head->IsAdjective() || walk.walkFlag) && !child->IsCategoryClass5())
-            cost += MaxRelationOfList(*reading, 70) > 0 ? 2 : 8;
+        if ((pair.rules & PairCost::kMemberPenalty) != 0)
+            cost += MemberPenalty(*child, *head);
+        if (head->IsAdjective() || walk.walkFlag)
+            cost += pair.unboundRelation;
         if (walk.walkFlag)
             cost += 200;
     }
@@ -753,7 +932,7 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
         walk.earlierState = true;
     }
     // Two dependents with one case particle.
-    if (child->IsNounLike() && child->caseCode > 0x100 && child->caseCode != 0x109) {
+    if ((pair.rules & PairCost::kCaseSibling) != 0) {
         for (std::size_t k = 0; k < walk.caseSiblingCount; ++k) {
             const PhraseNode* sibling = walk.caseSiblings[k];
             if (sibling->caseCode != child->caseCode ||
@@ -773,7 +952,7 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
         if (walk.caseSiblingCount < DependencyWalk::kRememberedCases)
             walk.caseSiblings[walk.caseSiblingCount++] = child;
     }
-    if (child->innerCode2 == 0x201 && head->secondTryState != 0)
+    if ((pair.rules & PairCost::kTopic) != 0 && child->innerCode2 == 0x201 && head->secondTryState != 0)
         cost += 20;
     // A topic that a comma closes belongs to the sentence's predicate, not to a clause that modifies
     // a noun: in 乙は、…知り得た甲の秘密情報を開示してはならない, 乙は is the subject of 開示して, not
@@ -781,7 +960,7 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
     // Without the comma a bare は still rarely sits inside such a clause: in ls コマンドは…でローカライズ
     // された文字列を表示します, the command displays the string; it is not what was localised. には and
     // では after a noun of time or place may well sit there (異なる際には), and are left alone.
-    if (child->innerCode2 == 0x201 && head->IsPredicate()) {
+    if ((pair.rules & PairCost::kTopic) != 0 && child->innerCode2 == 0x201 && head->IsPredicate()) {
         if (IsRealPhrase(head->parent) && head->parent->IsNounLike()) {
             cost += child->tailCodes[2] == 0xC01 ? 40 : child->caseCode == 0x100 ? 12 : 0;
         } else if (child->caseCode == 0x100 && !IsComma(*head) && head->conjunctiveCode == 0 &&
@@ -797,14 +976,15 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
     // predicate that modifies a noun, it leaves the main clause without it and makes the noun's
     // clause a maze ("use for tracking the package you store ... and was installed"). Without the
     // comma a て-form inside such a clause is common and left alone.
-    if (child->conjunctiveCode == 0x507 && IsComma(*child) && child->IsPredicate() && head->IsPredicate() &&
+    if ((pair.rules & PairCost::kCommaTeForm) != 0 && child->conjunctiveCode == 0x507 && IsComma(*child) && child->IsPredicate() && head->IsPredicate() &&
         !IsComma(*head) && head->conjunctiveCode == 0 && head->caseCode == 0 && IsRealPhrase(head->parent) &&
         head->parent->IsNounLike())
         cost += 20;
     // A topic before a clause closed by a comma, on a verb whose subject is a が phrase after that clause,
     // is the clause's subject: in 多くのコマンドは設定を保存し、その内容で挙動が変わります the commands store
     // the settings; the behaviour is what changes.
-    if (child->innerCode2 == 0x201 && child->caseCode == 0x100 && !member && head->IsPredicate()) {
+    if ((pair.rules & PairCost::kTopic) != 0 && child->innerCode2 == 0x201 && child->caseCode == 0x100 && !member &&
+        head->IsPredicate()) {
         bool clauseBetween = false;
         for (const PhraseNode* after = IsRealPhrase(child->next) ? child->next : nullptr; after != nullptr;
              after = IsRealPhrase(after->next) ? after->next : nullptr) {
@@ -816,63 +996,33 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
             }
         }
     }
-    if (m_pendingGroup && ((member && child->particleCode == 0x201) || (child->tailCodes[3] == 0xE01 && !IsComma(*child))))
+    if (m_pendingGroup && (pair.rules & PairCost::kGroupParticle) != 0 && ((member && child->particleCode == 0x201) || (child->tailCodes[3] == 0xE01 && !IsComma(*child))))
         cost += 40;
     if (Att(*child, 0x1000000))
         cost += 18;
-    if (child->caseCode == 0x106 && member)
-        cost -= 10;
-    if (child->complementCode == 0x60B && !member)
-        cost += 10;
     const PhraseNode* before = IsRealPhrase(child->prev) ? child->prev : nullptr;
-    if (child->caseCode >= 0x101 && child->caseCode <= 0x10B && before != nullptr &&
+    if ((pair.rules & PairCost::kCaseParticle) != 0 && child->caseCode >= 0x101 && child->caseCode <= 0x10B && before != nullptr &&
         (before->conjunctiveCode != 0 || before->complementCode != 0))
         cost += 20;
-    if ((reading->code == 0x7001 || reading->code == 0x7008) && head->index > child->index + 1)
-        cost += 2000;
-    if (IsComma(*child)) {
+    if ((pair.rules & PairCost::kComma) != 0 && IsComma(*child)) {
         if (!walk.commaCounted && (child->IsFinitePredicate() || child->caseCode > 0x111)) {
             cost += 20;
             walk.commaCounted = true;
         }
-    } else if (child->IsNounLike() && child->caseCode >= 0x101 && child->caseCode <= 0x103) {
-        cost += std::max(0, head->index - child->index);
     }
-    // Dependency type sets that both name some types must share one.
-    if (!child->featureSetA.IsEmpty() && !head->featureSetA.IsEmpty() &&
-        !FeatureSet::Intersects(child->featureSetA, head->featureSetA))
-        cost += 200;
-    if (reading->TestFlag(10) && walk.walked == 2)
+    if ((pair.rules & PairCost::kFlag10) != 0 && reading->TestFlag(10) && walk.walked == 2)
         cost += 40;
-    if (reading->self.slotFlags.test(26) && before != nullptr)
+    if ((pair.rules & PairCost::kSlotFlag26) != 0 && reading->self.slotFlags.test(26) && before != nullptr)
         cost += 200;
     // Adverbs by their class.
-    if (child->IsAdverb()) {
-        const bool adjacent = PhraseNode::IsAdjacent(*child, *head);
-        switch (child->phraseClass) {
-        case 0x42:
-            cost += head->IsVerb() ? -2 : 2;
-            break;
-        case 0x43:
-        case 0x57:
-            if ((head->kind & 0xFF) == 3 || (head->kind & 0xFF) == 5)
-                cost += 2;
-            if (head->IsAdjective() && adjacent)
-                cost -= 10;
-            break;
-        case 0x44:
-            cost += head->IsAdjective() ? 6 : 20;
-            break;
-        case 0x46:
+    if ((pair.rules & PairCost::kAdverb) != 0 && child->IsAdverb()) {
+        if (child->phraseClass == 0x46) {
             if (!IsRealPhrase(head->next))
                 cost -= 4;
             if (!IsRealPhrase(head->parent))
                 cost -= 8;
             if (head->IsPredicate())
                 cost += 6;
-            break;
-        default:
-            break;
         }
         if (child == head->FirstChild() && !IsComma(*child) && !child->IsClassGroup40())
             cost -= 4;
@@ -888,49 +1038,11 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
                 cost += IsCountingAdverb(*child) ? 30 : 100;
         }
     }
-    // Adjective heads by the dependent's case particle.
-    if (head->IsAdjective() && !child->IsAdverb()) {
-        switch (child->caseCode) {
-        case 0x101:
-            if ((head->kind & 0xFF) != 3)
-                cost += 4;
-            break;
-        case 0x102:
-        case 0x103:
-        case 0x105:
-        case 0x106:
-        case 0x107:
-        case 0x109:
-        case 0x10A:
-            if (!member)
-                cost += 20;
-            break;
-        case 0:
-            break;
-        default:
-            cost += 2;
-            break;
-        }
-    }
-    if (child->IsAdverb() && head->IsAdjective() && child->caseCode == 0x108)
-        cost += 14;
-    // A noun with は or しか says who or what the sentence is about: a demonstrative before a noun
-    // (この, その) cannot hold it. In 管理者しかこのファイルを削除できません the administrator is the one
-    // who can delete, not something "this" says. A topic closed by a comma is left to the rules above.
-    if (child->IsNounLike() && (child->innerCode2 == 0x201 || child->innerCode == 0x302) && !IsComma(*child) &&
-        IsDemonstrative(*head))
-        cost += 20;
-    // What より compares right before a な-adjective is said of the adjective (あの方法より簡単です
-    // "simpler than that method"): read as a noun with the copula it said "is simple than", or "is
-    // safety than". A noun further on keeps it (APM より新しい枠組みです: the adjective between takes it).
-    if (!child->IsAdverb() && child->caseCode == 0x108 && head->IsNounLike() && child->data.end == head->data.start &&
-        std::any_of(head->data.items.begin(), head->data.items.end(),
-                    [](const BDataItem& item) { return (item.code & 0xFF00) == 0x7000; }))
-        cost += 20;
     // So is what より compares right before an い-adjective that modifies a noun (9MiB より大きいファイル
     // "files larger than 9MiB", APM より新しい枠組み "a framework newer than APM"): on the verb or the noun
     // past the adjective it said "exclude a big file than 9MiB".
-    if (!child->IsAdverb() && !child->IsPredicate() && child->caseCode == 0x108 && head->index != child->index + 1 &&
+    if ((pair.rules & PairCost::kThan) != 0 && !child->IsAdverb() && !child->IsPredicate() && child->caseCode == 0x108 &&
+        head->index != child->index + 1 &&
         child->index + 1 < m_phraseCount) {
         const PhraseNode* following = CurrentNode(child->index + 1);
         if (IsRealPhrase(following) && following != head && following->IsAdjective() &&
@@ -940,7 +1052,8 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
     // The adverb より "more" right before an adjective that modifies a noun is said of that adjective
     // (より大きいファイル "a bigger file", より厳格な規則 "a stricter rule"): on the verb past it, it said
     // "you more can compel a strict rule".
-    if (child->IsAdverb() && child->data.end == child->data.start + 4 && child->data.end <= m_inputText.size() &&
+    if ((pair.rules & PairCost::kAdverb) != 0 && child->IsAdverb() && child->data.end == child->data.start + 4 &&
+        child->data.end <= m_inputText.size() &&
         m_inputText.compare(child->data.start, 4, "\x82\xE6\x82\xE8") == 0 && head->index != child->index + 1 &&
         child->index + 1 < m_phraseCount) {
         const PhraseNode* following = CurrentNode(child->index + 1);
@@ -948,18 +1061,10 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
             following->data.start == child->data.end && !IsComma(*following))
             cost += 20;
     }
-    // A な-adjective with に or と before なる (可能になる, 必要となる) is what the subject becomes:
-    // read as the noun of the same spelling it would become "a possible", "a need".
-    if (child->IsAdjective() && (child->caseCode == 0x103 || child->caseCode == 0x106) &&
-        child->data.end == head->data.start && IsBecomeVerb(*head))
-        cost -= 10;
-    // A clause says something of a thing, not of a count: under a counting word with の (記録する他の
-    // 方法) it belongs to the noun counted.
-    if (!member && child->IsVerb() && head->IsNoun() && head->caseCode == 0x109 && head->IsPhraseClass20())
-        cost += 10;
     // An adjective in its attributive form right before a noun modifies that noun: hanging on a
     // predicate past it, outside the predicate's frame, it would leave the noun without it.
-    if (!member && child->IsAdjective() && (child->data.kind & 8) && child->particleCount == 0 && !IsComma(*child) &&
+    if ((pair.rules & PairCost::kAttributive) != 0 && !member && child->IsAdjective() && (child->data.kind & 8) &&
+        child->particleCount == 0 && !IsComma(*child) &&
         head->IsPredicate() && !head->IsAdjective() && child->index + 1 < m_phraseCount) {
         const PhraseNode* following = CurrentNode(child->index + 1);
         if (IsRealPhrase(following) && following != head && following->IsNounLike() &&
@@ -971,7 +1076,8 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
     // ファイルが存在しない場合、作成して and ファイルがない場合は再起動します, ファイルが says what does not
     // exist, not who acts; in 乙が本契約に違反した場合、解除できる 乙 is who breaches, and the topic
     // before it who terminates. Phrases between the subject and that predicate are its own.
-    if (child->caseCode == 0x101 && child->IsNounLike() && !IsComma(*child) && head->IsPredicate() &&
+    if ((pair.rules & PairCost::kSubject) != 0 && child->caseCode == 0x101 && child->IsNounLike() && !IsComma(*child) &&
+        head->IsPredicate() &&
         child->index + 2 < head->index) {
         std::int32_t next = child->index + 1;
         for (; next + 1 < head->index; ++next) {
@@ -996,7 +1102,8 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
     // would leave the clause without its subject and the sentence with two ("a company sells the
     // goods it made him"). A verb with its subject slot alone (これらが間違った文字に変換されます) has
     // the noun for its subject, and adjectives (システムが重大なリスクにさらされる) are left alone.
-    if (child->caseCode == 0x101 && child->IsNounLike() && !IsComma(*child) && head->IsPredicate() &&
+    if ((pair.rules & PairCost::kSubject) != 0 && child->caseCode == 0x101 && child->IsNounLike() && !IsComma(*child) &&
+        head->IsPredicate() &&
         child->index + 2 < head->index) {
         const PhraseNode* following = CurrentNode(child->index + 1);
         const PhraseNode* noun = CurrentNode(child->index + 2);
@@ -1014,7 +1121,8 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
     // file becomes an error old", "a file, please create if there is no"). So is a が phrase right
     // before ない in any form: what is missing (問題がないことを確認します "confirm that there is no
     // problem", not "a problem confirms that there is no").
-    if (child->caseCode == 0x101 && child->IsNounLike() && !IsComma(*child) && head->IsPredicate() &&
+    if ((pair.rules & PairCost::kSubject) != 0 && child->caseCode == 0x101 && child->IsNounLike() && !IsComma(*child) &&
+        head->IsPredicate() &&
         child->index + 1 < head->index) {
         const PhraseNode* following = CurrentNode(child->index + 1);
         if (IsRealPhrase(following) && following->IsAdjective() && following->data.start == child->data.end &&
@@ -1022,28 +1130,14 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
              (following->caseCode == 0x106 && IsAdjectiveInIWithTo(m_inputText, *following))))
             cost += 12;
     }
-    // A verb closed by a comma in a form that cannot modify a noun (行われ、, 修正するには、) joins the
-    // clause after it as a conjunctive particle does: on a noun it becomes a clause about that noun
-    // ("the operation is done ...") and the clause of its own predicate loses it. An adjective with
-    // で and a comma (便利で、) after a topic is left to the copula clause it makes.
-    if (child->IsVerb() && IsComma(*child) && child->conjunctiveCode == 0 && child->data.kind != 0 &&
-        (child->data.kind & 0xC) == 0 && head->IsNounLike() && !IsCopulaNoun(*head))
-        cost += 60;
-    // The heads are told first: whether the dependent is a noun of condition reads its headword,
-    // which lies apart from the phrase, and most dependencies have neither head.
-    const bool underNoun = !member && head->IsNounLike();
+    // The head is told first: whether the dependent is a noun of condition reads its headword,
+    // which lies apart from the phrase, and most dependencies are not in such a clause.
     const bool inNounClause = (child->caseCode == 0x100 || IsComma(*child)) && head->IsPredicate() &&
                               IsRealPhrase(head->parent) && head->parent->IsNounLike();
-    if ((underNoun || inNounClause) && ClosesCondition(*child)) {
-        // A noun of condition (場合、, 場合は, ときは) says when the predicate holds: under a plain noun it
-        // would be read as one more noun of a list ("the case, notice"), the clause before it lost.
-        if (underNoun && !IsCopulaNoun(*head))
-            cost += 60;
-        // Nor does it belong in a clause that names a thing or modifies a noun (場合は…インストールするの
-        // が最善です): the condition is the sentence's.
-        if (inNounClause)
-            cost += 30;
-    }
+    // Nor does a noun of condition belong in a clause that names a thing or modifies a noun
+    // (場合は…インストールするのが最善です): the condition is the sentence's.
+    if ((pair.rules & PairCost::kConditionInClause) != 0 && inNounClause && ClosesCondition(*child))
+        cost += 30;
     const std::int32_t words = child->text2.empty() ? 0 : TabListMatch(child->text2, head->SlotText1());
     if (!(words > 0 && reading->self.slotFlags.test(26)))
         cost += words;
