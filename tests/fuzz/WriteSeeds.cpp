@@ -28,6 +28,7 @@
 #include "codes/JDCodeSchemaRegistry.h"
 #include "isam/IsamFile.h"
 #include "dict/JLDFile.h"
+#include "dict/PatriciaIndex.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -127,6 +128,25 @@ void WordForms(const fs::path& corpus, const fs::path& work)
     WriteBytes(corpus / "wordforms" / "two-hundred-words", seed);
 }
 
+// The key trie of an index of a few keys, as the data build stores it beside the index; the fuzz
+// target writes the same index, so that the seed serves it as it is.
+void KeyTrie(const fs::path& corpus, const fs::path& work)
+{
+    const std::string base = (work / "trie").string();
+    {
+        PatriciaIndex index(base, 'W');
+        uint32_t value = 1;
+        for (const char* key : {"a", "ab", "abz", "b", "k0", "k1", "k2", "k3", "k4", "k5", "k6", "k7", "k8", "k9",
+                                "\x82\xa0\x82\xa2", "\x82\xa0\x82\xa4"})
+            index.Insert(PatriciaKey(key), value++, false);
+        index.Insert(PatriciaKey("ab"), value, false);
+        index.Close();
+    }
+    PatriciaIndex index(base, 'r');
+    if (index.CacheTopLevels(PatriciaFormat::kMaxBitIndex) && index.BuildKeyTrie() && index.WriteKeyTrie(base))
+        WriteBytes(corpus / "idt" / "sixteen-keys", ReadBytes(base + PatriciaFormat::kTrieExtension));
+}
+
 #else
 
 void WorkFile(const fs::path& corpus, const fs::path& work)
@@ -215,6 +235,7 @@ int main(int argc, char** argv)
     Jld(corpus, work);
     WordList(corpus);
     WordForms(corpus, work);
+    KeyTrie(corpus, work);
 #endif
     fs::remove_all(work);
     return 0;

@@ -1551,23 +1551,34 @@ bool PatriciaIndex::LoadKeyTrie(const std::string& name)
         fileHash != GetLE64(header + PF::kTrieOffIndexHash))
         return false;
     trieNodes_.resize(nodes);
-    for (TrieNode& node : trieNodes_) {
-        node.childBase = JDGetLE(at, 4);
-        node.valueBase = JDGetLE(at + 4, 4);
-        node.tailBase = JDGetLE(at + 8, 4);
-        node.childCount = static_cast<uint16_t>(JDGetLE(at + 12, 2));
-        node.tailLength = at[14];
-        node.valueCount = at[15];
-        at += PF::kTrieNodeSize;
+    if constexpr (kTrieNodesNative) {
+        if (nodes > 0)  // memcpy takes no null pointer, not even for no bytes
+            std::memcpy(trieNodes_.data(), at, size_t{nodes} * PF::kTrieNodeSize);
+        at += size_t{nodes} * PF::kTrieNodeSize;
+    } else {
+        for (TrieNode& node : trieNodes_) {
+            node.childBase = JDGetLE(at, 4);
+            node.valueBase = JDGetLE(at + 4, 4);
+            node.tailBase = JDGetLE(at + 8, 4);
+            node.childCount = static_cast<uint16_t>(JDGetLE(at + 12, 2));
+            node.tailLength = at[14];
+            node.valueCount = at[15];
+            at += PF::kTrieNodeSize;
+        }
     }
     trieLabels_.assign(at, at + nodes);
     at += nodes;
     trieTails_.assign(at, at + tails);
     at += tails;
     trieValues_.resize(values);
-    for (uint32_t& value : trieValues_) {
-        value = JDGetLE(at, 4);
-        at += 4;
+    if constexpr (std::endian::native == std::endian::little) {
+        if (values > 0)
+            std::memcpy(trieValues_.data(), at, size_t{values} * 4);
+    } else {
+        for (uint32_t& value : trieValues_) {
+            value = JDGetLE(at, 4);
+            at += 4;
+        }
     }
     if (!TrieConsistent()) {
         ClearKeyTrie();

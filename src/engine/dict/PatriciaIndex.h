@@ -8,6 +8,7 @@
 // access and the byte-order helpers depend on nothing but the standard library
 // and POSIX, so the main program can build the same code.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -297,6 +298,14 @@ private:
         uint8_t valueCount = 0;  // kTrieManyValues: the count is stored at valueBase
     };
     static constexpr uint8_t kTrieManyValues = 255;
+    // Whether a stored node (PatriciaFormat: 32-bit child, value and tail bases, 16-bit child count,
+    // 8-bit tail length and value count, little-endian) is the image of a TrieNode here: then a
+    // stored trie's nodes are copied whole, where decoding them field by field took most of the
+    // engine's start.
+    static constexpr bool kTrieNodesNative = std::endian::native == std::endian::little &&
+                                             sizeof(TrieNode) == 16 && offsetof(TrieNode, valueBase) == 4 &&
+                                             offsetof(TrieNode, tailBase) == 8 && offsetof(TrieNode, childCount) == 12 &&
+                                             offsetof(TrieNode, tailLength) == 14 && offsetof(TrieNode, valueCount) == 15;
     std::vector<TrieNode> trieNodes_;
     std::vector<uint8_t> trieLabels_;
     std::vector<uint8_t> trieTails_;

@@ -184,7 +184,12 @@ private:
     };
     // The compiled command of a rule's text (its "s" command, a trailing g dropped), kept under the text.
     const CompiledSubst* CompiledCommand(const std::string& text);
+    // CompiledCommand of the rule at that place in the table's order, remembered for the place: every
+    // attempt of every sentence asks for every rule, and hashing the text each time cost more than
+    // the rest of the rules' tests. A place that holds another text now is looked up again.
+    const CompiledSubst* CompiledCommandOfRow(std::size_t row, const std::string& text);
     std::unordered_map<std::string, CompiledSubst> m_compiledCommands;
+    std::vector<const std::pair<const std::string, CompiledSubst>*> m_rowCommands;
 
     MappedText m_text;
     JDDictSet* m_set = nullptr;

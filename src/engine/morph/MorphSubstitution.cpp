@@ -267,7 +267,9 @@ void JEMorph::RewriteWorkingText(const std::vector<BoundaryMark>& breaks, const 
     };
 
     if (substitutionTable) {
+        std::size_t row = 0;
         for (const auto& [pattern, replacement] : substitutionTable->rowsInOrder) {
+            const std::size_t place = row++;
             const bool everyAttempt = (replacement.options & SubstReplacement::kEveryAttempt) != 0;
             if (!everyAttempt && attempt == 0) {
                 m_retryRulesHeld = m_retryRulesHeld || !pattern.text.empty();
@@ -277,7 +279,7 @@ void JEMorph::RewriteWorkingText(const std::vector<BoundaryMark>& breaks, const 
             if (text.empty())
                 continue;  // a row with no pattern would match everywhere and stand for nothing
             if (text[0] == 's') {
-                const CompiledSubst* compiled = CompiledCommand(text);
+                const CompiledSubst* compiled = CompiledCommandOfRow(place, text);
                 if (compiled == nullptr)
                     continue;
                 // Every match holds the required text at character boundaries.
@@ -409,6 +411,18 @@ const JEMorph::CompiledSubst* JEMorph::CompiledCommand(const std::string& text)
         }
     }
     return found->second.command ? &found->second : nullptr;
+}
+
+const JEMorph::CompiledSubst* JEMorph::CompiledCommandOfRow(std::size_t row, const std::string& text)
+{
+    if (row >= m_rowCommands.size())
+        m_rowCommands.resize(row + 1, nullptr);
+    const auto*& known = m_rowCommands[row];
+    if (known == nullptr || known->first != text) {
+        CompiledCommand(text);
+        known = &*m_compiledCommands.find(text);
+    }
+    return known->second.command ? &known->second : nullptr;
 }
 
 void JEMorph::InstallWorkingText(const std::vector<BoundaryMark>& breaks)
