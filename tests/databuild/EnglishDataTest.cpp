@@ -1410,7 +1410,7 @@ TEST_F(EnglishData, PurposeKindOrderAndMakeUpTakeTheWordsAManualMeans)
         {"そのようなファイルが多数あります。", "There are many such files."},
         {"そのような情報は重要です。", "Such information is important."},
         {"次の順番で処理します。", "You process in the following order."},
-        {"ファイルを /usr/local/bin/ に配置してください。", "Please place a file to /usr/local/bin/."},
+        {"ファイルを /usr/local/bin/ に配置してください。", "Place a file to /usr/local/bin/."},
         {"Debian システムは多数の構成要素からなります。", "The Debian system consists of many components."},
         {"ファイルは3つの部分からなります。", "The file consists of three parts."},
         {"ディスク容量が必要です。", "Disk space is needed."},
@@ -1423,7 +1423,7 @@ TEST_F(EnglishData, PurposeKindOrderAndMakeUpTakeTheWordsAManualMeans)
 TEST_F(EnglishData, NaraAfterANounIsForAndAfterAVerbIf)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"新規ユーザなら、安定版から始めてください。", "Please start for a new user from the stability edition."},
+        {"新規ユーザなら、安定版から始めてください。", "Start for a new user from the stability edition."},
         {"このプログラムを使うなら、設定が必要です。", "If you use this program, a setting is needed."},
     };
     ExpectEnglish(rows);
@@ -4216,7 +4216,7 @@ TEST_F(EnglishData, KotowaShinaiAndYouniTsutomeruAreOfTheirVerb)
         {"引用することはしません。", "You do not quote."},
         {"ファイルを削除することはできません。", "You cannot delete a file."},
         {"ファイルが壊れないように努めます。", "I try to ensure that a file is not broken."},
-        {"互換性を保つように努めてください。", "Please try to ensure that you keep compatibility."},
+        {"互換性を保つように努めてください。", "Try to ensure that you keep compatibility."},
     };
     ExpectEnglish(rows);
 }
