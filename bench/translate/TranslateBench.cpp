@@ -1071,6 +1071,17 @@ void CountContent(const std::string& sjis, const std::string& englishText, Conte
     const auto shown = [&output](const std::string& word) {
         return std::any_of(output.begin(), output.end(), [&word](const std::string& o) { return IsFormOf(o, word); });
     };
+    // Counts a morpheme whose keeping another decides, with the cause of its loss when it is lost.
+    const auto tally = [&count](const BData& node, const std::string& text, Script script, bool kept) {
+        ++count.counted;
+        if (kept) {
+            ++count.kept;
+            return;
+        }
+        std::string rendered;
+        const LossCause cause = CauseOfLoss(node.start, node.end, rendered);
+        count.Lose(ClassName(node.category, script), cause, ToUtf8(text), rendered);
+    };
     count.lost.clear();
     MorphologyStage& morphology = *g_engine->Stages().morphology;
     BData* nodes = morphology.AnalyzeMorphemes(sjis, {});
@@ -1120,30 +1131,15 @@ void CountContent(const std::string& sjis, const std::string& englishText, Conte
         // Its entry's words are those of every verb whose stem reads い (入る "in", 行く "go",
         // 言う "say"), which would find it in any sentence.
         if (IsAspectIru(before, *node)) {
-            if (!previousCounted)
-                continue;
-            ++count.counted;
-            if (previousKept) {
-                ++count.kept;
-                continue;
-            }
-            std::string rendered;
-            const LossCause cause = CauseOfLoss(node->start, node->end, rendered);
-            count.Lose(ClassName(node->category, script), cause, ToUtf8(text), rendered);
+            if (previousCounted)
+                tally(*node, text, script, previousKept);
             continue;
         }
         // The request ください says the mood of its verb: a manual's request is the imperative
         // ("See the manual"), which shows in the English as its verb does; a request to someone
         // named says "please".
         if (IsRequestKudasai(sjis, before, *node, text) && verbCounted) {
-            ++count.counted;
-            if (shown("please") || verbKept) {
-                ++count.kept;
-                continue;
-            }
-            std::string rendered;
-            const LossCause cause = CauseOfLoss(node->start, node->end, rendered);
-            count.Lose(ClassName(node->category, script), cause, ToUtf8(text), rendered);
+            tally(*node, text, script, shown("please") || verbKept);
             continue;
         }
         std::vector<std::string> english;
