@@ -3610,7 +3610,7 @@ TEST_F(EnglishData, AnAdjectiveAfterYoriIsComparative)
 
 // What a thing replaces follows "instead of", whichever particle names it (read as a noun after its
 // modifier, 代わりに swapped the two things), and 代わりに alone is "instead" (not "an instead of");
-// what is left out follows "except"; ない限り is "unless".
+// what is left out follows "except"; ない限り is "unless"; の際に is "during".
 TEST_F(EnglishData, WhatIsReplacedFollowsInsteadOf)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -3625,6 +3625,9 @@ TEST_F(EnglishData, WhatIsReplacedFollowsInsteadOf)
         {"ファイルを除いてください。", "Remove a file."},
         // ない限り is "unless", with the verb before it said positive.
         {"再起動しない限り、変更は反映されません。", "Unless you restart, the change is not reflected."},
+        // の際に after a noun says when, "during" (it was "on the occasion of").
+        {"ユーザーアカウントはインストールの際に作られます。", "The user account is made during installation."},
+        {"パッケージのインストールの際にはファイルが作られます。", "A file is made during the installation of the package."},
     };
     ExpectEnglish(rows);
 }
