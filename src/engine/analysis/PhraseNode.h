@@ -296,8 +296,11 @@ struct PhraseNode {
     struct CostContext {
         const PhraseNode* parent = nullptr;
         const PhraseNode* grandparent = nullptr;
-        const PhraseNode* prev = nullptr;
-        const PhraseNode* next = nullptr;
+        // Of the neighbours the sub-tree's cost reads only whether they are phrases: an adverb's
+        // whether one stands before it, a head's whether one stands after it. A pointer would tell
+        // apart the contexts of a phrase whose new neighbour is one more dependent of its head.
+        bool adverbAfterPhrase = false;
+        bool beforePhrase = false;
         const void* memberRecord = nullptr;  // the head's slot that binds the phrase
         bool lastSlotBindsIt = false;
         bool groupOpen = false;  // the structure cost's group marker

@@ -508,7 +508,8 @@ bool VisitCostContext(const PhraseNode& node, std::uint64_t searchNumber, bool g
 {
     using C = PhraseNode::CostContext;
     const PhraseNode* parent = node.parent;
-    if (!field(&C::parent, parent) || !field(&C::prev, node.prev) || !field(&C::next, node.next) ||
+    if (!field(&C::parent, parent) || !field(&C::adverbAfterPhrase, node.IsAdverb() && IsRealPhrase(node.prev)) ||
+        !field(&C::beforePhrase, IsRealPhrase(node.next)) ||
         !field(&C::selected, node.selected) || !field(&C::groupOpen, groupOpen))
         return false;
     const bool hasParent = parent != nullptr;
