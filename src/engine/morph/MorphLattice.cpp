@@ -1601,12 +1601,16 @@ void MorphLattice::AddNumeralCandidates(std::int32_t p, std::int32_t boundary, c
         const std::int32_t n = result.length;
         if (result.symbol == 20005 && isKatakana(p + n - 1) && isKatakana(p + n))
             continue;
+        const std::string_view surface = text.substr(from, ByteOffset(p + n) - from);
+        if (const std::uint64_t rules = WordCostRules::Generation(); result.ruleGeneration != rules) {
+            result.ruleCost = WordCostRules::SingleCost(surface, result.storedClassCode.category, result.record != nullptr);
+            result.ruleGeneration = rules;
+        }
         MorphCandidate& candidate = TakeCandidate();
         // An expression made of dictionary words (a name, say) keeps its words instead of a rendering.
-        candidate.ResetExpression(p, n, text.substr(from, ByteOffset(p + n) - from), result.measures,
-                                  result.storedClassCode, result.record,
+        candidate.ResetExpression(p, n, surface, result.measures, result.storedClassCode, result.record,
                                   result.parts ? ExpressionPartsAt(*result.parts, p) : nullptr, result.rulelessCost,
-                                  result.cost);
+                                  result.cost, result.ruleCost);
         PlaceCandidate(p, n, candidate, result.likeness);
     }
 }
