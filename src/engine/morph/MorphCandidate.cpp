@@ -85,7 +85,8 @@ void MorphCandidate::Reset(std::int32_t start_, std::int32_t length_, std::strin
 void MorphCandidate::ResetExpression(std::int32_t start_, std::int32_t length_, std::string_view surface_,
                                      const SurfaceMeasures& measures, const MorphClassCode& storedClassCode,
                                      NumeralRecordPtr numeral_, MorphExprPartsPtr expression_,
-                                     std::int32_t rulelessCost, std::int32_t extraCost)
+                                     std::int32_t rulelessCost, std::int32_t extraCost,
+                                     std::optional<std::int32_t> ruleCost)
 {
     start = start_;
     length = length_;
@@ -104,7 +105,8 @@ void MorphCandidate::ResetExpression(std::int32_t start_, std::int32_t length_, 
     lastCharStart = measures.lastCharStart;
     surfaceTraits = measures.traits;
     // WordCostOf with the ruleless part known: the rules may change between placements.
-    const std::int32_t rule = WordCostRules::SingleCost(surface_, classCode.category, numeral != nullptr);
+    const std::int32_t rule =
+        ruleCost ? *ruleCost : WordCostRules::SingleCost(surface_, classCode.category, numeral != nullptr);
     wordCost = rule == kUnusable ? kUnusable : rule + rulelessCost;
     if (wordCost < kUnusable)
         wordCost += extraCost;

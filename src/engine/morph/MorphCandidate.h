@@ -389,10 +389,11 @@ public:
     // results again and again, and keeps with each what does not change. The candidate points at
     // surface, which must outlive it; measures are MeasuresOf(surface), rulelessCost is
     // RulelessWordCostOf for the stored class code without flags. extraCost is added as Reset adds it.
+    // ruleCost, when given, is what WordCostRules::SingleCost answers for the surface and class now.
     void ResetExpression(std::int32_t start, std::int32_t length, std::string_view surface,
                          const SurfaceMeasures& measures, const MorphClassCode& storedClassCode,
                          NumeralRecordPtr numeral, MorphExprPartsPtr expression, std::int32_t rulelessCost,
-                         std::int32_t extraCost);
+                         std::int32_t extraCost, std::optional<std::int32_t> ruleCost = std::nullopt);
 
     // Reset for a candidate that borrows just entry, without extra cost: storedClassCode as the
     // constructor stores it, entryFlags as EntryFlagsOf gives them for entry; the candidate points at

@@ -773,13 +773,6 @@ void MorphLattice::AddSpareCellList()
     m_cellLists.push_back(std::make_unique<CandidateList>());
 }
 
-std::uint32_t MorphLattice::ByteOffset(std::int32_t i) const
-{
-    if (i >= 0 && i < m_n)
-        return m_positions[static_cast<std::size_t>(i)].byteOffset;
-    return static_cast<std::uint32_t>(m_text.size());
-}
-
 void MorphLattice::SetInsideAlnum(std::int32_t i)
 {
     if (i > 0 && i < m_n)
@@ -973,10 +966,11 @@ void MorphLattice::AddFoundWord(const FoundWord& word, std::string_view text)
     cell->push_back(&candidate);
 }
 
-void MorphLattice::AddPunctuationCandidate(JDDictSet& set, std::int32_t p, const std::string& key, int code)
+void MorphLattice::AddPunctuationCandidate(JDDictSet& set, std::int32_t p, std::string_view text, int code)
 {
-    const auto first = static_cast<unsigned char>(key[0]);
-    const std::string character = key.substr(0, IsSJISLeadByte(first) && key.size() > 1 ? 2 : 1);
+    const auto first = static_cast<unsigned char>(text[0]);
+    const std::string_view surface = text.substr(0, IsSJISLeadByte(first) && text.size() > 1 ? 2 : 1);
+    const std::string character(surface);
     static const std::string kOpening = "[";
     static const std::string kClosing = "]";
     const std::string* translation = code == 12 ? &kOpening : code == 13 ? &kClosing : nullptr;
@@ -997,10 +991,11 @@ void MorphLattice::AddPunctuationCandidate(JDDictSet& set, std::int32_t p, const
     const JDEntry* entry = KeptSymbolEntry(character, translation, kou, set.FirstSystemOrigin(), &entryFlags);
     if (entry == nullptr)
         return;
-    // Made out of a spare candidate, as AddCandidate would place a new one.
+    // Made out of a spare candidate, as AddCandidate would place a new one; its surface points at
+    // the lattice's text, as a dictionary word's does, instead of a copy of the mark.
     MorphCandidate& candidate = TakeCandidate();
-    candidate.Reset(p, 1, character, MorphClassCode{224, code, 0}, BorrowEntry(*entry), nullptr, nullptr,
-                    kMorphPunctuation, 0, entryFlags);
+    candidate.ResetBorrowed(p, 1, surface, MorphCandidate::StoredClassCode(MorphClassCode{224, code, 0}), *entry,
+                            kMorphPunctuation, entryFlags);
     PlaceCandidate(p, 1, candidate);
 }
 
@@ -1069,10 +1064,8 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
     };
     const bool rowEmpty = m_cells[static_cast<std::size_t>(p)].longest == 0;
     // Asked at every position: most characters are no punctuation mark.
-    if (const int punctuation = text.empty() ? -1 : PunctCodeOfFirst(text); punctuation >= 0) {
-        makeKey();
-        AddPunctuationCandidate(set, p, key, punctuation);
-    }
+    if (const int punctuation = text.empty() ? -1 : PunctCodeOfFirst(text); punctuation >= 0)
+        AddPunctuationCandidate(set, p, text, punctuation);
     const std::int32_t options = ignoreSpace ? JDQuery::kRemoveBlanks : 0;
     // Where no word of another step has a say, the words follow from the hits, the look-up options,
     // whether the text starts here, the bytes of the key read for them and the blanks after them: made
@@ -1608,12 +1601,16 @@ void MorphLattice::AddNumeralCandidates(std::int32_t p, std::int32_t boundary, c
         const std::int32_t n = result.length;
         if (result.symbol == 20005 && isKatakana(p + n - 1) && isKatakana(p + n))
             continue;
+        const std::string_view surface = text.substr(from, ByteOffset(p + n) - from);
+        if (const std::uint64_t rules = WordCostRules::Generation(); result.ruleGeneration != rules) {
+            result.ruleCost = WordCostRules::SingleCost(surface, result.storedClassCode.category, result.record != nullptr);
+            result.ruleGeneration = rules;
+        }
         MorphCandidate& candidate = TakeCandidate();
         // An expression made of dictionary words (a name, say) keeps its words instead of a rendering.
-        candidate.ResetExpression(p, n, text.substr(from, ByteOffset(p + n) - from), result.measures,
-                                  result.storedClassCode, result.record,
+        candidate.ResetExpression(p, n, surface, result.measures, result.storedClassCode, result.record,
                                   result.parts ? ExpressionPartsAt(*result.parts, p) : nullptr, result.rulelessCost,
-                                  result.cost);
+                                  result.cost, result.ruleCost);
         PlaceCandidate(p, n, candidate, result.likeness);
     }
 }

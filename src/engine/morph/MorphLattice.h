@@ -199,8 +199,14 @@ public:
         m_sentenceEpoch = m_lookups.KeptEpoch();
     }
 
-    // Byte offset of character i, or the text's length for i equal to the character count.
-    std::uint32_t ByteOffset(std::int32_t i) const;
+    // Byte offset of character i, or the text's length for i equal to the character count. Inline:
+    // the lattice's steps ask it several times at every position.
+    std::uint32_t ByteOffset(std::int32_t i) const
+    {
+        if (i >= 0 && i < m_n)
+            return m_positions[static_cast<std::size_t>(i)].byteOffset;
+        return static_cast<std::uint32_t>(m_text.size());
+    }
 
     // Flags of a position; a position outside the text reads and writes position 0.
     bool IsHardBoundary(std::int32_t i) const { return Position(i).hardBoundary; }
@@ -270,8 +276,9 @@ private:
         bool absorbed = false;
         bool costRules = false;
     };
-    // The punctuation candidate at p, whose key starts with a character of punctuation code code.
-    void AddPunctuationCandidate(JDDictSet& set, std::int32_t p, const std::string& key, int code);
+    // The punctuation candidate at p, whose key (text: the lattice's text from p) starts with a
+    // character of punctuation code code.
+    void AddPunctuationCandidate(JDDictSet& set, std::int32_t p, std::string_view text, int code);
     // Drops the words of position p whose first entry is marked so.
     void DropMarkedWords(std::int32_t p);
     // Whether a word of length characters at p would take blanks after it.

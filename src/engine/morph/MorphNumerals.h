@@ -133,6 +133,11 @@ struct NumeralResult {
     std::int32_t rulelessCost = 0;
     // How its record compares with the records of the earlier results of its list of its category.
     std::vector<NumeralLikeness> likeness;
+    // What the word cost rules of generation ruleGeneration (WordCostRules::Generation) make its
+    // surface and class cost (WordCostRules::SingleCost), worked out where it is first placed under
+    // them: a kept result is placed again and again over the same bytes.
+    mutable std::int32_t ruleCost = 0;
+    mutable std::optional<std::uint64_t> ruleGeneration;
 };
 
 // A number for one pass of the expression step over the positions of a lattice, new at every call.

@@ -856,6 +856,38 @@ TEST_F(LatticeTest, WordCostRulesPriceAndDropDictionaryWords)
     }
 }
 
+// A kept expression is priced by the word cost rules in force where it is placed again: a rule loaded
+// or dropped since the grammar found it makes it dearer, cheaper or unusable, as for a text whose
+// expressions are found afresh.
+TEST_F(LatticeTest, KeptExpressionsFollowTheWordCostRulesInForce)
+{
+    MorphLattice& lattice = m_morph.Lattice();
+    const std::string path = (m_folder.Path() / "rules.mtb").string();
+    const std::string text = "２０２０";
+    std::vector<std::string> found;
+    for (const char* rule : {"", "２０２０ L 2", "２０２０ L -3", "２０２０ L 0", ""}) {
+        FreeWordCostRules();
+        if (*rule != '\0') {
+            MtbWriter writer;
+            ASSERT_TRUE(writer.AddTable("MorphWordCostRule", {Sjis(rule)}));
+            ASSERT_TRUE(writer.WriteText(path));
+            MtbFile file;
+            ASSERT_TRUE(file.Open(path));
+            ASSERT_TRUE(LoadWordCostRules(file));
+        }
+        const std::string kept = DescribeExpressions(lattice, m_set, text, false);
+        DropKeptExpressions(m_set);
+        found.push_back(DescribeExpressions(lattice, m_set, text, false));
+        EXPECT_EQ(kept, found.back()) << rule;
+    }
+    ASSERT_NE(found[0].find(" 0+4:"), std::string::npos);
+    EXPECT_NE(found[1], found[0]);
+    EXPECT_NE(found[2], found[1]);
+    EXPECT_EQ(found[3].find(" 0+4:"), std::string::npos);
+    EXPECT_EQ(found[4], found[0]);
+    FreeWordCostRules();
+}
+
 // An entry that ends a merged chain for good (closing) or drops its word from the lattice (dropped):
 // the lattice and the search read such codes from a candidate's first entry as it was made, so a
 // candidate whose chain changed afterwards must answer for the entry it holds now.
