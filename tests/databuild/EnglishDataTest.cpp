@@ -2680,7 +2680,7 @@ TEST_F(EnglishData, TsuMeOrBanmeAfterANumberIsTheOrdinal)
     ExpectEnglish(rows);
 }
 
-// A counter after a number (台 machines, 個 things, 冊 books, 件 cases) is not said in English: the
+// A counter after a number (台 machines, 個 things, 冊 books, 件 cases, 通 letters) is not said in English: the
 // number counts the noun after の, which is plural ("two computers", not "2 stands computer"); 数
 // before the counter is "several".
 TEST_F(EnglishData, ACounterAfterANumberIsNotSaid)
@@ -2693,16 +2693,19 @@ TEST_F(EnglishData, ACounterAfterANumberIsNotSaid)
         {"５個のファイル", "Five files"},
         {"2冊の本を読みます。", "Read two books."},
         {"3件のメールがあります。", "There are three emails."},
+        {"2通のメールを送ります。", "Send two emails."},
         {"数台のコンピュータを使います。", "Use several computers."},
         // Standing alone, after its noun or before a verb, the count is still of the noun.
         {"ファイルを3個削除します。", "Delete three files."},
         {"コンピュータが2台あります。", "There are two computers."},
+        {"メールを2通送りました。", "I sent two emails."},
         {"10日間待ちます。", "You wait 10 days."},
         {"3時間かかります。", "You take 3 hours."},
         // One is the number alone, and the noun stays singular.
         {"1台のコンピュータを使います。", "Use one computer."},
         {"1冊の本を読みます。", "Read one book."},
         {"１個のファイル", "One file"},
+        {"一通のメールが届きました。", "One email reached."},
         // 人 and 名 count people: before の and a noun the count is of that noun; alone it is "people".
         {"10人のユーザがこのファイルを使います。", "Ten users use this file."},
         {"2名のユーザ", "Two users"},
