@@ -658,6 +658,10 @@ bool IsFormOf(const std::string& output, const std::string& word)
                                                      "himself", "herself",   "itself",   "themselves"};
     if (kPersonal.count(word) != 0 && kReflexive.count(output) != 0)
         return true;
+    // A gloss in the plural said in the singular: その他 is glossed "others", and before a noun the
+    // English says "other" (その他のパッケージ "other packages").
+    if (word.size() >= 5 && word.back() == 's' && output.size() + 1 == word.size() && word.starts_with(output))
+        return true;
     std::string stem = word;
     if (stem.size() >= 4 && (stem.back() == 'e' || stem.back() == 'y'))
         stem.pop_back();

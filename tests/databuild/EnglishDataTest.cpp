@@ -82,13 +82,13 @@ TEST_F(EnglishData, KotogaDekiruAfterAVerbIsCan)
 }
 
 // こともある after a verb says a thing happens at times, "may", not "there is a thing"; ということ
-// after a clause names what the clause says, as こと does ("about preserving a file", not "about a
+// after a clause names what the clause says, as こと does ("about saving a file", not "about a
 // thing called to save a file").
 TEST_F(EnglishData, KotomoAruIsMayAndToIuKotoNamesItsClause)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"ファイルが壊れることもあります。", "A file may be broken."},
-        {"ファイルを保存するということについて説明します。", "We explain about preserving a file."},
+        {"ファイルを保存するということについて説明します。", "We explain about saving a file."},
     };
     ExpectEnglish(rows);
 }
@@ -436,7 +436,7 @@ TEST_F(EnglishData, DeshouAfterACopulaIsWill)
 TEST_F(EnglishData, TeAuxiliariesAndTheirConnectingFormsKeepTheirMeaning)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"ファイルを保存しておいてください。", "Preserve a file."},
+        {"ファイルを保存しておいてください。", "Save a file."},
         {"ファイルを削除してしまいました。", "I have deleted a file."},
         {"雨が降ったら行かない。", "I do not go if rain falls."},
         {"本を読んでから寝ます。", "You sleep after you read a book."},
@@ -445,7 +445,7 @@ TEST_F(EnglishData, TeAuxiliariesAndTheirConnectingFormsKeepTheirMeaning)
         {"ファイルを確認することなく削除します。", "You delete without confirming a file."},
         {"キーを押すことにより戻れます。", "You can return by pressing a key."},
         {"キーを押すことで戻れます。", "You can return by pressing a key."},
-        {"ファイルを保存しないで閉じてください。", "Close without preserving a file."},
+        {"ファイルを保存しないで閉じてください。", "Close without saving a file."},
         {"何もしないで待ちます。", "You wait without doing anything."},
         {"このファイルを使わないでください。", "Do not use this file."},
         {"ファイルを削除しないで下さい。", "Do not delete a file."},
@@ -540,7 +540,7 @@ TEST_F(EnglishData, AStepWithAClauseOfPurposeIsStillAnInstruction)
         {"ファイルを編集し、システムを再起動します。", "Edit a file and restart a system."},
         {"ランダムなパッケージをインストールしません。", "Do not install a random package."},
         {"コマンドを実行すると、ファイルを表示します。", "When you execute a command, it indicates a file."},
-        {"F2 を押すとファイルを保存します。", "It preserves a file when you press F2."},
+        {"F2 を押すとファイルを保存します。", "It saves a file when you press F2."},
         {"これを使うとファイルを削除できます。", "You can delete a file when you use this."},
         {"ファイルを削除すると考えます。", "You consider you delete a file."},
     };
@@ -559,7 +559,7 @@ TEST_F(EnglishData, ARuleOfAManualIsANegativeImperative)
         {"ファイルを削除してはいけません。", "Do not delete a file."},
         {"コマンドを入力して、ファイルを削除してはいけません。", "Input a command and do not delete a file."},
         {"ファイルを保存する時に、バックアップを削除してはいけません。",
-         "When you preserve a file, do not delete a backup."},
+         "When you save a file, do not delete a backup."},
         {"ユーザーがファイルを削除してはいけません。", "A user must not delete a file."},
     };
     ExpectEnglish(rows);
@@ -652,7 +652,7 @@ TEST_F(EnglishData, ATopicBeforeAClauseWithACommaIsItsSubjectWhenTheVerbAfterHas
 {
     const std::pair<const char*, const char*> rows[] = {
         {"多くのコマンドはユーザー特定の設定をホームディレクトリーに保存し、その内容でコマンドの挙動が変わります。",
-         "Many commands preserve the setting of the user specific to the home-directory and the behavior of the command "
+         "Many commands save the setting of the user specific to the home-directory and the behavior of the command "
          "changes in the contents."},
         {"これによりアーカイブ情報のローカルコピーは更新され、フルスクリーンのパッケージリストがメニュー付きで表示されます。",
          "The herewith archive information local copy is renewed, the package list of the full screen is indicated with a "
@@ -1005,15 +1005,15 @@ TEST_F(EnglishData, YouniIsSoThatEnsureOrComeTo)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"ファイルを削除しないように設定します。", "You set not to delete a file."},
-        {"ファイルを保存するようにします。", "You ensure that you preserve a file."},
-        {"ファイルを保存できるようにします。", "You ensure that you can preserve a file."},
-        {"ファイルを保存するようにしてください。", "Ensure that you preserve a file."},
+        {"ファイルを保存するようにします。", "You ensure that you save a file."},
+        {"ファイルを保存できるようにします。", "You ensure that you can save a file."},
+        {"ファイルを保存するようにしてください。", "Ensure that you save a file."},
         {"このプログラムを使えるようになります。", "You can use this program."},
         {"このプログラムを使えるようになっています。", "You can use this program."},
         {"このプログラムを使えるようになりました。", "You can now use this program."},
         {"このプログラムを使えないようになりました。", "You did not come to be able to use this program."},
         {"次のようにしてパッケージをインストールします。", "Install a package in the following way."},
-        {"このようにファイルを保存します。", "Preserve a file in this way."},
+        {"このようにファイルを保存します。", "Save a file in this way."},
         // Written text drops the に; the kana stay one word, not 使 "messenger" and a stray うよう.
         {"所有者を使うよう dpkg に指示します。", "You indicate so that you use an owner to dpkg."},
     };
@@ -1214,7 +1214,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"パッケージを検索します。", "Look up a package.", "Search a package."},
         {"表1.2を参照してください。", "Reference surface 1.2.", "See table 1.2."},
         {"物理デバイスを使います。", "Use a physics device.", "Use a physical device."},
-        {"ファイルを保存します。", "Preserve a file.", "Store a file."},
+        {"ファイルを保存します。", "Save a file.", "Store a file."},
         {"論理ボリュームを作成します。", "Draw up a logic volume.", "Create a logical volume."},
         {"パッケージを保留します。", "Reserve a package.", "Hold a package."},
         {"バグ報告についての指示を読んでください。", "Read an indication about the bug report.",
@@ -1445,7 +1445,7 @@ TEST_F(EnglishData, AManualsVerbsAndToolsTakeTheSenseItMeans)
         {"コンパイルがうまくいかないかもしれません。", "A compile may not work."},
         {"ダウングレードすることがうまくいくかもしれません。", "Doing a down grade may work."},
         {"警告の通知の仕方を変えます。", "Change the way of the warning notification."},
-        {"この設定は保存されます。", "This setting is preserved."},
+        {"この設定は保存されます。", "This setting is saved."},
         {"管理者の権限が必要です。", "The administrator authority is needed."},
     };
     ExpectEnglish(plain);
@@ -1700,7 +1700,7 @@ TEST_F(EnglishData, SonotaNoBetweenTwoNounsIsAndOther)
 // contract's consent is written and its parties consult in good faith.
 TEST_F(EnglishData, NakuAfterANounIsWithout)
 {
-    EXPECT_EQ(Translate("ファイルを変更なく保存する。"), "Preserve a file without a change.");
+    EXPECT_EQ(Translate("ファイルを変更なく保存する。"), "Save a file without a change.");
     ASSERT_EQ(UseFieldDictionary("law"), 0);
     const std::pair<const char*, const char*> rows[] = {
         {"乙は、甲の書面による承諾なく、業務を第三者に委託してはならない。",
@@ -2680,7 +2680,7 @@ TEST_F(EnglishData, TsuMeOrBanmeAfterANumberIsTheOrdinal)
     ExpectEnglish(rows);
 }
 
-// A counter after a number (台 machines, 個 things, 冊 books, 件 cases) is not said in English: the
+// A counter after a number (台 machines, 個 things, 冊 books, 件 cases, 通 letters) is not said in English: the
 // number counts the noun after の, which is plural ("two computers", not "2 stands computer"); 数
 // before the counter is "several".
 TEST_F(EnglishData, ACounterAfterANumberIsNotSaid)
@@ -2693,16 +2693,19 @@ TEST_F(EnglishData, ACounterAfterANumberIsNotSaid)
         {"５個のファイル", "Five files"},
         {"2冊の本を読みます。", "Read two books."},
         {"3件のメールがあります。", "There are three emails."},
+        {"2通のメールを送ります。", "Send two emails."},
         {"数台のコンピュータを使います。", "Use several computers."},
         // Standing alone, after its noun or before a verb, the count is still of the noun.
         {"ファイルを3個削除します。", "Delete three files."},
         {"コンピュータが2台あります。", "There are two computers."},
+        {"メールを2通送りました。", "I sent two emails."},
         {"10日間待ちます。", "You wait 10 days."},
         {"3時間かかります。", "You take 3 hours."},
         // One is the number alone, and the noun stays singular.
         {"1台のコンピュータを使います。", "Use one computer."},
         {"1冊の本を読みます。", "Read one book."},
         {"１個のファイル", "One file"},
+        {"一通のメールが届きました。", "One email reached."},
         // 人 and 名 count people: before の and a noun the count is of that noun; alone it is "people".
         {"10人のユーザがこのファイルを使います。", "Ten users use this file."},
         {"2名のユーザ", "Two users"},
@@ -2989,9 +2992,9 @@ TEST_F(EnglishData, AnAdverbBeforeANounsAdjectiveIsSaidOfIt)
 TEST_F(EnglishData, ATopicOfAPassiveIsItsSubject)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"ファイルは保存されます。", "The file is preserved."},
-        {"ファイルはディスクに保存されます。", "The file is preserved to the disk."},
-        {"この設定は保存されます。", "This setting is preserved."},
+        {"ファイルは保存されます。", "The file is saved."},
+        {"ファイルはディスクに保存されます。", "The file is saved to the disk."},
+        {"この設定は保存されます。", "This setting is saved."},
         {"ファイルは彼に削除されました。", "The file was deleted by him."},
     };
     ExpectEnglish(rows);
@@ -3298,7 +3301,7 @@ TEST_F(EnglishData, ATeFormWithACommaBelongsToTheSentencesPredicate)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"ファイルを保存して、インストールされたパッケージを追跡するのに用います。",
-         "Preserve a file and use for chasing an installed package."},
+         "Save a file and use for chasing an installed package."},
     };
     ExpectEnglish(rows);
     const std::string evenIf = Translate("ディレクトリーの中が消去されても、ディレクトリー中からガイドとなる情報を復元できます。");
@@ -3449,8 +3452,8 @@ TEST_F(EnglishData, ClausesAreJoinedByWhatTheirFormSays)
         {"ファイルを削除する際に確認してください。", "Confirm when you delete a file."},
         // ように before a verb of setting or asking is what it sets or asks, a to-infinitive; with a
         // subject of its own the clause stays "so that".
-        {"ファイルを保存するように要求します。", "You request to preserve a file."},
-        {"ユーザがファイルを保存するように要求します。", "You request so that a user preserves a file."},
+        {"ファイルを保存するように要求します。", "You request to save a file."},
+        {"ユーザがファイルを保存するように要求します。", "You request so that a user saves a file."},
         // A clause of 使って says what the predicate is done with: "using", after it.
         {"ツールを使ってファイルを確認します。", "Confirm a file using a tool."},
         {"ファイルを削除する時には確認してください。", "Confirm when you delete a file."},
@@ -3469,7 +3472,7 @@ TEST_F(EnglishData, AnEmbeddedQuestionIsTheObjectOfItsVerb)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"ファイルが存在するか確認してください。", "Confirm whether a file exists."},
-        {"ファイルを保存するかどうか選択します。", "You select whether you preserve a file."},
+        {"ファイルを保存するかどうか選択します。", "You select whether you save a file."},
         {"ファイルを削除するか確認します。", "You confirm whether you delete a file."},
         {"どのファイルを使うか決めてください。", "Decide which file you use."},
         {"何を選ぶか決めてください。", "Decide what you choose."},
@@ -3638,9 +3641,9 @@ TEST_F(EnglishData, WhatIsReplacedFollowsInsteadOf)
 TEST_F(EnglishData, ArticlesStandBeforeCountableNounsOnly)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"データを保存します。", "Preserve data."},
+        {"データを保存します。", "Save data."},
         {"セキュリティが重要です。", "Security is important."},
-        {"メタデーターを保存します。", "Preserve metadata."},
+        {"メタデーターを保存します。", "Save metadata."},
         {"自分でコンパイルできます。", "You can compile yourself."},
         {"ユーザを追加します。", "Add a user."},
         // その points back at a thing just named: "the", not "that".
@@ -4220,6 +4223,35 @@ TEST_F(EnglishData, KotowaShinaiAndYouniTsutomeruAreOfTheirVerb)
         {"ファイルを削除することはできません。", "You cannot delete a file."},
         {"ファイルが壊れないように努めます。", "I try to ensure that a file is not broken."},
         {"互換性を保つように努めてください。", "Try to ensure that you keep compatibility."},
+    };
+    ExpectEnglish(rows);
+}
+
+// Words a manual or a business text means in their everyday sense: かなり is "quite" and 比較的
+// "relatively" before an adjective, 当初の and 従来の before a noun say how it was at first or has
+// been ("the initial contents", "the traditional behavior"), where their adverbs stood ("the beginning
+// contents", "up to now"), and a password has an expiration date, not a "term of validity".
+TEST_F(EnglishData, EverydayWordsTakeTheSenseABusinessTextMeans)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"かなり古いソフトウェアです。", "Quite old software."},
+        {"比較的安全です。", "It is relatively safe."},
+        {"当初の内容は同じです。", "The initial contents is the same."},
+        {"従来の挙動を得たい。", "I want to obtain the traditional behavior."},
+        {"パスワードの有効期限を確認します。", "Confirm the password expiration date."},
+    };
+    ExpectEnglish(rows);
+}
+
+// 連絡する takes the one it reaches with に or へ as its object: "contact the creator", never the
+// dangling "contact to".
+TEST_F(EnglishData, RenrakuSuruTakesWhomItReachesAsItsObject)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"管理者に連絡してください。", "Contact an administrator."},
+        {"開発者へ連絡してください。", "Contact a developer."},
+        {"パッケージの作者に連絡するには、メールを送ってください。", "To contact the creator of the package, send an email."},
+        {"SPI には https://www.spi-inc.org/ から連絡できます。", "You can contact SPI from https://www.spi-inc.org/."},
     };
     ExpectEnglish(rows);
 }

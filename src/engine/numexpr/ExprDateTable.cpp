@@ -510,6 +510,8 @@ const ExprLexRow kLexiconAfterEras[] = {
     {"\x8C\xC2", 12052, 0, {0, 0, 0, 0}, nullptr},  // 個
     {"\x8D\xFB", 12052, 0, {0, 0, 0, 0}, nullptr},  // 冊
     {"\x8C\x8F", 12052, 0, {0, 0, 0, 0}, nullptr},  // 件
+    // 通 counts letters, emails and copies of a document (一通のメール "one email", 2通のメール "two emails").
+    {"\x92\xCA", 12052, 0, {0, 0, 0, 0}, nullptr},  // 通
     // 番目 after a number makes it the ordinal (1番目の文字 "the first character").
     {"\x94\xD4\x96\xDA", 12053, 0, {0, 0, 0, 0}, nullptr},  // 番目
     // 段 counts the stages of a process (4段ロケット "four-stage rocket"); with 目 it is the ordinal
