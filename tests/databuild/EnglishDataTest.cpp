@@ -1749,8 +1749,8 @@ TEST_F(EnglishData, ToSuruSaysWhatAThingIs)
     const std::pair<const char*, const char*> law[] = {
         {"費用は、乙の負担とする。", "The cost shall be the burden of Party B."},
         {"本契約に関する一切の紛争については、東京地方裁判所を第一審の専属的合意管轄裁判所とする。",
-         "The Tokyo district court shall be the exclusive agreed jurisdiction court of the first instance with respect "
-         "to all disputes concerning this Agreement."},
+         "The Tokyo district court shall be the court of exclusive jurisdiction of the first instance with respect to "
+         "all disputes concerning this Agreement."},
         {"乙は、10日以内に委託料を支払うものとする。", "Party B shall pay a commission fee within 10 days."},
     };
     ExpectEnglish(law);
@@ -1875,7 +1875,7 @@ TEST_F(EnglishData, ALicencesClausesTakeTheirLawWords)
     ASSERT_EQ(UseFieldDictionary("law"), 0);
     const std::pair<const char*, const char*> rows[] = {
         {"甲は、事前に乙に通知することにより、本サービスの内容を変更することができる。",
-         "Party A may change the contents of the Service by notifying to Party B in advance."},
+         "Party A may change the contents of the Service by notifying Party B in advance."},
         {"乙は、本契約上の地位を第三者に譲渡してはならない。",
          "Party B shall not transfer the position under this Agreement to a third party."},
         {"甲は、乙に対し、本ソフトウェアの非独占的な使用権を許諾する。",
@@ -2035,6 +2035,61 @@ TEST_F(EnglishData, AServicesAgreementReadsAsAContractWritesIt)
         {"本契約に定めのない事項については、甲乙協議の上、誠実に解決するものとする。",
          "The matter not provided for in this Agreement shall be settled upon consultation between the parties in good "
          "faith."},
+    };
+    ExpectEnglish(rows);
+}
+
+// 通知する notifies the one it tells (に), and of what it tells (を) when no topic stands before: "notify
+// Party B", "notify a user of an error", never "notify to". A word right before the thing told modifies
+// it (その結果を, 検査結果を) even where the verb's frame binds three phrases: hung on the verb it had
+// said "of a result the". In the law field a party notifies "in writing".
+TEST_F(EnglishData, NotifyTakesTheOneToldAsItsObject)
+{
+    const std::pair<const char*, const char*> plain[] = {
+        {"ユーザーに通知します。", "You notify a user."},
+        {"エラーをユーザーに通知します。", "Notify a user of an error."},
+        {"その結果をユーザーに通知する。", "Notify a user of the result."},
+        {"彼は、検査結果をユーザーに通知する。", "He notifies an inspection result to the user."},
+    };
+    ExpectEnglish(plain);
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    const std::pair<const char*, const char*> law[] = {
+        {"甲は、直ちに乙に通知する。", "Party A immediately notifies Party B."},
+        {"甲は、その結果を乙に通知する。", "Party A notifies the result to Party B."},
+        {"甲は、書面により乙に通知する。", "Party A notifies Party B in writing."},
+        {"乙は、甲に通知することにより、本契約を解約することができる。", "Party B may terminate this Agreement by notifying Party A."},
+        {"乙は、従業員にその義務を負わせる。", "Party B imposes on an employee the obligation."},
+    };
+    ExpectEnglish(law);
+}
+
+// A building lease in the law field: the lessor "leases" the Property to the lessee, which does not
+// "sublease" it nor transfer its "leasehold right", "defaults on" the rent, pays "common area charges"
+// and a "security deposit", alters "fixtures", "surrenders" the Property at the end and is not liable
+// for "wear and tear"; the lessor may "enter" the Property; the lessee may "terminate" the lease;
+// the contract is made "in duplicate" and each party keeps "one copy each".
+TEST_F(EnglishData, ALeaseReadsAsAContractWritesIt)
+{
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"建物賃貸借契約書", "Building lease agreement"},
+        {"第5条（共益費）", "Article 5 (common area charges)"},
+        {"第6条（敷金）", "Article 6 (security deposit)"},
+        {"第10条（立入り）", "Article 10 (entry)"},
+        {"第12条（中途解約）", "Article 12 (early termination)"},
+        {"第14条（連帯保証人）", "Article 14 (joint and several guarantor)"},
+        {"甲は、本物件を乙に賃貸する。", "Party A leases the Property to Party B."},
+        {"乙は、甲の書面による承諾を得ることなく、本物件を転貸してはならない。",
+         "Party B shall not sublease the Property without obtaining the written consent of Party A."},
+        {"乙は、賃借権を第三者に譲渡してはならない。", "Party B shall not transfer a leasehold right to a third party."},
+        {"乙が賃料の支払を怠った場合、甲は本契約を解除することができる。",
+         "If Party B defaults on the payment of the rent, Party A may terminate this Agreement."},
+        {"乙は、本物件の造作を変更することができる。", "Party B may change the fixtures of the Property."},
+        {"本契約が終了した場合、乙は、本物件を甲に明け渡さなければならない。",
+         "If this Agreement ends, Party B must surrender the Property to Party A."},
+        {"甲は、本物件に立ち入ることができる。", "Party A may enter the Property."},
+        {"本契約書を2通作成し、甲乙記名押印の上、各1通を保有する。",
+         "Draw up this Agreement in duplicate and retain one copy each upon the parties name and seal."},
     };
     ExpectEnglish(rows);
 }

@@ -876,7 +876,7 @@ const JEKakari::PairCost& JEKakari::RefillPairCost(const PhraseNode& head, const
     return slot.pair;
 }
 
-std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, PhraseNode*, DependencyWalk& walk)
+std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, PhraseNode* previous, DependencyWalk& walk)
 {
     const PhraseCandidate* reading = child->GetCurrentCandidate();
     const PhraseCandidate* headReading = head->GetCurrentCandidate();
@@ -900,7 +900,14 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
     if (Att(*head, 0x10))
         cost += Att(*head, 2) ? -16 : 16;
     if (!member) {
-        walk.memberRun = 0;
+        // A word with no particle right before a bound dependent (その結果を, 検査結果を) reads as that
+        // dependent's own modifier: hung on the head instead, it would break the run of bound dependents
+        // and so spare a full frame its cost, and the English said "notify a user of a result the".
+        const bool modifiesNext = child->particleCount == 0 && !IsComma(*child) && IsRealPhrase(previous) &&
+                                  previous->memberNumber != 0 && previous->data.start == child->data.end &&
+                                  (child->IsNounLike() || IsDemonstrative(*child));
+        if (!modifiesNext)
+            walk.memberRun = 0;
         if (headReading->exhausted)
             cost += 1000;
     } else {
