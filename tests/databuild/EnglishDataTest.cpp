@@ -3648,6 +3648,25 @@ TEST_F(EnglishData, JiNiAfterANounIsDuring)
     ExpectEnglish(rows);
 }
 
+// Adverbial words say how the clause holds, where they were read as nouns or adjectives: 一般的に
+// "generally" before the verb, 個別に "separately" and 全体で "throughout" its noun after it, 比較的
+// "relatively" and かなり "quite" before the adjective, and その上で before a verb "on top of that". A
+// manual's sentences, read with the computing field.
+TEST_F(EnglishData, AdverbialWordsSayHowTheClauseHolds)
+{
+    ASSERT_EQ(UseFieldDictionary("comp"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"一般的には良いでしょう。", "It will generally be good."},
+        {"\"-n\" オプションは一般的に許容されています。", "The \"-n\" option is generally permitted."},
+        {"更新は個別に利用できます。", "The update can be used separately."},
+        {"地球全体で使われます。", "It is used throughout Earth."},
+        {"比較的安全です。", "It is relatively safe."},
+        {"apt-get とかなり似ています。", "It is quite similar with apt-get."},
+        {"その上で動作するパッケージがあります。", "There is a package working on top of that."},
+    };
+    ExpectEnglish(rows);
+}
+
 // An article stands before a countable noun only: a mass noun of computing texts, a reflexive
 // pronoun and a gloss led by a preposition take none; "a" or "an" follows the sound of the word
 // after it.
