@@ -1520,7 +1520,8 @@ TEST_F(EnglishData, SankouKudasaiIsSee)
 // それ with the topic は, not "very"; 及び between two names is "and", not "reach"; 円 after an
 // amount is the yen, not the stem of 円い "round"; 使うには is "to use", not 使 "messenger" and うに
 // "sea urchin"; システム上では is 上 with で and は, not "from the viewpoint of"; つまり in kana is
-// "that is", not "clogging", and のうち "among", not "house".
+// "that is", not "clogging", and のうち "among", not "house"; 緊急時 is the noun, not the adjective
+// "urgent" before 時に.
 TEST_F(EnglishData, ARareWordSpeltLikeCommonOnesIsNotReadInTheirPlace)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -1542,6 +1543,7 @@ TEST_F(EnglishData, ARareWordSpeltLikeCommonOnesIsNotReadInTheirPlace)
         {"一部の他システム上ではフォルダと呼ばれます。", "viewpoint"},
         {"PID=1 (つまり、init プロセス) のプログラム", "clogging"},
         {"パッケージ群のうち任意の一つに適用できます。", "house"},
+        {"緊急時には連絡します。", "urgent"},
     };
     for (const auto& [sentence, never] : rows) {
         const std::string english = Translate(sentence);
@@ -2464,7 +2466,7 @@ TEST_F(EnglishData, GunAfterANounIsAGroupOfThemInThePlural)
         {"パッケージ群をインストールします。", "Install a group of packages."},
         {"Hurd はサーバ群です。", "Hurd is a group of servers."},
         {"インストールされたパッケージ群を確認します。", "Confirm a group of installed packages."},
-        {"このスクリプト群は起動時に使われます。", "This script group is used to the startup time."},
+        {"このスクリプト群は起動時に使われます。", "This script group is used during a startup."},
     };
     ExpectEnglish(rows);
 }
@@ -3686,6 +3688,39 @@ TEST_F(EnglishData, WhatIsReplacedFollowsInsteadOf)
         // の際に after a noun says when, "during" (it was "on the occasion of").
         {"ユーザーアカウントはインストールの際に作られます。", "The user account is made during installation."},
         {"パッケージのインストールの際にはファイルが作られます。", "A file is made during the installation of the package."},
+    };
+    ExpectEnglish(rows);
+}
+
+// 時に right after a noun says when the clause holds, "during" (it was "to the installation time"),
+// with the noun's own modifiers; 再起動 keeps its 再. A manual's sentences, read with the computing field.
+TEST_F(EnglishData, JiNiAfterANounIsDuring)
+{
+    ASSERT_EQ(UseFieldDictionary("comp"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"インストール時に作られます。", "It is made during installation."},
+        {"パッケージのアップグレード時に上書きしません。", "You do not overwrite during the package upgrade."},
+        {"システム起動時にログイン画面が表示されます。", "A login screen is displayed during a system startup."},
+        {"再起動時に実行します。", "You execute during a restart."},
+    };
+    ExpectEnglish(rows);
+}
+
+// Adverbial words say how the clause holds, where they were read as nouns or adjectives: 一般的に
+// "generally" before the verb, 個別に "separately" and 全体で "throughout" its noun after it, 比較的
+// "relatively" and かなり "quite" before the adjective, and その上で before a verb "on top of that". A
+// manual's sentences, read with the computing field.
+TEST_F(EnglishData, AdverbialWordsSayHowTheClauseHolds)
+{
+    ASSERT_EQ(UseFieldDictionary("comp"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"一般的には良いでしょう。", "It will generally be good."},
+        {"\"-n\" オプションは一般的に許容されています。", "The \"-n\" option is generally permitted."},
+        {"更新は個別に利用できます。", "The update can be used separately."},
+        {"地球全体で使われます。", "It is used throughout Earth."},
+        {"比較的安全です。", "It is relatively safe."},
+        {"apt-get とかなり似ています。", "It is quite similar with apt-get."},
+        {"その上で動作するパッケージがあります。", "There is a package working on top of that."},
     };
     ExpectEnglish(rows);
 }
