@@ -940,7 +940,7 @@ TEST_F(EnglishData, NaiAfterAVerbStemIsTheNegationBeforeTo)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"使わないと言った。", "I said I did not use."},
-        {"注意深くやらないと、問題が起きます。", "When you carefully do not do, a problem gets up."},
+        {"注意深くやらないと、問題が起きます。", "If you carefully do not do, a problem gets up."},
         {"コマンドを実行しないといけません。", "You must execute a command."},
     };
     ExpectEnglish(rows);
@@ -4105,7 +4105,7 @@ TEST_F(EnglishData, KanaAndSetWordsAreNotRareWordsThatDropThem)
         {"root のパスワードを決して教えてはいけません。", "Never teach the root password."},
         {"強い凍結が始まります。", "A strong freezing starts."},
         {"それは全く違います。", "That completely differs."},
-        {"それには数日かかることもあります。", "You besides may take few days."},
+        {"それには数日かかることもあります。", "For that, you may take few days."},
         {"解決に至らない場合があります。", "There is the case you do not arrive at the settlement."},
         {"インストーラは段階を追って手順を提示します。", "The installer follows a stage and presents a procedure."},
     };
@@ -4232,6 +4232,38 @@ TEST_F(EnglishData, WakeDewaNaiIsTheClausesNegation)
         {"著者が勧めているわけではありません。", "An author does not recommend."},
         {"何も失うわけではありません。", "I do not lose anything."},
         {"このファイルは重要なわけではない。", "This file is not important."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A な-adjective's conditional says its condition without ば: 重要なら and 必要なら are "if it is
+// important" and "if it is needed" (the clause was a statement joined by a comma, or 必要 "needed"
+// before the next noun). Opening a sentence with no subject, 必要なら, 必要ならば and 必要であれば are
+// "if necessary", not a condition on the reader ("if you are needed").
+TEST_F(EnglishData, ANaAdjectivesConditionalIsIf)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルが重要なら、保存してください。", "If a file is important, preserve."},
+        {"安定性が必要なら安定版をインストールしてください。", "Install a stability edition if stability is needed."},
+        {"必要なら、ファイルを削除してください。", "If necessary, delete a file."},
+        {"必要ならばファイルを削除してください。", "If necessary, delete a file."},
+        {"必要であれば、ファイルを削除してください。", "If necessary, delete a file."},
+    };
+    ExpectEnglish(rows);
+}
+
+// Openings that tie a sentence to the one before: それには "for that" (not それに "besides" with は,
+// which stays where the comma follows それに), こうしないと and そうしないと "otherwise" (not こう and 市内
+// "city"). A condition of not doing is "if", not "when".
+TEST_F(EnglishData, OpeningsThatPointBackAndConditionsOfNotDoing)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"それにはファイルが必要です。", "For that, a file is needed."},
+        {"それに、ファイルが必要です。", "Besides, a file is needed."},
+        {"こうしないと、メールは拒否されます。", "Otherwise, the email is refused."},
+        {"そうしないと、ファイルが失われます。", "Otherwise, a file is lost."},
+        {"ファイルを保存しないと、データが失われます。", "If you do not preserve a file, data is lost."},
+        {"root パスワードを設定しないと、ログインできません。", "If you do not set the root password, you cannot login."},
     };
     ExpectEnglish(rows);
 }
