@@ -4267,3 +4267,18 @@ TEST_F(EnglishData, OpeningsThatPointBackAndConditionsOfNotDoing)
     };
     ExpectEnglish(rows);
 }
+
+// ということ after a clause is what the clause says: as the copula's complement or a subject it is a
+// that-clause, after a preposition an -ing form. ということは after a clause is ということ with the topic
+// は, not EDICT's "that is to say"; opening a sentence with its comma it is "that means".
+TEST_F(EnglishData, ToiuKotoIsAThatClause)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ということは、ファイルが壊れています。", "That means a file is broken."},
+        {"利点はシステムが速いということです。", "The advantage is that a system is fast."},
+        {"バグがないということは確かです。", "That there is no bug is sure."},
+        {"Debian はフリーであるソフトウェアを提供するということについて厳格です。",
+         "Debian is strict about providing the software that is free."},
+    };
+    ExpectEnglish(rows);
+}
