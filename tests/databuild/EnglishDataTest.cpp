@@ -4282,3 +4282,15 @@ TEST_F(EnglishData, ToiuKotoIsAThatClause)
     };
     ExpectEnglish(rows);
 }
+
+// A past before でしょう is guessed of what has happened, "will have" and the participle (分かったでしょう
+// "will have understood"); the past was dropped and the guess spoke of what is still to come.
+TEST_F(EnglishData, AGuessOfThePastIsWillHave)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルは削除されたでしょう。", "The file will have been deleted."},
+        {"それは問題だったでしょう。", "That will have been a problem."},
+        {"ファイルを削除するでしょう。", "You will delete a file."},
+    };
+    ExpectEnglish(rows);
+}
