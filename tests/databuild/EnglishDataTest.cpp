@@ -4294,3 +4294,14 @@ TEST_F(EnglishData, AGuessOfThePastIsWillHave)
     };
     ExpectEnglish(rows);
 }
+
+// ものとしてください asks the reader to suppose what the clause says, "assume that"; read as parts,
+// ください was the verb "give". A contract's ものとし, "shall", keeps its own entry.
+TEST_F(EnglishData, MonoToShiteKudasaiIsAssumeThat)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"パッケージ XYZ に関心があるものとしてください。", "Assume that there is a concern in package XYZ."},
+        {"ファイルが存在するものとしてください。", "Assume that a file exists."},
+    };
+    ExpectEnglish(rows);
+}
