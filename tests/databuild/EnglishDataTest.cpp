@@ -940,7 +940,7 @@ TEST_F(EnglishData, NaiAfterAVerbStemIsTheNegationBeforeTo)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"使わないと言った。", "I said I did not use."},
-        {"注意深くやらないと、問題が起きます。", "When you carefully do not do, a problem gets up."},
+        {"注意深くやらないと、問題が起きます。", "If you carefully do not do, a problem gets up."},
         {"コマンドを実行しないといけません。", "You must execute a command."},
     };
     ExpectEnglish(rows);
@@ -4198,7 +4198,7 @@ TEST_F(EnglishData, KanaAndSetWordsAreNotRareWordsThatDropThem)
         {"root のパスワードを決して教えてはいけません。", "Never teach the root password."},
         {"強い凍結が始まります。", "A strong freezing starts."},
         {"それは全く違います。", "That completely differs."},
-        {"それには数日かかることもあります。", "You besides may take few days."},
+        {"それには数日かかることもあります。", "For that, you may take few days."},
         {"解決に至らない場合があります。", "There is the case you do not arrive at the settlement."},
         {"インストーラは段階を追って手順を提示します。", "The installer follows a stage and presents a procedure."},
     };
@@ -4342,6 +4342,88 @@ TEST_F(EnglishData, RenrakuSuruTakesWhomItReachesAsItsObject)
         {"開発者へ連絡してください。", "Contact a developer."},
         {"パッケージの作者に連絡するには、メールを送ってください。", "To contact the creator of the package, send an email."},
         {"SPI には https://www.spi-inc.org/ から連絡できます。", "You can contact SPI from https://www.spi-inc.org/."},
+    };
+    ExpectEnglish(rows);
+}
+
+// わけではない after a clause denies it, which English says as the clause's negation; read as parts, わけ
+// was 訳 "reason" that the clause described ("it is not the reason to lose").
+TEST_F(EnglishData, WakeDewaNaiIsTheClausesNegation)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"著者が勧めているわけではありません。", "An author does not recommend."},
+        {"何も失うわけではありません。", "I do not lose anything."},
+        {"このファイルは重要なわけではない。", "This file is not important."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A な-adjective's conditional says its condition without ば: 重要なら and 必要なら are "if it is
+// important" and "if it is needed" (the clause was a statement joined by a comma, or 必要 "needed"
+// before the next noun). Opening a sentence with no subject, 必要なら, 必要ならば and 必要であれば are
+// "if necessary", not a condition on the reader ("if you are needed").
+TEST_F(EnglishData, ANaAdjectivesConditionalIsIf)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルが重要なら、保存してください。", "If a file is important, save."},
+        {"安定性が必要なら安定版をインストールしてください。", "Install a stability edition if stability is needed."},
+        {"必要なら、ファイルを削除してください。", "If necessary, delete a file."},
+        {"必要ならばファイルを削除してください。", "If necessary, delete a file."},
+        {"必要であれば、ファイルを削除してください。", "If necessary, delete a file."},
+    };
+    ExpectEnglish(rows);
+}
+
+// Openings that tie a sentence to the one before: それには "for that" (not それに "besides" with は,
+// which stays where the comma follows それに), こうしないと and そうしないと "otherwise" (not こう and 市内
+// "city"). A condition of not doing is "if", not "when".
+TEST_F(EnglishData, OpeningsThatPointBackAndConditionsOfNotDoing)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"それにはファイルが必要です。", "For that, a file is needed."},
+        {"それに、ファイルが必要です。", "Besides, a file is needed."},
+        {"こうしないと、メールは拒否されます。", "Otherwise, the email is refused."},
+        {"そうしないと、ファイルが失われます。", "Otherwise, a file is lost."},
+        {"ファイルを保存しないと、データが失われます。", "If you do not save a file, data is lost."},
+        {"root パスワードを設定しないと、ログインできません。", "If you do not set the root password, you cannot login."},
+    };
+    ExpectEnglish(rows);
+}
+
+// ということ after a clause is what the clause says: as the copula's complement or a subject it is a
+// that-clause, after a preposition an -ing form. ということは after a clause is ということ with the topic
+// は, not EDICT's "that is to say"; opening a sentence with its comma it is "that means".
+TEST_F(EnglishData, ToiuKotoIsAThatClause)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ということは、ファイルが壊れています。", "That means a file is broken."},
+        {"利点はシステムが速いということです。", "The advantage is that a system is fast."},
+        {"バグがないということは確かです。", "That there is no bug is sure."},
+        {"Debian はフリーであるソフトウェアを提供するということについて厳格です。",
+         "Debian is strict about providing the software that is free."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A past before でしょう is guessed of what has happened, "will have" and the participle (分かったでしょう
+// "will have understood"); the past was dropped and the guess spoke of what is still to come.
+TEST_F(EnglishData, AGuessOfThePastIsWillHave)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルは削除されたでしょう。", "The file will have been deleted."},
+        {"それは問題だったでしょう。", "That will have been a problem."},
+        {"ファイルを削除するでしょう。", "You will delete a file."},
+    };
+    ExpectEnglish(rows);
+}
+
+// ものとしてください asks the reader to suppose what the clause says, "assume that"; read as parts,
+// ください was the verb "give". A contract's ものとし, "shall", keeps its own entry.
+TEST_F(EnglishData, MonoToShiteKudasaiIsAssumeThat)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"パッケージ XYZ に関心があるものとしてください。", "Assume that there is a concern in package XYZ."},
+        {"ファイルが存在するものとしてください。", "Assume that a file exists."},
     };
     ExpectEnglish(rows);
 }

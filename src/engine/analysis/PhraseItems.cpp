@@ -177,6 +177,23 @@ void RewriteMasenQuestion(PhraseNode& node)
     node.SetFeature(16);
 }
 
+// A な-adjective in its conditional form (必要なら, 重要なら) says a condition as ば does after it
+// (必要ならば): the form is the copula's conditional, and without a connective item the clause read
+// as a statement joined by a comma ("a file is important, save it").
+void ReadNaAdjectiveConditional(PhraseNode& node)
+{
+    constexpr std::uint32_t kNaAdjective = 0x10;
+    constexpr std::uint32_t kConditionalForm = 0x200;
+    constexpr std::int32_t kConditional = 0x501;
+    auto& items = node.data.items;
+    if (!node.IsAdjective() || !(node.data.flags & kNaAdjective) || !(node.data.headTag & kConditionalForm) ||
+        std::any_of(items.begin(), items.end(), [](const BDataItem& item) { return ParticleClass(item.code) == 0x500; }))
+        return;
+    const JDEntry* entry = GetBuiltinEntry(kConditional);
+    node.data.InsertItem(FirstItemAfterHead(node.data), kConditional, entry != nullptr ? new JDEntry(*entry) : nullptr,
+                         static_cast<std::int32_t>(node.data.end));
+}
+
 }  // namespace
 
 bool IsModalAuxiliary(std::int32_t code)
@@ -217,6 +234,7 @@ bool HasWriterSubject(const PhraseNode& node)
 
 void NormalizePhraseItems(PhraseNode& node)
 {
+    ReadNaAdjectiveConditional(node);
     ReadPoliteNegation(node);
     CheckQuoteTo(node);
     MarkPhraseEnd(node);

@@ -2925,9 +2925,13 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
                     sub->AppendChild(remade);
                 }
             }
+            // A condition of not doing is "if" (保存しないと、データが失われます "if you do not save
+            // the file, the data is lost"): "when you do not" tells of a time, not of a condition.
             if (IsPlainJEMode() && sub->kind == Node::kCC && IsKind(sub->FirstChild(), Node::kDSM) &&
-                sub->FirstChild()->text.empty() && IsConditionalTo(*c, verbs))
-                sub->FirstChild()->text = "when";
+                sub->FirstChild()->text.empty() && IsConditionalTo(*c, verbs)) {
+                constexpr std::int32_t kNegation = 0x5001;
+                sub->FirstChild()->text = c->IsVerb() && c->data.FindItem(kNegation) >= 0 ? "if" : "when";
+            }
             if (moshi != nullptr && sub->kind == Node::kCC && IsKind(sub->FirstChild(), Node::kDSM)) {
                 sub->FirstChild()->text = "if";
                 sub->FirstChild()->SetRelatedPhrase(moshi);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 // A noun phrase headed by a nominalised predicate (a clause before こと or の) as an English clause
 // in one of the complement forms: that-clause, to-infinitive, -ing form, whether, what and the
@@ -30,7 +31,9 @@ constexpr std::int32_t kChineseDe = 112;
 constexpr std::int32_t kChineseSentenceDe = 113;
 constexpr std::array<std::int32_t, 11> kKeptForms = {1, 2, 3, 4, 5, 7, 8, 19, 20, 56, 91};
 
-// Roles the group plays for its governing predicate.
+// Roles the group plays for its governing predicate (none: the complement of the copula).
+constexpr std::int32_t kRoleNone = 0;
+constexpr std::int32_t kRoleSubject = 0x81;
 constexpr std::int32_t kRoleObject = 0x83;
 constexpr std::int32_t kRoleOther = 0x84;
 constexpr std::int32_t kRoleOtherObject = 0x86;
@@ -78,6 +81,15 @@ bool Has(const std::vector<std::int32_t>* codes, std::int32_t code)
     return codes != nullptr && std::find(codes->begin(), codes->end(), code) != codes->end();
 }
 
+// ということ names what its clause says, where こと names the act: as a subject or the copula's
+// complement its clause is a that-clause ("the advantage is that it is a hypertext system"), not an
+// -ing form ("the advantage is it being a hypertext system").
+bool NamesWhatIsSaid(const PhraseNode& phrase)
+{
+    static const std::string kToiuKoto = "\x82\xC6\x82\xA2\x82\xA4\x82\xB1\x82\xC6";  // ということ
+    return phrase.data.entry != nullptr && phrase.data.entry->headword == kToiuKoto;
+}
+
 }  // namespace
 
 std::int32_t ChooseComplementForm(const PhraseNode& phrase, const PhraseNode& predicate, std::int32_t role,
@@ -105,6 +117,9 @@ std::int32_t ChooseComplementForm(const PhraseNode& phrase, const PhraseNode& pr
         const std::int32_t form = index < forms->size() ? (*forms)[index] : 0;
         return std::find(kKeptForms.begin(), kKeptForms.end(), form) != kKeptForms.end() ? form : kIng;
     }
+    // After a preposition the clause stays an -ing form ("strict about providing").
+    if (!IsJTMode() && (role == kRoleNone || role == kRoleSubject) && NamesWhatIsSaid(phrase))
+        return kThat;
     return IsJTMode() ? kClause : kIng;
 }
 

@@ -131,6 +131,13 @@ const RewriteRule kEnglishRules[] = {
          InsertPerfect(p);
          p.items.erase(p.c);
      }},
+    // "will" of a guess with a past: will have done (分かったでしょう "you will have understood"); the
+    // past was dropped, and the guess spoke of what is still to come
+    {[](const RulePlace& p) { return p.a->IsModal(12) && p.c->IsCode(kVgPast); },
+     [](RulePlace& p) {
+         InsertPerfect(p);
+         p.items.erase(p.c);
+     }},
     // "can" and "will": "may", or "can" in a phrase of subtype 2
     {[](const RulePlace& p) { return IsCan(*p.a) && p.b->IsModal(12); },
      [](RulePlace& p) {
@@ -177,7 +184,8 @@ const RewriteRule kEnglishRules[] = {
     // be allowed to
     {[](const RulePlace& p) { return p.a->IsModal(6) && VerbLikeOrPast(*p.c); },
      [](RulePlace& p) { InsertPeriphrasis(p, VerbGroupItem::kFixed, "allowed", "be"); }},
-    {[](const RulePlace& p) { return IsModalWord(*p.a) && p.b->IsModal(12); }, [](RulePlace& p) { p.items.erase(p.b); }},
+    // Another modal's "will" goes ("can will" is no English); the "have" of a perfect keeps it.
+    {[](const RulePlace& p) { return IsModalNotHave(*p.a) && p.b->IsModal(12); }, [](RulePlace& p) { p.items.erase(p.b); }},
     {[](const RulePlace& p) { return IsModalNotHave(*p.a) && IsModalNotHave(*p.c); },
      [](RulePlace& p) { p.items.erase(p.c); }},
     {[](const RulePlace& p) { return IsModalNotHave(*p.a) && (p.c->IsCode(kVgTo) || p.c->IsCode(kVgIng)); },
