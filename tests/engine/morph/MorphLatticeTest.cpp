@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,19 @@ std::unique_ptr<MorphCandidate> Word(std::int32_t start, const std::string& utf8
     return std::make_unique<MorphCandidate>(start, static_cast<std::int32_t>(SJISLength(surface)), surface,
                                             MorphClassCode{category, 0, 0}, JDEntryChain(entry.release()), nullptr,
                                             nullptr, 0u, 0);
+}
+
+// Puts the given word cost rules in force, in place of any loaded before, through a table file at path.
+bool LoadWordCostRulesOf(const std::string& path, std::initializer_list<const char*> rules)
+{
+    FreeWordCostRules();
+    std::vector<std::string> rows;
+    for (const char* rule : rules)
+        rows.push_back(Sjis(rule));
+    MtbWriter writer;
+    MtbFile file;
+    return writer.AddTable("MorphWordCostRule", rows) && writer.WriteText(path) && file.Open(path) &&
+           LoadWordCostRules(file);
 }
 
 std::shared_ptr<NumeralRecord> NumeralRecordOf(const char* text)
@@ -782,13 +796,7 @@ TEST_F(LatticeTest, WordsMadeFromKeptLookUpsComeBackOnlyWhereTheTextAgrees)
         same(text, true);
 
     const std::string path = (m_folder.Path() / "rules.mtb").string();
-    MtbWriter writer;
-    ASSERT_TRUE(writer.AddTable("MorphWordCostRule", {Sjis("書 N 0"), Sjis("書く V 3")}));
-    ASSERT_TRUE(writer.WriteText(path));
-    MtbFile file;
-    ASSERT_TRUE(file.Open(path));
-    FreeWordCostRules();
-    ASSERT_TRUE(LoadWordCostRules(file));
+    ASSERT_TRUE(LoadWordCostRulesOf(path, {"書 N 0", "書く V 3"}));
     // Twice under each table: the second time from the words kept the first, with the rules' costs.
     same("本書く本");
     same("本書く本");
@@ -836,13 +844,7 @@ TEST_F(LatticeTest, WordCostRulesPriceAndDropDictionaryWords)
     MorphLattice& lattice = m_morph.Lattice();
     const std::string path = (m_folder.Path() / "rules.mtb").string();
     for (const auto& [rule, expected] : {std::pair{"本 N 2", -20 + 1}, std::pair{"本 N 0", 0}}) {
-        FreeWordCostRules();
-        MtbWriter writer;
-        ASSERT_TRUE(writer.AddTable("MorphWordCostRule", {Sjis(rule)}));
-        ASSERT_TRUE(writer.WriteText(path));
-        MtbFile file;
-        ASSERT_TRUE(file.Open(path));
-        ASSERT_TRUE(LoadWordCostRules(file));
+        ASSERT_TRUE(LoadWordCostRulesOf(path, {rule}));
         lattice.SetText(Sjis("本"));
         lattice.BuildLattice(m_set);
         const MorphLattice::CandidateList& cell = lattice.Cell(0, 1);
@@ -866,15 +868,10 @@ TEST_F(LatticeTest, KeptExpressionsFollowTheWordCostRulesInForce)
     const std::string text = "２０２０";
     std::vector<std::string> found;
     for (const char* rule : {"", "２０２０ L 2", "２０２０ L -3", "２０２０ L 0", ""}) {
-        FreeWordCostRules();
-        if (*rule != '\0') {
-            MtbWriter writer;
-            ASSERT_TRUE(writer.AddTable("MorphWordCostRule", {Sjis(rule)}));
-            ASSERT_TRUE(writer.WriteText(path));
-            MtbFile file;
-            ASSERT_TRUE(file.Open(path));
-            ASSERT_TRUE(LoadWordCostRules(file));
-        }
+        if (*rule != '\0')
+            ASSERT_TRUE(LoadWordCostRulesOf(path, {rule}));
+        else
+            FreeWordCostRules();
         const std::string kept = DescribeExpressions(lattice, m_set, text, false);
         DropKeptExpressions(m_set);
         found.push_back(DescribeExpressions(lattice, m_set, text, false));
