@@ -48,6 +48,8 @@ constexpr std::int32_t kOriginFrontedClause = 242;
 constexpr int kComparativeDegree = 1;
 // The conditional connective ば, "if", which the copula's conditional と says too.
 constexpr std::int32_t kConnectiveIf = 0x501;
+// The ない item: a negated predicate carries it.
+constexpr std::int32_t kNegation = 0x5001;
 // The predicate's flag that drops the first negation of its verb group.
 constexpr std::uint32_t kOnlyOneNotSkipped = 0x2;
 constexpr std::int32_t kOriginSupplied = 249;
@@ -685,7 +687,6 @@ bool EndsInRequestForm(const PhraseNode& verb)
 // A verb that ends in the negation's te-form ないで (使わないで).
 bool EndsInNegativeTe(const PhraseNode& verb)
 {
-    constexpr std::int32_t kNegation = 0x5001;
     const std::string text = PhraseSourceText(verb);
     const std::string naide = "\x82\xC8\x82\xA2\x82\xC5";  // ないで
     return verb.IsVerb() && text.size() >= naide.size() &&
@@ -1082,7 +1083,6 @@ constexpr const char* kPurposeWord = "to";
 
 bool StatesCause(const PhraseNode& clause, bool negationIsCause)
 {
-    constexpr std::int32_t kNegation = 0x5001;
     static const std::int32_t kCauseItems[] = {0x3001, 0x3002, kNegation, 0xE007, 0xE00D, 0xE012, 0xE013};
     for (const BDataItem& item : clause.data.items)
         if ((item.code & 0xFF00) == 0x7000 ||
@@ -1121,7 +1121,6 @@ const char* ConditionNounWord(const PhraseNode& phrase)
     if (const char* word = ConditionNounConnective(phrase)) {
         // A time of not doing, set off as the topic (わからないときは), is a condition: "if you do not
         // understand".
-        constexpr std::int32_t kNegation = 0x5001;
         if (std::string_view(word) == "when" && phrase.caseCode == kTopic && last->data.FindItem(kNegation) >= 0)
             return "if";
         return word;
@@ -1826,8 +1825,7 @@ std::uint32_t KotoConstruction(const PhraseNode& phrase)
 // ある negated (ことはありません "never does") the construction with ない, whose word is "not".
 std::uint32_t KotoAuxiliary(const PhraseNode& head, std::uint32_t construction)
 {
-    constexpr std::int32_t kNegation = 0x5001;  // __jd_nai
-    constexpr std::uint32_t kToNegated = 3;      // ことがある 0xE01F to ことがない 0xE022, and so on
+    constexpr std::uint32_t kToNegated = 3;  // ことがある 0xE01F to ことがない 0xE022, and so on
     const bool negated = head.TestFeature(33) ||
                          std::any_of(head.data.items.begin(), head.data.items.end(),
                                      [](const BDataItem& item) { return item.code == kNegation; }) ||
@@ -2034,7 +2032,6 @@ bool HasCopulaItem(const PhraseNode& phrase)
 
 bool IsNegatedCopula(const PhraseNode& phrase)
 {
-    constexpr std::int32_t kNegation = 0x5001;
     return std::any_of(phrase.data.items.begin(), phrase.data.items.end(),
                        [](const BDataItem& item) { return item.code == kNegation; });
 }
@@ -2929,7 +2926,6 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
             // the file, the data is lost"): "when you do not" tells of a time, not of a condition.
             if (IsPlainJEMode() && sub->kind == Node::kCC && IsKind(sub->FirstChild(), Node::kDSM) &&
                 sub->FirstChild()->text.empty() && IsConditionalTo(*c, verbs)) {
-                constexpr std::int32_t kNegation = 0x5001;
                 sub->FirstChild()->text = c->IsVerb() && c->data.FindItem(kNegation) >= 0 ? "if" : "when";
             }
             if (moshi != nullptr && sub->kind == Node::kCC && IsKind(sub->FirstChild(), Node::kDSM)) {
