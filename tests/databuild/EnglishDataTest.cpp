@@ -2342,6 +2342,23 @@ TEST_F(EnglishData, ACountOfDaysBeforeAtoOrMaeIsATimeFromThen)
     ExpectEnglish(rows);
 }
 
+// 約 and およそ before a quantity, and ほど after it, say it is not exact: "about" before the
+// quantity, as one word with it ("about 10 minutes"), where 約 was an adverb before the verb
+// ("you approximately take").
+TEST_F(EnglishData, AnInexactQuantityIsAboutIt)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"約10分かかります。", "You take about 10 minutes."},
+        {"およそ5分かかります。", "You take about 5 minutes."},
+        {"10分ほどかかります。", "You take about 10 minutes."},
+        {"約3人が来ます。", "About three people come."},
+        {"30ほどのパッケージがあります。", "There are about 30 packages."},
+        // Not before a number, 約 is part of a word of its own.
+        {"約束します。", "You promise."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A counting adjective (多くの "many") makes its noun plural and, like a determiner, keeps the article
 // away, also from a topic ("the many files"); すべての before a noun is "all". After a noun with の,
 // 多く counts its members: "many of the packages", and the verb agrees with them.

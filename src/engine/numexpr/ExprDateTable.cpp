@@ -394,20 +394,27 @@ const ExprLexRow kLexiconAfterEras[] = {
     {"\x94\xD3", 12039, 107, {'p', 0, 0, 0}, "the night{{COSTB}}"},  // 晩
     {"\x96\xE9", 12039, 107, {'p', 0, 0, 0}, "the night{{COSTB}}"},  // 夜
     {"\x90\x5B\x96\xE9", 12039, 107, {'p', 0, 0, 0}, "the middle of the night{{COSTB}}"},  // 深夜
+    // 約 and およそ before a quantity or a length of time say it is not exact, "about" (約10分 "about
+    // ten minutes"); left to the dictionary, the adverb stood before the verb ("you approximately take").
+    {"\x96\xF1", 12006, 0, {'p', 0, 0, 0}, "about"},  // 約
+    {"\x82\xA8\x82\xE6\x82\xBB", 12006, 0, {'p', 0, 0, 0}, "about"},  // およそ
+    {"\x96\x7D\x82\xBB", 12006, 0, {'p', 0, 0, 0}, "about"},  // 凡そ
+    {"\x82\xA8\x82\xA8\x82\xE6\x82\xBB", 12006, 0, {'p', 0, 0, 0}, "about"},  // おおよそ
     {"\x96\xE7", 12041, 0, {'p', 0, 0, 0}, "just"},  // 也
     {"\x91\x4F\x8C\xE3", 12041, 0, {'p', 0, 0, 0}, "around"},  // 前後
     {"\x8B\xDF\x82\xAD", 12041, 0, {'p', 0, 0, 0}, "nearly"},  // 近く
-    {"\x82\xD9\x82\xC7", 12041, 0, {'p', 0, 0, 0}, "approximately"},  // ほど
+    // ほど, 程 and ばかり after a quantity make it inexact as 約 does before it (30ほど "about 30").
+    {"\x82\xD9\x82\xC7", 12041, 0, {'p', 0, 0, 0}, "about"},  // ほど
     {"\x82\xD9\x82\xC7", 12041, 0, {'p', 0, 0, 0}, "around"},  // ほど
-    {"\x92\xF6", 12041, 0, {'p', 0, 0, 0}, "approximately"},  // 程
+    {"\x92\xF6", 12041, 0, {'p', 0, 0, 0}, "about"},  // 程
     {"\x92\xF6", 12041, 0, {'p', 0, 0, 0}, "around"},  // 程
-    {"\x82\xCE\x82\xA9\x82\xE8", 12041, 0, {'p', 0, 0, 0}, "approximately"},  // ばかり
+    {"\x82\xCE\x82\xA9\x82\xE8", 12041, 0, {'p', 0, 0, 0}, "about"},  // ばかり
     {"\x82\xAD\x82\xE7\x82\xA2", 12041, 0, {'p', 0, 0, 0}, "around"},  // くらい
     {"\x82\xAE\x82\xE7\x82\xA2", 12041, 0, {'p', 0, 0, 0}, "around"},  // ぐらい
     {"\x92\xF6\x93\x78", 12041, 0, {'p', 0, 0, 0}, "around"},  // 程度
     {"\x91\xAB\x82\xE7\x82\xB8", 12041, 0, {'p', 0, 0, 0}, "less than"},  // 足らず
     {"\x82\xBD\x82\xE7\x82\xB8", 12041, 0, {'p', 0, 0, 0}, "less than"},  // たらず
-    {"\x82\xBB\x82\xB1\x82\xBB\x82\xB1", 12041, 0, {'p', 0, 0, 0}, "approximately"},  // そこそこ
+    {"\x82\xBB\x82\xB1\x82\xBB\x82\xB1", 12041, 0, {'p', 0, 0, 0}, "about"},  // そこそこ
     {"\x88\xC8\x93\xE0", 12041, 0, {'p', 0, 0, 0}, "less than"},  // 以内
     // The limits of a number: 以上 and 以下 take the number itself in, said after it (3 以上 "3 or
     // more", 10 以下 "10 or less"); 未満 leaves it out, said before it (127 未満 "less than 127").
@@ -441,7 +448,7 @@ const ExprLexRow kLexiconAfterEras[] = {
     {"\x82\xB2\x82\xEB", 12042, 0, {'p', 0, 0, 0}, "about"},  // ごろ
     {"\x82\xB1\x82\xEB", 12042, 0, {'p', 0, 0, 0}, "around"},  // ころ
     {"\x82\xB1\x82\xEB", 12042, 0, {'p', 0, 0, 0}, "about"},  // ころ
-    {"\x82\xBB\x82\xB1\x82\xBB\x82\xB1", 12042, 0, {'p', 0, 0, 0}, "approximately"},  // そこそこ
+    {"\x82\xBB\x82\xB1\x82\xBB\x82\xB1", 12042, 0, {'p', 0, 0, 0}, "about"},  // そこそこ
     {"\x8B\xDF\x82\xA2", 12042, 0, {'p', 0, 0, 0}, "a little less than"},  // 近い
     {"\x8C\xE3", 12043, 0, {'n', 0, 0, 'm'}, "later{{ni:}}"},  // 後
     {"\x82\xA0\x82\xC6", 12043, 0, {'n', 0, 0, 'm'}, "later{{ni:}}"},  // あと

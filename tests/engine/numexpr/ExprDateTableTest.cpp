@@ -11,8 +11,8 @@
 
 namespace {
 
-// The caller's dictionary for these tests: counters, a unit, an approximation word and a name that
-// spans a word of the table and the one after it.
+// The caller's dictionary for these tests: counters, a unit and a name that spans a word of the
+// table and the one after it.
 struct FixtureWord {
     const char* surface;
     int symbol;
@@ -24,7 +24,6 @@ const FixtureWord kWords[] = {
     {"人", 12001, 0, {'n', 'c', 0, 0}, "person,people"},
     {"個", 12001, 0, {'n', 'c', 0, 0}, "piece,pieces"},
     {"ｋｍ", 12001, 90, {'n', 'c', 0, 0}, "kilometer,kilometers"},
-    {"約", 12006, 0, {'p', 0, 0, 0}, "about"},
     {"日後", 11000, 0, {0, 0, 0, 0}, "Higo{{PROPER}}"},
 };
 
@@ -95,8 +94,12 @@ TEST_F(ExprDateTableTest, NumbersAmountsRatesAndCountedQuantities)
         {"10人中3人", {"3 of 10 people{{loct_num_of}}{{nsfx}}", "3 of 10 people"}},
         {"10人中3個", {}},
         {"3人", {"3 people{{loct_num_of}}{{nsfx}}{{js:" + Sjis("人") + "}}", "3 people{{js:" + Sjis("人") + "}}"}},
+        // 約 and ほど make a quantity inexact: "about", before it.
         {"約3人", {"about 3 people{{loct_num_of}}{{nsfx}}{{js:" + Sjis("人") + "}}",
                     "about 3 people{{js:" + Sjis("人") + "}}"}},
+        {"約10分", {"about 10 minutes"}},
+        {"およそ5分", {"about 5 minutes"}},
+        {"10分ほど", {"about 10 minutes", "around 10 minutes"}},
         {"5ｋｍ", {"5 kilometers{{js:" + Sjis("ｋｍ") + "}}"}},
     };
     for (const auto& c : cases)

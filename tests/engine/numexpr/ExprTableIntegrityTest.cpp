@@ -23,7 +23,7 @@ struct TableShape {
 
 std::vector<TableShape> Shapes()
 {
-    return {{&ExprBuiltinTable1(), 1, 419, 1197, 496, 230},
+    return {{&ExprBuiltinTable1(), 1, 419, 1197, 500, 230},
             {&ExprBuiltinTable2(), 2, 65, 247 - 41, 41, 38},
             {&ExprBuiltinTable3(), 3, 174, 467, 253, 86}};
 }
