@@ -2359,6 +2359,20 @@ TEST_F(EnglishData, AnInexactQuantityIsAboutIt)
     ExpectEnglish(rows);
 }
 
+// A time of day the number grammar reads is "at" it with に, where it went "to" it; 3時 is three
+// o'clock as 5時 is, never EDICT's afternoon snack.
+TEST_F(EnglishData, ATimeOfDayIsAtIt)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"午後3時に始まります。", "You start at 3:00 p.m."},
+        {"午前10時に起きます。", "You get up at 10:00 a.m."},
+        {"3時から5時まで働いた。", "I worked from three o'clock to five o'clock."},
+        {"三時から五時まで働いた。", "I worked from three o'clock to five o'clock."},
+        {"3時間かかります。", "You take 3 hours."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A counting adjective (多くの "many") makes its noun plural and, like a determiner, keeps the article
 // away, also from a topic ("the many files"); すべての before a noun is "all". After a noun with の,
 // 多く counts its members: "many of the packages", and the verb agrees with them.

@@ -19,13 +19,16 @@ constexpr std::uint32_t kPeriodStart = 0x20000;  // a time phrase that opens a p
 constexpr std::uint32_t kPeriodPhrase = 0x40000;  // the phrase that closes a period (まで)
 constexpr std::uint32_t kPeriodPair = 0x80000;    // both ends of the period are times
 constexpr std::int32_t kFromToEntry = 0x113;      // __jskak_made_fromto
+constexpr std::int32_t kTimeAt = 106;            // TAT: a time of day, "at"
 constexpr std::int32_t kTimeOn = 107;            // TON: a day or a date, "on"
 constexpr std::int32_t kTimeIn = 108;            // TIN: a year or a month, "in"
 
-// The preposition に takes before a point in time the number grammar read: "on" a date, "in" a
-// year; null for any other noun.
+// The preposition に takes before a point in time the number grammar read: "at" a time of day, "on"
+// a date, "in" a year; null for any other noun.
 const char* TimePointPreposition(const PhraseNode& node)
 {
+    if (CandidateCovers(node, kTimeAt))
+        return "at";
     if (CandidateCovers(node, kTimeOn))
         return "on";
     if (CandidateCovers(node, kTimeIn))
