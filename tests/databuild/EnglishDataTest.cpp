@@ -2497,7 +2497,7 @@ TEST_F(EnglishData, GunAfterANounIsAGroupOfThemInThePlural)
         {"パッケージ群をインストールします。", "Install a group of packages."},
         {"Hurd はサーバ群です。", "Hurd is a group of servers."},
         {"インストールされたパッケージ群を確認します。", "Confirm a group of installed packages."},
-        {"このスクリプト群は起動時に使われます。", "This script group is used during a startup."},
+        {"このスクリプト群は起動時に使われます。", "This script group is used during startup."},
     };
     ExpectEnglish(rows);
 }
@@ -3724,15 +3724,20 @@ TEST_F(EnglishData, WhatIsReplacedFollowsInsteadOf)
 }
 
 // 時に right after a noun says when the clause holds, "during" (it was "to the installation time"),
-// with the noun's own modifiers; 再起動 keeps its 再. A manual's sentences, read with the computing field.
+// with the noun's own modifiers and never "a" before the event; 再起動 keeps its 再. A manual's
+// sentences, read with the computing field.
 TEST_F(EnglishData, JiNiAfterANounIsDuring)
 {
     ASSERT_EQ(UseFieldDictionary("comp"), 0);
     const std::pair<const char*, const char*> rows[] = {
         {"インストール時に作られます。", "It is made during installation."},
         {"パッケージのアップグレード時に上書きしません。", "You do not overwrite during the package upgrade."},
-        {"システム起動時にログイン画面が表示されます。", "A login screen is displayed during a system startup."},
-        {"再起動時に実行します。", "You execute during a restart."},
+        {"システム起動時にログイン画面が表示されます。", "A login screen is displayed during system startup."},
+        {"再起動時に実行します。", "You execute during restart."},
+        {"起動時にスクリプトを実行します。", "Execute a script during startup."},
+        {"アーカイブ展開時にファイルを書き出します。", "Begin to write a file during archive unpacking."},
+        {"そのパッケージのアップグレード時に上書きしようとはしません。",
+         "You do not try to overwrite during the upgrade of the package."},
     };
     ExpectEnglish(rows);
 }

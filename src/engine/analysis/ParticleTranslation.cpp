@@ -323,6 +323,10 @@ void FillParticleWords(const JDEntry& entry, const JDTransPos& pos, ParticleWord
             const bool noDef = Has(elem.ginfo, 0x21);
             if (noIndef && noDef) {
                 out.articleRule = 3;
+            } else if (noIndef) {
+                // "during installation", "during the upgrade of the package": never "a", and "the"
+                // where the noun asks for it.
+                out.articleRule = 1;
             } else {
                 for (std::int32_t code : elem.ginfo) {
                     if (code == 0x23)

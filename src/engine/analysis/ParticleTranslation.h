@@ -17,7 +17,7 @@ struct ParticleWords {
     const JDTrans* trans = nullptr;      // the chosen translation, null when none
     std::int32_t caseCode = 0;           // the code the words were taken for
     std::int32_t posCode = 0;            // the last generation code of the words' elements, 0 when none
-    std::int32_t articleRule = 0;        // 3 no article, 5 definite, 6 indefinite, 0 free
+    std::int32_t articleRule = 0;        // 1 no "a", 3 no article, 5 definite, 6 indefinite, 0 free
     std::int32_t numberRule = 0;         // 2 plural, 0 free
     std::int32_t spare1 = 0;
     std::int32_t spare2 = 0;
