@@ -4443,3 +4443,17 @@ TEST_F(EnglishData, NiChuuiSuruNotesItsObject)
     };
     ExpectEnglish(rows);
 }
+
+// A clause of existence is finite wherever it stands: after a coordination of nouns "there are no",
+// not "there be no"; as a subject a that-clause, not "there being".
+TEST_F(EnglishData, AClauseOfExistenceIsFinite)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"バグやエラーがない。", "There are no bugs and errors."},
+        {"バグやエラーがないことを確認します。", "Confirm that there are no bugs and errors."},
+        {"バグがないことは確かです。", "That there is no bug is sure."},
+        {"ファイルがないことが問題です。", "That there is no file is a problem."},
+        {"ファイルとディレクトリがあることが必要です。", "That there are a file and directory is needed."},
+    };
+    ExpectEnglish(rows);
+}
