@@ -217,26 +217,6 @@ bool ReadLexiconLines(std::istream& in, LexiconLines& lines, std::string& error)
     return true;
 }
 
-namespace {
-
-// The verbs of the writer's own act, one dictionary form a line (UTF-8), into their Shift-JIS
-// headwords; false (with error) for a line Shift-JIS cannot hold or one with more than a word.
-bool ReadWriterVerbs(std::istream& in, std::set<std::string>& heads, std::string& error)
-{
-    std::string line;
-    for (int number = 0; NextDataLine(in, line, number);) {
-        std::string sjis;
-        if (!Utf8ToSjis(line, sjis) || line.find_first_of(" \t") != std::string::npos) {
-            error = "line " + std::to_string(number) + ": not one verb";
-            return false;
-        }
-        heads.insert(sjis);
-    }
-    return true;
-}
-
-}  // namespace
-
 std::vector<LexEntry> ReadLexicon(std::istream& in, bool names, LossReport& report, const LexiconLines* replacements)
 {
     const std::string what = names ? "ENAMDICT" : "EDICT";
@@ -466,10 +446,15 @@ bool WriteDataFolder(const DataBuildInputs& in, const std::string& folder, LossR
     std::vector<LexEntry> edictEntries = ReadLexicon(edict, false, report, &commonSenses);
     // Verbs whose omitted subject is the writer (この節で説明します "we describe"), not the reader.
     std::set<std::string> writerVerbs;
-    if (!readHandFile("writer-verbs.txt", [&](std::istream& f) { return ReadWriterVerbs(f, writerVerbs, error); }))
+    if (!readHandFile("writer-verbs.txt", [&](std::istream& f) { return ReadVerbList(f, writerVerbs, error); }))
         return false;
     for (LexEntry& e : edictEntries)
         e.writerSubject = e.wordClass == "V" && writerVerbs.count(e.headword) != 0;
+    // Verbs whose object is marked with に (以下に注意する "note the following").
+    std::set<std::string> niObjectVerbs;
+    if (!readHandFile("ni-object-verbs.txt", [&](std::istream& f) { return ReadVerbList(f, niObjectVerbs, error); }))
+        return false;
+    ApplyNiObjectFrames(edictEntries, niObjectVerbs);
     // The semantic features EDICT gives no word: 方法 is a means, ある says that a thing is.
     WordFeatures wordFeatures;
     if (!readHandFile("word-features.txt", [&](std::istream& f) { return ReadWordFeatures(f, wordFeatures, error); }))

@@ -1161,6 +1161,13 @@ std::string Quoted(const std::string& t)
 // adjunct, the phrase took the particle's own preposition after the gloss's ("rely on to a friend").
 constexpr const char* kFrameWithNi = "vi-ni";
 
+// Whether the frame has an object that the English verb takes directly: the を of "vt", or the
+// に of "vt-ni" (以下に注意する "note the following").
+bool TakesObject(const std::string& frame)
+{
+    return frame == "vt" || frame == "vt-ni";
+}
+
 // Whether an intransitive verb's gloss ends in a preposition that takes what に marks ("rely on",
 // "get used to", "be cut out for"). "in" ends phrasal verbs as often ("log in", "get in"), whose
 // に phrase keeps its own "to"; "of" and "from" take what other particles mark (から成る "consist of");
@@ -1187,15 +1194,16 @@ std::string FramedVerb(const std::string& frame, const std::string& t, const Eng
                                                     t.find(" one's ", ones + 1) == std::string::npos) {
         const std::string noun = t.substr(ones + 7);
         if (!noun.empty() && noun.find('\'') == std::string::npos)
-            return "1 " + verb(t.substr(0, ones)) + " " + Quoted(noun) + "(N)/ones1/" + (frame == "vt" ? " 2" : frame == kFrameWithNi ? " (to(P) 2)" : "");
+            return "1 " + verb(t.substr(0, ones)) + " " + Quoted(noun) + "(N)/ones1/" +
+                   (TakesObject(frame) ? " 2" : frame == kFrameWithNi ? " (to(P) 2)" : "");
     }
     const std::size_t blank = t.rfind(' ');
-    if ((frame == "vt" || frame == kFrameWithNi) && EndsInFramePreposition(t))
+    if ((TakesObject(frame) || frame == kFrameWithNi) && EndsInFramePreposition(t))
         return "1 " + verb(t.substr(0, blank)) + " (" + t.substr(blank + 1) + "(P) 2)";
     // A gloss of the same verb without a preposition says its に phrase as the particle would.
     if (frame == kFrameWithNi)
         return "1 " + verb(t) + " (to(P) 2)";
-    if (frame != "vt")
+    if (!TakesObject(frame))
         return "1 " + verb(t);
     // A clause in the object slot takes the form the verb asks for ("consider changing"); the
     // generation keeps a plain noun object as it is.
@@ -1205,7 +1213,8 @@ std::string FramedVerb(const std::string& frame, const std::string& t, const Eng
     return "1 " + verb(t) + " 2";
 }
 
-// The Japanese side of a frame: the subject's が, for "vt" the object's を, both optional.
+// The Japanese side of a frame: the subject's が, for "vt" the object's を, for "vt-ni" its に, all
+// optional.
 // The pattern line of a frame; feature, when not empty, is the word's own semantic feature.
 std::string FramePattern(const std::string& frame, const std::string& feature)
 {
@@ -1217,7 +1226,7 @@ std::string FramePattern(const std::string& frame, const std::string& feature)
     // the file exists"): the clause before か fills it as an object would.
     const std::string ka = "\x82\xA9";
     const std::string own = feature.empty() ? std::string() : " $/" + feature + "/";
-    if (frame == kFrameWithNi)
+    if (frame == kFrameWithNi || frame == "vt-ni")
         return "\n+(1" + ga + " 2" + std::string("\x82\xC9") + ")" + own + "\n";  // に
     return frame == "vt" ? "\n+(1" + ga + " 2" + wo + "," + ka + ")" + own + "\n" : "\n+(1" + ga + ")" + own + "\n";
 }
@@ -1476,6 +1485,27 @@ void ApplyWordFeatures(std::vector<LexEntry>& entries, const WordFeatures& featu
     for (LexEntry& e : entries)
         if (const auto found = features.find({e.headword, e.wordClass}); found != features.end())
             e.feature = found->second;
+}
+
+bool ReadVerbList(std::istream& in, std::set<std::string>& heads, std::string& error)
+{
+    std::string line;
+    for (int number = 0; NextDataLine(in, line, number);) {
+        std::string sjis;
+        if (!Utf8ToSjis(line, sjis) || line.find_first_of(" \t") != std::string::npos) {
+            error = "line " + std::to_string(number) + ": not one verb";
+            return false;
+        }
+        heads.insert(sjis);
+    }
+    return true;
+}
+
+void ApplyNiObjectFrames(std::vector<LexEntry>& entries, const std::set<std::string>& heads)
+{
+    for (LexEntry& e : entries)
+        if (e.frame == "vt" && heads.count(e.headword) != 0)
+            e.frame = "vt-ni";
 }
 
 bool ReadNounCodes(std::istream& in, NounCodes& codes, std::string& error)

@@ -23,7 +23,8 @@ struct LexEntry {
     std::vector<std::string> translations;  // main translation first
     bool common = false;                    // EDICT's (P) mark
     int costUnits = 0;                      // word cost: + cheaper, - dearer (the entry's WORDCOST)
-    std::string frame;  // case frame of a verb: "vt" (が and を) or "vi" (が); empty for none
+    // case frame of a verb: "vt" (が and を), "vt-ni" (が and an object with に) or "vi" (が); empty for none
+    std::string frame;
     // A kanji headword whose translations all come from senses EDICT says are usually written in
     // kana (彼 read あれ "that"): a line of the same spelling without that mark (彼 かれ "he")
     // is what a reader of the kanji means, and its translations go first.
@@ -149,6 +150,14 @@ bool ReadWordFeatures(std::istream& in, WordFeatures& features, std::string& err
 
 // Gives every entry whose headword and class features names that feature.
 void ApplyWordFeatures(std::vector<LexEntry>& entries, const WordFeatures& features);
+
+// A list of verbs, one dictionary form a line (UTF-8), into their Shift-JIS headwords; false (with
+// error) for a line Shift-JIS cannot hold or one with more than a word.
+bool ReadVerbList(std::istream& in, std::set<std::string>& heads, std::string& error);
+
+// Gives every verb of heads whose frame has an object the frame "vt-ni": the object is marked with に
+// (以下に注意する "note the following"), and English still takes it directly.
+void ApplyNiObjectFrames(std::vector<LexEntry>& entries, const std::set<std::string>& heads);
 
 // The list of verbs' complement forms: "verb<TAB>form" lines, "#" comments and blank lines skipped;
 // false (with error) for a line without a tab or with a form other than to, ing and subj-from-ing.

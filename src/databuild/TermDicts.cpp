@@ -265,7 +265,8 @@ bool WriteSelectIndex(const std::string& base, const std::vector<std::string>& d
 bool BuildTermDicts(const std::string& edict, const std::string& compdic, const std::string& je,
                     const std::string& odsFile, LossReport& report, std::string& error,
                     const EnglishVerbs* verbs, const std::string& fieldTerms, const NounCodes* nounCodes,
-                    const std::string& fieldWords, const WordFeatures* wordFeatures)
+                    const std::string& fieldWords, const WordFeatures* wordFeatures,
+                    const std::set<std::string>* niObjectVerbs)
 {
     std::vector<std::vector<LexEntry>> handEntries(TermFields().size());
     if (!fieldTerms.empty() && !ReadFieldTerms(fieldTerms, handEntries, report, error))
@@ -320,6 +321,8 @@ bool BuildTermDicts(const std::string& edict, const std::string& compdic, const 
         entries.insert(entries.end(), handEntries[f].begin(), handEntries[f].end());
         if (wordFeatures != nullptr)
             ApplyWordFeatures(entries, *wordFeatures);
+        if (niObjectVerbs != nullptr)
+            ApplyNiObjectFrames(entries, *niObjectVerbs);
         for (const LexEntry& entry : entries)
             if (IsTermHeadword(entry.headword))
                 terms[entry.headword] |= uint64_t{1} << f;

@@ -58,12 +58,14 @@ bool WriteSelectIndex(const std::string& base, const std::vector<std::string>& d
 // hand-written file of entries in the dictionary source language (see ReadFieldWords): a function
 // word or a frame a field reads its own way. Its patterns come before the system dictionaries' in
 // the merged entry of the word, so a field's frame is weighed first where its text fits. With
-// wordFeatures, a word carries its semantic feature from the list as in the system dictionaries.
+// wordFeatures, a word carries its semantic feature from the list as in the system dictionaries;
+// with niObjectVerbs, a verb of the list takes its object with に as there.
 bool BuildTermDicts(const std::string& edict, const std::string& compdic, const std::string& je,
                     const std::string& odsFile, LossReport& report, std::string& error,
                     const EnglishVerbs* verbs = nullptr, const std::string& fieldTerms = {},
                     const NounCodes* nounCodes = nullptr, const std::string& fieldWords = {},
-                    const WordFeatures* wordFeatures = nullptr);
+                    const WordFeatures* wordFeatures = nullptr,
+                    const std::set<std::string>* niObjectVerbs = nullptr);
 
 // The entries of a hand-written source (UTF-8) by field: a line "[base]" (a field's base name, "[law]")
 // starts that field's entries, each a text as SplitSourceEntries gives it. False with a message for an

@@ -1,7 +1,8 @@
 // termdict_data: the terminology dictionaries of the Japanese-to-English data and their selection
 // index, and the registration file of the program folder.
 //   termdict_data --edict FILE [--compdic FILE] [--wordnet FOLDER] [--terms FILE] [--words FILE]
-//                 [--noun-codes FILE] [--word-features FILE] --je FOLDER [--ods FILE]
+//                 [--noun-codes FILE] [--word-features FILE] [--ni-object-verbs FILE]
+//                 --je FOLDER [--ods FILE]
 
 #include "TermDicts.h"
 
@@ -11,7 +12,7 @@
 
 int main(int argc, char** argv)
 {
-    std::string edict, compdic, wordnet, terms, words, nounCodeFile, featureFile, je, ods;
+    std::string edict, compdic, wordnet, terms, words, nounCodeFile, featureFile, niObjectFile, je, ods;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--edict")
@@ -28,6 +29,8 @@ int main(int argc, char** argv)
             nounCodeFile = argv[i + 1];
         else if (option == "--word-features")
             featureFile = argv[i + 1];
+        else if (option == "--ni-object-verbs")
+            niObjectFile = argv[i + 1];
         else if (option == "--je")
             je = argv[i + 1];
         else if (option == "--ods")
@@ -39,7 +42,8 @@ int main(int argc, char** argv)
     }
     if (edict.empty() || je.empty()) {
         std::cerr << "usage: termdict_data --edict FILE [--compdic FILE] [--wordnet FOLDER] [--terms FILE] "
-                     "[--words FILE] [--noun-codes FILE] [--word-features FILE] --je FOLDER [--ods FILE]\n";
+                     "[--words FILE] [--noun-codes FILE] [--word-features FILE] [--ni-object-verbs FILE] --je FOLDER "
+                     "[--ods FILE]\n";
         return 2;
     }
     LossReport report;
@@ -72,8 +76,19 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    // The system dictionaries' verbs that take their object with に (以下に注意する "note the following").
+    std::set<std::string> niObjectVerbs;
+    if (!niObjectFile.empty()) {
+        std::ifstream file(niObjectFile);
+        if (!file || !ReadVerbList(file, niObjectVerbs, error)) {
+            const std::string why = error.empty() ? "cannot read " + niObjectFile : niObjectFile + " " + error;
+            std::cerr << "termdict_data: " << why << "\n";
+            return 1;
+        }
+    }
     if (!BuildTermDicts(edict, compdic, je, ods, report, error, wordnet.empty() ? nullptr : &verbs, terms,
-                        nounCodeFile.empty() ? nullptr : &nounCodes, words, featureFile.empty() ? nullptr : &features)) {
+                        nounCodeFile.empty() ? nullptr : &nounCodes, words, featureFile.empty() ? nullptr : &features,
+                        niObjectFile.empty() ? nullptr : &niObjectVerbs)) {
         std::cerr << "termdict_data: " << error << '\n';
         return 1;
     }

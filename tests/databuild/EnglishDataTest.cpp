@@ -1717,8 +1717,7 @@ TEST_F(EnglishData, NakuAfterANounIsWithout)
 TEST_F(EnglishData, AContractsServicesAndConsultationTakeTheirLawWords)
 {
     EXPECT_EQ(Translate("机の上に本がある。"), "There is a book on the desk.");
-    EXPECT_EQ(Translate("インストールにあたって、次の点に注意してください。"),
-              "Caution in installation to the following point.");
+    EXPECT_EQ(Translate("インストールにあたって、次の点に注意してください。"), "Caution the following point in installation.");
     EXPECT_EQ(Translate("ファイルを金曜日までに送ってください。"), "Send a file by Friday.");
     ASSERT_EQ(UseFieldDictionary("law"), 0);
     const std::pair<const char*, const char*> rows[] = {
@@ -4460,6 +4459,37 @@ TEST_F(EnglishData, MonoToShiteKudasaiIsAssumeThat)
     const std::pair<const char*, const char*> rows[] = {
         {"パッケージ XYZ に関心があるものとしてください。", "Assume that there is a concern in package XYZ."},
         {"ファイルが存在するものとしてください。", "Assume that a file exists."},
+    };
+    ExpectEnglish(rows);
+}
+
+// 注意する, 留意する and 配慮する take what the reader is to keep in mind with に, and English takes it
+// as the object: a clause before ことに is a that-clause ("note that there is a file"), never the
+// adverb 殊に "especially" nor a gerund after "to" ("note to being"), and what exists before ある is
+// that clause's, not the subject of the request ("a file, please note that it is").
+TEST_F(EnglishData, NiChuuiSuruNotesItsObject)
+{
+    ASSERT_EQ(UseFieldDictionary("comp"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルがあることに注意してください。", "Note that there is a file."},
+        {"root でログインしている必要があることに注意してください。", "Note that you must log in in root."},
+        {"以下に注意下さい。", "Note the following."},
+        {"この点に留意してください。", "Bear in mind this point."},
+        {"バグがあることを確認してください。", "Check that there is a bug."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A clause of existence is finite wherever it stands: after a coordination of nouns "there are no",
+// not "there be no"; as a subject a that-clause, not "there being".
+TEST_F(EnglishData, AClauseOfExistenceIsFinite)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"バグやエラーがない。", "There are no bugs and errors."},
+        {"バグやエラーがないことを確認します。", "Confirm that there are no bugs and errors."},
+        {"バグがないことは確かです。", "That there is no bug is sure."},
+        {"ファイルがないことが問題です。", "That there is no file is a problem."},
+        {"ファイルとディレクトリがあることが必要です。", "That there are a file and directory is needed."},
     };
     ExpectEnglish(rows);
 }

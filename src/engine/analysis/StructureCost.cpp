@@ -1128,14 +1128,18 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
     // the predicate after it, and on that predicate the subject leaves the condition without one ("the
     // file becomes an error old", "a file, please create if there is no"). So is a が phrase right
     // before ない in any form: what is missing (問題がないことを確認します "confirm that there is no
-    // problem", not "a problem confirms that there is no").
+    // problem", not "a problem confirms that there is no"), and one right before ある: what exists
+    // (ファイルがあることに注意してください "note that there is a file", not "a file, please note that it
+    // is").
     if ((pair.rules & PairCost::kSubject) != 0 && child->caseCode == 0x101 && child->IsNounLike() && !IsComma(*child) &&
         head->IsPredicate() &&
         child->index + 1 < head->index) {
         const PhraseNode* following = CurrentNode(child->index + 1);
-        if (IsRealPhrase(following) && following->IsAdjective() && following->data.start == child->data.end &&
-            (following->conjunctiveCode == 0x501 || IsNai(*following) ||
-             (following->caseCode == 0x106 && IsAdjectiveInIWithTo(m_inputText, *following))))
+        if (IsRealPhrase(following) && following->data.start == child->data.end &&
+            ((following->IsAdjective() &&
+              (following->conjunctiveCode == 0x501 || IsNai(*following) ||
+               (following->caseCode == 0x106 && IsAdjectiveInIWithTo(m_inputText, *following)))) ||
+             (following->IsVerb() && HeadWordIs(*following, kExistenceCategory))))
             cost += 12;
     }
     // The head is told first: whether the dependent is a noun of condition reads its headword,

@@ -2646,10 +2646,12 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
             Node* supplied = IsSuppliedSubject(subject) ? subject->FirstChild() : nullptr;
             if (pointer != nullptr && verbWord != nullptr && verbWord->kind == Node::kV &&
                 (m_level == 1 || IsUnderClosingMark(phrase)) && supplied != nullptr && supplied->IsReal() &&
-                results.object != nullptr && results.object->parent != nullptr && !IsPassive(*phrase)) {
+                results.object != nullptr && results.object->parent != nullptr && !IsPassive(*phrase) &&
+                !RendersOnly(results.object, pointer)) {
                 // A line that shows or writes a thing 次に or 以下に announces what follows it: the
                 // thing is the subject of the passive, the pointer closes the clause ("Other
-                // servers are shown next"), and no one is made up to show it.
+                // servers are shown next"), and no one is made up to show it. A pointer that is
+                // itself the object (以下に注意してください "note the following") stays one.
                 ReplaceSubjectWord(subject, supplied, results.object->Unlink());
                 if (Node* said = NodeOfPhrase(clause, pointer))
                     delete said->Unlink();

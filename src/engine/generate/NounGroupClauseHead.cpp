@@ -1,6 +1,7 @@
 #include "generate/EnglishGenerator.h"
 
 #include "analysis/PhraseNode.h"
+#include "analysis/PhraseQueries.h"
 #include "generate/EnglishNode.h"
 #include "generate/NounGroupClauseHead.h"
 #include "text/SJISText.h"
@@ -90,6 +91,17 @@ bool NamesWhatIsSaid(const PhraseNode& phrase)
     return phrase.data.entry != nullptr && phrase.data.entry->headword == kToiuKoto;
 }
 
+// A clause that says whether a thing exists (ファイルがある "there is a file", バグがない "there is no
+// bug"): as a subject or the copula's complement it is a that-clause ("that there is no bug is
+// certain"); "there being no bug" is no English a manual writes.
+bool StatesExistence(const PhraseNode& predicate)
+{
+    if (predicate.IsVerb())
+        return HeadWordIs(predicate, kExistenceCategory);
+    const std::string kNai = "\x82\xC8";  // な(い)
+    return predicate.IsAdjective() && predicate.data.entry != nullptr && predicate.data.entry->headword == kNai;
+}
+
 }  // namespace
 
 std::int32_t ChooseComplementForm(const PhraseNode& phrase, const PhraseNode& predicate, std::int32_t role,
@@ -118,7 +130,8 @@ std::int32_t ChooseComplementForm(const PhraseNode& phrase, const PhraseNode& pr
         return std::find(kKeptForms.begin(), kKeptForms.end(), form) != kKeptForms.end() ? form : kIng;
     }
     // After a preposition the clause stays an -ing form ("strict about providing").
-    if (!IsJTMode() && (role == kRoleNone || role == kRoleSubject) && NamesWhatIsSaid(phrase))
+    if (!IsJTMode() && (role == kRoleNone || role == kRoleSubject) &&
+        (NamesWhatIsSaid(phrase) || StatesExistence(predicate)))
         return kThat;
     return IsJTMode() ? kClause : kIng;
 }

@@ -379,6 +379,10 @@ void WordListBuilder::ApplyThereRule(EnglishNode* subject, EnglishNode* phrase)
         word->text.clear();
         return;
     }
+    // "there" is the third person whatever follows: without a person, a plural noun after it left
+    // "be" unconjugated ("there be no bugs and security holes").
+    if (subject->person == 0)
+        subject->person = 3;
     EnglishNode* scan = phrase->kind == K::kNP ? phrase : phrase->FirstChild();
     for (int steps = 0; scan != nullptr && scan->IsReal() && steps < EnglishNode::kMaxSiblingSteps; ++steps) {
         switch (scan->kind) {
