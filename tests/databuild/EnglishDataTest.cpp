@@ -4392,12 +4392,15 @@ TEST_F(EnglishData, OpeningsThatPointBackAndConditionsOfNotDoing)
 
 // ということ after a clause is what the clause says: as the copula's complement or a subject it is a
 // that-clause, after a preposition an -ing form. ということは after a clause is ということ with the topic
-// は, not EDICT's "that is to say"; opening a sentence with its comma it is "that means".
+// は, not EDICT's "that is to say"; opening a sentence with its comma it is "that means". What これ or
+// それ is said to be so is what it means ("this means that ...", not "this is that ...").
 TEST_F(EnglishData, ToiuKotoIsAThatClause)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"ということは、ファイルが壊れています。", "That means a file is broken."},
         {"利点はシステムが速いということです。", "The advantage is that a system is fast."},
+        {"これは新しいパッケージが止められるということです。", "This means that a new package is stopped."},
+        {"それはファイルが壊れたということでした。", "That meant that a file was broken."},
         {"バグがないということは確かです。", "That there is no bug is sure."},
         {"Debian はフリーであるソフトウェアを提供するということについて厳格です。",
          "Debian is strict about providing the software that is free."},
