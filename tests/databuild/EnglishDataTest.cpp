@@ -4393,7 +4393,8 @@ TEST_F(EnglishData, OpeningsThatPointBackAndConditionsOfNotDoing)
 // ということ after a clause is what the clause says: as the copula's complement or a subject it is a
 // that-clause, after a preposition an -ing form. ということは after a clause is ということ with the topic
 // は, not EDICT's "that is to say"; opening a sentence with its comma it is "that means". What これ or
-// それ is said to be so is what it means ("this means that ...", not "this is that ...").
+// それ is said to be so is what it means ("this means that ...", not "this is that ..."), however
+// ということ is spelt (という事, と言うこと: not "called" and a "thing").
 TEST_F(EnglishData, ToiuKotoIsAThatClause)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -4401,6 +4402,8 @@ TEST_F(EnglishData, ToiuKotoIsAThatClause)
         {"利点はシステムが速いということです。", "The advantage is that a system is fast."},
         {"これは新しいパッケージが止められるということです。", "This means that a new package is stopped."},
         {"それはファイルが壊れたということでした。", "That meant that a file was broken."},
+        {"これはファイルが壊れたという事です。", "This means that a file was broken."},
+        {"これは PC が盗まれたと言うことです。", "This means that PC was stolen."},
         {"バグがないということは確かです。", "That there is no bug is sure."},
         {"Debian はフリーであるソフトウェアを提供するということについて厳格です。",
          "Debian is strict about providing the software that is free."},
