@@ -312,6 +312,16 @@ TEST_F(EnglishData, KonoKotoIsThisAndKousuruKotoIsDoingThis)
     ExpectEnglish(rows);
 }
 
+// どんなもの asks what there is, "what" fronted as 何 is, not "a what kind of one".
+TEST_F(EnglishData, DonnaMonoAsksWhat)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"他にどんなものがありますか?", "What is there in addition?"},
+        {"どんな物がありますか?", "What is there?"},
+    };
+    ExpectEnglish(rows);
+}
+
 // A plain verb right before こと is the clause こと names, even with a clause in て or たり before it
 // that tips the search to hang the verb on the main predicate: never "a thing" with the clause loose
 // after it. With the kanji 事, 事ができる is "can" as ことができる is.
@@ -3868,7 +3878,7 @@ TEST_F(EnglishData, AQuotedQuestionKeepsAllItsWordsInsideTheQuotes)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"「Debian システム上の、あるいは Debian システム用の文書は他にどんなものがありますか?」 を見てください。",
-         "See \"or Debian system use document is there the in addition what kind of thing on the Debian "
+         "See \"is there or in addition what kind of the document for the Debian system thing on the Debian "
          "system?\"."},
         {"一部のパッケージには .diff.gz がないものがあります。", "Some packages have what there is no .diff.gz."},
     };
