@@ -44,10 +44,11 @@
 // class ("be" and "do" included, irregular forms as the generation chose their words), or for a
 // noun the condition or time connector its clause opens with (場合 "if"). いる after a verb's
 // て-form is its verb's aspect and counts as its verb does. A morpheme whose entry has no English
-// is not counted, nor the nominalisers こと, 事, ということ, ようなこと and kana もの. BENCH_TRACE names
-// the morphemes lost, each with the English of its source words, its class and the cause; the figures
-// list them by word class and by cause (BENCH_LOST=<n> texts a group). Unused words: the
-// commonest words of the engine's English that no reference sentence of the corpus uses.
+// is not counted, nor the nominalisers こと, 事, ということ (also spelt という事, と言うこと), ようなこと
+// and kana もの. BENCH_TRACE names the morphemes lost, each with the English of its source words, its
+// class and the cause; the figures list them by word class and by cause (BENCH_LOST=<n> texts a
+// group). Unused words: the commonest words of the engine's English that no reference sentence of the
+// corpus uses.
 
 #include "analysis/AnalysisValues.h"
 #include "analysis/BData.h"
@@ -1112,18 +1113,28 @@ void CountContent(const std::string& sjis, const std::string& englishText, Conte
         text.erase(0, std::min(text.size(), text.find_first_not_of(' ')));
         text.erase(text.find_last_not_of(' ') + 1);
         const Script script = ScriptOf(text);
-        // The nominalisers こと, 事, ということ and ようなこと say nothing of their own: their content is
-        // the clause before them, which the English gives as a gerund, an infinitive or a that-clause. もの in
-        // kana is the same formal noun (探しているもの "what you are looking for", 簡単なものです
-        // "is simple"); the concrete "thing" is mostly written 物, which still counts. ため (為) after a
+        // The nominalisers こと, 事, ということ (however spelt) and ようなこと say nothing of their own: their
+        // content is the clause before them, which the English gives as a gerund, an infinitive or a
+        // that-clause. もの in kana is the same formal noun (探しているもの "what you are looking for",
+        // 簡単なものです "is simple"); the concrete "thing" is mostly written 物, which still counts. ため (為) after a
         // clause or a noun is its purpose or cause (実行するためには "to run it", バグのため "because
         // of a bug"), which the English says by the infinitive's "to", "for" or "because", words the
         // count cannot tie to it.
         const std::uint32_t headEnd = HeadEnd(*node);
         const std::string head = headEnd > node->start ? sjis.substr(node->start, headEnd - node->start) : std::string();
-        if (head == "\x82\xB1\x82\xC6" || head == "\x8E\x96" || head == "\x82\xC6\x82\xA2\x82\xA4\x82\xB1\x82\xC6" ||
-            head == "\x82\xE6\x82\xA4\x82\xC8\x82\xB1\x82\xC6" || head == "\x82\xE0\x82\xCC" ||
-            head == "\x82\xBD\x82\xDF" || head == "\x88\xD7")
+        static const std::string kFormalHeads[] = {
+            "\x82\xB1\x82\xC6",                          // こと
+            "\x8E\x96",                                  // 事
+            "\x82\xC6\x82\xA2\x82\xA4\x82\xB1\x82\xC6",  // ということ
+            "\x82\xC6\x82\xA2\x82\xA4\x8E\x96",          // という事
+            "\x82\xC6\x8C\xBE\x82\xA4\x82\xB1\x82\xC6",  // と言うこと
+            "\x82\xC6\x8C\xBE\x82\xA4\x8E\x96",          // と言う事
+            "\x82\xE6\x82\xA4\x82\xC8\x82\xB1\x82\xC6",  // ようなこと
+            "\x82\xE0\x82\xCC",                          // もの
+            "\x82\xBD\x82\xDF",                          // ため
+            "\x88\xD7",                                  // 為
+        };
+        if (std::find(std::begin(kFormalHeads), std::end(kFormalHeads), head) != std::end(kFormalHeads))
             continue;
         const bool content = script != Script::kOther ||
                              std::find(std::begin(kContentCategories), std::end(kContentCategories), node->category) !=

@@ -312,6 +312,16 @@ TEST_F(EnglishData, KonoKotoIsThisAndKousuruKotoIsDoingThis)
     ExpectEnglish(rows);
 }
 
+// どんなもの asks what there is, "what" fronted as 何 is, not "a what kind of one".
+TEST_F(EnglishData, DonnaMonoAsksWhat)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"他にどんなものがありますか?", "What is there in addition?"},
+        {"どんな物がありますか?", "What is there?"},
+    };
+    ExpectEnglish(rows);
+}
+
 // A plain verb right before こと is the clause こと names, even with a clause in て or たり before it
 // that tips the search to hang the verb on the main predicate: never "a thing" with the clause loose
 // after it. With the kanji 事, 事ができる is "can" as ことができる is.
@@ -3903,7 +3913,7 @@ TEST_F(EnglishData, AQuotedQuestionKeepsAllItsWordsInsideTheQuotes)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"「Debian システム上の、あるいは Debian システム用の文書は他にどんなものがありますか?」 を見てください。",
-         "See \"or Debian system use document is there the in addition what kind of thing on the Debian "
+         "See \"is there or in addition what kind of the document for the Debian system thing on the Debian "
          "system?\"."},
         {"一部のパッケージには .diff.gz がないものがあります。", "Some packages have what there is no .diff.gz."},
     };
@@ -4427,12 +4437,18 @@ TEST_F(EnglishData, OpeningsThatPointBackAndConditionsOfNotDoing)
 
 // ということ after a clause is what the clause says: as the copula's complement or a subject it is a
 // that-clause, after a preposition an -ing form. ということは after a clause is ということ with the topic
-// は, not EDICT's "that is to say"; opening a sentence with its comma it is "that means".
+// は, not EDICT's "that is to say"; opening a sentence with its comma it is "that means". What これ or
+// それ is said to be so is what it means ("this means that ...", not "this is that ..."), however
+// ということ is spelt (という事, と言うこと: not "called" and a "thing").
 TEST_F(EnglishData, ToiuKotoIsAThatClause)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"ということは、ファイルが壊れています。", "That means a file is broken."},
         {"利点はシステムが速いということです。", "The advantage is that a system is fast."},
+        {"これは新しいパッケージが止められるということです。", "This means that a new package is stopped."},
+        {"それはファイルが壊れたということでした。", "That meant that a file was broken."},
+        {"これはファイルが壊れたという事です。", "This means that a file was broken."},
+        {"これは PC が盗まれたと言うことです。", "This means that PC was stolen."},
         {"バグがないということは確かです。", "That there is no bug is sure."},
         {"Debian はフリーであるソフトウェアを提供するということについて厳格です。",
          "Debian is strict about providing the software that is free."},

@@ -39,8 +39,10 @@ PhraseItemSpans GetItemSpans(const PhraseNode& node);
 // code among its translation codes. False for anything else.
 bool HasTransFeature(const PhraseNode* node, std::int32_t code);
 
-// Semantic categories a word's entry carries for what the word is: a verb of existence (EXI: ある),
-// a means (MET: 方法, 手段) and a count of no finer kind of quantity (XQUA: 数).
+// Semantic categories a word's entry carries for what the word is: what is said (LIN: ということ),
+// a verb of existence (EXI: ある), a means (MET: 方法, 手段) and a count of no finer kind of quantity
+// (XQUA: 数).
+constexpr int kSayingCategory = 53;
 constexpr int kExistenceCategory = 68;
 constexpr int kMeansCategory = 72;
 constexpr int kCountCategory = 100;

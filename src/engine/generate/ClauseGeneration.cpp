@@ -2057,6 +2057,25 @@ bool IsNegativeRequestNoun(const PhraseNode& phrase)
            last->data.end == phrase.data.start;
 }
 
+namespace {
+
+// これは or それは before a nominaliser that names what its clause says (これはパッケージが止められると
+// いうことです) tells what the thing pointed at means: "this means that a package is held back", where
+// "this is that ..." is no English. A subject of its own stays the subject of "be" ("the advantage is
+// that it is fast").
+bool SaysWhatThisMeans(const PhraseNode& noun, const EnglishNode* subject, const EnglishNode* complements)
+{
+    if (!IsPlainJEMode() || !HeadWordIs(noun, kSayingCategory) || subject == nullptr || complements == nullptr)
+        return false;
+    const EnglishNode* word =
+        subject->kind == Node::kNP && subject->FirstChild() == subject->LastChild() ? subject->FirstChild() : subject;
+    const EnglishNode* clause = complements->FirstChild();
+    return word != nullptr && word->kind == Node::kN && (word->text == "this" || word->text == "that") &&
+           clause != nullptr && clause->IsReal() && clause->kind == Node::kCC;
+}
+
+}  // namespace
+
 EnglishNode* EnglishGenerator::GenerateCopulaClause(PhraseNode* noun, PhraseNode* topic, bool itWithoutTopic)
 {
     if (noun == nullptr)
@@ -2122,6 +2141,8 @@ EnglishNode* EnglishGenerator::GenerateCopulaClause(PhraseNode* noun, PhraseNode
             }
         if (Node* group = GenerateTopLevelNoun(noun))
             complements->AppendChild(group);
+        if (SaysWhatThisMeans(*noun, topicGroup, complements))
+            be->text = "mean";
         SetLevelSubject(subject);
         const std::vector<std::int32_t> noCodes;
         CompleteVerbGroup(verbs, noun, nullptr, subject, noCodes, SourceRef{noun, 0, false}, Node::kV, false);

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <string>
 
 // A noun phrase headed by a nominalised predicate (a clause before こと or の) as an English clause
 // in one of the complement forms: that-clause, to-infinitive, -ing form, whether, what and the
@@ -82,13 +81,13 @@ bool Has(const std::vector<std::int32_t>* codes, std::int32_t code)
     return codes != nullptr && std::find(codes->begin(), codes->end(), code) != codes->end();
 }
 
-// ということ names what its clause says, where こと names the act: as a subject or the copula's
-// complement its clause is a that-clause ("the advantage is that it is a hypertext system"), not an
-// -ing form ("the advantage is it being a hypertext system").
+// A nominaliser that names what its clause says (ということ), where こと names the act: as a subject
+// or the copula's complement its clause is a that-clause ("the advantage is that it is a hypertext
+// system"), not an -ing form ("the advantage is it being a hypertext system"). The dictionary marks such
+// a word as language.
 bool NamesWhatIsSaid(const PhraseNode& phrase)
 {
-    static const std::string kToiuKoto = "\x82\xC6\x82\xA2\x82\xA4\x82\xB1\x82\xC6";  // ということ
-    return phrase.data.entry != nullptr && phrase.data.entry->headword == kToiuKoto;
+    return HeadWordIs(phrase, kSayingCategory);
 }
 
 // A clause that says whether a thing exists (ファイルがある "there is a file", バグがない "there is no
