@@ -250,14 +250,10 @@ TEST_F(CtaMiroScreen, ATranslationWithAnInlineTagShowsEveryCharacterWhereTheCare
     CeditNDisplay* display = pane->GetPairEditor()->GetDisplay();
     const int h = pane->GetLineHeight();
     // Where each visible character begins, and where the text ends, on the sentence's first row.
-    auto cells = [&] {
-        std::vector<int32_t> x(static_cast<size_t>(n) + 1);
-        int32_t y = 0;
-        for (int32_t i = 0; i <= n; ++i)
-            display->GetCharPoint(s, i, 0, 1, &x[static_cast<size_t>(i)], &y);
-        return std::make_pair(x, y);
-    };
-    const auto [x, top] = cells();
+    std::vector<int32_t> x(static_cast<size_t>(n) + 1);
+    int32_t top = 0;
+    for (int32_t i = 0; i <= n; ++i)
+        display->GetCharPoint(s, i, 0, 1, &x[static_cast<size_t>(i)], &top);
     for (int i = 0; i < 6; ++i) {
         pane->Update();
         Pump();
@@ -294,9 +290,10 @@ TEST_F(CtaMiroScreen, ATranslationWithAnInlineTagShowsEveryCharacterWhereTheCare
     }
     int32_t zEnd = 0, y = 0;
     display->GetCharPoint(s, n + 1, 0, 1, &zEnd, &y);
+    EXPECT_EQ(pane->GetWxSurface().GetCaretPoint(), wxPoint(zEnd, top)) << "the caret stands after the typed letter";
     const wxImage typed = pane->GetWxSurface().GetBitmap().ConvertToImage();
     EXPECT_TRUE(InkIn(typed, x[static_cast<size_t>(n)], zEnd, top, h)) << "the typed letter shows after the period";
-    EXPECT_FALSE(InkIn(typed, zEnd + 2, zEnd + 40, top, h)) << "and ends where the caret stands";
+    EXPECT_FALSE(InkIn(typed, zEnd + 2, zEnd + 40, top, h)) << "and nothing after it";
 }
 
 }  // namespace
