@@ -13,6 +13,7 @@
 #include "RunningAppTest.h"
 #include "WxAppTestSession.h"
 #include "modules/data/CdataNBase.h"
+#include "modules/edit/CeditNDisplay.h"
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -181,6 +183,117 @@ TEST_F(CtaMiroScreen, TheTranslationsOfARunShowOnTheScreen)
     const wxImage after = OnScreen(pane, "screen-translated.png");
     ExpectShowsTheEditor(pane, after, "translated");
     EXPECT_GT(Ink(after), Ink(before) + 100) << "the translations show";
+}
+
+// Letters, black or the red of tagged text; not the yellow highlight of a tag nor a row's pale
+// background.
+bool Dark(const wxImage& image, int x, int y)
+{
+    return image.GetRed(x, y) * 3 + image.GetGreen(x, y) * 6 + image.GetBlue(x, y) < 1000;
+}
+
+// Whether any pixel of the columns from..to (inclusive) of a band of rows is dark.
+bool InkIn(const wxImage& image, int from, int to, int top, int height)
+{
+    for (int x = std::max(from, 0); x <= to && x < image.GetWidth(); ++x)
+        for (int y = top; y < top + height && y < image.GetHeight(); ++y)
+            if (Dark(image, x, y))
+                return true;
+    return false;
+}
+
+// An HTML paragraph whose tagged words end right before the period: the translation keeps the tags
+// hidden in the text, and the pane must show every visible character in the cell the display
+// measures for it (where the caret goes and a click lands). "file" sets "fi" as one glyph, which
+// must not move the characters after it.
+TEST_F(CtaMiroScreen, ATranslationWithAnInlineTagShowsEveryCharacterWhereTheCaretGoes)
+{
+    const std::filesystem::path data = BRENNIC_ENGINE_DATA;
+    if (!std::filesystem::exists(data / "sys"))
+        GTEST_SKIP() << "no engine data folder: build the target engine_data";
+    const auto folder = m_home.Root() / "docs";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "server.html", std::ios::binary)
+        << "<!DOCTYPE html>\n<html><head><meta charset=\"UTF-8\"><title>設定</title></head>\n"
+           "<body><p>設定ファイルは <b>/etc/server.conf</b> にあります。</p>\n</body></html>\n";
+    // The catalogs that HTML is read with, as the built program's folder has them.
+    std::filesystem::copy(BRENNIC_DTD_DIR, m_home.Root() / "inst" / "common" / "DTD",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    // Opened from the command line; the question before opening is answered JE, OK.
+    m_args = {(folder / "server.html").string()};
+    m_preOpenAnswer = [](CfilePreOpenTypeModel& model) {
+        model.OnJE();
+        return model.OnOK();
+    };
+    RestartWithEngineData(data);
+    CtaMiroDoc* doc = nullptr;
+    PumpUntil([&] { return (doc = dynamic_cast<CtaMiroDoc*>(m_app->GetDocManager()->GetCurrentDocument())); },
+              std::chrono::seconds(60));
+    ASSERT_NE(doc, nullptr) << m_home.Trace();
+    CtaMiroEditPane* pane = ReadyPane(doc);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(ChooseMenu(36057));  // 翻訳 > すべて翻訳
+    ASSERT_TRUE(PumpUntil([&] { return !pane->IsTrsBusy(); })) << "the run ended";
+
+    CdataNBase* pair = doc->GetPairDoc();
+    int32_t s = 0;
+    for (int32_t i = 1; i <= pair->GetSentCount() && s == 0; ++i)
+        if (std::string(pair->GetText(i, 0, 1)).find("<b>") != std::string::npos)
+            s = i;
+    ASSERT_GT(s, 0);
+    ASSERT_NE(std::string(pair->GetText(s, 1, 1)).find("</b>."), std::string::npos)
+        << "the period follows the closing tag: " << pair->GetText(s, 1, 1);
+    const std::string shown = SentenceText(doc, s, 1);
+    ASSERT_EQ(shown.find('<'), std::string::npos) << shown;
+    const auto n = static_cast<int32_t>(shown.size());
+
+    CeditNDisplay* display = pane->GetPairEditor()->GetDisplay();
+    const int h = pane->GetLineHeight();
+    // Where each visible character begins, and where the text ends, on the sentence's first row.
+    std::vector<int32_t> x(static_cast<size_t>(n) + 1);
+    int32_t top = 0;
+    for (int32_t i = 0; i <= n; ++i)
+        display->GetCharPoint(s, i, 0, 1, &x[static_cast<size_t>(i)], &top);
+    for (int i = 0; i < 6; ++i) {
+        pane->Update();
+        Pump();
+    }
+    const wxImage drawn = pane->GetWxSurface().GetBitmap().ConvertToImage();
+    OnScreen(pane, "screen-inline-tag.png");
+    for (int32_t i = 0; i < n; ++i) {
+        const auto at = static_cast<size_t>(i);
+        EXPECT_GT(x[at + 1], x[at]) << "character " << i << " '" << shown[at] << "' takes room";
+        if (shown[at] == ' ') {
+            EXPECT_FALSE(InkIn(drawn, x[at] + 1, x[at + 1] - 2, top, h)) << "no letter stands in blank " << i;
+        }
+    }
+    EXPECT_TRUE(InkIn(drawn, x[static_cast<size_t>(n) - 1], x[static_cast<size_t>(n)], top, h))
+        << "the period after the tag is drawn in its cell";
+    EXPECT_FALSE(InkIn(drawn, x[static_cast<size_t>(n)] + 2, x[static_cast<size_t>(n)] + 40, top, h))
+        << "nothing is drawn past the text's end";
+
+    // A click on the right half of the period puts the caret after it; what is typed there follows
+    // the period and is drawn where the display measures it.
+    const int32_t period = x[static_cast<size_t>(n) - 1];
+    ClickAt(pane, (period + 3 * x[static_cast<size_t>(n)]) / 4, top + h / 2);
+    int32_t sentence = 0, offset = 0;
+    uint16_t side = 0;
+    pane->GetCaret(sentence, offset, side);
+    EXPECT_EQ(std::make_tuple(sentence, offset, side), std::make_tuple(s, n, uint16_t{1}));
+    TypeInto(pane, U"Z");
+    EXPECT_EQ(SentenceText(doc, s, 1), shown + "Z");
+    const std::string stored = pair->GetText(s, 1, 1);
+    EXPECT_EQ(stored.substr(stored.size() - 6), "</b>.Z");
+    for (int i = 0; i < 6; ++i) {
+        pane->Update();
+        Pump();
+    }
+    int32_t zEnd = 0, y = 0;
+    display->GetCharPoint(s, n + 1, 0, 1, &zEnd, &y);
+    EXPECT_EQ(pane->GetWxSurface().GetCaretPoint(), wxPoint(zEnd, top)) << "the caret stands after the typed letter";
+    const wxImage typed = pane->GetWxSurface().GetBitmap().ConvertToImage();
+    EXPECT_TRUE(InkIn(typed, x[static_cast<size_t>(n)], zEnd, top, h)) << "the typed letter shows after the period";
+    EXPECT_FALSE(InkIn(typed, zEnd + 2, zEnd + 40, top, h)) << "and nothing after it";
 }
 
 }  // namespace

@@ -26,6 +26,86 @@ bool IsLead(uint8_t c)
 {
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
+
+// The glyph clusters behind wx's partial extents. On GTK they come one per cluster, not one per
+// character: a ligature ("fi", "ffl") makes one cluster of several characters, every later entry
+// then belongs to a character further on, and the text's width fills the entries left over. The
+// clusters therefore number one more than the entries before the run of that width at the end.
+size_t ClusterCount(const wxArrayInt& extents)
+{
+    if (extents.empty()) return 0;
+    size_t repeated = 1;
+    while (repeated < extents.size() && extents[extents.size() - 1 - repeated] == extents.back()) ++repeated;
+    return extents.size() - repeated + 1;
+}
+
+// Where each character of s ends, as drawing s in one piece places it: the cumulative extent of
+// characters 0..i. Where the partial extents hold a cluster of several characters, the text is cut
+// after each blank and each character beyond ASCII (no cluster spans such a cut); a piece without
+// such a cluster takes its characters' ends from the whole text's extents, a piece with one
+// spreads over its span of the whole by the extents of its own beginnings.
+std::vector<int32_t> CharacterEnds(wxDC& dc, const wxString& s)
+{
+    const size_t n = s.length();
+    wxArrayInt whole;
+    dc.GetPartialTextExtents(s, whole);
+    std::vector<int32_t> ends(n, 0);
+    if (whole.size() != n) return {};
+    const size_t clusters = ClusterCount(whole);
+    if (clusters == n) {
+        std::copy(whole.begin(), whole.end(), ends.begin());
+        return ends;
+    }
+    // The pieces, each with the clusters it makes on its own.
+    struct Piece
+    {
+        size_t from, count, clusters;
+    };
+    std::vector<Piece> pieces;
+    size_t total = 0;
+    for (size_t from = 0; from < n;) {
+        size_t to = from;
+        while (to < n) {
+            const wxUniChar c = s[to++];
+            if (c == ' ' || c.GetValue() > 0x7F) break;
+        }
+        wxArrayInt own;
+        dc.GetPartialTextExtents(s.Mid(from, to - from), own);
+        const size_t made = own.size() == to - from ? ClusterCount(own) : to - from;
+        pieces.push_back({from, to - from, made});
+        total += made;
+        from = to;
+    }
+    if (total != clusters) {
+        // The cuts did not fall between clusters: every character by the extent of its beginning.
+        for (size_t i = 0; i < n; ++i) {
+            wxCoord w = 0, h = 0;
+            dc.GetTextExtent(s.Left(i + 1), &w, &h);
+            ends[i] = std::max<int32_t>(w, i > 0 ? ends[i - 1] : 0);
+        }
+        return ends;
+    }
+    size_t cluster = 0;  // the whole text's cluster where the piece begins
+    for (const Piece& p : pieces) {
+        if (p.clusters == p.count) {
+            for (size_t j = 0; j < p.count; ++j) ends[p.from + j] = whole[cluster + j];
+        } else {
+            const int32_t start = cluster > 0 ? whole[cluster - 1] : 0;
+            const int32_t stop = whole[cluster + p.clusters - 1];
+            const wxString piece = s.Mid(p.from, p.count);
+            int32_t previous = start;
+            for (size_t j = 0; j + 1 < p.count; ++j) {
+                wxCoord w = 0, h = 0;
+                dc.GetTextExtent(piece.Left(j + 1), &w, &h);
+                previous = std::clamp<int32_t>(start + w, previous, stop);
+                ends[p.from + j] = previous;
+            }
+            ends[p.from + p.count - 1] = stop;
+        }
+        cluster += p.clusters;
+    }
+    return ends;
+}
 }  // namespace
 
 CeditNWxSurface::CeditNWxSurface(wxWindow* window, wxSize size)
@@ -150,8 +230,7 @@ void CeditNWxSurface::MeasureAdvances(int index, const char* text, int32_t lengt
     }
     const wxFont saved = dc->GetFont();
     dc->SetFont(m_fonts[index == 0 ? 0 : 1]);
-    wxArrayInt widths;
-    dc->GetPartialTextExtents(s, widths);
+    const std::vector<int32_t> widths = CharacterEnds(*dc, s);
     dc->SetFont(saved);
     const bool aligned = widths.size() == starts.size();
     int32_t last = 0;

@@ -8,6 +8,7 @@
 #include <wx/init.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -140,6 +141,34 @@ TEST_F(PairDisplayWx, ResizingKeepsWhatWasDrawn)
 
     surface.Resize(wxSize(0, 0));
     EXPECT_EQ(surface.GetBitmap().GetSize(), wxSize(1, 1)) << "a window with no room still has a buffer";
+}
+
+// Each character ends where the text up to it ends when measured alone, also after the letters a
+// font sets as one glyph ("fi", "ffi", "fl"), and behind markup bytes and Japanese text.
+TEST_F(PairDisplayWx, EachCharacterEndsWhereTheTextUpToItEnds)
+{
+    CeditNWxSurface surface(nullptr, wxSize(100, 60));
+    LOGFONTA font;
+    font.lfHeight = -13;
+    SetFaceName(font, "Sans");
+    ASSERT_TRUE(surface.SetFont(1, font));
+    for (const std::string text : {"The setup file is in <b>/etc/server.conf</b>.", "office staff find a flaw",
+                                   NIHONGO " first " HONYAKU "fine" DESU, "a"}) {
+        const auto n = static_cast<int32_t>(text.size());
+        std::vector<int32_t> ends(text.size());
+        surface.MeasureAdvances(1, text.data(), n, ends.data());
+        for (int32_t i = 0; i < n; ++i) {
+            const bool lead = (static_cast<uint8_t>(text[i]) & 0x80) != 0;
+            const int32_t last = lead ? i + 1 : i;  // both bytes of a Japanese character carry its end
+            std::vector<int32_t> alone(static_cast<size_t>(last) + 1);
+            surface.MeasureAdvances(1, text.data(), last + 1, alone.data());
+            EXPECT_NEAR(ends[static_cast<size_t>(last)], alone.back(), 2) << text << " up to byte " << last;
+            if (i > 0) {
+                EXPECT_GE(ends[static_cast<size_t>(i)], ends[static_cast<size_t>(i) - 1]) << text << " at byte " << i;
+            }
+            i = last;
+        }
+    }
 }
 
 }  // namespace
