@@ -1641,7 +1641,7 @@ TEST_F(EnglishData, AContractsDutyIsShallAndItsBanShallNot)
 TEST_F(EnglishData, AContractsWordsTakeTheirLawSenses)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"アルファ（以下「甲」という。）は本を読む。", "The alpha (hereinafter \"Party A\" called.) reads a book."},
+        {"アルファ（以下「甲」という。）は本を読む。", "The alpha (hereinafter \"Party A\") reads a book."},
         {"甲は乙に委託料を支払うものとする。", "Party A shall pay a commission fee to Party B."},
         {"乙は第三者に秘密情報を開示してはならない。", "Party B shall not disclose confidential information to a third party."},
         {"乙はこれを受託する。", "Party B accepts this."},
@@ -1650,6 +1650,24 @@ TEST_F(EnglishData, AContractsWordsTakeTheirLawSenses)
         {"甲は乙に金一百万円を支払う。", "Party A pays a sum of 1 million yen to Party B."},
     };
     ASSERT_EQ(UseFieldDictionary("law"), 0);
+    ExpectEnglish(rows);
+}
+
+// A contract names a party or a thing in brackets ahead of the text that uses the name: 以下「甲」
+// という says the name alone, with no "called" and no full stop inside the brackets, wherever the
+// bracket stands. A bracket that holds a clause keeps its full stop, and one the sentence's full stop
+// closes with no mark of its own keeps the stop for the sentence.
+TEST_F(EnglishData, ABracketThatNamesAThingSaysTheNameAlone)
+{
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"株式会社アルファ（以下「甲」という。）と株式会社ベータは、契約を締結する。",
+         "The public company alpha (hereinafter \"Party A\") and public company beta concludes a contract."},
+        {"甲（以下「開示者」という。）は乙に通知する。", "Party A (hereinafter \"the disclosing party\") notifies Party B."},
+        {"甲は、建物（以下「本物件」という）を乙に賃貸する。", "Party A leases a building (hereinafter \"the Property\") to Party B."},
+        {"ファイルを削除する（定義開始。）", "Delete a file (definition start)"},
+        {"\"C-x (\": キーボードマクロの定義開始。", "\"C-x (definition start of the \": keyboard macro."},
+    };
     ExpectEnglish(rows);
 }
 
@@ -1956,7 +1974,7 @@ TEST_F(EnglishData, AContractsLiabilityAndGoverningLawTakeTheirLawWords)
 }
 
 // A non-disclosure agreement's clauses in the law field: a definition's とは ... をいう "means" (while
-// 以下「甲」という stays "called"), the disclosing and receiving parties and "the other party", "the
+// 以下「甲」という names a party alone), the disclosing and receiving parties and "the other party", "the
 // preceding paragraph", information "publicly known" and not known "through the fault of" a party,
 // disclosure "only to" those who need it, what a law "requires" and a party does "at the request of"
 // another, obligations "equivalent to" the contract "imposed on" employees, "such" breach, "liable
@@ -1970,7 +1988,7 @@ TEST_F(EnglishData, ANonDisclosureAgreementReadsAsAContractWritesIt)
         {"秘密保持契約書", "Non-disclosure agreement"},
         {"「秘密情報」とは、開示者が開示した一切の情報をいう。",
          "\"Confidential information\" means all information the disclosing party disclosed."},
-        {"アルファ（以下「甲」という。）は本を読む。", "The alpha (hereinafter \"Party A\" called.) reads a book."},
+        {"アルファ（以下「甲」という。）は本を読む。", "The alpha (hereinafter \"Party A\") reads a book."},
         {"相手方が本契約に違反した場合、甲は本契約を解除することができる。",
          "If the other party breaches this Agreement, Party A may terminate this Agreement."},
         {"既に公知であった情報。", "The information that was already publicly known."},
