@@ -1628,7 +1628,7 @@ TEST_F(EnglishData, AContractsDutyIsShallAndItsBanShallNot)
         {"彼は本を読んではならない。", "He shall not read a book."},
         {"ここで遊んではいけない。", "Do not play in here."},
         {"ここで遊んではいけません。", "Do not play in here."},
-        {"ファイルを削除しなければなりません。", "You must delete a file."},
+        {"ファイルを削除しなければなりません。", "You shall delete a file."},
         {"ファイルを削除しなければいけません。", "You must delete a file."},
     };
     ASSERT_EQ(UseFieldDictionary("law"), 0);
@@ -1669,6 +1669,20 @@ TEST_F(EnglishData, ABracketThatNamesAThingSaysTheNameAlone)
         {"\"C-x (\": キーボードマクロの定義開始。", "\"C-x (definition start of the \": keyboard macro."},
     };
     ExpectEnglish(rows);
+}
+
+// A contract's duty is "shall" in the law field: なければならない binds a party as ものとする does,
+// where a manual's "must" tells the reader what is needed.
+TEST_F(EnglishData, AContractsMustIsShall)
+{
+    const std::pair<const char*, const char*> law[] = {
+        {"受領者は、秘密情報を厳重に管理しなければならない。", "The receiving party shall manage confidential information strictly."},
+        {"乙は、甲に代金を支払わなければなりません。", "Party B shall pay a price to Party A."},
+        {"乙は、成果物を納品しなくてはならない。", "Party B shall deliver the Deliverables."},
+    };
+    EXPECT_EQ(Translate(law[0].first), "The recipient must manage confidential information strictly.") << "without the law field";
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    ExpectEnglish(law);
 }
 
 // 及び "and" and 又は "or" join two nouns into one phrase of the clause, in a contract and a manual
@@ -1901,7 +1915,7 @@ TEST_F(EnglishData, ALicencesClausesTakeTheirLawWords)
         {"甲は、乙に対し、本ソフトウェアの非独占的な使用権を許諾する。",
          "Party A licenses the non-exclusive right of use of the Software to Party B."},
         {"乙は、本契約が終了した場合、直ちに本ソフトウェアを破棄しなければならない。",
-         "If this Agreement ends, Party B must immediately destroy the Software."},
+         "If this Agreement ends, Party B shall immediately destroy the Software."},
         {"本契約の解除は、損害賠償の請求を妨げない。", "The termination of this Agreement does not preclude a claim for damages."},
         {"ただし、甲の故意または重大な過失による場合はこの限りではない。",
          "However, the case by the willful misconduct of Party A or gross negligence is excepted."},
@@ -2004,7 +2018,7 @@ TEST_F(EnglishData, ANonDisclosureAgreementReadsAsAContractWritesIt)
         {"乙は、従業員に本契約と同等の義務を負わせる。",
          "Party B imposes on an employee an obligation equivalent to this Agreement."},
         {"受領者は、当該違反を是正する。", "The receiving party remedies such breach."},
-        {"乙は、速やかに秘密情報を返還しなければならない。", "Party B must promptly return confidential information."},
+        {"乙は、速やかに秘密情報を返還しなければならない。", "Party B shall promptly return confidential information."},
         {"甲および乙はその責任を負わないものとする。", "Party A and Party B shall not be liable therefor."},
         {"本契約は、乙に対し、本ソフトウェアの使用を許諾するものではない。",
          "This Agreement does not license the use of the Software to Party B."},
@@ -2036,7 +2050,7 @@ TEST_F(EnglishData, AServicesAgreementReadsAsAContractWritesIt)
         {"第6条（契約不適合責任）", "Article 6 (liability for non-conformity)"},
         {"第8条（知的財産権の帰属）", "Article 8 (vesting of the intellectual property right)"},
         {"第11条（協議事項）", "Article 11 (matters for consultation)"},
-        {"乙は、成果物を甲に納品しなければならない。", "Party B must deliver the Deliverables to Party A."},
+        {"乙は、成果物を甲に納品しなければならない。", "Party B shall deliver the Deliverables to Party A."},
         {"乙が注文書を受領した。", "Party B received a purchase order."},
         {"乙は当該注文を承諾した。", "Party B accepted such order."},
         {"乙は、甲の指定する期限までに成果物を修補する。", "Party B repairs the Deliverables by the deadline designated by Party A."},
@@ -2062,7 +2076,8 @@ TEST_F(EnglishData, AServicesAgreementReadsAsAContractWritesIt)
 // 通知する notifies the one it tells (に), and of what it tells (を) when no topic stands before: "notify
 // Party B", "notify a user of an error", never "notify to". A word right before the thing told modifies
 // it (その結果を, 検査結果を) even where the verb's frame binds three phrases: hung on the verb it had
-// said "of a result the". In the law field a party notifies "in writing".
+// said "of a result the". In the law field a party notifies "in writing", and a contract's に対して
+// names the one told as に does.
 TEST_F(EnglishData, NotifyTakesTheOneToldAsItsObject)
 {
     const std::pair<const char*, const char*> plain[] = {
@@ -2078,6 +2093,10 @@ TEST_F(EnglishData, NotifyTakesTheOneToldAsItsObject)
         {"甲は、その結果を乙に通知する。", "Party A notifies the result to Party B."},
         {"甲は、書面により乙に通知する。", "Party A notifies Party B in writing."},
         {"乙は、甲に通知することにより、本契約を解約することができる。", "Party B may terminate this Agreement by notifying Party A."},
+        {"乙は、甲に対して通知することにより、本契約を解約することができる。", "Party B may terminate this Agreement by notifying Party A."},
+        {"乙は、甲に対し、書面により通知する。", "Party B notifies Party A in writing."},
+        {"受領者は、開示者に対して速やかにその旨を通知しなければならない。",
+         "The receiving party shall promptly notify the disclosing party of that effect."},
         {"乙は、従業員にその義務を負わせる。", "Party B imposes on an employee the obligation."},
     };
     ExpectEnglish(law);
@@ -2106,7 +2125,7 @@ TEST_F(EnglishData, ALeaseReadsAsAContractWritesIt)
          "If Party B defaults on the payment of the rent, Party A may terminate this Agreement."},
         {"乙は、本物件の造作を変更することができる。", "Party B may change the fixtures of the Property."},
         {"本契約が終了した場合、乙は、本物件を甲に明け渡さなければならない。",
-         "If this Agreement ends, Party B must surrender the Property to Party A."},
+         "If this Agreement ends, Party B shall surrender the Property to Party A."},
         {"甲は、本物件に立ち入ることができる。", "Party A may enter the Property."},
         {"本契約書を2通作成し、甲乙記名押印の上、各1通を保有する。",
          "Draw up this Agreement in duplicate and retain one copy each upon the parties name and seal."},
