@@ -1685,6 +1685,40 @@ TEST_F(EnglishData, AContractsMustIsShall)
     ExpectEnglish(law);
 }
 
+// A non-disclosure agreement in the law field: a party seeks an "injunction" against a "breach" (not a
+// "difference stop" of a "breach act"), keeps information with "the due care of a prudent manager",
+// reports "in writing", discloses "orally", pays an "amount" (not a picture "frame"), develops no
+// product that "competes", uses information "only" for a purpose (not "an only"), and draws up the
+// originals "as evidence of the execution of this Agreement" (not "the as evidence of of this conclusion
+// of a contract"). A rule joined to a clause that holds the party as its topic binds that party with
+// "shall not", not the reader with an imperative "do not"; a manual's rule with no topic is still
+// said to the reader.
+TEST_F(EnglishData, ANonDisclosureAgreementsRemediesAndRulesReadAsAContractWritesThem)
+{
+    const std::pair<const char*, const char*> manual[] = {
+        {"ファイルを開き、削除してはいけません。", "Open a file and do not delete."},
+        {"ユーザーは、ファイルを開き、削除してはいけません。", "The user opens a file and must not delete."},
+    };
+    ExpectEnglish(manual);
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"第8条（差止め）", "Article 8 (injunction)"},
+        {"開示者は、その違反行為の差止めを請求することができる。", "The disclosing party may claim the injunction of the breach."},
+        {"受領者は、秘密情報を善良な管理者の注意をもって管理しなければならない。",
+         "The receiving party shall manage confidential information with the due care of a prudent manager."},
+        {"受領者は、その旨を書面で開示者に報告しなければならない。",
+         "The receiving party shall report that effect to the disclosing party in writing."},
+        {"開示者は、情報を口頭で開示する。", "The disclosing party discloses information orally."},
+        {"乙は、損害の額を甲に支払う。", "Party B pays the amount of the damage to Party A."},
+        {"乙は、競合する製品を開発してはならない。", "Party B shall not develop a product to compete."},
+        {"受領者は、秘密情報を本件検討の目的にのみ使用する。",
+         "The receiving party uses confidential information for only the purpose of the consideration."},
+        {"乙は、本物件を使用し、第三者に開示してはならない。", "Party B uses the Property and shall not disclose to a third party."},
+        {"本契約締結の証として、本書を作成する。", "Draw up this Agreement as evidence of the execution of this Agreement."},
+    };
+    ExpectEnglish(rows);
+}
+
 // 及び "and" and 又は "or" join two nouns into one phrase of the clause, in a contract and a manual
 // alike; at the start of a bracket 又は still joins what the bracket adds.
 TEST_F(EnglishData, AndAndOrJoinTwoNounsIntoOnePhrase)
