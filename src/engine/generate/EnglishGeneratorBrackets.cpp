@@ -67,16 +67,16 @@ bool IsQuotedAttributive(const PhraseNode* bracket, const PhraseNode* phrase, st
            phrase->IsAdjective() && !IsRealPhrase(phrase->FirstChild()) && phrase->data.FindItem(kAdnominalNo) >= 0;
 }
 
-// Whether the full stop that closes a bracket's content ends no English sentence: the bracket is no
-// quotation, its closing mark follows the stop (（以下「甲」という。）) and it holds no clause, only a
-// name or a noun: "(hereinafter "Party A")". A bracket the sentence's own stop ended, with no closing
-// mark of its own, keeps it.
+// Whether the full stop that closes a bracket's content ends no English sentence: the bracket is a
+// parenthesis whose closing mark follows the stop (（以下「甲」という。）) and it holds no clause, only
+// a name or a noun: "(hereinafter "Party A")". A quotation keeps its stop inside its marks, and a
+// bracket the sentence's own stop ended, with no closing mark of its own, keeps it for the sentence.
 bool IsNounBracketStop(const PhraseNode* bracket, const std::vector<PhraseNode*>& content, std::size_t phraseCount,
                        const PhraseNode* finalSymbol, const std::string& closeText)
 {
     constexpr int kFullStop = 1;
     constexpr int kFullWidthPeriod = 2;
-    if (finalSymbol == nullptr || (bracket->data.flags & BData::kQuotePhrase) || phraseCount == 0 || closeText.empty())
+    if (finalSymbol == nullptr || (bracket->data.flags & BData::kQuotePhrase) || phraseCount == 0 || closeText != ")")
         return false;
     const int stop = SentenceEndKind(*finalSymbol);
     if (stop != kFullStop && stop != kFullWidthPeriod)
