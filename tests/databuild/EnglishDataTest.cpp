@@ -1638,7 +1638,7 @@ TEST_F(EnglishData, AContractsDutyIsShallAndItsBanShallNot)
         {"彼は本を読んではならない。", "He shall not read a book."},
         {"ここで遊んではいけない。", "Do not play in here."},
         {"ここで遊んではいけません。", "Do not play in here."},
-        {"ファイルを削除しなければなりません。", "You must delete a file."},
+        {"ファイルを削除しなければなりません。", "You shall delete a file."},
         {"ファイルを削除しなければいけません。", "You must delete a file."},
     };
     ASSERT_EQ(UseFieldDictionary("law"), 0);
@@ -1651,7 +1651,7 @@ TEST_F(EnglishData, AContractsDutyIsShallAndItsBanShallNot)
 TEST_F(EnglishData, AContractsWordsTakeTheirLawSenses)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"アルファ（以下「甲」という。）は本を読む。", "The alpha (hereinafter \"Party A\" called.) reads a book."},
+        {"アルファ（以下「甲」という。）は本を読む。", "The alpha (hereinafter \"Party A\") reads a book."},
         {"甲は乙に委託料を支払うものとする。", "Party A shall pay a commission fee to Party B."},
         {"乙は第三者に秘密情報を開示してはならない。", "Party B shall not disclose confidential information to a third party."},
         {"乙はこれを受託する。", "Party B accepts this."},
@@ -1660,6 +1660,72 @@ TEST_F(EnglishData, AContractsWordsTakeTheirLawSenses)
         {"甲は乙に金一百万円を支払う。", "Party A pays a sum of 1 million yen to Party B."},
     };
     ASSERT_EQ(UseFieldDictionary("law"), 0);
+    ExpectEnglish(rows);
+}
+
+// A contract names a party or a thing in brackets ahead of the text that uses the name: 以下「甲」
+// という says the name alone, with no "called" and no full stop inside the brackets, wherever the
+// bracket stands. A bracket that holds a clause keeps its full stop, and one the sentence's full stop
+// closes with no mark of its own keeps the stop for the sentence.
+TEST_F(EnglishData, ABracketThatNamesAThingSaysTheNameAlone)
+{
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"株式会社アルファ（以下「甲」という。）と株式会社ベータは、契約を締結する。",
+         "The public company alpha (hereinafter \"Party A\") and public company beta concludes a contract."},
+        {"甲（以下「開示者」という。）は乙に通知する。", "Party A (hereinafter \"the disclosing party\") notifies Party B."},
+        {"甲は、建物（以下「本物件」という）を乙に賃貸する。", "Party A leases a building (hereinafter \"the Property\") to Party B."},
+        {"ファイルを削除する（定義開始。）", "Delete a file (definition start)"},
+        {"\"C-x (\": キーボードマクロの定義開始。", "\"C-x (definition start of the \": keyboard macro."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A contract's duty is "shall" in the law field: なければならない binds a party as ものとする does,
+// where a manual's "must" tells the reader what is needed.
+TEST_F(EnglishData, AContractsMustIsShall)
+{
+    const std::pair<const char*, const char*> law[] = {
+        {"受領者は、秘密情報を厳重に管理しなければならない。", "The receiving party shall manage confidential information strictly."},
+        {"乙は、甲に代金を支払わなければなりません。", "Party B shall pay a price to Party A."},
+        {"乙は、成果物を納品しなくてはならない。", "Party B shall deliver the Deliverables."},
+    };
+    EXPECT_EQ(Translate(law[0].first), "The recipient must manage confidential information strictly.") << "without the law field";
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    ExpectEnglish(law);
+}
+
+// A non-disclosure agreement in the law field: a party seeks an "injunction" against a "breach" (not a
+// "difference stop" of a "breach act"), keeps information with "the due care of a prudent manager",
+// reports "in writing", discloses "orally", pays an "amount" (not a picture "frame"), develops no
+// product that "competes", uses information "only" for a purpose (not "an only"), and draws up the
+// originals "as evidence of the execution of this Agreement" (not "the as evidence of of this conclusion
+// of a contract"). A rule joined to a clause that holds the party as its topic binds that party with
+// "shall not", not the reader with an imperative "do not"; a manual's rule with no topic is still
+// said to the reader.
+TEST_F(EnglishData, ANonDisclosureAgreementsRemediesAndRulesReadAsAContractWritesThem)
+{
+    const std::pair<const char*, const char*> manual[] = {
+        {"ファイルを開き、削除してはいけません。", "Open a file and do not delete."},
+        {"ユーザーは、ファイルを開き、削除してはいけません。", "The user opens a file and must not delete."},
+    };
+    ExpectEnglish(manual);
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"第8条（差止め）", "Article 8 (injunction)"},
+        {"開示者は、その違反行為の差止めを請求することができる。", "The disclosing party may claim the injunction of the breach."},
+        {"受領者は、秘密情報を善良な管理者の注意をもって管理しなければならない。",
+         "The receiving party shall manage confidential information with the due care of a prudent manager."},
+        {"受領者は、その旨を書面で開示者に報告しなければならない。",
+         "The receiving party shall report that effect to the disclosing party in writing."},
+        {"開示者は、情報を口頭で開示する。", "The disclosing party discloses information orally."},
+        {"乙は、損害の額を甲に支払う。", "Party B pays the amount of the damage to Party A."},
+        {"乙は、競合する製品を開発してはならない。", "Party B shall not develop a product to compete."},
+        {"受領者は、秘密情報を本件検討の目的にのみ使用する。",
+         "The receiving party uses confidential information for only the purpose of the consideration."},
+        {"乙は、本物件を使用し、第三者に開示してはならない。", "Party B uses the Property and shall not disclose to a third party."},
+        {"本契約締結の証として、本書を作成する。", "Draw up this Agreement as evidence of the execution of this Agreement."},
+    };
     ExpectEnglish(rows);
 }
 
@@ -1892,7 +1958,7 @@ TEST_F(EnglishData, ALicencesClausesTakeTheirLawWords)
         {"甲は、乙に対し、本ソフトウェアの非独占的な使用権を許諾する。",
          "Party A licenses the non-exclusive right of use of the Software to Party B."},
         {"乙は、本契約が終了した場合、直ちに本ソフトウェアを破棄しなければならない。",
-         "If this Agreement ends, Party B must immediately destroy the Software."},
+         "If this Agreement ends, Party B shall immediately destroy the Software."},
         {"本契約の解除は、損害賠償の請求を妨げない。", "The termination of this Agreement does not preclude a claim for damages."},
         {"ただし、甲の故意または重大な過失による場合はこの限りではない。",
          "However, the case by the willful misconduct of Party A or gross negligence is excepted."},
@@ -1965,7 +2031,7 @@ TEST_F(EnglishData, AContractsLiabilityAndGoverningLawTakeTheirLawWords)
 }
 
 // A non-disclosure agreement's clauses in the law field: a definition's とは ... をいう "means" (while
-// 以下「甲」という stays "called"), the disclosing and receiving parties and "the other party", "the
+// 以下「甲」という names a party alone), the disclosing and receiving parties and "the other party", "the
 // preceding paragraph", information "publicly known" and not known "through the fault of" a party,
 // disclosure "only to" those who need it, what a law "requires" and a party does "at the request of"
 // another, obligations "equivalent to" the contract "imposed on" employees, "such" breach, "liable
@@ -1979,7 +2045,7 @@ TEST_F(EnglishData, ANonDisclosureAgreementReadsAsAContractWritesIt)
         {"秘密保持契約書", "Non-disclosure agreement"},
         {"「秘密情報」とは、開示者が開示した一切の情報をいう。",
          "\"Confidential information\" means all information the disclosing party disclosed."},
-        {"アルファ（以下「甲」という。）は本を読む。", "The alpha (hereinafter \"Party A\" called.) reads a book."},
+        {"アルファ（以下「甲」という。）は本を読む。", "The alpha (hereinafter \"Party A\") reads a book."},
         {"相手方が本契約に違反した場合、甲は本契約を解除することができる。",
          "If the other party breaches this Agreement, Party A may terminate this Agreement."},
         {"既に公知であった情報。", "The information that was already publicly known."},
@@ -1995,7 +2061,7 @@ TEST_F(EnglishData, ANonDisclosureAgreementReadsAsAContractWritesIt)
         {"乙は、従業員に本契約と同等の義務を負わせる。",
          "Party B imposes on an employee an obligation equivalent to this Agreement."},
         {"受領者は、当該違反を是正する。", "The receiving party remedies such breach."},
-        {"乙は、速やかに秘密情報を返還しなければならない。", "Party B must promptly return confidential information."},
+        {"乙は、速やかに秘密情報を返還しなければならない。", "Party B shall promptly return confidential information."},
         {"甲および乙はその責任を負わないものとする。", "Party A and Party B shall not be liable therefor."},
         {"本契約は、乙に対し、本ソフトウェアの使用を許諾するものではない。",
          "This Agreement does not license the use of the Software to Party B."},
@@ -2027,7 +2093,7 @@ TEST_F(EnglishData, AServicesAgreementReadsAsAContractWritesIt)
         {"第6条（契約不適合責任）", "Article 6 (liability for non-conformity)"},
         {"第8条（知的財産権の帰属）", "Article 8 (vesting of the intellectual property right)"},
         {"第11条（協議事項）", "Article 11 (matters for consultation)"},
-        {"乙は、成果物を甲に納品しなければならない。", "Party B must deliver the Deliverables to Party A."},
+        {"乙は、成果物を甲に納品しなければならない。", "Party B shall deliver the Deliverables to Party A."},
         {"乙が注文書を受領した。", "Party B received a purchase order."},
         {"乙は当該注文を承諾した。", "Party B accepted such order."},
         {"乙は、甲の指定する期限までに成果物を修補する。", "Party B repairs the Deliverables by the deadline designated by Party A."},
@@ -2053,7 +2119,8 @@ TEST_F(EnglishData, AServicesAgreementReadsAsAContractWritesIt)
 // 通知する notifies the one it tells (に), and of what it tells (を) when no topic stands before: "notify
 // Party B", "notify a user of an error", never "notify to". A word right before the thing told modifies
 // it (その結果を, 検査結果を) even where the verb's frame binds three phrases: hung on the verb it had
-// said "of a result the". In the law field a party notifies "in writing".
+// said "of a result the". In the law field a party notifies "in writing", and a contract's に対して
+// names the one told as に does.
 TEST_F(EnglishData, NotifyTakesTheOneToldAsItsObject)
 {
     const std::pair<const char*, const char*> plain[] = {
@@ -2069,6 +2136,10 @@ TEST_F(EnglishData, NotifyTakesTheOneToldAsItsObject)
         {"甲は、その結果を乙に通知する。", "Party A notifies the result to Party B."},
         {"甲は、書面により乙に通知する。", "Party A notifies Party B in writing."},
         {"乙は、甲に通知することにより、本契約を解約することができる。", "Party B may terminate this Agreement by notifying Party A."},
+        {"乙は、甲に対して通知することにより、本契約を解約することができる。", "Party B may terminate this Agreement by notifying Party A."},
+        {"乙は、甲に対し、書面により通知する。", "Party B notifies Party A in writing."},
+        {"受領者は、開示者に対して速やかにその旨を通知しなければならない。",
+         "The receiving party shall promptly notify the disclosing party of that effect."},
         {"乙は、従業員にその義務を負わせる。", "Party B imposes on an employee the obligation."},
     };
     ExpectEnglish(law);
@@ -2097,7 +2168,7 @@ TEST_F(EnglishData, ALeaseReadsAsAContractWritesIt)
          "If Party B defaults on the payment of the rent, Party A may terminate this Agreement."},
         {"乙は、本物件の造作を変更することができる。", "Party B may change the fixtures of the Property."},
         {"本契約が終了した場合、乙は、本物件を甲に明け渡さなければならない。",
-         "If this Agreement ends, Party B must surrender the Property to Party A."},
+         "If this Agreement ends, Party B shall surrender the Property to Party A."},
         {"甲は、本物件に立ち入ることができる。", "Party A may enter the Property."},
         {"本契約書を2通作成し、甲乙記名押印の上、各1通を保有する。",
          "Draw up this Agreement in duplicate and retain one copy each upon the parties name and seal."},

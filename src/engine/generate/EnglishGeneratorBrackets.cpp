@@ -67,6 +67,26 @@ bool IsQuotedAttributive(const PhraseNode* bracket, const PhraseNode* phrase, st
            phrase->IsAdjective() && !IsRealPhrase(phrase->FirstChild()) && phrase->data.FindItem(kAdnominalNo) >= 0;
 }
 
+// Whether the full stop that closes a bracket's content ends no English sentence: the bracket is a
+// parenthesis whose closing mark follows the stop (（以下「甲」という。）) and it holds no clause, only
+// a name or a noun: "(hereinafter "Party A")". A quotation keeps its stop inside its marks, and a
+// bracket the sentence's own stop ended, with no closing mark of its own, keeps it for the sentence.
+bool IsNounBracketStop(const PhraseNode* bracket, const std::vector<PhraseNode*>& content, std::size_t phraseCount,
+                       const PhraseNode* finalSymbol, const std::string& closeText)
+{
+    constexpr int kFullStop = 1;
+    constexpr int kFullWidthPeriod = 2;
+    if (finalSymbol == nullptr || (bracket->data.flags & BData::kQuotePhrase) || phraseCount == 0 || closeText != ")")
+        return false;
+    const int stop = SentenceEndKind(*finalSymbol);
+    if (stop != kFullStop && stop != kFullWidthPeriod)
+        return false;
+    for (std::size_t i = 0; i < phraseCount; ++i)
+        if (!content[i]->IsNounLike())
+            return false;
+    return true;
+}
+
 bool IsBracketSymbol(const PhraseNode* phrase, bool open)
 {
     return phrase != nullptr && (open ? IsOpenBracket(phrase->data.category, PhraseSymbolKind(*phrase))
@@ -194,7 +214,7 @@ void EnglishGenerator::GenerateBracket(PhraseNode* bracket, EnglishNode* target)
     // stays inside the quotation marks, not among the words outside them.
     if (IsPlainJEMode() && (bracket->data.flags & BData::kQuotePhrase))
         KeepUnplacedPhrases(group, bracket);
-    if (finalSymbol != nullptr)
+    if (finalSymbol != nullptr && !IsNounBracketStop(bracket, content, phraseCount, finalSymbol, closeText))
         ApplyRequestForm(finalSymbol, group, 0);
     MoveMarkedNodes(group);
     auto* close = new EnglishNode(closeText.c_str(), EnglishNode::kFIX, closePhrase, closeItem);
