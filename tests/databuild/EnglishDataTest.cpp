@@ -758,6 +758,8 @@ TEST_F(EnglishData, AClauseOnANounOrUnderAnotherPredicateIsTheReaders)
         {"異なったエディターを使います。", "Use the editor that differed."},
         // The agent a passive leaves out is nobody who governs the clause: not the speaker's "I".
         {"暗号化したパスワードのエントリーが使われていました。", "The entry of the password you encrypted was used."},
+        // A quoted name is a noun like any other: the clause before it says what it is.
+        {"Flex によって提供される \"yylex()\" を使います。", "Use \"yylex()\" provided by Flex."},
     };
     ExpectEnglish(rows);
 }
@@ -790,7 +792,8 @@ TEST_F(EnglishData, AnActionBeforeItsKeyIsNoActOfTheSpeakers)
     ASSERT_EQ(UseFieldDictionary("comp"), 0);
     const std::pair<const char*, const char*> rows[] = {
         {"マッチするパッケージを探す、\"/\"", "\"/\" search for a package to match"},
-        {"次を探す、\"n\"", "\"n\" search for the following"},
+        // A quoted key is a name like any other: the clause says what it does.
+        {"次を探す、\"n\"", "\"n\" that searches for the following"},
         {"ファイル my_Packages をビルドできたら、コマンド", "If you are able to do a build with file my_Packages command"},
     };
     ExpectEnglish(rows);
