@@ -758,6 +758,9 @@ TEST_F(EnglishData, AClauseOnANounOrUnderAnotherPredicateIsTheReaders)
         {"異なったエディターを使います。", "Use the editor that differed."},
         // The agent a passive leaves out is nobody who governs the clause: not the speaker's "I".
         {"暗号化したパスワードのエントリーが使われていました。", "The entry of the password you encrypted was used."},
+        // A case or a time the clause names is the reader's also where it closes the line.
+        {"ファイルを削除したい場合は", "If you want to delete a file"},
+        {"ファイルを確認したい時は", "When you want to confirm a file"},
         // A quoted name is a noun like any other: the clause before it says what it is.
         {"Flex によって提供される \"yylex()\" を使います。", "Use \"yylex()\" provided by Flex."},
     };
@@ -3143,6 +3146,22 @@ TEST_F(EnglishData, APlainStepIsAnImperative)
         {"カーソルを移動し、Enter を押す。", "Move a cursor and press Enter."},
         {"私はファイルを削除する。", "I delete a file."},
         {"ファイルを削除した。", "I deleted a file."},
+        // A step joined by て that leads into nothing on its line is a step still.
+        {"ファイルを開いて", "And open a file"},
+        {"\"-exec\" オプションを使って find(1):", "And use the \"-exec\" option find(1):"},
+    };
+    ExpectEnglish(rows);
+}
+
+// The topic of a clause joined by て or the continuative runs on to the predicate it joins when that
+// one has no subject of its own: a pronoun for it, not an invented "I". A case (場合は) is no subject.
+TEST_F(EnglishData, ATopicOfAJoinedClauseIsTheSubjectOfThePredicateItJoins)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"このツールは彼により開発され、ファイルを削除しました。", "This tool was developed by him, it deleted a file."},
+        {"これは彼により設計され、WWW に先行していました。", "This was designed by him, it preceded to WWW."},
+        {"ファイルを保存した場合は一旦ログアウトして再びログインしなければなりません。",
+         "If you save a file, you once logout and you again must login."},
     };
     ExpectEnglish(rows);
 }
