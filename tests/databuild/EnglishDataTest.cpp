@@ -3153,6 +3153,20 @@ TEST_F(EnglishData, APlainStepIsAnImperative)
     ExpectEnglish(rows);
 }
 
+// The sentence's own verb in the plain form, its object and its subject unsaid, states what is done:
+// the passive of what is done to ("it is imported"), no invented "I". A subject or an object said
+// keeps the active.
+TEST_F(EnglishData, APlainStatementWithoutItsObjectIsPassive)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"キーリングをインストールすることで取り込む。", "It is taken by installing a key ring."},
+        {"毎日更新する。", "It is daily updated."},
+        {"ファイルを更新する。", "Renew a file."},
+        {"私は毎日更新する。", "I daily update."},
+    };
+    ExpectEnglish(rows);
+}
+
 // The topic of a clause joined by て or the continuative runs on to the predicate it joins when that
 // one has no subject of its own: a pronoun for it, not an invented "I". A case (場合は) is no subject.
 TEST_F(EnglishData, ATopicOfAJoinedClauseIsTheSubjectOfThePredicateItJoins)
