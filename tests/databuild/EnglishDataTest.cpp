@@ -4383,12 +4383,13 @@ TEST_F(EnglishData, RenrakuSuruTakesWhomItReachesAsItsObject)
 }
 
 // わけではない after a clause denies it, which English says as the clause's negation; read as parts, わけ
-// was 訳 "reason" that the clause described ("it is not the reason to lose").
+// was 訳 "reason" that the clause described ("it is not the reason to lose"). Without a subject said
+// it reassures the reader, "you", not the writer.
 TEST_F(EnglishData, WakeDewaNaiIsTheClausesNegation)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"著者が勧めているわけではありません。", "An author does not recommend."},
-        {"何も失うわけではありません。", "I do not lose anything."},
+        {"何も失うわけではありません。", "You do not lose anything."},
         {"このファイルは重要なわけではない。", "This file is not important."},
     };
     ExpectEnglish(rows);
