@@ -768,6 +768,11 @@ TEST_F(EnglishData, AClauseOnANounOrUnderAnotherPredicateIsTheReaders)
         {"異なったエディターを使います。", "Use the editor that differed."},
         // The agent a passive leaves out is nobody who governs the clause: not the speaker's "I".
         {"暗号化したパスワードのエントリーが使われていました。", "The entry of the password you encrypted was used."},
+        // A case or a time the clause names is the reader's also where it closes the line.
+        {"ファイルを削除したい場合は", "If you want to delete a file"},
+        {"ファイルを確認したい時は", "When you want to confirm a file"},
+        // A quoted name is a noun like any other: the clause before it says what it is.
+        {"Flex によって提供される \"yylex()\" を使います。", "Use \"yylex()\" provided by Flex."},
     };
     ExpectEnglish(rows);
 }
@@ -800,7 +805,8 @@ TEST_F(EnglishData, AnActionBeforeItsKeyIsNoActOfTheSpeakers)
     ASSERT_EQ(UseFieldDictionary("comp"), 0);
     const std::pair<const char*, const char*> rows[] = {
         {"マッチするパッケージを探す、\"/\"", "\"/\" search for a package to match"},
-        {"次を探す、\"n\"", "\"n\" search for the following"},
+        // A quoted key is a name like any other: the clause says what it does.
+        {"次を探す、\"n\"", "\"n\" that searches for the following"},
         {"ファイル my_Packages をビルドできたら、コマンド", "If you are able to do a build with file my_Packages command"},
     };
     ExpectEnglish(rows);
@@ -3251,6 +3257,36 @@ TEST_F(EnglishData, APlainStepIsAnImperative)
         {"カーソルを移動し、Enter を押す。", "Move a cursor and press Enter."},
         {"私はファイルを削除する。", "I delete a file."},
         {"ファイルを削除した。", "I deleted a file."},
+        // A step joined by て that leads into nothing on its line is a step still.
+        {"ファイルを開いて", "And open a file"},
+        {"\"-exec\" オプションを使って find(1):", "And use the \"-exec\" option find(1):"},
+    };
+    ExpectEnglish(rows);
+}
+
+// The sentence's own verb in the plain form, its object and its subject unsaid, states what is done:
+// the passive of what is done to ("it is imported"), no invented "I". A subject or an object said
+// keeps the active.
+TEST_F(EnglishData, APlainStatementWithoutItsObjectIsPassive)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"キーリングをインストールすることで取り込む。", "It is taken by installing a key ring."},
+        {"毎日更新する。", "It is daily updated."},
+        {"ファイルを更新する。", "Renew a file."},
+        {"私は毎日更新する。", "I daily update."},
+    };
+    ExpectEnglish(rows);
+}
+
+// The topic of a clause joined by て or the continuative runs on to the predicate it joins when that
+// one has no subject of its own: a pronoun for it, not an invented "I". A case (場合は) is no subject.
+TEST_F(EnglishData, ATopicOfAJoinedClauseIsTheSubjectOfThePredicateItJoins)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"このツールは彼により開発され、ファイルを削除しました。", "This tool was developed by him, it deleted a file."},
+        {"これは彼により設計され、WWW に先行していました。", "This was designed by him, it preceded to WWW."},
+        {"ファイルを保存した場合は一旦ログアウトして再びログインしなければなりません。",
+         "If you save a file, you once logout and you again must login."},
     };
     ExpectEnglish(rows);
 }
@@ -4463,12 +4499,13 @@ TEST_F(EnglishData, RenrakuSuruTakesWhomItReachesAsItsObject)
 }
 
 // わけではない after a clause denies it, which English says as the clause's negation; read as parts, わけ
-// was 訳 "reason" that the clause described ("it is not the reason to lose").
+// was 訳 "reason" that the clause described ("it is not the reason to lose"). Without a subject said
+// it reassures the reader, "you", not the writer.
 TEST_F(EnglishData, WakeDewaNaiIsTheClausesNegation)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"著者が勧めているわけではありません。", "An author does not recommend."},
-        {"何も失うわけではありません。", "I do not lose anything."},
+        {"何も失うわけではありません。", "You do not lose anything."},
         {"このファイルは重要なわけではない。", "This file is not important."},
     };
     ExpectEnglish(rows);

@@ -221,6 +221,53 @@ bool PromotesTopicObject(const PhraseNode& phrase, const Node* subject, const No
     });
 }
 
+// Whether a verb in the plain present leaves its object unsaid while its subject is the speaker's "I"
+// the generator supplied.
+bool LeavesObjectToSuppliedSpeaker(const PhraseNode& phrase, const Node* subject)
+{
+    constexpr std::int32_t kObjectCase = 0x102;
+    constexpr std::uint32_t kMarkPast = 0x800;
+    if (!phrase.IsVerb() || (phrase.marks & kMarkPast) != 0 || phrase.data.FindItem(kMasu) >= 0 ||
+        !IsSuppliedSubject(subject))
+        return false;
+    const Node* word = subject->FirstChild();
+    while (word != nullptr && word->IsReal() && word->FirstChild() != nullptr && word->FirstChild()->IsReal())
+        word = word->FirstChild();
+    if (word == nullptr || !word->IsReal() || word->kind != Node::kI || word->text != "I")
+        return false;
+    const PhraseCandidate* frame = phrase.GetCurrentCandidate();
+    return frame != nullptr && std::any_of(frame->members.begin(), frame->members.end(), [](const PhraseMember& member) {
+               return member.GetCaseCode(0) == kObjectCase && !IsRealPhrase(GetMemberPhrase(member));
+           });
+}
+
+// A sentence's own verb in the plain dictionary form with nothing after it, its object unsaid, no
+// topic, and the speaker's "I" supplied as its subject (…インストールすることで自動で取り込む。): a
+// manual states what is done, not what the writer does, and what is done to is left to be
+// understood: "it is imported automatically".
+bool StatesWhatIsDone(const PhraseNode& phrase, const Node* subject)
+{
+    constexpr std::int32_t kTerminalForm = 12;
+    if (phrase.data.kind != kTerminalForm || IsPotentialVerb(&phrase) || !LeavesObjectToSuppliedSpeaker(phrase, subject))
+        return false;
+    if (std::any_of(phrase.data.items.begin(), phrase.data.items.end(),
+                    [](const BDataItem& item) { return item.code >= kFirstFunctionCode; }))
+        return false;
+    // A clause under it only says how (…を用いて, インストールすることで); a wish or a condition
+    // (読みたければ読む) tells of someone who acts.
+    constexpr std::int32_t kTe = 0x507;
+    constexpr std::int32_t kByDoing = 0x50D;
+    for (const PhraseNode* q = phrase.FirstChild(); IsRealPhrase(q); q = q->next) {
+        if (q->caseCode == kTopicCase || q->caseCode == kCaseGa)
+            return false;
+        if (q->IsPredicate() && std::any_of(q->data.items.begin(), q->data.items.end(), [](const BDataItem& item) {
+                return item.code >= kFirstFunctionCode && item.code != kTe && item.code != kByDoing;
+            }))
+            return false;
+    }
+    return true;
+}
+
 // The topic with について that a rule's verb is done to (本契約に定めのない事項については、協議の上
 // 解決する "matters not provided for are settled upon consultation"): the sentence's own verb in the
 // plain present, its object unsaid, its subject the speaker's "I" the generator supplied. A rule
@@ -229,20 +276,7 @@ bool PromotesTopicObject(const PhraseNode& phrase, const Node* subject, const No
 const PhraseNode* RuleTopicOfAboutCase(const PhraseNode& phrase, const Node* subject)
 {
     constexpr std::int32_t kAboutCase = 0x111;  // について
-    constexpr std::int32_t kObjectCase = 0x102;
-    constexpr std::uint32_t kMarkPast = 0x800;
-    if (!phrase.IsVerb() || (phrase.marks & kMarkPast) != 0 || phrase.data.FindItem(kMasu) >= 0 ||
-        !IsSuppliedSubject(subject))
-        return nullptr;
-    const Node* word = subject->FirstChild();
-    while (word != nullptr && word->IsReal() && word->FirstChild() != nullptr && word->FirstChild()->IsReal())
-        word = word->FirstChild();
-    if (word == nullptr || !word->IsReal() || word->kind != Node::kI || word->text != "I")
-        return nullptr;
-    const PhraseCandidate* frame = phrase.GetCurrentCandidate();
-    if (frame == nullptr || std::none_of(frame->members.begin(), frame->members.end(), [](const PhraseMember& member) {
-            return member.GetCaseCode(0) == kObjectCase && !IsRealPhrase(GetMemberPhrase(member));
-        }))
+    if (!LeavesObjectToSuppliedSpeaker(phrase, subject))
         return nullptr;
     for (const PhraseNode* q = phrase.FirstChild(); IsRealPhrase(q); q = q->next)
         if (q->caseCode == kAboutCase && IsTopicNoun(*q) && !NamesCircumstance(*q))
@@ -2688,6 +2722,10 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
                                                      ? RuleTopicOfAboutCase(*phrase, subject)
                                                      : nullptr;
                        topic != nullptr && PromoteAboutTopic(clause, subject, *topic)) {
+                promoted = true;
+            } else if (verbWord != nullptr && verbWord->kind == Node::kV && (m_level == 1 || IsUnderClosingMark(phrase)) &&
+                       !IsPassive(*phrase) && !IsPatentAnalysis() && StatesWhatIsDone(*phrase, subject)) {
+                ReplaceSubjectWord(subject, subject->FirstChild(), MakePronounNP("it"));
                 promoted = true;
             } else if (IsKind(subject, Node::kSUBJP) && verbWord != nullptr && verbWord->kind != Node::kBE) {
                 Node* gap = subject->FirstChild();

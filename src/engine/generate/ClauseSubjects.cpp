@@ -174,13 +174,16 @@ bool IsSpeakerPronoun(const Node* group)
 }
 
 // Whether a clause modifies a noun (インストールしたシステム, 使いたい場合), not a punctuation mark the
-// analysis hung it on.
+// analysis hung it on. A noun of the case or time (場合, 時) whose English takes the clause as its
+// own ("if you want to check") is one too, also where nothing follows it on the line.
 bool IsClauseOnNoun(const PhraseNode& clause, const std::vector<std::int32_t>& codes)
 {
     constexpr std::int32_t kClauseOnNoun = 69;
     const PhraseNode* head = clause.parent;
-    return std::find(codes.begin(), codes.end(), kClauseOnNoun) != codes.end() && IsRealPhrase(head) &&
-           head->IsNounLike() && !IsPunctuationPhrase(*head);
+    if (!IsRealPhrase(head) || !head->IsNounLike() || IsPunctuationPhrase(*head))
+        return false;
+    return std::find(codes.begin(), codes.end(), kClauseOnNoun) != codes.end() ||
+           (clause.IsPredicate() && NamesCircumstance(*head));
 }
 
 // Whether a predicate closes in the polite present (削除します, 使えません, 同じです): a manual's plain
@@ -368,11 +371,91 @@ bool IsStepClause(const PhraseNode& clause)
     for (const BDataItem& item : clause.data.items)
         if (item.code >= kFirstFunctionCode && item.code != kTeParticle)
             return false;
+    // A condition (コンパイルしたいなら) may carry the topic's case; it is a clause, not a topic.
     for (const PhraseNode* child = clause.FirstChild(); IsRealPhrase(child); child = child->next)
-        if (child->caseCode == kTopicCase || child->caseCode == kSubjectGa ||
+        if (((child->caseCode == kTopicCase || child->caseCode == kSubjectGa) && !child->IsPredicate()) ||
             (child->IsPredicate() && !IsPurposeOrConditionClause(*child) && !IsStepClause(*child)))
             return false;
     return true;
+}
+
+// Whether a step joined by て or its bare continuative form leads into nothing: no predicate governs
+// it or follows it on the line (…ディレクトリに移動してコマンド, "-exec" オプションを使って find(1):),
+// as where a line breaks off the sentence or a table cell lists what to do. It is told to the reader
+// as a step, "use the -exec option", never as the speaker's act.
+bool IsOpenStep(const PhraseNode& phrase)
+{
+    if (!IsStepClause(phrase))
+        return false;
+    for (const PhraseNode* node = &phrase; IsRealPhrase(node); node = node->parent) {
+        if (node != &phrase && node->IsPredicate() && !IsStepClause(*node))
+            return false;
+        for (const PhraseNode* later = node->next; IsRealPhrase(later); later = later->next)
+            if (later->IsPredicate())
+                return false;
+    }
+    return true;
+}
+
+// The topic (は) or the subject (が) of a clause joined by て or its bare continuative form, when it is
+// that clause's subject: the one the clause's active verb makes its first member, or what its passive
+// is said of (これは…により設計され、WWW に先行していました). Japanese lets it run on to the predicate
+// the clause joins, which then has no subject of its own to say: "it preceded the WWW". Null
+// otherwise.
+const PhraseNode* TopicOfJoinedClause(const PhraseNode& predicate)
+{
+    constexpr std::uint32_t kPassiveFlags = 0x4 | 0x8;
+    if (!predicate.IsVerb() || IsPassivePredicate(predicate))
+        return nullptr;
+    for (const PhraseNode* child = predicate.FirstChild(); IsRealPhrase(child); child = child->next)
+        if (child->caseCode == kTopicCase || child->caseCode == kSubjectGa)
+            return nullptr;
+    constexpr std::int32_t kPast = 0x3001;
+    constexpr std::int32_t kProgressive = 0xE012;
+    const bool plainStatement =
+        !IsPotentialVerb(&predicate) && std::all_of(predicate.data.items.begin(), predicate.data.items.end(), [](const BDataItem& item) {
+            return item.code < kFirstFunctionCode || item.code == kMasu || item.code == kPast || item.code == kProgressive;
+        });
+    constexpr std::int32_t kTeParticle = 0x507;
+    constexpr std::int32_t kPassiveReru = 0x1001;
+    constexpr std::int32_t kPassiveRareru = 0x1002;
+    constexpr std::int32_t kContinuative = 2;
+    constexpr std::int32_t kVowelStemContinuative = 3;
+    constexpr std::uint32_t kMarkPast = 0x800;
+    for (const PhraseNode* joined = predicate.FirstChild(); IsRealPhrase(joined); joined = joined->next) {
+        // Joined by て or the continuative, of the passive (設計され、) or not, with no other auxiliary.
+        if (!joined->IsVerb() || joined->caseCode != 0 || (joined->marks & kMarkPast))
+            continue;
+        const auto& items = joined->data.items;
+        if (!std::all_of(items.begin(), items.end(), [](const BDataItem& item) {
+                return item.code < kFirstFunctionCode || item.code == kTeParticle || item.code == kPassiveReru ||
+                       item.code == kPassiveRareru;
+            }))
+            continue;
+        // What can be done (ヘルプが得られ) takes its object with が or as its topic.
+        if ((joined->data.FindItem(kTeParticle) < 0 && joined->data.kind != kContinuative &&
+             joined->data.kind != kVowelStemContinuative) ||
+            IsPotentialVerb(joined))
+            continue;
+        const PhraseCandidate* frame = joined->GetCurrentCandidate();
+        for (const PhraseNode* topic = joined->FirstChild(); IsRealPhrase(topic); topic = topic->next) {
+            // A subject with が runs on only to a plain statement (ヘルプが得られ、…終了できます:
+            // "you can end", 引きこまれ無くしたい: "you want").
+            const bool said = (topic->caseCode == kTopicCase && topic->data.FindItem(kTopicWa) >= 0) ||
+                              (topic->caseCode == kSubjectGa && plainStatement);
+            if (!said || !topic->IsNoun() || NamesCircumstance(*topic) || frame == nullptr || topic->memberNumber == 0 ||
+                topic->memberNumber > frame->MemberCount())
+                continue;
+            const PhraseMember& member = frame->members[topic->memberNumber - 1u];
+            if (GetMemberPhrase(member) != topic)
+                continue;
+            const bool passive = (joined->data.flags & kPassiveFlags) != 0 || IsPassivePredicate(*joined);
+            if ((!passive && topic->memberNumber == 1 && member.GetCaseCode(0) == kSubjectGa) ||
+                (passive && member.GetCaseCode(0) == kObjectWo))
+                return topic;
+        }
+    }
+    return nullptr;
 }
 
 // Whether a sentence's own predicate in the present tells the reader a step to take (GDB から
@@ -904,6 +987,12 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
             result = MakeGapSubject();
     } else if (Node* shared = SharedTopicPronoun(phrase, member)) {
         result = shared;
+    } else if (const PhraseNode* topic = phrase != nullptr && !IsPatentAnalysis() ? TopicOfJoinedClause(*phrase)
+                                                                                   : nullptr) {
+        // The topic or subject said in the joined clause before this one: a pronoun that stands for it.
+        const PhraseCandidate* reading = topic->GetCurrentCandidate();
+        const bool human = reading != nullptr && reading->semantic.IsHUM();
+        result = MakeSubjectNP(!human ? "it" : m_pronounText.empty() ? "he/she" : m_pronounText.c_str(), true);
     } else if (HasAny(codes, {44, 45, 46, 47})) {
         // A causative's causer: the speaker the analysis marked on the governing phrase, else "you".
         PhraseNode* parent = phrase != nullptr ? phrase->parent : nullptr;
@@ -970,7 +1059,8 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
         } else if (phrase->TestFeature(17)) {
             result = ChooseSubjectFromContext(m_pronounText.empty() ? "he/she" : m_pronounText.c_str(), true, phrase,
                                               member);
-        } else if (((m_level == 1 && IsListItemVerb(phrase)) || IsLabelledActionVerb(phrase) || LeadsIntoRequest(phrase)) &&
+        } else if (((m_level == 1 && IsListItemVerb(phrase)) || ((m_level == 1 || underClosingMark) && IsOpenStep(*phrase)) ||
+                    IsLabelledActionVerb(phrase) || LeadsIntoRequest(phrase)) &&
                    !settings.subjectOverridesDefault) {
             // The imperative's empty subject, as the subject mode "*imperative" makes it.
             result = MakeModeGapSubject(kSubjectModeImperative);

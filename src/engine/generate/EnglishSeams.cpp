@@ -75,12 +75,19 @@ SourceTextScope::~SourceTextScope()
 
 bool IsPunctuationPhrase(const PhraseNode& phrase)
 {
-    const std::string text = PhraseSourceText(phrase);
-    if (text.empty())
-        return true;
+    // Every character: a quoted name ("c", "/usr/share/doc/...") opens with a mark but is a noun.
     // Shift-JIS puts the full-width punctuation under the lead byte 0x81.
-    const unsigned char lead = static_cast<unsigned char>(text[0]);
-    return lead == 0x81 || (lead < 0x80 && std::ispunct(lead));
+    const std::string text = PhraseSourceText(phrase);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char byte = static_cast<unsigned char>(text[i]);
+        if (byte == 0x81 && i + 1 < text.size()) {
+            ++i;
+            continue;
+        }
+        if (byte >= 0x80 || !(std::ispunct(byte) || std::isspace(byte)))
+            return false;
+    }
+    return true;
 }
 
 bool PhraseIsWord(const PhraseNode& phrase, const char* word)

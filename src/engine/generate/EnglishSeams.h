@@ -22,7 +22,7 @@ bool IsBracketAlone(const PhraseNode& phrase);
 // none (one the analysis inserted), or one generated outside a sentence, gives its first text. The
 // search fills the first text with word lists, so the source is read from the sentence.
 std::string PhraseSourceText(const PhraseNode& phrase);
-// Whether the phrase's text is punctuation (」, :), which the analysis may make the head of a clause.
+// Whether the phrase's text is all punctuation (」, :), which the analysis may make the head of a clause.
 bool IsPunctuationPhrase(const PhraseNode& phrase);
 // Whether the phrase's text is word (Shift-JIS) alone or followed by its particles or punctuation
 // (場合, 場合は, 場合、), not a longer word that begins like it (時間 for 時).
