@@ -1160,12 +1160,15 @@ std::string Quoted(const std::string& t)
 // preposition takes is the verb's に phrase (友達に頼る "rely on a friend"), its case 2. Read as an
 // adjunct, the phrase took the particle's own preposition after the gloss's ("rely on to a friend").
 constexpr const char* kFrameWithNi = "vi-ni";
+// A transitive verb whose object is marked with に and said directly in English (以下に注意する "note
+// the following").
+constexpr const char* kFrameNiObject = "vt-ni";
 
 // Whether the frame has an object that the English verb takes directly: the を of "vt", or the
 // に of "vt-ni" (以下に注意する "note the following").
 bool TakesObject(const std::string& frame)
 {
-    return frame == "vt" || frame == "vt-ni";
+    return frame == "vt" || frame == kFrameNiObject;
 }
 
 // Whether an intransitive verb's gloss ends in a preposition that takes what に marks ("rely on",
@@ -1226,7 +1229,7 @@ std::string FramePattern(const std::string& frame, const std::string& feature)
     // the file exists"): the clause before か fills it as an object would.
     const std::string ka = "\x82\xA9";
     const std::string own = feature.empty() ? std::string() : " $/" + feature + "/";
-    if (frame == kFrameWithNi || frame == "vt-ni")
+    if (frame == kFrameWithNi || frame == kFrameNiObject)
         return "\n+(1" + ga + " 2" + std::string("\x82\xC9") + ")" + own + "\n";  // に
     return frame == "vt" ? "\n+(1" + ga + " 2" + wo + "," + ka + ")" + own + "\n" : "\n+(1" + ga + ")" + own + "\n";
 }
@@ -1505,7 +1508,7 @@ void ApplyNiObjectFrames(std::vector<LexEntry>& entries, const std::set<std::str
 {
     for (LexEntry& e : entries)
         if (e.frame == "vt" && heads.count(e.headword) != 0)
-            e.frame = "vt-ni";
+            e.frame = kFrameNiObject;
 }
 
 bool ReadNounCodes(std::istream& in, NounCodes& codes, std::string& error)

@@ -172,6 +172,11 @@ bool HeadWordIs(const PhraseNode& node, int category)
                        [category](const JDPattern& p) { return HasCategory(p.features, category); });
 }
 
+bool IsNai(const PhraseNode& node)
+{
+    return node.IsAdjective() && node.data.entry != nullptr && node.data.entry->headword == "\x82\xC8";  // な(い)
+}
+
 std::int32_t FirstChildMemberCode(const PhraseNode* node)
 {
     if (!IsRealPhrase(node) || node->firstSentinel == nullptr)

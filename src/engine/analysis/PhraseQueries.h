@@ -54,6 +54,9 @@ bool HasCategory(const SemanticFeatureList& features, int category);
 // reading the analysis takes. False without a head entry.
 bool HeadWordIs(const PhraseNode& node, int category);
 
+// ない "there is no" (ファイルがない), the adjective whose subject is what is missing.
+bool IsNai(const PhraseNode& node);
+
 // The aspect code (1 to 6, ING to NING) of the first child of a real node whose selected frame's
 // pattern carries one among its restriction codes. The walk over the children in order stops with
 // 0 at a child that is not real, has no selected frame or whose frame has no pattern.

@@ -156,12 +156,6 @@ bool IsAdjectiveInIWithTo(const std::string& text, const PhraseNode& node)
     return false;
 }
 
-// ない "there is no" (ファイルがない), the adjective whose subject is what is missing.
-bool IsNai(const PhraseNode& node)
-{
-    return node.IsAdjective() && node.data.entry != nullptr && node.data.entry->headword == "\x82\xC8";  // な(い)
-}
-
 // The phrase's case particle reads "by" before its noun and nothing after it.
 bool ReadsBy(const PhraseNode& node)
 {

@@ -95,10 +95,7 @@ bool NamesWhatIsSaid(const PhraseNode& phrase)
 // certain"); "there being no bug" is no English a manual writes.
 bool StatesExistence(const PhraseNode& predicate)
 {
-    if (predicate.IsVerb())
-        return HeadWordIs(predicate, kExistenceCategory);
-    const std::string kNai = "\x82\xC8";  // な(い)
-    return predicate.IsAdjective() && predicate.data.entry != nullptr && predicate.data.entry->headword == kNai;
+    return predicate.IsVerb() ? HeadWordIs(predicate, kExistenceCategory) : IsNai(predicate);
 }
 
 }  // namespace
