@@ -55,37 +55,26 @@ int main(int argc, char** argv)
         std::cerr << "termdict_data: " << error << "\n";
         return 1;
     }
-    // The system dictionaries' list of noun codes, so that a field's nouns count and take articles
-    // as the same words do there.
+    // The hand lists the system dictionaries are built with too; a path left empty reads nothing.
+    const auto readList = [&error](const std::string& path, const auto& read) {
+        if (path.empty())
+            return true;
+        std::ifstream file(path);
+        if (file && read(file))
+            return true;
+        std::cerr << "termdict_data: " << (error.empty() ? "cannot read " + path : path + " " + error) << "\n";
+        return false;
+    };
+    // The noun codes, so that a field's nouns count and take articles as the same words do there; the
+    // semantic features, so that a field's word is the same kind of thing as there (通常 "usually", a
+    // frequency); the verbs that take their object with に (以下に注意する "note the following").
     NounCodes nounCodes;
-    if (!nounCodeFile.empty()) {
-        std::ifstream file(nounCodeFile);
-        if (!file || !ReadNounCodes(file, nounCodes, error)) {
-            std::cerr << "termdict_data: " << (error.empty() ? "cannot read " + nounCodeFile : error) << "\n";
-            return 1;
-        }
-    }
-    // The system dictionaries' list of semantic features, so that a field's word is the same kind of
-    // thing as there (通常 "usually", a frequency).
     WordFeatures features;
-    if (!featureFile.empty()) {
-        std::ifstream file(featureFile);
-        if (!file || !ReadWordFeatures(file, features, error)) {
-            std::cerr << "termdict_data: " << (error.empty() ? "cannot read " + featureFile : featureFile + " " + error)
-                      << "\n";
-            return 1;
-        }
-    }
-    // The system dictionaries' verbs that take their object with に (以下に注意する "note the following").
     std::set<std::string> niObjectVerbs;
-    if (!niObjectFile.empty()) {
-        std::ifstream file(niObjectFile);
-        if (!file || !ReadVerbList(file, niObjectVerbs, error)) {
-            const std::string why = error.empty() ? "cannot read " + niObjectFile : niObjectFile + " " + error;
-            std::cerr << "termdict_data: " << why << "\n";
-            return 1;
-        }
-    }
+    if (!readList(nounCodeFile, [&](std::istream& f) { return ReadNounCodes(f, nounCodes, error); }) ||
+        !readList(featureFile, [&](std::istream& f) { return ReadWordFeatures(f, features, error); }) ||
+        !readList(niObjectFile, [&](std::istream& f) { return ReadVerbList(f, niObjectVerbs, error); }))
+        return 1;
     if (!BuildTermDicts(edict, compdic, je, ods, report, error, wordnet.empty() ? nullptr : &verbs, terms,
                         nounCodeFile.empty() ? nullptr : &nounCodes, words, featureFile.empty() ? nullptr : &features,
                         niObjectFile.empty() ? nullptr : &niObjectVerbs)) {
