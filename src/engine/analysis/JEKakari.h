@@ -445,6 +445,24 @@ private:
     bool SameCostContext(const PhraseNode& node, const PhraseNode::CostContext& context) const;
     // The particle choice of ChooseTreeParticleTranslations for node and the phrases under it.
     void ChooseParticleTranslationsUnder(PhraseNode& node);
+    // The same with TextsInputsStand(node) told (textsStand; false outside a search).
+    void ChooseParticleTranslationsUnder(PhraseNode& node, bool textsStand);
+    // The slot of node's head that brings its words into node's text1: null when the head's frame
+    // (headFrame, the head's current reading) has no slot words.
+    static const PhraseMember* TextsRecord(const PhraseNode& node, const PhraseCandidate* headFrame)
+    {
+        return headFrame != nullptr && node.parent->textsSlotWords ? node.FindMemberRecord() : nullptr;
+    }
+    // Nothing under node (a phrase) changed since the last structure costed, and its text1 takes the
+    // same slot words from the same head and frame as when its dependents last chose. Inline: the
+    // search asks it of every phrase of every structure.
+    bool TextsInputsStand(const PhraseNode& node) const
+    {
+        if (!node.keptCostValid || node.subtreeCost->generation != m_costGeneration || node.textsParent != node.parent)
+            return false;
+        const PhraseCandidate* headFrame = IsRealPhrase(node.parent) ? node.parent->GetCurrentCandidate() : nullptr;
+        return node.textsParentFrame == headFrame && node.textsRecord == TextsRecord(node, headFrame);
+    }
 
     std::int32_t m_id;
     JDDictSet* m_dictSet;

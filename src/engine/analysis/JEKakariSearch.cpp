@@ -483,27 +483,39 @@ void JEKakari::ChooseTreeParticleTranslations(PhraseNode& root)
 
 void JEKakari::ChooseParticleTranslationsUnder(PhraseNode& node)
 {
+    ChooseParticleTranslationsUnder(node, m_keepCosts && IsRealPhrase(&node) && TextsInputsStand(node));
+}
+
+void JEKakari::ChooseParticleTranslationsUnder(PhraseNode& node, bool textsStand)
+{
     if (node.GetCurrentCandidate() != nullptr)
         node.BuildFrameTexts(m_searchNumber);
     ChooseCostedParticleTranslations(node, m_searchNumber);
     if (IsRealPhrase(node.attached))
         ChooseParticleTranslationsUnder(*node.attached);
+    if (!m_keepCosts) {
+        for (PhraseNode* child = node.FirstChild(); IsRealPhrase(child); child = child->next)
+            ChooseParticleTranslationsUnder(*child, false);
+        return;
+    }
     // The dependents' choices read the phrase's texts and the phrase itself, and their own
     // sub-trees. When nothing under the phrase changed since the last structure costed and its
     // text1 takes the same slot words (the words of the head's slot that binds it), they choose as
     // they chose then.
-    if (m_keepCosts) {
-        const PhraseCandidate* headFrame = IsRealPhrase(node.parent) ? node.parent->GetCurrentCandidate() : nullptr;
-        const PhraseMember* record = headFrame != nullptr && node.parent->textsSlotWords ? node.FindMemberRecord() : nullptr;
-        if (IsRealPhrase(&node) && node.keptCostValid && node.subtreeCost->generation == m_costGeneration &&
-            node.textsParent == node.parent && node.textsParentFrame == headFrame && node.textsRecord == record)
-            return;
-        node.textsParent = node.parent;
-        node.textsParentFrame = headFrame;
-        node.textsRecord = record;
+    if (textsStand)
+        return;
+    node.textsParent = node.parent;
+    node.textsParentFrame = IsRealPhrase(node.parent) ? node.parent->GetCurrentCandidate() : nullptr;
+    node.textsRecord = TextsRecord(node, node.textsParentFrame);
+    // So does a dependent under which nothing changed, when its own choice reads nothing of this
+    // phrase that changed: its text1 keeps the slot words it took, and it only takes its head
+    // translation again. One with an attached phrase chooses again.
+    for (PhraseNode* child = node.FirstChild(); IsRealPhrase(child); child = child->next) {
+        const bool childTextsStand = TextsInputsStand(*child);
+        if (childTextsStand && !IsRealPhrase(child->attached) && RetakeCostedParticleTranslations(*child, m_searchNumber))
+            continue;
+        ChooseParticleTranslationsUnder(*child, childTextsStand);
     }
-    for (PhraseNode* child = node.FirstChild(); IsRealPhrase(child); child = child->next)
-        ChooseParticleTranslationsUnder(*child);
 }
 
 void JEKakari::ChooseTreeGeneratedTranslations(PhraseNode& root)

@@ -122,7 +122,7 @@ std::int32_t ScorePattern(const PhraseNode& node, const JDPattern& p, bool adjec
 // The text a period phrase's particle reads: "from", "between" or "after"; null for other phrases.
 const char* PeriodText(const PhraseNode& node)
 {
-    if (!IsPlainJEMode() || !(node.state & kPeriodStart) || node.IsSupplemented())
+    if (!(node.state & kPeriodStart) || !IsPlainJEMode() || node.IsSupplemented())
         return nullptr;
     if (!(node.state & kPeriodPair))
         return "from";
@@ -290,6 +290,26 @@ void ChooseSearchCaseTranslation(PhraseNode& node, std::uint64_t searchNumber)
     ChooseCaseTranslation(node);
     node.caseChoiceSearch = searchNumber;
     node.caseChoiceInputs = inputs;
+}
+
+bool RetakeCostedParticleTranslations(PhraseNode& node, std::uint64_t searchNumber)
+{
+    const PhraseCandidate* reading = node.GetCurrentCandidate();
+    if (node.data.entry != nullptr &&
+        (reading == nullptr || node.headPatternSearch != searchNumber || node.headPatternFrame != reading ||
+         node.headPatternPattern != reading->pattern || node.headPatternEntry != node.data.entry))
+        return false;
+    if (const JDEntry* entry = node.caseEntry.get()) {
+        const PhraseNode::CaseChoiceInputs& last = node.caseChoiceInputs;
+        if (node.caseChoiceSearch != searchNumber || node.caseChoiceEntry != entry || node.caseChoiceReadsHead ||
+            last.entry != entry || last.reading != reading || last.caseCode != node.caseCode ||
+            last.innerCode2 != node.innerCode2 ||
+            last.headAdjective != (node.parent != nullptr && node.parent->IsAdjective()) || last.periodText != PeriodText(node))
+            return false;
+    }
+    if (node.data.entry != nullptr)
+        node.headPos = JDTransPos{node.headPattern, 1};
+    return true;
 }
 
 void ChooseGeneratedParticleTranslations(PhraseNode& node)

@@ -77,6 +77,13 @@ inline void ChooseCostedParticleTranslations(PhraseNode& node, std::uint64_t sea
     if (node.caseEntry != nullptr)
         ChooseSearchCaseTranslation(node, searchNumber);
 }
+// ChooseCostedParticleTranslations for a phrase the search chose for before, when neither the
+// phrase, its reading nor its head (the phrase and its reading) changed since: the head takes its
+// first translation again (a kept structure's sense may have moved it) and the case particle keeps
+// its translation. Answers false, changing nothing, when the choice would read anything else: the
+// choice was made in another search, or some pattern of the case entry reads more of the head, or
+// whether the head is an adjective or the period word differ from what it was chosen with.
+bool RetakeCostedParticleTranslations(PhraseNode& node, std::uint64_t searchNumber);
 // The rest: an adverb's sense by its predicate, the inner particle's and every auxiliary's
 // translation, which only the English of a kept structure reads. Reads the head position the
 // costed part chose.
