@@ -352,7 +352,15 @@ public:
     // when no head is in reach. JEException -1003 for a phrase of a negative class.
     int ChooseHead(PhraseNode& phrase, PhraseNode* right, int modeBits, AttachmentWork& work);
     bool CanDependOnSpan(std::int32_t code, const PhraseNode& phrase) const;
-    bool ReadingNeedsMet(const PhraseNode& phrase) const;
+    // The current reading asks no form flag the phrase lacks (or none is asked from relaxation
+    // level 2 on). Inline: every head choice asks it.
+    bool ReadingNeedsMet(const PhraseNode& phrase) const
+    {
+        const PhraseCandidate* reading = phrase.GetCurrentCandidate();
+        if (reading == nullptr || reading->word1 == 0 || relaxLevel >= 2)
+            return true;
+        return (reading->word1 & ~phrase.formFlags) == 0;
+    }
     PhraseNode* AttachToMarked(PhraseNode& phrase, PhraseNode* right, AttachmentWork& work);
     PhraseNode* FirstAncestorWithFlags(PhraseNode* node, std::uint32_t mask) const;
     // 81 to 87 for a conjunction by its first reading's code, 0 for another phrase.

@@ -248,14 +248,6 @@ bool JEKakari::CanDependOnSpan(std::int32_t code, const PhraseNode& phrase) cons
     return IsCompatibleWithName(code, phrase);
 }
 
-bool JEKakari::ReadingNeedsMet(const PhraseNode& phrase) const
-{
-    const PhraseCandidate* reading = phrase.GetCurrentCandidate();
-    if (reading == nullptr || reading->word1 == 0 || relaxLevel >= 2)
-        return true;
-    return (reading->word1 & ~phrase.formFlags) == 0;
-}
-
 PhraseNode* JEKakari::FirstAncestorWithFlags(PhraseNode* node, std::uint32_t mask) const
 {
     for (PhraseNode* c = node; IsRealPhrase(c); c = c->parent)
