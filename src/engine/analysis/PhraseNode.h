@@ -403,10 +403,13 @@ struct PhraseNode {
 
     // Candidates.
     // Inline: the search and the structure cost ask this in every step.
-    PhraseCandidate* GetCurrentCandidate() { return selected < candidates.size() ? &candidates[selected] : nullptr; }
-    const PhraseCandidate* GetCurrentCandidate() const
+    PhraseCandidate* GetCurrentCandidate() { return HasCurrentCandidate() ? &candidates[selected] : nullptr; }
+    const PhraseCandidate* GetCurrentCandidate() const { return HasCurrentCandidate() ? &candidates[selected] : nullptr; }
+    // selected < CandidateCount(), checked in bytes as the reading's address is reckoned: the count
+    // would divide by a reading's size.
+    bool HasCurrentCandidate() const
     {
-        return selected < candidates.size() ? &candidates[selected] : nullptr;
+        return std::size_t{selected} * sizeof(PhraseCandidate) < candidates.size() * sizeof(PhraseCandidate);
     }
     std::uint32_t CandidateCount() const { return static_cast<std::uint32_t>(candidates.size()); }
     // Moves to the next selectable candidate; answers the new index (CandidateCount past the last).
