@@ -263,30 +263,42 @@ void ReadHeadPattern(PhraseNode& node, std::uint64_t searchNumber)
     node.headPatternEntry = node.data.entry;
 }
 
+namespace {
+
+// The case particle's translation that the search numbered searchNumber last chose for node stands:
+// no pattern of its entry reads more of the head than its reading and period bits, and the reading,
+// the codes, whether the head is an adjective and the period word are what it was chosen from. The
+// period word is one of PeriodText's literals: a pointer that differs only chooses again.
+bool CaseChoiceStands(const PhraseNode& node, const JDEntry* entry, std::uint64_t searchNumber)
+{
+    const PhraseNode::CaseChoiceInputs& last = node.caseChoiceInputs;
+    return searchNumber != 0 && node.caseChoiceSearch == searchNumber && node.caseChoiceEntry == entry &&
+           !node.caseChoiceReadsHead && last.entry == entry && last.reading == node.GetCurrentCandidate() &&
+           last.caseCode == node.caseCode && last.innerCode2 == node.innerCode2 &&
+           last.headAdjective == (node.parent != nullptr && node.parent->IsAdjective()) && last.periodText == PeriodText(node);
+}
+
+}  // namespace
+
 // ChooseCaseTranslation for a structure the search costs. Between two structures most phrases
 // keep their reading, and a phrase moved to another head mostly finds one of the same kind: the
-// choice, read from the reading, the codes, whether the head is an adjective and the period word
-// unless the entry's patterns read more of the head, stands while they do.
+// choice stands while what it was chosen from does.
 void ChooseSearchCaseTranslation(PhraseNode& node, std::uint64_t searchNumber)
 {
     const JDEntry* entry = node.caseEntry.get();
-    if (entry == nullptr)
+    if (entry == nullptr || CaseChoiceStands(node, entry, searchNumber))
         return;
     if (node.caseChoiceEntry != entry || node.caseChoiceSearch != searchNumber) {
         node.caseChoiceEntry = entry;
         node.caseChoiceReadsHead = PatternsReadHead(*entry);
     }
-    // All that ChooseParticleTranslation reads of the head when no pattern reads more of it. The
-    // period word is one of PeriodText's literals: a pointer that differs only chooses again.
+    // All that ChooseParticleTranslation reads of the head when no pattern reads more of it.
     const PhraseNode::CaseChoiceInputs inputs{entry,
                                               node.GetCurrentCandidate(),
                                               node.caseCode,
                                               node.innerCode2,
                                               node.parent != nullptr && node.parent->IsAdjective(),
                                               PeriodText(node)};
-    if (searchNumber != 0 && !node.caseChoiceReadsHead && node.caseChoiceSearch == searchNumber &&
-        node.caseChoiceInputs == inputs)
-        return;
     ChooseCaseTranslation(node);
     node.caseChoiceSearch = searchNumber;
     node.caseChoiceInputs = inputs;
@@ -299,14 +311,8 @@ bool RetakeCostedParticleTranslations(PhraseNode& node, std::uint64_t searchNumb
         (reading == nullptr || node.headPatternSearch != searchNumber || node.headPatternFrame != reading ||
          node.headPatternPattern != reading->pattern || node.headPatternEntry != node.data.entry))
         return false;
-    if (const JDEntry* entry = node.caseEntry.get()) {
-        const PhraseNode::CaseChoiceInputs& last = node.caseChoiceInputs;
-        if (node.caseChoiceSearch != searchNumber || node.caseChoiceEntry != entry || node.caseChoiceReadsHead ||
-            last.entry != entry || last.reading != reading || last.caseCode != node.caseCode ||
-            last.innerCode2 != node.innerCode2 ||
-            last.headAdjective != (node.parent != nullptr && node.parent->IsAdjective()) || last.periodText != PeriodText(node))
-            return false;
-    }
+    if (const JDEntry* entry = node.caseEntry.get(); entry != nullptr && !CaseChoiceStands(node, entry, searchNumber))
+        return false;
     if (node.data.entry != nullptr)
         node.headPos = JDTransPos{node.headPattern, 1};
     return true;
