@@ -292,6 +292,71 @@ TEST_F(TranslationChoice, WithinASearchTheCaseParticleFollowsItsReadingAndItsHea
     node->parent = nullptr;
 }
 
+// A dependent the search found unchanged takes its choice again without choosing: its head takes
+// its first translation again, whatever a kept structure's sense moved it to, and the case particle
+// keeps its translation. Whatever the choice read that changed makes it choose again.
+TEST_F(TranslationChoice, AnUnchangedDependentKeepsItsChoiceUntilWhatItReadChanges)
+{
+    auto kara = Entry({{0, {}, {}, {Trans({"from", "_"}), Trans({"between", "_"}), Trans({"after", "_"})}}});
+    // An entry whose pattern reads the words of the head's slots.
+    auto passive = std::make_unique<JDEntry>();
+    {
+        JDPattern pattern;
+        pattern.passiveElem = std::make_unique<JDCaseElem>();
+        pattern.passiveElem->keys.Assign("by", 1);
+        pattern.SetTranslations({Trans({"from", "_"})});
+        std::vector<JDPattern> patterns;
+        patterns.push_back(std::move(pattern));
+        passive->SetPatterns(std::move(patterns));
+    }
+    auto head = Phrase({kDur});
+    head->state = 0x80000;
+    struct Case {
+        const char* change;
+        std::function<void(PhraseNode& node)> apply;
+        std::uint64_t search;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"nothing", [](PhraseNode&) {}, 7, true},
+        {"another search", [](PhraseNode&) {}, 8, false},
+        {"the phrase's reading", [](PhraseNode& node) { node.selected = 1; }, 7, false},
+        {"the head no longer ends a period", [&](PhraseNode&) { head->state = 0; }, 7, false},
+        {"the head became an adjective", [&](PhraseNode&) { head->data.category = 34; }, 7, false},
+        {"another case entry", [&](PhraseNode& node) { node.SetCaseEntry(passive.get()); }, 7, false},
+    };
+    for (const Case& c : cases) {
+        head->state = 0x80000;
+        head->data.category = 0x10;
+        auto node = Phrase({kTim}, 33);
+        node->data.SetEntry(Entry({{0, {}, {}, {Trans({"run", "_"})}}, {0, {}, {}, {Trans({"work", "_"}), Trans({"act", "_"})}}}, 33)
+                                .release());
+        node->candidates.resize(2);
+        node->candidates[0].pattern = &node->data.entry->patterns[1];
+        node->candidates[1].pattern = &node->data.entry->patterns[0];
+        node->state = 0xA0000;
+        node->caseCode = 0x107;
+        node->SetCaseEntry(kara.get());
+        node->parent = head.get();
+        ChooseNodeParticleTranslations(*node, 7);
+        ASSERT_EQ(node->casePos, (JDTransPos{1, 3}));
+        node->headPos = JDTransPos{2, 2};  // a kept structure's sense
+        c.apply(*node);
+        EXPECT_EQ(RetakeCostedParticleTranslations(*node, c.search), c.kept) << c.change;
+        EXPECT_EQ(node->headPos, (c.kept ? JDTransPos{2, 1} : JDTransPos{2, 2})) << c.change;
+        EXPECT_EQ(node->casePos, (JDTransPos{1, 3})) << c.change;
+        node->parent = nullptr;
+    }
+    // A choice that read the words of the head's slots is made again, even with nothing changed.
+    auto node = Phrase({kTim});
+    node->caseCode = 0x107;
+    node->SetCaseEntry(passive.get());
+    node->parent = head.get();
+    ChooseNodeParticleTranslations(*node, 7);
+    EXPECT_FALSE(RetakeCostedParticleTranslations(*node, 7));
+    node->parent = nullptr;
+}
+
 // The search chooses the inner particle's and the auxiliaries' translations only for the structures
 // it keeps: the kept tree carries them, chosen on the structure it copies.
 TEST_F(TranslationChoice, AKeptStructureCarriesItsInnerAndAuxiliaryTranslations)
