@@ -137,6 +137,20 @@ TEST_F(EnglishData, APotentialFormIsCan)
     ExpectEnglish(rows);
 }
 
+// A noun without a particle right before a verb that takes no object is the act the verb does
+// (アップグレードします with a noun the dictionary gives no verb of): it follows the verb at once, before
+// the verb's other dependents.
+TEST_F(EnglishData, ABareNounBeforeAnObjectlessVerbFollowsTheVerb)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"aptitude を使ってアップグレードします。", "Do an upgrade using aptitude."},
+        {"sudo パッケージをインストールし、オプションを設定することによりアクティベートして下さい。",
+         "Install the sudo package and do an activation by setting an option."},
+        {"ext2 から ext3 へとファイルシステム変換します。", "You convert a file system from ext2 to ext3."},
+    };
+    ExpectEnglish(rows);
+}
+
 // 必要な before a noun is the na-adjective "needed", not the stem of 必要ない cut short; 必要ない
 // and the other adjectives made with ない keep their own sense.
 TEST_F(EnglishData, ANaAdjectiveBeforeANounIsNotTheStemOfANaiAdjective)
@@ -4324,7 +4338,7 @@ TEST_F(EnglishData, KanaAreNotRareWordsSpeltLikeThem)
          "The socket is similar to the name luck pipe and does an information exchange possible."},
         {"どのプロセスがおかしな動きをしているかを識別します。", "You discriminate which process does a ridiculous movement."},
         {"特段の理由がなければ、シンボリックリンクを使います。", "If there is no special reason, use a symbolic link."},
-        {"そのディレクトリーへ cd させるためには、スクリプトを変更します。", "To make do to the directory cd, change a script."},
+        {"そのディレクトリーへ cd させるためには、スクリプトを変更します。", "To make do cd to the directory, change a script."},
         {"その見出しの下のパッケージだけが削除されます。", "Only the package under the heading is deleted."},
         {"保留 (hold) したいパッケージがある行を変更します。",
          "Change the line there is a reservation (hold) want to do package."},
