@@ -137,6 +137,20 @@ TEST_F(EnglishData, APotentialFormIsCan)
     ExpectEnglish(rows);
 }
 
+// できる after a noun with が is what one can do, "can do" said to the reader, never the noun being
+// "able to do"; a clause of と before it is the condition ("when"), as before any other verb.
+TEST_F(EnglishData, DekiruAfterANounWithGaIsCanDo)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"個々の寄付ができます。", "You can do individual donations."},
+        {"属性によってメールのフィルタリングができます。", "You can do the filtering of the email by an attribute."},
+        {"スクロールバックができません。", "You cannot do a scroll back."},
+        {"システムのシャットダウンがコマンドラインから出来ます。", "You can do the system shutdown from the command line."},
+        {"ボタンを押すと、これができます。", "When you press a button, you can do this."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A noun without a particle right before a verb that takes no object is the act the verb does
 // (アップグレードします with a noun the dictionary gives no verb of): it follows the verb at once, before
 // the verb's other dependents.
@@ -821,7 +835,7 @@ TEST_F(EnglishData, AnActionBeforeItsKeyIsNoActOfTheSpeakers)
         {"マッチするパッケージを探す、\"/\"", "\"/\" search for a package to match"},
         // A quoted key is a name like any other: the clause says what it does.
         {"次を探す、\"n\"", "\"n\" that searches for the following"},
-        {"ファイル my_Packages をビルドできたら、コマンド", "If you are able to do a build with file my_Packages command"},
+        {"ファイル my_Packages をビルドできたら、コマンド", "If you can do a build with file my_Packages command"},
     };
     ExpectEnglish(rows);
 }
@@ -932,7 +946,7 @@ TEST_F(EnglishData, KanaFormsOfKuruAreCome)
         {"人がくれば、問題はない。", "If a person comes, there is no problem."},
         {"メールがきて、ファイルが届いた。", "An email came and a file reached."},
         {"インストールできた。", "You were able to install."},
-        {"パッケージを用意することできます。", "It is able to do preparing a package."},
+        {"パッケージを用意することできます。", "You can do preparing a package."},
     };
     ExpectEnglish(rows);
 }
@@ -3840,7 +3854,7 @@ TEST_F(EnglishData, WhatIsReplacedFollowsInsteadOf)
         {"これに代えて snprintf(3) を使います。", "Use snprintf(3) instead of this."},
         // 代わりに with no noun before it is "instead", この代わりに opening the sentence.
         {"異なるバージョンを代わりに使います。", "Use a different version instead."},
-        {"この代わりに次のようにも出来ます。", "Instead, it is able to do in the following way."},
+        {"この代わりに次のようにも出来ます。", "Instead, you can do in the following way."},
         // を除いて leaves its noun out, "except"; before ください it is the verb "remove".
         {"root を除いて、すべてのユーザーがこのファイルを読めます。", "All users can read this file except root."},
         {"ファイルを除いてください。", "Remove a file."},
@@ -4053,7 +4067,7 @@ TEST_F(EnglishData, KaraNoAndHeNoDescribeTheNounAfterThem)
         {"「パッケージ問題からの防御」を参照下さい。", "See \"defense from the package problem\"."},
         {"壊れたシステムからの復元", "Restoration from a broken system"},
         {"シングルユーザーモードからのシステムのシャットダウンがコマンドラインから出来ます。",
-         "The shutdown of the system from the single user mode is able to do from the command line."},
+         "You can do the shutdown of the system from the single user mode from the command line."},
         {"1月から3月まで働きます。", "You work from January to March."},
     };
     ExpectEnglish(rows);

@@ -1363,6 +1363,10 @@ bool IsConditionalTo(const PhraseNode& clause, const EnglishNode* verbs)
         }
     if (verb == nullptr)
         return false;
+    // The "do" of a potential is できる, which quotes nothing (使うとこれができます "when you use it,
+    // you can do this"); the "do" of する may (終了するとする).
+    if (verb->text == "do" && IsRealPhrase(clause.parent) && IsPotentialVerb(clause.parent))
+        return true;
     static const char* const kQuoting[] = {
         "say", "think", "call", "write", "tell", "answer", "consider", "believe", "feel", "ask", "hear", "judge",
         "expect", "hope", "assume", "suppose", "mean", "explain", "describe", "state", "name", "report", "show",
