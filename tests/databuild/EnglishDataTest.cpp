@@ -151,6 +151,20 @@ TEST_F(EnglishData, DekiruAfterANounWithGaIsCanDo)
     ExpectEnglish(rows);
 }
 
+// 経由で and を経由して after a noun are "via", the way a thing goes, not a place "in the ... going
+// through".
+TEST_F(EnglishData, KeiyuDeIsVia)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"アーカイブは https://lists.debian.org/debian-user/ 経由で読むことができます。",
+         "The archive can be read via https://lists.debian.org/debian-user/."},
+        {"Debian は Debian Salsa サービス経由でフリーの Git サービスを提供します。",
+         "Debian provides a free Git service via the Debian Salsa service."},
+        {"コマンドが単に apt を経由して実行できます。", "A command can simply be executed via apt."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A noun without a particle right before a verb that takes no object is the act the verb does
 // (アップグレードします with a noun the dictionary gives no verb of): it follows the verb at once, before
 // the verb's other dependents.
