@@ -137,6 +137,48 @@ TEST_F(EnglishData, APotentialFormIsCan)
     ExpectEnglish(rows);
 }
 
+// できる after a noun with が is what one can do, "can do" said to the reader, never the noun being
+// "able to do"; a clause of と before it is the condition ("when"), as before any other verb.
+TEST_F(EnglishData, DekiruAfterANounWithGaIsCanDo)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"個々の寄付ができます。", "You can do individual donations."},
+        {"属性によってメールのフィルタリングができます。", "You can do the filtering of the email by an attribute."},
+        {"スクロールバックができません。", "You cannot do a scroll back."},
+        {"システムのシャットダウンがコマンドラインから出来ます。", "You can do the system shutdown from the command line."},
+        {"ボタンを押すと、これができます。", "When you press a button, you can do this."},
+    };
+    ExpectEnglish(rows);
+}
+
+// 経由で and を経由して after a noun are "via", the way a thing goes, not a place "in the ... going
+// through".
+TEST_F(EnglishData, KeiyuDeIsVia)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"アーカイブは https://lists.debian.org/debian-user/ 経由で読むことができます。",
+         "The archive can be read via https://lists.debian.org/debian-user/."},
+        {"Debian は Debian Salsa サービス経由でフリーの Git サービスを提供します。",
+         "Debian provides a free Git service via the Debian Salsa service."},
+        {"コマンドが単に apt を経由して実行できます。", "A command can simply be executed via apt."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A noun without a particle right before a verb that takes no object is the act the verb does
+// (アップグレードします with a noun the dictionary gives no verb of): it follows the verb at once, before
+// the verb's other dependents.
+TEST_F(EnglishData, ABareNounBeforeAnObjectlessVerbFollowsTheVerb)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"aptitude を使ってアップグレードします。", "Do an upgrade using aptitude."},
+        {"sudo パッケージをインストールし、オプションを設定することによりアクティベートして下さい。",
+         "Install the sudo package and do an activation by setting an option."},
+        {"ext2 から ext3 へとファイルシステム変換します。", "You convert a file system from ext2 to ext3."},
+    };
+    ExpectEnglish(rows);
+}
+
 // 必要な before a noun is the na-adjective "needed", not the stem of 必要ない cut short; 必要ない
 // and the other adjectives made with ない keep their own sense.
 TEST_F(EnglishData, ANaAdjectiveBeforeANounIsNotTheStemOfANaiAdjective)
@@ -807,7 +849,7 @@ TEST_F(EnglishData, AnActionBeforeItsKeyIsNoActOfTheSpeakers)
         {"マッチするパッケージを探す、\"/\"", "\"/\" search for a package to match"},
         // A quoted key is a name like any other: the clause says what it does.
         {"次を探す、\"n\"", "\"n\" that searches for the following"},
-        {"ファイル my_Packages をビルドできたら、コマンド", "If you are able to do a build with file my_Packages command"},
+        {"ファイル my_Packages をビルドできたら、コマンド", "If you can do a build with file my_Packages command"},
     };
     ExpectEnglish(rows);
 }
@@ -918,7 +960,7 @@ TEST_F(EnglishData, KanaFormsOfKuruAreCome)
         {"人がくれば、問題はない。", "If a person comes, there is no problem."},
         {"メールがきて、ファイルが届いた。", "An email came and a file reached."},
         {"インストールできた。", "You were able to install."},
-        {"パッケージを用意することできます。", "It is able to do preparing a package."},
+        {"パッケージを用意することできます。", "You can do preparing a package."},
     };
     ExpectEnglish(rows);
 }
@@ -3826,7 +3868,7 @@ TEST_F(EnglishData, WhatIsReplacedFollowsInsteadOf)
         {"これに代えて snprintf(3) を使います。", "Use snprintf(3) instead of this."},
         // 代わりに with no noun before it is "instead", この代わりに opening the sentence.
         {"異なるバージョンを代わりに使います。", "Use a different version instead."},
-        {"この代わりに次のようにも出来ます。", "Instead, it is able to do in the following way."},
+        {"この代わりに次のようにも出来ます。", "Instead, you can do in the following way."},
         // を除いて leaves its noun out, "except"; before ください it is the verb "remove".
         {"root を除いて、すべてのユーザーがこのファイルを読めます。", "All users can read this file except root."},
         {"ファイルを除いてください。", "Remove a file."},
@@ -4039,7 +4081,7 @@ TEST_F(EnglishData, KaraNoAndHeNoDescribeTheNounAfterThem)
         {"「パッケージ問題からの防御」を参照下さい。", "See \"defense from the package problem\"."},
         {"壊れたシステムからの復元", "Restoration from a broken system"},
         {"シングルユーザーモードからのシステムのシャットダウンがコマンドラインから出来ます。",
-         "The shutdown of the system from the single user mode is able to do from the command line."},
+         "You can do the shutdown of the system from the single user mode from the command line."},
         {"1月から3月まで働きます。", "You work from January to March."},
     };
     ExpectEnglish(rows);
@@ -4324,7 +4366,7 @@ TEST_F(EnglishData, KanaAreNotRareWordsSpeltLikeThem)
          "The socket is similar to the name luck pipe and does an information exchange possible."},
         {"どのプロセスがおかしな動きをしているかを識別します。", "You discriminate which process does a ridiculous movement."},
         {"特段の理由がなければ、シンボリックリンクを使います。", "If there is no special reason, use a symbolic link."},
-        {"そのディレクトリーへ cd させるためには、スクリプトを変更します。", "To make do to the directory cd, change a script."},
+        {"そのディレクトリーへ cd させるためには、スクリプトを変更します。", "To make do cd to the directory, change a script."},
         {"その見出しの下のパッケージだけが削除されます。", "Only the package under the heading is deleted."},
         {"保留 (hold) したいパッケージがある行を変更します。",
          "Change the line there is a reservation (hold) want to do package."},

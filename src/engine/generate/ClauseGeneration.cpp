@@ -1303,6 +1303,25 @@ bool IsSettingClause(const EnglishNode* clause, const EnglishNode* verbs)
                        [&verb](const char* word) { return verb->text == word; });
 }
 
+// Whether a noun without a particle stands right before the verb it depends on while no slot of that
+// verb past its subject holds a phrase: it is the act the verb does (アップグレードします, ビルドできたら:
+// a noun the dictionary gives no verb of), said at once after the verb ("do an upgrade using
+// aptitude"), not after the other dependents.
+bool NamesActOfObjectlessVerb(const PhraseNode& noun)
+{
+    const PhraseNode* verb = noun.parent;
+    if (!noun.IsBareNoun() || !IsRealPhrase(verb) || !verb->IsVerb() || verb->index != noun.index + 1)
+        return false;
+    const PhraseCandidate* frame = verb->GetCurrentCandidate();
+    if (frame == nullptr)
+        return false;
+    for (std::size_t i = 1; i < frame->members.size(); ++i)
+        for (const BoundPhrase& bound : frame->members[i].phrases)
+            if (IsRealPhrase(bound.phrase))
+                return false;
+    return true;
+}
+
 // Whether a clause before と is the condition of the verb it depends on (ボタンを押すと、ウィンドウが
 // 開きます "when I press the button, the window opens"; root でないと "unless it is root") and not
 // what a verb of saying or thinking quotes (来ると言った "said that he came", バグだと思う "think it
@@ -1344,6 +1363,10 @@ bool IsConditionalTo(const PhraseNode& clause, const EnglishNode* verbs)
         }
     if (verb == nullptr)
         return false;
+    // The "do" of a potential is できる, which quotes nothing (使うとこれができます "when you use it,
+    // you can do this"); the "do" of する may (終了するとする).
+    if (verb->text == "do" && IsRealPhrase(clause.parent) && IsPotentialVerb(clause.parent))
+        return true;
     static const char* const kQuoting[] = {
         "say", "think", "call", "write", "tell", "answer", "consider", "believe", "feel", "ask", "hear", "judge",
         "expect", "hope", "assume", "suppose", "mean", "explain", "describe", "state", "name", "report", "show",
@@ -3180,6 +3203,8 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
                 times.push_back(group);
             else if (IsPlace(*c))
                 places.push_back(group);
+            else if (lastComplement == complements && NamesActOfObjectlessVerb(*c))
+                complements->PrependChild(group);
             else
                 afterLast(group);
             continue;
