@@ -4617,3 +4617,15 @@ TEST_F(EnglishData, AClauseOfExistenceIsFinite)
     };
     ExpectEnglish(rows);
 }
+
+// べきではありません is the polite "should not", as べきではない is, never a case phrase of ある ("it is
+// not you should install").
+TEST_F(EnglishData, BekiDewaArimasenIsShouldNot)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルを削除すべきではありません。", "You should not delete a file."},
+        {"ファイルを削除するべきではありません。", "You should not delete a file."},
+        {"ファイルを削除すべきではない。", "You should not delete a file."},
+    };
+    ExpectEnglish(rows);
+}
