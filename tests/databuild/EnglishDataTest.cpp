@@ -4618,6 +4618,27 @@ TEST_F(EnglishData, AClauseOfExistenceIsFinite)
     ExpectEnglish(rows);
 }
 
+// 誰も and 何も without a particle, where no subject is said, put the negation in the subject as
+// English does: "no one comes", "nothing occurs", and with ある or いる "there is no one"; a passive's
+// 何も is what is not done, "nothing is displayed". Where the verb takes an object, 何も is that
+// object under "not", and a subject said keeps 誰も its object.
+TEST_F(EnglishData, NoOneAndNothingCarryTheNegation)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"誰も来ない。", "No one comes."},
+        {"誰も来なかった。", "No one came."},
+        {"何も起こらない。", "Nothing occurs."},
+        {"何も表示されません。", "Nothing is indicated."},
+        {"誰もいない。", "There is no one."},
+        {"ここには誰もいません。", "There is no one here."},
+        {"何もない。", "There is nothing."},
+        {"彼は何もしない。", "He does not do anything."},
+        {"彼は誰も知らない。", "He does not know anyone."},
+        {"誰も使わないファイル。", "The file no one uses."},
+    };
+    ExpectEnglish(rows);
+}
+
 // べきではありません is the polite "should not", as べきではない is, never a case phrase of ある ("it is
 // not you should install").
 TEST_F(EnglishData, BekiDewaArimasenIsShouldNot)
