@@ -4650,3 +4650,15 @@ TEST_F(EnglishData, BekiDewaArimasenIsShouldNot)
     };
     ExpectEnglish(rows);
 }
+
+// ばかりでなく and だけでなく after a noun add it to the noun the clause names, "as well as"; after a verb
+// they still join the next clause, "but also".
+TEST_F(EnglishData, BakaridenakuAfterANounIsAsWellAs)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルだけでなくディレクトリも削除します。", "You delete the directory as well as a file."},
+        {"ファイルばかりでは無くディレクトリも削除します。", "You delete the directory as well as a file."},
+        {"ファイルを削除するだけでなく、ディレクトリも削除します。", "You delete a file but also delete the directory."},
+    };
+    ExpectEnglish(rows);
+}
