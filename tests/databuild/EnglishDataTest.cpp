@@ -4662,3 +4662,23 @@ TEST_F(EnglishData, BakaridenakuAfterANounIsAsWellAs)
     };
     ExpectEnglish(rows);
 }
+
+// ことはない after a verb says the thing never comes about: the verb's own negation, with the subject
+// said before it, also where a modifier of こと stood between (後者の問題), and in the continuative
+// before the next clause, never "there be no".
+TEST_F(EnglishData, KotoWaNaiIsTheVerbsNegation)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"Debian は後者の問題に苦しむことはありません。", "Debian does not suffer to the problem of the latter."},
+        {"彼はそれを使うことはありません。", "He does not use that."},
+        {"データが失われることはなく、安全です。", "Data is not lost, it is safe."},
+    };
+    ExpectEnglish(rows);
+}
+
+// 必要もないのに with no verb before it is "needlessly", said after the verb, not "for there being no
+// needed".
+TEST_F(EnglishData, HitsuyouMoNaiNoniIsNeedlessly)
+{
+    EXPECT_EQ(Translate("必要もないのに root になってはいけません。"), "Do not become root needlessly.");
+}
