@@ -4682,3 +4682,9 @@ TEST_F(EnglishData, HitsuyouMoNaiNoniIsNeedlessly)
 {
     EXPECT_EQ(Translate("必要もないのに root になってはいけません。"), "Do not become root needlessly.");
 }
+
+// それが is それ with the subject's が, never EDICT's expression "well, actually".
+TEST_F(EnglishData, SoregaIsThatWithGa)
+{
+    EXPECT_EQ(Translate("それが必要です。"), "That is needed.");
+}
