@@ -4683,6 +4683,20 @@ TEST_F(EnglishData, HitsuyouMoNaiNoniIsNeedlessly)
     EXPECT_EQ(Translate("必要もないのに root になってはいけません。"), "Do not become root needlessly.");
 }
 
+// からといって after a clause is "just because", a clause on the predicate: the 何も of a negated verb
+// stays its object, said right after the verb ("you do not lose anything just because ..."), where the
+// expression was a noun that took the clause and 何も ("just because anything that used").
+TEST_F(EnglishData, KaraToItteIsJustBecause)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"UTF-8 ロケールを使ったからといって何も失うわけではありません。",
+         "You do not lose anything just because you used the UTF-8 locale."},
+        {"ファイルを削除したからといって、問題は解決しません。",
+         "Just because you deleted a file, the problem does not settle."},
+    };
+    ExpectEnglish(rows);
+}
+
 // それが is それ with the subject's が, never EDICT's expression "well, actually".
 TEST_F(EnglishData, SoregaIsThatWithGa)
 {

@@ -1737,8 +1737,9 @@ bool HasNegation(const PhraseNode& predicate)
 // subject pronoun, 誰も is that subject, and so is 何も when the verb takes no object (何も起こらない):
 // the noun group that says it, its word still "anyone" or "anything", and the complement group that
 // holds it (the group itself, or a phrase with no preposition around it); nulls when there is none.
-// Where the verb takes an object, 何も is that object, "do not do anything"; a passive's object is
-// its subject (何も表示されません "nothing is displayed").
+// Where the verb takes an object, 何も is that object, "do not do anything", and comes first after the
+// verb, before what says why or when (何も失うわけではありません "you do not lose anything just
+// because ..."); a passive's object is its subject (何も表示されません "nothing is displayed").
 std::pair<Node*, Node*> UnboundAnySubject(const PhraseNode& predicate, const PhraseCandidate* candidate, Node* subject,
                                           Node* complements)
 {
@@ -1764,8 +1765,15 @@ std::pair<Node*, Node*> UnboundAnySubject(const PhraseNode& predicate, const Phr
         const Node* word = group->LastChild();
         if (word == nullptr || !word->IsReal() || word->kind != Node::kN || NegativeSubjectWord(word->text) == nullptr)
             continue;
-        if (word->text == "anything" && takesObject)
+        if (word->text == "anything" && takesObject) {
+            if (part != complements->FirstChild()) {
+                part->Unlink();
+                complements->PrependChild(group == part ? part : group->Unlink());
+                if (group != part)
+                    delete part;
+            }
             return {};
+        }
         return {group, part};
     }
     return {};
@@ -2792,8 +2800,8 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
                     // ある and いる say whether such a one is there: "there is no one", "there is nothing",
                     // the one said first after "be".
                     complements->PrependChild(nobody->Unlink());
-                    delete supplied->Unlink();
-                    subject->AppendChild(new Node("there", Node::kFIX));
+                    ReplaceNode(supplied, new Node("there", Node::kFIX));
+                    CopyPersonNumber(subject, nobody);
                 } else {
                     ReplaceSubjectWord(subject, supplied, nobody->Unlink());
                 }
