@@ -1737,9 +1737,9 @@ bool HasNegation(const PhraseNode& predicate)
 // subject pronoun, 誰も is that subject, and so is 何も when the verb takes no object (何も起こらない):
 // the noun group that says it, its word still "anyone" or "anything", and the complement group that
 // holds it (the group itself, or a phrase with no preposition around it); nulls when there is none.
-// Where the verb takes an object, 何も is that object, "do not do anything", and comes first after the
-// verb, before what says why or when (何も失うわけではありません "you do not lose anything just
-// because ..."); a passive's object is its subject (何も表示されません "nothing is displayed").
+// Where the verb takes an object, 何も is that object, "do not do anything", and where no other fills
+// it, it comes first after the verb, before what says why or when (何も失うわけではありません "you do
+// not lose anything just because ..."); a passive's object is its subject (何も表示されません "nothing is displayed").
 std::pair<Node*, Node*> UnboundAnySubject(const PhraseNode& predicate, const PhraseCandidate* candidate, Node* subject,
                                           Node* complements)
 {
@@ -1749,6 +1749,10 @@ std::pair<Node*, Node*> UnboundAnySubject(const PhraseNode& predicate, const Phr
     const bool takesObject = !IsPassive(predicate) && !HasPassiveAuxiliary(predicate) && candidate != nullptr &&
                              std::any_of(candidate->members.begin(), candidate->members.end(),
                                          [](const PhraseMember& m) { return m.GetCaseCode(0) == kCaseWo; });
+    const bool objectFree = takesObject && std::none_of(candidate->members.begin(), candidate->members.end(),
+                                                        [](const PhraseMember& m) {
+                                                            return m.GetCaseCode(0) == kCaseWo && !m.phrases.empty();
+                                                        });
     for (Node* part = complements->FirstChild(); part != nullptr && part->IsReal(); part = part->next) {
         Node* group = part;
         if (IsKind(part, Node::kPP)) {
@@ -1766,7 +1770,7 @@ std::pair<Node*, Node*> UnboundAnySubject(const PhraseNode& predicate, const Phr
         if (word == nullptr || !word->IsReal() || word->kind != Node::kN || NegativeSubjectWord(word->text) == nullptr)
             continue;
         if (word->text == "anything" && takesObject) {
-            if (part != complements->FirstChild()) {
+            if (objectFree && part != complements->FirstChild()) {
                 part->Unlink();
                 complements->PrependChild(group == part ? part : group->Unlink());
                 if (group != part)
