@@ -4659,3 +4659,88 @@ TEST_F(EnglishData, AClauseOfExistenceIsFinite)
     };
     ExpectEnglish(rows);
 }
+
+// 誰も and 何も without a particle, where no subject is said, put the negation in the subject as
+// English does: "no one comes", "nothing occurs", and with ある or いる "there is no one"; a passive's
+// 何も is what is not done, "nothing is displayed". Where the verb takes an object, 何も is that
+// object under "not", and a subject said keeps 誰も its object.
+TEST_F(EnglishData, NoOneAndNothingCarryTheNegation)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"誰も来ない。", "No one comes."},
+        {"誰も来なかった。", "No one came."},
+        {"何も起こらない。", "Nothing occurs."},
+        {"何も表示されません。", "Nothing is indicated."},
+        {"誰もいない。", "There is no one."},
+        {"ここには誰もいません。", "There is no one here."},
+        {"何もない。", "There is nothing."},
+        {"彼は何もしない。", "He does not do anything."},
+        {"彼は誰も知らない。", "He does not know anyone."},
+        {"誰も使わないファイル。", "The file no one uses."},
+    };
+    ExpectEnglish(rows);
+}
+
+// べきではありません is the polite "should not", as べきではない is, never a case phrase of ある ("it is
+// not you should install").
+TEST_F(EnglishData, BekiDewaArimasenIsShouldNot)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルを削除すべきではありません。", "You should not delete a file."},
+        {"ファイルを削除するべきではありません。", "You should not delete a file."},
+        {"ファイルを削除すべきではない。", "You should not delete a file."},
+    };
+    ExpectEnglish(rows);
+}
+
+// ばかりでなく and だけでなく after a noun add it to the noun the clause names, "as well as"; after a verb
+// they still join the next clause, "but also".
+TEST_F(EnglishData, BakaridenakuAfterANounIsAsWellAs)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルだけでなくディレクトリも削除します。", "You delete the directory as well as a file."},
+        {"ファイルばかりでは無くディレクトリも削除します。", "You delete the directory as well as a file."},
+        {"ファイルを削除するだけでなく、ディレクトリも削除します。", "You delete a file but also delete the directory."},
+    };
+    ExpectEnglish(rows);
+}
+
+// ことはない after a verb says the thing never comes about: the verb's own negation, with the subject
+// said before it, also where a modifier of こと stood between (後者の問題), and in the continuative
+// before the next clause, never "there be no".
+TEST_F(EnglishData, KotoWaNaiIsTheVerbsNegation)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"Debian は後者の問題に苦しむことはありません。", "Debian does not suffer to the problem of the latter."},
+        {"彼はそれを使うことはありません。", "He does not use that."},
+        {"データが失われることはなく、安全です。", "Data is not lost, it is safe."},
+    };
+    ExpectEnglish(rows);
+}
+
+// 必要もないのに with no verb before it is "needlessly", said after the verb, not "for there being no
+// needed".
+TEST_F(EnglishData, HitsuyouMoNaiNoniIsNeedlessly)
+{
+    EXPECT_EQ(Translate("必要もないのに root になってはいけません。"), "Do not become root needlessly.");
+}
+
+// からといって after a clause is "just because", a clause on the predicate: the 何も of a negated verb
+// stays its object, said right after the verb ("you do not lose anything just because ..."), where the
+// expression was a noun that took the clause and 何も ("just because anything that used").
+TEST_F(EnglishData, KaraToItteIsJustBecause)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"UTF-8 ロケールを使ったからといって何も失うわけではありません。",
+         "You do not lose anything just because you used the UTF-8 locale."},
+        {"ファイルを削除したからといって、問題は解決しません。",
+         "Just because you deleted a file, the problem does not settle."},
+    };
+    ExpectEnglish(rows);
+}
+
+// それが is それ with the subject's が, never EDICT's expression "well, actually".
+TEST_F(EnglishData, SoregaIsThatWithGa)
+{
+    EXPECT_EQ(Translate("それが必要です。"), "That is needed.");
+}

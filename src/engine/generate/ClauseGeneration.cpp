@@ -1735,6 +1735,95 @@ Node* NotWordOf(Node* verbs)
     return nullptr;
 }
 
+// The word an "any" pronoun becomes as the subject of a negated clause, where English puts the
+// negation in the subject ("no one comes", "nothing happens"); null for any other word.
+const char* NegativeSubjectWord(std::string_view word)
+{
+    static constexpr std::pair<std::string_view, const char*> kWords[] = {
+        {"anyone", "no one"}, {"anybody", "nobody"}, {"anything", "nothing"}};
+    for (const auto& [any, no] : kWords)
+        if (word == any)
+            return no;
+    return nullptr;
+}
+
+// Whether a predicate carries the negation (a ない item of its own or after it).
+bool HasNegation(const PhraseNode& predicate)
+{
+    return std::any_of(predicate.data.items.begin(), predicate.data.items.end(),
+                       [](const BDataItem& item) { return item.code == kNegation; }) ||
+           std::find(predicate.extraCodes.begin(), predicate.extraCodes.end(), kNegation) != predicate.extraCodes.end();
+}
+
+// 誰も and 何も, said without a particle, are bound to no slot of their negated predicate and so
+// stood after the verb as an object ("I do not come anyone"). Where the generator supplied the
+// subject pronoun, 誰も is that subject, and so is 何も when the verb takes no object (何も起こらない):
+// the noun group that says it, its word still "anyone" or "anything", and the complement group that
+// holds it (the group itself, or a phrase with no preposition around it); nulls when there is none.
+// Where the verb takes an object, 何も is that object, "do not do anything", and where no other fills
+// it, it comes first after the verb, before what says why or when (何も失うわけではありません "you do
+// not lose anything just because ..."); a passive's object is its subject (何も表示されません "nothing is displayed").
+std::pair<Node*, Node*> UnboundAnySubject(const PhraseNode& predicate, const PhraseCandidate* candidate, Node* subject,
+                                          Node* complements)
+{
+    const Node* supplied = IsSuppliedSubject(subject) ? subject->FirstChild() : nullptr;
+    if (supplied == nullptr || !supplied->IsReal() || !IsKind(supplied, Node::kNP) || !HasNegation(predicate))
+        return {};
+    const bool takesObject = !IsPassive(predicate) && !HasPassiveAuxiliary(predicate) && candidate != nullptr &&
+                             std::any_of(candidate->members.begin(), candidate->members.end(),
+                                         [](const PhraseMember& m) { return m.GetCaseCode(0) == kCaseWo; });
+    const bool objectFree = takesObject && std::none_of(candidate->members.begin(), candidate->members.end(),
+                                                        [](const PhraseMember& m) {
+                                                            return m.GetCaseCode(0) == kCaseWo && !m.phrases.empty();
+                                                        });
+    for (Node* part = complements->FirstChild(); part != nullptr && part->IsReal(); part = part->next) {
+        Node* group = part;
+        if (IsKind(part, Node::kPP)) {
+            const Node* lead = part->FirstChild();
+            if (lead == nullptr || !lead->IsReal() || lead->kind != Node::kP || !lead->text.empty() ||
+                lead->next != part->LastChild())
+                continue;
+            group = part->LastChild();
+        }
+        const PhraseNode* source = group->sourcePhrase;
+        if (!IsKind(group, Node::kNP) || source == nullptr || !source->IsNoun() || source->caseCode != 0 ||
+            source->memberNumber != 0 || source->parent != &predicate)
+            continue;
+        const Node* word = group->LastChild();
+        if (word == nullptr || !word->IsReal() || word->kind != Node::kN || NegativeSubjectWord(word->text) == nullptr)
+            continue;
+        if (word->text == "anything" && takesObject) {
+            if (objectFree && part != complements->FirstChild()) {
+                part->Unlink();
+                complements->PrependChild(group == part ? part : group->Unlink());
+                if (group != part)
+                    delete part;
+            }
+            return {};
+        }
+        return {group, part};
+    }
+    return {};
+}
+
+// The clause's subject is now "no one" or "nothing": its verb group drops the "not", and the "do"
+// that only carried it gives its form to the verb ("no one comes", "nothing can happen").
+void DropNotForNegativeSubject(Node* verbs)
+{
+    Node* notWord = NotWordOf(verbs);
+    if (notWord == nullptr)
+        return;
+    Node* auxiliary = notWord->prev;
+    Node* verb = notWord->next;
+    const bool doSupport = auxiliary != nullptr && auxiliary->IsReal() &&
+                           (auxiliary->kind == Node::kDO || (auxiliary->kind == Node::kAUX && auxiliary->text == "do"));
+    if (doSupport && verb != nullptr && verb->IsReal() && verb->kind == Node::kV) {
+        verb->formKind = auxiliary->formKind;
+        delete auxiliary->Unlink();
+    }
+    delete notWord->Unlink();
+}
+
 // An adverb that stresses a negation (決して "(not) ever") joins the verb group's "not" as "never":
 // 決して削除しないでください is "never delete", not "ever do not delete", and
 // 決して削除しません "you never delete". The "do" that only carried "not" goes, its form to the
@@ -2708,6 +2797,7 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
         };
         bool buildGroup = true;
         bool promoted = false;
+        bool negativeSubject = false;
         if (work.HasCode(7) || supplied) {
             Node* first = complements->FirstChild();
             if (first != nullptr && first == results.adjectivePhrase && verbWord != nullptr && verbWord->kind == Node::kBE) {
@@ -2722,7 +2812,28 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
         } else if (!HasAny(work.codes, {3, 4, 5, 68, 91})) {
             PhraseNode* pointer = FollowingPointer(*phrase);
             Node* supplied = IsSuppliedSubject(subject) ? subject->FirstChild() : nullptr;
-            if (pointer != nullptr && verbWord != nullptr && verbWord->kind == Node::kV &&
+            const bool exists = verbWord != nullptr && verbWord->kind == Node::kBE && phrase->IsVerb();
+            const auto [nobody, holder] = IsPlainJEMode() && verbWord != nullptr && (verbWord->kind == Node::kV || exists)
+                                              ? UnboundAnySubject(*phrase, candidate, subject, complements)
+                                              : std::pair<Node*, Node*>{};
+            if (nobody != nullptr) {
+                Node* word = nobody->LastChild();
+                word->text = NegativeSubjectWord(word->text);
+                if (holder != nobody) {
+                    holder->InsertBefore(nobody->Unlink());
+                    delete holder->Unlink();
+                }
+                if (exists) {
+                    // ある and いる say whether such a one is there: "there is no one", "there is nothing",
+                    // the one said first after "be".
+                    complements->PrependChild(nobody->Unlink());
+                    ReplaceNode(supplied, new Node("there", Node::kFIX));
+                    CopyPersonNumber(subject, nobody);
+                } else {
+                    ReplaceSubjectWord(subject, supplied, nobody->Unlink());
+                }
+                negativeSubject = true;
+            } else if (pointer != nullptr && verbWord != nullptr && verbWord->kind == Node::kV &&
                 (m_level == 1 || IsUnderClosingMark(phrase)) && supplied != nullptr && supplied->IsReal() &&
                 results.object != nullptr && results.object->parent != nullptr && !IsPassive(*phrase) &&
                 !RendersOnly(results.object, pointer)) {
@@ -2785,6 +2896,8 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
             PutVerbsBeforeOr(verbs, verbWord != nullptr && verbStillThere() ? verbWord : nullptr, joinedBeforeOr);
             if (verbWord != nullptr && verbStillThere() && verbs->TestFlag(11))
                 verbWord->SetFlag(11);
+            if (negativeSubject)
+                DropNotForNegativeSubject(verbs);
         }
 
         AddFocusWords(verbs, clause, phrase);
