@@ -1611,6 +1611,20 @@ TEST_F(EnglishData, AContractsPartiesAreNamesInTheLawField)
     ExpectEnglish(rows);
 }
 
+// A topic closed by a comma is the sentence's, not the subject of a clause on the noun after it: in
+// 甲は、…受けた日から…検査を行う Party A inspects; the day is when it received the delivery, and a
+// clause on a day says when, not what the day did ("the day that received").
+TEST_F(EnglishData, ACommaTopicStaysOutOfAClauseOnANoun)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"甲は、成果物の納品を受けた日から10営業日以内に検査を行う。",
+         "Party A performs an inspection within 10 business days from the day it received the delivery of the Deliverables."},
+        {"ファイルを受け取った日を記録します。", "Record the day you received a file."},
+    };
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    ExpectEnglish(rows);
+}
+
 // A word's common sense comes before an archaic one of the same spelling, also when the common one
 // is a suffix as well: 料 is "fee", not "ornament".
 TEST_F(EnglishData, ACommonSenseComesBeforeAnArchaicOne)
@@ -4262,7 +4276,7 @@ TEST_F(EnglishData, KanaAndCommonWordsAreNotRareWords)
          "Note in here a character string is how used on the tool."},
         {"IBus を使ってどう実現したかを記します。", "We write down you how implemented using IBus."},
         {"署名を使いつつ各パッケージには値を用います。", "You use a price to each package while you use a signature."},
-        {"パスワードを変更しなくてはならなくなる日までの日数", "Until the day becoming you must change a password a number of days"},
+        {"パスワードを変更しなくてはならなくなる日までの日数", "Until a day to become you must change a password a number of days"},
         {"--log-option を dpkg に渡すと dpkg は状態の変更や操作を記録するようになります。",
          "dpkg comes to record the state changes and operations you pass --log-option to dpkg."},
         {"8章まで飛ばしてください。", "Skip until Chapter 8."},
@@ -4600,6 +4614,23 @@ TEST_F(EnglishData, NiChuuiSuruNotesItsObject)
         {"以下に注意下さい。", "Note the following."},
         {"この点に留意してください。", "Bear in mind this point."},
         {"バグがあることを確認してください。", "Check that there is a bug."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A request is made of the reader: a bare topic before the clause that こと makes a noun of is what
+// that clause says something of ("note that the file is big"), not the one asked ("the file, please
+// note that it is big"). Without a request the topic stays the sentence's (Debian recommends).
+TEST_F(EnglishData, ATopicBeforeARequestedClauseIsTheClauses)
+{
+    ASSERT_EQ(UseFieldDictionary("comp"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルは大きいことに注意してください。", "Note that the file is big."},
+        {"このファイルは削除されることに注意してください。", "Note that this file is removed."},
+        {"その操作の結果はこのファイルには記録されないことに注意してください。",
+         "Note that the result of the operation is not recorded to this file."},
+        {"Debian は真にフリーであるソフトウェアを提供することを推奨します。",
+         "Debian recommends providing the software that is indeed free."},
     };
     ExpectEnglish(rows);
 }

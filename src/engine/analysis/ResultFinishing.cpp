@@ -928,20 +928,6 @@ void UpdateWalk(int pass, const PhraseNode* first, BData*& head)
     }
 }
 
-// A nominaliser (こと, 事, or the の that heads a clause) under which a clause stands: the clause is
-// what the phrase says, so generation makes the clause itself the noun group (a gerund or an
-// infinitive: 読むことは楽しい "reading is enjoyable", not "the reading thing").
-bool IsNominaliser(const PhraseNode& node)
-{
-    static const char* const kWords[] = {"\x82\xB1\x82\xC6", "\x8E\x96"};  // こと, 事
-    if (const PhraseCandidate* reading = node.GetCurrentCandidate();
-        reading != nullptr && (reading->code == 0x201 || reading->code == 0x203))
-        return true;
-    const JDEntry* entry = node.data.entry;
-    return entry != nullptr &&
-           std::any_of(std::begin(kWords), std::end(kWords), [&](const char* w) { return entry->headword == w; });
-}
-
 // A verb in its plain form right before a nominaliser can only be what the nominaliser names: when
 // the search has hung the two side by side on the predicate after them (a clause with て or たり in
 // front tips it so), the verb goes under the nominaliser, or English says "consider a thing you

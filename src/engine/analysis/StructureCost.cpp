@@ -964,14 +964,33 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
     // では after a noun of time or place may well sit there (異なる際には), and are left alone.
     if ((pair.rules & PairCost::kTopic) != 0 && child->innerCode2 == 0x201 && head->IsPredicate()) {
         if (IsRealPhrase(head->parent) && head->parent->IsNounLike()) {
-            cost += child->tailCodes[2] == 0xC01 ? 40 : child->caseCode == 0x100 ? 12 : 0;
+            // A clause that こと makes a noun of for a request is no modifier: the request is made of
+            // the reader, and a topic before the clause is what the clause says something of (結果は
+            // 記録されないことに注意してください "note that the result is not recorded"), so only the
+            // comma keeps it out.
+            const PhraseNode* named = head->parent;
+            const bool requested = IsNominaliser(*named) && IsRealPhrase(named->parent) && IsRequestVerb(*named->parent);
+            cost += child->tailCodes[2] == 0xC01 ? 40 : child->caseCode == 0x100 && !requested ? 12 : 0;
         } else if (child->caseCode == 0x100 && !IsComma(*head) && head->conjunctiveCode == 0 &&
                    head->index + 1 < m_phraseCount) {
-            // A predicate right before a noun modifies it, wherever the structure hangs it.
+            // A predicate right before a noun modifies it, wherever the structure hangs it (受けた日から:
+            // the day it received).
             const PhraseNode* following = CurrentNode(head->index + 1);
             if (IsRealPhrase(following) && following->IsNounLike() && following->data.start == head->data.end)
-                cost += 12;
+                cost += child->tailCodes[2] == 0xC01 ? 40 : 12;
         }
+    }
+    // A request is made of the reader, who is no topic: before a clause that こと makes a noun of, on
+    // the requesting verb right after it, a bare topic is what that clause says something of
+    // (ファイルは大きいことに注意してください "note that the file is big", not "the file, please note
+    // that it is big").
+    if ((pair.rules & PairCost::kTopic) != 0 && child->innerCode2 == 0x201 && child->caseCode == 0x100 &&
+        !IsComma(*child) && head->IsPredicate() && IsRequestVerb(*head) && head->index >= child->index + 3) {
+        const PhraseNode* clause = CurrentNode(child->index + 1);
+        const PhraseNode* named = CurrentNode(head->index - 1);
+        if (IsRealPhrase(clause) && IsRealPhrase(named) && clause->IsPredicate() && !IsComma(*clause) &&
+            named->IsNoun() && named->caseCode != 0 && IsNominaliser(*named))
+            cost += 10;
     }
     // A て-form closed by a comma (保存して、, 消去しても、) joins its clause to the sentence's predicate as
     // the step or the case before it: the comma marks the end of a clause of the sentence. Hung on a

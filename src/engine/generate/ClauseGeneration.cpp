@@ -475,7 +475,9 @@ bool SubjectSaidBeforeJoinedClause(Node* joinedSubject, Node* mainSubject, const
 }
 
 // Whether a clause cannot hold a topic of its own: a clause before a noun (この疑問は…選択する材料: the
-// topic is not the clause's), one of purpose (のに), one of condition, time or manner (すれば, すると,
+// topic is not the clause's) other than one that こと makes a noun of for a request (結果は記録されない
+// ことに注意してください: the request is made of the reader, the clause is said of the topic), one of
+// purpose (のに), one of condition, time or manner (すれば, すると,
 // せずに, した後に, しても), or one that fills a case of the predicate above it, as a thing said or
 // tried (実行しようと) or a thing made a noun by の (コンパイルされたのか). A clause joined by が,
 // から, ので or て, or by its bare continuative form, may hold one (AはBですが、CはDです) or shares it
@@ -490,7 +492,9 @@ bool HoldsNoTopic(const PhraseNode& clause)
     constexpr std::int32_t kMo = 0x202;
     constexpr std::int32_t kNominalNo = 0x901;
     const BData& data = clause.data;
-    return (IsRealPhrase(clause.parent) && clause.parent->IsNounLike() && !clause.parent->IsPredicate()) ||
+    return (IsRealPhrase(clause.parent) && clause.parent->IsNounLike() && !clause.parent->IsPredicate() &&
+            !(IsNominaliser(*clause.parent) && IsRealPhrase(clause.parent->parent) &&
+              IsRequestVerb(*clause.parent->parent))) ||
            data.FindItem(kNoni) >= 0 || data.FindItem(kConditional) >= 0 || data.FindItem(kConditionalTo) >= 0 ||
            data.FindItem(kAdverbialJoin) >= 0 || (data.FindItem(kTe) >= 0 && data.FindItem(kMo) >= 0) ||
            data.FindItem(kNominalNo) >= 0 ||
