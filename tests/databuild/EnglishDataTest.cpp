@@ -2425,6 +2425,24 @@ TEST_F(EnglishData, AClauseBeforeACountModifiesTheNounCounted)
     ExpectEnglish(rows);
 }
 
+// A word before a noun that does not inflect (この, その, これらの, 全ての) is the determiner of the noun
+// a count or an adjective between them modifies: "these two books", not "books of these two"; "this
+// third field", not "this the third field"; "delete all new files", not "delete a new file all". A
+// word that takes what is before it (この様な "like this") is no determiner.
+TEST_F(EnglishData, ADeterminerBeforeACountOrAnAdjectiveIsTheNouns)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"この2冊の本を読みました。", "I read these two books."},
+        {"その3つのファイルを削除します。", "Delete the three files."},
+        {"これらの3つのファイルを削除します。", "Delete these three files."},
+        {"この3つ目のフィールドを変更してください。", "Change this third field."},
+        {"全ての新しいファイルを削除します。", "Delete all new files."},
+        {"この新しいファイルを削除します。", "Delete this new file."},
+        {"この様な技術的要件を判断できる必要があります。", "You must be able to judge a technical requirement like this."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A count of days before 後 or 前 is a length of time from then ("five days later", "two days ago"),
 // though EDICT and the names read 5日 as a day and 日後, 日前 as names; a day of the month stays a date.
 TEST_F(EnglishData, ACountOfDaysBeforeAtoOrMaeIsATimeFromThen)

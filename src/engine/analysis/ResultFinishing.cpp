@@ -928,6 +928,24 @@ void UpdateWalk(int pass, const PhraseNode* first, BData*& head)
     }
 }
 
+// A word before a noun that does not inflect (この, その, 全ての, 大きな) can modify only a noun. When
+// the search hung it on the count or the adjective right after it (この on 2冊の, 全ての on 新しい), it
+// belongs to the noun they modify too, before them: この2冊の本 "these two books", not "books of these
+// two"; 全ての新しいファイル "all new files", not "a new file all".
+void MoveDeterminerToNoun(PhraseNode& node)
+{
+    PhraseNode* determiner = node.FirstChild();
+    PhraseNode* noun = node.parent;
+    if (!IsRealPhrase(determiner) || !IsRealPhrase(noun) || !noun->IsNoun() || IsRealPhrase(determiner->prev) ||
+        !determiner->IsAdjective() || determiner->data.entry == nullptr || determiner->data.entry->conjType != 0 ||
+        determiner->caseCode != 0 || IsRealPhrase(determiner->FirstChild()) || determiner->data.end != node.data.start)
+        return;
+    const bool count = node.IsNoun() && node.IsPhraseClass20() && node.caseCode == kCaseBareNo;
+    const bool attributive = node.IsAdjective() && node.caseCode == 0 && node.particleCount == 0;
+    if (count || attributive)
+        MoveUnder(*noun, *determiner, &node);
+}
+
 // A verb in its plain form right before a nominaliser can only be what the nominaliser names: when
 // the search has hung the two side by side on the predicate after them (a clause with て or たり in
 // front tips it so), the verb goes under the nominaliser, or English says "consider a thing you
@@ -1012,6 +1030,7 @@ void JEKakari::FinishResult(PhraseNode* root)
     if (GetSubjectMode() == 2 || GetSubjectMode() == 7)
         WalkChildrenFirst(root->FirstChild(), AddRequestAuxiliary);
     Walk(root->FirstChild(), true, InsertNoPhrase);
+    Walk(root->FirstChild(), true, MoveDeterminerToNoun);
     Walk(root->FirstChild(), true, ClearPhraseClass);
     ApplyLearnedToTree(*root, m_dictSet);
     PropagateSubtypeLow(root->FirstChild(), 0);

@@ -106,6 +106,24 @@ bool IsDemonstrative(const PhraseNode& node)
            word == "\x82\xC7\x82\xCC";  // この, その, あの, どの
 }
 
+// A word before a noun that does not inflect, with nothing after it and nothing of its own before it:
+// この, その, 全ての, 大きな (not ような, which says what a thing is like).
+bool IsDeterminer(const PhraseNode& node)
+{
+    return node.IsAdjective() && node.data.entry != nullptr && node.data.entry->conjType == 0 && node.caseCode == 0 &&
+           node.particleCount == 0 && !IsRealPhrase(node.FirstChild());
+}
+
+// Whether before, the phrase right before node in the sentence, could only modify it: a predicate that
+// ends its clause bare, or a noun with の (破壊するような, ファイルのような).
+bool TakesWhatIsBefore(const PhraseNode& node, const PhraseNode* before)
+{
+    if (!IsRealPhrase(before) || before->data.end != node.data.start || IsComma(*before))
+        return false;
+    return (before->IsPredicate() && before->caseCode == 0 && before->conjunctiveCode == 0 && before->particleCount == 0) ||
+           before->caseCode == 0x109;
+}
+
 bool HasNo(const PhraseNode& node)
 {
     return node.caseCode == 0x109 || node.secondCaseCode == 0x901;
@@ -1035,6 +1053,21 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
         cost += 40;
     if ((pair.rules & PairCost::kSlotFlag26) != 0 && reading->self.slotFlags.test(26) && before != nullptr)
         cost += 200;
+    // A word before a noun that does not inflect (この, 全ての), or an adverb that の makes one (全て+の),
+    // modifies no act: with an adjective between it and its noun (この新しいファイルを削除します) it
+    // still belongs to the noun, "remove this new file", never to the verb ("remove a new file this").
+    // A word such as ような takes what is said before it ("like"), and is left alone, as is one before
+    // it (この様な "like this").
+    const bool adnominal = IsDeterminer(*child) || (child->IsAdverb() && !child->data.items.empty() &&
+                                                    child->data.items.back().code == 0x901);
+    if (!member && adnominal && head->IsVerb() && child->index + 1 < m_phraseCount &&
+        !TakesWhatIsBefore(*child, child->index > 0 ? CurrentNode(child->index - 1) : nullptr)) {
+        const PhraseNode* following = CurrentNode(child->index + 1);
+        if (IsRealPhrase(following) && following != head && following->IsAdjective() && following->caseCode == 0 &&
+            following->particleCount == 0 && following->data.start == child->data.end &&
+            following->data.entry != nullptr && following->data.entry->conjType != 0)
+            cost += 10;
+    }
     // Adverbs by their class.
     if ((pair.rules & PairCost::kAdverb) != 0 && child->IsAdverb()) {
         if (child->phraseClass == 0x46) {

@@ -111,6 +111,15 @@ bool IsDeterminerNoun(const PhraseNode& member)
     return member.IsPhraseClass20() && (last == nullptr || (!IsCompoundMember(*last) && !last->IsBareNoun()));
 }
 
+// Whether the member right before this one is a word before a noun that does not inflect (この,
+// その, これらの), which says the head's determiner.
+bool FollowsDeterminer(const PhraseNode& member)
+{
+    const PhraseNode* before = member.prev;
+    return IsRealPhrase(before) && before->IsAdjective() && before->caseCode == 0 && before->particleCount == 0 &&
+           before->data.entry != nullptr && before->data.entry->conjType == 0 && before->data.end == member.data.start;
+}
+
 // An attributive adjective or a determiner as the word of a modifier, in the modes that say
 // such a word before its noun.
 // Whether an adjective said of a noun names what it is compared with (9MiB より大きいファイル): it
@@ -1171,7 +1180,10 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                 else
                     slots.Determiner()->InsertAfter(pronoun);
             } else if (!IsJKMode() && IsDeterminerNoun(*member)) {
-                EnglishNode* modifier = BuildNounModifier(*this, member, codes);
+                // After a determiner an ordinal takes no article of its own: この3つ目のフィールド "this
+                // third field", not "this the third field".
+                EnglishNode* modifier = BuildNounModifier(*this, member, codes,
+                                                          FollowsDeterminer(*member) ? NounArticles::kNoArticle : 0);
                 if (position == kAfter)
                     InsertPost(slots, modifier, true);
                 else
