@@ -3417,6 +3417,21 @@ TEST_F(EnglishData, AClauseBeforeBaaiOrTokiIsACondition)
     ExpectEnglish(rows);
 }
 
+// 場合 after a noun as the topic (エラーの場合は) says in which case the sentence holds, as with a
+// comma: "in the case of the error, restart", never the verb's object ("restart the case of the
+// error") nor its subject. The clause before 際 or とき with の says when the noun after it holds:
+// "a delay when you accept", not "of on the occasion of to accept".
+TEST_F(EnglishData, TheCaseOfANounAndTheTimeOfAClauseAreCircumstances)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"エラーの場合は再起動してください。", "In the case of the error, restart."},
+        {"Emacs の場合は以下のようにします。", "In the case of Emacs, you do in the following way."},
+        {"インストールする際の注意", "Caution when you install"},
+        {"新規パッケージをアーカイブに受け入れる際の遅延", "Delay when you accept a new package to the archive"},
+    };
+    ExpectEnglish(rows);
+}
+
 // 場合 closed by a comma belongs to the predicate, not to the noun after it, even a topic: the
 // clause before it is the condition, and 場合 after a noun alone is "in the case of". A clause
 // closed by a comma in a form that cannot modify a noun (行われ、, 修正するには、) joins the

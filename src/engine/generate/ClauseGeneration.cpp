@@ -1168,13 +1168,23 @@ const char* ConditionNounWord(const PhraseNode& phrase)
     return nullptr;
 }
 
-// Whether the phrase is 場合 bare after a noun, not a clause (postfix の場合、): it says
-// for what the sentence holds, "in the case of postfix", and opens the clause as a condition does.
+// Whether the phrase is 場合 bare or as the topic after a noun, not a clause (postfix の場合、, エラーの
+// 場合は): it says for what the sentence holds, "in the case of postfix", and opens the clause as a
+// condition does.
 bool IsCaseOfNoun(const PhraseNode& phrase)
 {
     const char* word = ConditionNounConnective(phrase);
-    return word != nullptr && std::string_view(word) == "if" && phrase.caseCode == 0 && !phrase.IsSupplemented() &&
-           (phrase.particleCount == 0 || phrase.tailCodes[2] == EnglishGenerator::kCommaLink) &&
+    const bool bare = phrase.caseCode == 0 &&
+                      (phrase.particleCount == 0 || phrase.tailCodes[2] == EnglishGenerator::kCommaLink);
+    // As the topic, after a noun with の: what a noun with another particle (過失による場合は) names is
+    // left to the predicate, as a contract's exception says it ("the case by negligence is excepted").
+    constexpr std::int32_t kCaseNo = 0x109;
+    const PhraseNode* last = nullptr;
+    for (const PhraseNode* child = phrase.FirstChild(); IsRealPhrase(child); child = child->next)
+        last = child;
+    const bool topic = phrase.caseCode == kTopicCase && phrase.innerCode2 == kTopicWa && last != nullptr &&
+                       last->IsNoun() && last->caseCode == kCaseNo;
+    return word != nullptr && std::string_view(word) == "if" && (bare || topic) && !phrase.IsSupplemented() &&
            phrase.data.subResult == nullptr && ConditionNounWord(phrase) == nullptr;
 }
 
@@ -1233,13 +1243,17 @@ public:
     }
 
     // reasonsOnly: only ため's purposes and causes, which a clause describing a noun closes with.
-    void Take(PhraseCandidate* candidate, bool reasonsOnly)
+    // caseOfNoun: 場合 after a noun too (エラーの場合は "in the case of an error"), the case the
+    // clause holds in, never its object.
+    void Take(PhraseCandidate* candidate, bool reasonsOnly, bool caseOfNoun)
     {
         if (candidate == nullptr)
             return;
         for (PhraseMember& member : candidate->members)
             if (PhraseNode* phrase = GetMemberPhrase(member);
-                IsRealPhrase(phrase) && ConditionNounWord(*phrase) != nullptr && !(reasonsOnly && IsConditionOrTimeNoun(*phrase))) {
+                IsRealPhrase(phrase) &&
+                ((ConditionNounWord(*phrase) != nullptr && !(reasonsOnly && IsConditionOrTimeNoun(*phrase))) ||
+                 (caseOfNoun && IsCaseOfNoun(*phrase)))) {
                 m_unbound.emplace_back(&member, phrase);
                 member.phrases.front().phrase = nullptr;
             }
@@ -2437,7 +2451,7 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
         const std::uint32_t memberCount = candidate != nullptr ? candidate->MemberCount() : 0;
         MarkOnlyRestriction(phrase);
         ConditionNounUnbind conditions;
-        conditions.Take(candidate, !TakesCondition(*phrase, m_level));
+        conditions.Take(candidate, !TakesCondition(*phrase, m_level), IsPlainJEMode() && m_level <= 1);
         for (std::uint32_t i = 0; i < memberCount; ++i)
             if (PhraseNode* member = GetMemberPhrase(candidate->members[i]); IsRealPhrase(member))
                 member->memberNumber = static_cast<std::uint16_t>(i + 1);

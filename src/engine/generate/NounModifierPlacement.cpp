@@ -357,6 +357,35 @@ PhraseNode* PurposeClauseBeforeTame(const PhraseNode& member)
     return clause;
 }
 
+// Whether a noun is written with another (マウントオプション, "-prune -o"): a compound member or a bare
+// noun among its members, or itself one before the noun it is written with.
+bool InCompound(const PhraseNode& phrase)
+{
+    if (IsCompoundMember(phrase) || (phrase.IsBareNoun() && IsRealPhrase(phrase.parent) && phrase.parent->IsNoun() &&
+                                     phrase.data.end == phrase.parent->data.start))
+        return true;
+    for (const PhraseNode* member = phrase.FirstChild(); IsRealPhrase(member); member = member->next)
+        if (IsCompoundMember(*member) || member->IsBareNoun())
+            return true;
+    return false;
+}
+
+// The clause before 際 or とき with の (インストールする際の注意): the time the noun after it is for,
+// "a note when you install", not "a note of on the occasion of to install"; null for any other member.
+PhraseNode* TimeClauseBeforeNo(const PhraseNode& member)
+{
+    const char* word = IsPlainJEMode() && member.caseCode == kCaseNo && member.data.subResult == nullptr
+                           ? ConditionNounConnective(member)
+                           : nullptr;
+    if (word == nullptr || std::string_view(word) != "when")
+        return nullptr;
+    PhraseNode* clause = LastMember(member);
+    if (clause == nullptr || IsRealPhrase(clause->prev) || !clause->IsPredicate() || clause->data.end != member.data.start ||
+        clause->caseCode != 0 || clause->particleCount != 0)
+        return nullptr;
+    return clause;
+}
+
 // Such a clause said as its to-infinitive: on the first noun of a compound, it follows the whole
 // compound as a relative clause does ("the general rule to install a package").
 bool IsPurposeInfinitive(const EnglishNode* node)
@@ -1150,6 +1179,15 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                 member->consumedMark = 1;
                 continue;
             }
+            // A clause inside a compound or a symbol would split it ("the mount when you mount option"):
+            // there the noun keeps its own English.
+            if (head != nullptr && head->kind == K::kN && !slots.symbolHead && !InCompound(*phrase) &&
+                TimeClauseBeforeNo(*member) != nullptr)
+                if (EnglishNode* when = GenerateConditionClause(member, "when")) {
+                    InsertPost(slots, when, true);
+                    member->consumedMark = 1;
+                    continue;
+                }
             const std::string peopleCount =
                 IsPlainJEMode() && inner == nullptr && head != nullptr && head->kind == K::kN ? CountOfPeople(*member, elem)
                                                                                                : std::string();
