@@ -1653,6 +1653,20 @@ TEST_F(EnglishData, AContractsPartiesAreNamesInTheLawField)
     ExpectEnglish(rows);
 }
 
+// A topic closed by a comma is the sentence's, not the subject of a clause on the noun after it: in
+// 甲は、…受けた日から…検査を行う Party A inspects; the day is when it received the delivery, and a
+// clause on a day says when, not what the day did ("the day that received").
+TEST_F(EnglishData, ACommaTopicStaysOutOfAClauseOnANoun)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"甲は、成果物の納品を受けた日から10営業日以内に検査を行う。",
+         "Party A performs an inspection within 10 business days from the day it received the delivery of the Deliverables."},
+        {"ファイルを受け取った日を記録します。", "Record the day you received a file."},
+    };
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    ExpectEnglish(rows);
+}
+
 // A word's common sense comes before an archaic one of the same spelling, also when the common one
 // is a suffix as well: 料 is "fee", not "ornament".
 TEST_F(EnglishData, ACommonSenseComesBeforeAnArchaicOne)
@@ -2449,6 +2463,24 @@ TEST_F(EnglishData, AClauseBeforeACountModifiesTheNounCounted)
         {"ユーザーが使ういくつかのファイルは古いです。", "Several files a user uses are old."},
         {"システムが使う多数のデバイスファイルを削除します。", "Delete many device files a system uses."},
         {"ユーザーが使うほとんどのファイルを削除します。", "Delete most files a user uses."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A word before a noun that does not inflect (この, その, これらの, 全ての) is the determiner of the noun
+// a count or an adjective between them modifies: "these two books", not "books of these two"; "this
+// third field", not "this the third field"; "delete all new files", not "delete a new file all". A
+// word that takes what is before it (この様な "like this") is no determiner.
+TEST_F(EnglishData, ADeterminerBeforeACountOrAnAdjectiveIsTheNouns)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"この2冊の本を読みました。", "I read these two books."},
+        {"その3つのファイルを削除します。", "Delete the three files."},
+        {"これらの3つのファイルを削除します。", "Delete these three files."},
+        {"この3つ目のフィールドを変更してください。", "Change this third field."},
+        {"全ての新しいファイルを削除します。", "Delete all new files."},
+        {"この新しいファイルを削除します。", "Delete this new file."},
+        {"この様な技術的要件を判断できる必要があります。", "You must be able to judge a technical requirement like this."},
     };
     ExpectEnglish(rows);
 }
@@ -3427,6 +3459,21 @@ TEST_F(EnglishData, AClauseBeforeBaaiOrTokiIsACondition)
     ExpectEnglish(rows);
 }
 
+// 場合 after a noun as the topic (エラーの場合は) says in which case the sentence holds, as with a
+// comma: "in the case of the error, restart", never the verb's object ("restart the case of the
+// error") nor its subject. The clause before 際 or とき with の says when the noun after it holds:
+// "a delay when you accept", not "of on the occasion of to accept".
+TEST_F(EnglishData, TheCaseOfANounAndTheTimeOfAClauseAreCircumstances)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"エラーの場合は再起動してください。", "In the case of the error, restart."},
+        {"Emacs の場合は以下のようにします。", "In the case of Emacs, you do in the following way."},
+        {"インストールする際の注意", "Caution when you install"},
+        {"新規パッケージをアーカイブに受け入れる際の遅延", "Delay when you accept a new package to the archive"},
+    };
+    ExpectEnglish(rows);
+}
+
 // 場合 closed by a comma belongs to the predicate, not to the noun after it, even a topic: the
 // clause before it is the condition, and 場合 after a noun alone is "in the case of". A clause
 // closed by a comma in a form that cannot modify a noun (行われ、, 修正するには、) joins the
@@ -4304,7 +4351,7 @@ TEST_F(EnglishData, KanaAndCommonWordsAreNotRareWords)
          "Note in here a character string is how used on the tool."},
         {"IBus を使ってどう実現したかを記します。", "We write down you how implemented using IBus."},
         {"署名を使いつつ各パッケージには値を用います。", "You use a price to each package while you use a signature."},
-        {"パスワードを変更しなくてはならなくなる日までの日数", "Until the day becoming you must change a password a number of days"},
+        {"パスワードを変更しなくてはならなくなる日までの日数", "Until a day to become you must change a password a number of days"},
         {"--log-option を dpkg に渡すと dpkg は状態の変更や操作を記録するようになります。",
          "dpkg comes to record the state changes and operations you pass --log-option to dpkg."},
         {"8章まで飛ばしてください。", "Skip until Chapter 8."},
@@ -4642,6 +4689,23 @@ TEST_F(EnglishData, NiChuuiSuruNotesItsObject)
         {"以下に注意下さい。", "Note the following."},
         {"この点に留意してください。", "Bear in mind this point."},
         {"バグがあることを確認してください。", "Check that there is a bug."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A request is made of the reader: a bare topic before the clause that こと makes a noun of is what
+// that clause says something of ("note that the file is big"), not the one asked ("the file, please
+// note that it is big"). Without a request the topic stays the sentence's (Debian recommends).
+TEST_F(EnglishData, ATopicBeforeARequestedClauseIsTheClauses)
+{
+    ASSERT_EQ(UseFieldDictionary("comp"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルは大きいことに注意してください。", "Note that the file is big."},
+        {"このファイルは削除されることに注意してください。", "Note that this file is removed."},
+        {"その操作の結果はこのファイルには記録されないことに注意してください。",
+         "Note that the result of the operation is not recorded to this file."},
+        {"Debian は真にフリーであるソフトウェアを提供することを推奨します。",
+         "Debian recommends providing the software that is indeed free."},
     };
     ExpectEnglish(rows);
 }

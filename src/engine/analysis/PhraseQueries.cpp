@@ -245,6 +245,25 @@ const char* ConditionNounConnective(const PhraseNode& node)
     return nullptr;
 }
 
+bool IsRequestVerb(const PhraseNode& node)
+{
+    constexpr std::uint32_t kMarkRequest = 0x10000;
+    constexpr std::int32_t kTeForm = 0x507;
+    return (node.marks & kMarkRequest) != 0 ||
+           (IsRealPhrase(node.parent) && (node.parent->marks & kMarkRequest) != 0 && node.data.FindItem(kTeForm) >= 0);
+}
+
+bool IsNominaliser(const PhraseNode& node)
+{
+    static const char* const kWords[] = {"\x82\xB1\x82\xC6", "\x8E\x96"};  // こと, 事
+    if (const PhraseCandidate* reading = node.GetCurrentCandidate();
+        reading != nullptr && (reading->code == 0x201 || reading->code == 0x203))
+        return true;
+    const JDEntry* entry = node.data.entry;
+    return entry != nullptr &&
+           std::any_of(std::begin(kWords), std::end(kWords), [&](const char* w) { return entry->headword == w; });
+}
+
 bool ExtractNumber(const PhraseNode& node, std::string& out)
 {
     const JDEntry* entry = node.data.entry;

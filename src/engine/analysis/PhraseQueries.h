@@ -75,6 +75,15 @@ bool SelectVoiceTranslation(const JDTrans& translation, const JDEntry& entry, JD
 // them with the word, so both read this one list.
 const char* ConditionNounConnective(const PhraseNode& node);
 
+// A nominaliser (こと, 事, or the の that heads a clause): the clause under it is what the phrase
+// says, so the analysis keeps the clause's own dependents in it and generation makes the clause
+// itself the noun group (読むことは楽しい "reading is enjoyable", not "the reading thing").
+bool IsNominaliser(const PhraseNode& node);
+
+// A verb that asks the reader to act: one that carries the request itself, or the て-form that
+// ください takes.
+bool IsRequestVerb(const PhraseNode& node);
+
 // The number of a node: the first translation of its head entry whose current element carries the
 // numeral code and whose English text holds a run of digits and commas; out receives that run
 // without its commas. False (out untouched) when there is none.

@@ -928,18 +928,22 @@ void UpdateWalk(int pass, const PhraseNode* first, BData*& head)
     }
 }
 
-// A nominaliser (こと, 事, or the の that heads a clause) under which a clause stands: the clause is
-// what the phrase says, so generation makes the clause itself the noun group (a gerund or an
-// infinitive: 読むことは楽しい "reading is enjoyable", not "the reading thing").
-bool IsNominaliser(const PhraseNode& node)
+// A word before a noun that does not inflect (この, その, 全ての, 大きな) can modify only a noun. When
+// the search hung it on the count or the adjective right after it (この on 2冊の, 全ての on 新しい), it
+// belongs to the noun they modify too, before them: この2冊の本 "these two books", not "books of these
+// two"; 全ての新しいファイル "all new files", not "a new file all".
+void MoveDeterminerToNoun(PhraseNode& node)
 {
-    static const char* const kWords[] = {"\x82\xB1\x82\xC6", "\x8E\x96"};  // こと, 事
-    if (const PhraseCandidate* reading = node.GetCurrentCandidate();
-        reading != nullptr && (reading->code == 0x201 || reading->code == 0x203))
-        return true;
-    const JDEntry* entry = node.data.entry;
-    return entry != nullptr &&
-           std::any_of(std::begin(kWords), std::end(kWords), [&](const char* w) { return entry->headword == w; });
+    PhraseNode* determiner = node.FirstChild();
+    PhraseNode* noun = node.parent;
+    if (!IsRealPhrase(determiner) || !IsRealPhrase(noun) || !noun->IsNoun() || IsRealPhrase(determiner->prev) ||
+        !determiner->IsAdjective() || determiner->data.entry == nullptr || determiner->data.entry->conjType != 0 ||
+        determiner->caseCode != 0 || IsRealPhrase(determiner->FirstChild()) || determiner->data.end != node.data.start)
+        return;
+    const bool count = node.IsNoun() && node.IsPhraseClass20() && node.caseCode == kCaseBareNo;
+    const bool attributive = node.IsAdjective() && node.caseCode == 0 && node.particleCount == 0;
+    if (count || attributive)
+        MoveUnder(*noun, *determiner, &node);
 }
 
 // A verb in its plain form right before a nominaliser can only be what the nominaliser names: when
@@ -1026,6 +1030,7 @@ void JEKakari::FinishResult(PhraseNode* root)
     if (GetSubjectMode() == 2 || GetSubjectMode() == 7)
         WalkChildrenFirst(root->FirstChild(), AddRequestAuxiliary);
     Walk(root->FirstChild(), true, InsertNoPhrase);
+    Walk(root->FirstChild(), true, MoveDeterminerToNoun);
     Walk(root->FirstChild(), true, ClearPhraseClass);
     ApplyLearnedToTree(*root, m_dictSet);
     PropagateSubtypeLow(root->FirstChild(), 0);

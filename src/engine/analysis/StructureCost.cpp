@@ -106,6 +106,24 @@ bool IsDemonstrative(const PhraseNode& node)
            word == "\x82\xC7\x82\xCC";  // この, その, あの, どの
 }
 
+// A word before a noun that does not inflect, with nothing after it and nothing of its own before it:
+// この, その, 全ての, 大きな (not ような, which says what a thing is like).
+bool IsDeterminer(const PhraseNode& node)
+{
+    return node.IsAdjective() && node.data.entry != nullptr && node.data.entry->conjType == 0 && node.caseCode == 0 &&
+           node.particleCount == 0 && !IsRealPhrase(node.FirstChild());
+}
+
+// Whether before, the phrase right before node in the sentence, could only modify it: a predicate that
+// ends its clause bare, or a noun with の (破壊するような, ファイルのような).
+bool TakesWhatIsBefore(const PhraseNode& node, const PhraseNode* before)
+{
+    if (!IsRealPhrase(before) || before->data.end != node.data.start || IsComma(*before))
+        return false;
+    return (before->IsPredicate() && before->caseCode == 0 && before->conjunctiveCode == 0 && before->particleCount == 0) ||
+           before->caseCode == 0x109;
+}
+
 bool HasNo(const PhraseNode& node)
 {
     return node.caseCode == 0x109 || node.secondCaseCode == 0x901;
@@ -964,14 +982,33 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
     // では after a noun of time or place may well sit there (異なる際には), and are left alone.
     if ((pair.rules & PairCost::kTopic) != 0 && child->innerCode2 == 0x201 && head->IsPredicate()) {
         if (IsRealPhrase(head->parent) && head->parent->IsNounLike()) {
-            cost += child->tailCodes[2] == 0xC01 ? 40 : child->caseCode == 0x100 ? 12 : 0;
+            // A clause that こと makes a noun of for a request is no modifier: the request is made of
+            // the reader, and a topic before the clause is what the clause says something of (結果は
+            // 記録されないことに注意してください "note that the result is not recorded"), so only the
+            // comma keeps it out.
+            const PhraseNode* named = head->parent;
+            const bool requested = IsNominaliser(*named) && IsRealPhrase(named->parent) && IsRequestVerb(*named->parent);
+            cost += child->tailCodes[2] == 0xC01 ? 40 : child->caseCode == 0x100 && !requested ? 12 : 0;
         } else if (child->caseCode == 0x100 && !IsComma(*head) && head->conjunctiveCode == 0 &&
                    head->index + 1 < m_phraseCount) {
-            // A predicate right before a noun modifies it, wherever the structure hangs it.
+            // A predicate right before a noun modifies it, wherever the structure hangs it (受けた日から:
+            // the day it received).
             const PhraseNode* following = CurrentNode(head->index + 1);
             if (IsRealPhrase(following) && following->IsNounLike() && following->data.start == head->data.end)
-                cost += 12;
+                cost += child->tailCodes[2] == 0xC01 ? 40 : 12;
         }
+    }
+    // A request is made of the reader, who is no topic: before a clause that こと makes a noun of, on
+    // the requesting verb right after it, a bare topic is what that clause says something of
+    // (ファイルは大きいことに注意してください "note that the file is big", not "the file, please note
+    // that it is big").
+    if ((pair.rules & PairCost::kTopic) != 0 && child->innerCode2 == 0x201 && child->caseCode == 0x100 &&
+        !IsComma(*child) && head->IsPredicate() && IsRequestVerb(*head) && head->index >= child->index + 3) {
+        const PhraseNode* clause = CurrentNode(child->index + 1);
+        const PhraseNode* named = CurrentNode(head->index - 1);
+        if (IsRealPhrase(clause) && IsRealPhrase(named) && clause->IsPredicate() && !IsComma(*clause) &&
+            named->IsNoun() && named->caseCode != 0 && IsNominaliser(*named))
+            cost += 10;
     }
     // A て-form closed by a comma (保存して、, 消去しても、) joins its clause to the sentence's predicate as
     // the step or the case before it: the comma marks the end of a clause of the sentence. Hung on a
@@ -1016,6 +1053,21 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
         cost += 40;
     if ((pair.rules & PairCost::kSlotFlag26) != 0 && reading->self.slotFlags.test(26) && before != nullptr)
         cost += 200;
+    // A word before a noun that does not inflect (この, 全ての), or an adverb that の makes one (全て+の),
+    // modifies no act: with an adjective between it and its noun (この新しいファイルを削除します) it
+    // still belongs to the noun, "remove this new file", never to the verb ("remove a new file this").
+    // A word such as ような takes what is said before it ("like"), and is left alone, as is one before
+    // it (この様な "like this").
+    const bool adnominal = IsDeterminer(*child) || (child->IsAdverb() && !child->data.items.empty() &&
+                                                    child->data.items.back().code == 0x901);
+    if (!member && adnominal && head->IsVerb() && child->index + 1 < m_phraseCount &&
+        !TakesWhatIsBefore(*child, child->index > 0 ? CurrentNode(child->index - 1) : nullptr)) {
+        const PhraseNode* following = CurrentNode(child->index + 1);
+        if (IsRealPhrase(following) && following != head && following->IsAdjective() && following->caseCode == 0 &&
+            following->particleCount == 0 && following->data.start == child->data.end &&
+            following->data.entry != nullptr && following->data.entry->conjType != 0)
+            cost += 10;
+    }
     // Adverbs by their class.
     if ((pair.rules & PairCost::kAdverb) != 0 && child->IsAdverb()) {
         if (child->phraseClass == 0x46) {

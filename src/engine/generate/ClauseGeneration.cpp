@@ -475,7 +475,9 @@ bool SubjectSaidBeforeJoinedClause(Node* joinedSubject, Node* mainSubject, const
 }
 
 // Whether a clause cannot hold a topic of its own: a clause before a noun (この疑問は…選択する材料: the
-// topic is not the clause's), one of purpose (のに), one of condition, time or manner (すれば, すると,
+// topic is not the clause's) other than one that こと makes a noun of for a request (結果は記録されない
+// ことに注意してください: the request is made of the reader, the clause is said of the topic), one of
+// purpose (のに), one of condition, time or manner (すれば, すると,
 // せずに, した後に, しても), or one that fills a case of the predicate above it, as a thing said or
 // tried (実行しようと) or a thing made a noun by の (コンパイルされたのか). A clause joined by が,
 // から, ので or て, or by its bare continuative form, may hold one (AはBですが、CはDです) or shares it
@@ -490,7 +492,9 @@ bool HoldsNoTopic(const PhraseNode& clause)
     constexpr std::int32_t kMo = 0x202;
     constexpr std::int32_t kNominalNo = 0x901;
     const BData& data = clause.data;
-    return (IsRealPhrase(clause.parent) && clause.parent->IsNounLike() && !clause.parent->IsPredicate()) ||
+    return (IsRealPhrase(clause.parent) && clause.parent->IsNounLike() && !clause.parent->IsPredicate() &&
+            !(IsNominaliser(*clause.parent) && IsRealPhrase(clause.parent->parent) &&
+              IsRequestVerb(*clause.parent->parent))) ||
            data.FindItem(kNoni) >= 0 || data.FindItem(kConditional) >= 0 || data.FindItem(kConditionalTo) >= 0 ||
            data.FindItem(kAdverbialJoin) >= 0 || (data.FindItem(kTe) >= 0 && data.FindItem(kMo) >= 0) ||
            data.FindItem(kNominalNo) >= 0 ||
@@ -1164,13 +1168,23 @@ const char* ConditionNounWord(const PhraseNode& phrase)
     return nullptr;
 }
 
-// Whether the phrase is 場合 bare after a noun, not a clause (postfix の場合、): it says
-// for what the sentence holds, "in the case of postfix", and opens the clause as a condition does.
+// Whether the phrase is 場合 bare or as the topic after a noun, not a clause (postfix の場合、, エラーの
+// 場合は): it says for what the sentence holds, "in the case of postfix", and opens the clause as a
+// condition does.
 bool IsCaseOfNoun(const PhraseNode& phrase)
 {
     const char* word = ConditionNounConnective(phrase);
-    return word != nullptr && std::string_view(word) == "if" && phrase.caseCode == 0 && !phrase.IsSupplemented() &&
-           (phrase.particleCount == 0 || phrase.tailCodes[2] == EnglishGenerator::kCommaLink) &&
+    const bool bare = phrase.caseCode == 0 &&
+                      (phrase.particleCount == 0 || phrase.tailCodes[2] == EnglishGenerator::kCommaLink);
+    // As the topic, after a noun with の: what a noun with another particle (過失による場合は) names is
+    // left to the predicate, as a contract's exception says it ("the case by negligence is excepted").
+    constexpr std::int32_t kCaseNo = 0x109;
+    const PhraseNode* last = nullptr;
+    for (const PhraseNode* child = phrase.FirstChild(); IsRealPhrase(child); child = child->next)
+        last = child;
+    const bool topic = phrase.caseCode == kTopicCase && phrase.innerCode2 == kTopicWa && last != nullptr &&
+                       last->IsNoun() && last->caseCode == kCaseNo;
+    return word != nullptr && std::string_view(word) == "if" && (bare || topic) && !phrase.IsSupplemented() &&
            phrase.data.subResult == nullptr && ConditionNounWord(phrase) == nullptr;
 }
 
@@ -1229,13 +1243,17 @@ public:
     }
 
     // reasonsOnly: only ため's purposes and causes, which a clause describing a noun closes with.
-    void Take(PhraseCandidate* candidate, bool reasonsOnly)
+    // caseOfNoun: 場合 after a noun too (エラーの場合は "in the case of an error"), the case the
+    // clause holds in, never its object.
+    void Take(PhraseCandidate* candidate, bool reasonsOnly, bool caseOfNoun)
     {
         if (candidate == nullptr)
             return;
         for (PhraseMember& member : candidate->members)
             if (PhraseNode* phrase = GetMemberPhrase(member);
-                IsRealPhrase(phrase) && ConditionNounWord(*phrase) != nullptr && !(reasonsOnly && IsConditionOrTimeNoun(*phrase))) {
+                IsRealPhrase(phrase) &&
+                ((ConditionNounWord(*phrase) != nullptr && !(reasonsOnly && IsConditionOrTimeNoun(*phrase))) ||
+                 (caseOfNoun && IsCaseOfNoun(*phrase)))) {
                 m_unbound.emplace_back(&member, phrase);
                 member.phrases.front().phrase = nullptr;
             }
@@ -2545,7 +2563,7 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
         const std::uint32_t memberCount = candidate != nullptr ? candidate->MemberCount() : 0;
         MarkOnlyRestriction(phrase);
         ConditionNounUnbind conditions;
-        conditions.Take(candidate, !TakesCondition(*phrase, m_level));
+        conditions.Take(candidate, !TakesCondition(*phrase, m_level), IsPlainJEMode() && m_level <= 1);
         for (std::uint32_t i = 0; i < memberCount; ++i)
             if (PhraseNode* member = GetMemberPhrase(candidate->members[i]); IsRealPhrase(member))
                 member->memberNumber = static_cast<std::uint16_t>(i + 1);

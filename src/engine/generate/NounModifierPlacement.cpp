@@ -111,6 +111,15 @@ bool IsDeterminerNoun(const PhraseNode& member)
     return member.IsPhraseClass20() && (last == nullptr || (!IsCompoundMember(*last) && !last->IsBareNoun()));
 }
 
+// Whether the member right before this one is a word before a noun that does not inflect (この,
+// その, これらの), which says the head's determiner.
+bool FollowsDeterminer(const PhraseNode& member)
+{
+    const PhraseNode* before = member.prev;
+    return IsRealPhrase(before) && before->IsAdjective() && before->caseCode == 0 && before->particleCount == 0 &&
+           before->data.entry != nullptr && before->data.entry->conjType == 0 && before->data.end == member.data.start;
+}
+
 // An attributive adjective or a determiner as the word of a modifier, in the modes that say
 // such a word before its noun.
 // Whether an adjective said of a noun names what it is compared with (9MiB より大きいファイル): it
@@ -344,6 +353,35 @@ PhraseNode* PurposeClauseBeforeTame(const PhraseNode& member)
     PhraseNode* clause = LastMember(member);
     if (clause == nullptr || IsRealPhrase(clause->prev) || !clause->IsVerb() || clause->data.end > member.data.start ||
         StatesCause(*clause, false))
+        return nullptr;
+    return clause;
+}
+
+// Whether a noun is written with another (マウントオプション, "-prune -o"): a compound member or a bare
+// noun among its members, or itself one before the noun it is written with.
+bool InCompound(const PhraseNode& phrase)
+{
+    if (IsCompoundMember(phrase) || (phrase.IsBareNoun() && IsRealPhrase(phrase.parent) && phrase.parent->IsNoun() &&
+                                     phrase.data.end == phrase.parent->data.start))
+        return true;
+    for (const PhraseNode* member = phrase.FirstChild(); IsRealPhrase(member); member = member->next)
+        if (IsCompoundMember(*member) || member->IsBareNoun())
+            return true;
+    return false;
+}
+
+// The clause before 際 or とき with の (インストールする際の注意): the time the noun after it is for,
+// "a note when you install", not "a note of on the occasion of to install"; null for any other member.
+PhraseNode* TimeClauseBeforeNo(const PhraseNode& member)
+{
+    const char* word = IsPlainJEMode() && member.caseCode == kCaseNo && member.data.subResult == nullptr
+                           ? ConditionNounConnective(member)
+                           : nullptr;
+    if (word == nullptr || std::string_view(word) != "when")
+        return nullptr;
+    PhraseNode* clause = LastMember(member);
+    if (clause == nullptr || IsRealPhrase(clause->prev) || !clause->IsPredicate() || clause->data.end != member.data.start ||
+        clause->caseCode != 0 || clause->particleCount != 0)
         return nullptr;
     return clause;
 }
@@ -1141,6 +1179,15 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                 member->consumedMark = 1;
                 continue;
             }
+            // A clause inside a compound or a symbol would split it ("the mount when you mount option"):
+            // there the noun keeps its own English.
+            if (head != nullptr && head->kind == K::kN && !slots.symbolHead && !InCompound(*phrase) &&
+                TimeClauseBeforeNo(*member) != nullptr)
+                if (EnglishNode* when = GenerateConditionClause(member, "when")) {
+                    InsertPost(slots, when, true);
+                    member->consumedMark = 1;
+                    continue;
+                }
             const std::string peopleCount =
                 IsPlainJEMode() && inner == nullptr && head != nullptr && head->kind == K::kN ? CountOfPeople(*member, elem)
                                                                                                : std::string();
@@ -1171,7 +1218,10 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                 else
                     slots.Determiner()->InsertAfter(pronoun);
             } else if (!IsJKMode() && IsDeterminerNoun(*member)) {
-                EnglishNode* modifier = BuildNounModifier(*this, member, codes);
+                // After a determiner an ordinal takes no article of its own: この3つ目のフィールド "this
+                // third field", not "this the third field".
+                EnglishNode* modifier = BuildNounModifier(*this, member, codes,
+                                                          FollowsDeterminer(*member) ? NounArticles::kNoArticle : 0);
                 if (position == kAfter)
                     InsertPost(slots, modifier, true);
                 else

@@ -69,7 +69,8 @@ EnglishNode* WordOf(const JDTransElem& element, PhraseNode* phrase, int wordClas
 
 }  // namespace
 
-EnglishNode* BuildNounModifier(EnglishGenerator& generator, PhraseNode* phrase, std::vector<int>& codes)
+EnglishNode* BuildNounModifier(EnglishGenerator& generator, PhraseNode* phrase, std::vector<int>& codes,
+                               std::int32_t articleRequest)
 {
     if (phrase == nullptr)
         return nullptr;
@@ -90,7 +91,9 @@ EnglishNode* BuildNounModifier(EnglishGenerator& generator, PhraseNode* phrase, 
         }
         return modifier;
     }
-    EnglishNode* group = generator.BuildNounGroup(phrase, NounGroupRequest{});
+    NounGroupRequest request;
+    request.articleRequest = articleRequest;
+    EnglishNode* group = generator.BuildNounGroup(phrase, request);
     if (group == nullptr)
         return modifier;
     if (EnglishNode* last = LastWord(group))

@@ -15,8 +15,10 @@ struct PhraseNode;
 // codes 24, 25 and 87).
 
 // A DMP node holding the noun group of the dependent noun phrase (or, for a phrase with feature
-// 22, the groups of its dependents in reverse order); null for a null phrase.
-EnglishNode* BuildNounModifier(EnglishGenerator& generator, PhraseNode* phrase, std::vector<int>& codes);
+// 22, the groups of its dependents in reverse order); null for a null phrase. articleRequest is the
+// dependent group's, as NounGroupRequest takes it (0: as the group has it).
+EnglishNode* BuildNounModifier(EnglishGenerator& generator, PhraseNode* phrase, std::vector<int>& codes,
+                               std::int32_t articleRequest = 0);
 
 // An adjective in its adverbial form that modifies its head (強く奨励する, 迅速に修正する, フリーには):
 // no dependents, no conjunctive particle, no auxiliary. It has neither a subject nor a clause of its
