@@ -1754,6 +1754,43 @@ TEST_F(EnglishData, AContractsOriginalsAreCopiesOfIt)
     ExpectEnglish(rows);
 }
 
+// A software licence and maintenance agreement in the law field: the software is not disassembled,
+// reverse-engineered or sublicensed; the licensor provides maintenance during the term of the
+// agreement and corrects a defect within a reasonable period; the licensee pays late payment charges
+// and the amounts of the preceding two paragraphs, may make one copy, and keeps the software at its
+// place of business; the licensor disclaims warranties, limits its liability and answers for no
+// indirect damages, nor for defects the licensee's negligence caused. A span that closes with までとする
+// leaves no と in the English.
+TEST_F(EnglishData, ASoftwareLicenceReadsAsAContractWritesIt)
+{
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"乙は、本ソフトウェアを逆コンパイルし、逆アセンブルし、またはリバースエンジニアリングしてはならない。",
+         "Party B shall not decompile, disassemble or reverse-engineer the Software."},
+        {"乙は、本ソフトウェアを第三者に譲渡し、貸与し、または再使用許諾してはならない。",
+         "Party B shall not transfer, lend or sublicense the Software to a third party."},
+        {"甲は、乙に対し、本契約の期間中、保守サービスを提供する。",
+         "Party A shall provide a maintenance service during the term of this Agreement to Party B."},
+        {"甲は、合理的な期間内にその不具合を修正する。", "Party A shall amend the defect in the reasonable period."},
+        {"乙が賃料の支払を遅延した場合、乙は遅延損害金を甲に支払う。",
+         "If Party B delays the payment of the rent, Party B shall pay late payment charges to Party A."},
+        {"乙は、前二項の対価を甲に支払う。", "Party B shall pay the consideration of the preceding two paragraphs to Party A."},
+        {"甲は、逸失利益その他の間接損害について責任を負わない。",
+         "Party A is not liable with respect to lost profits and other indirect damages."},
+        {"乙は、バックアップの目的に限り、本ソフトウェアを1部複製することができる。",
+         "Party B may reproduce the Software one copy only to the purpose of the backup."},
+        {"乙の過失により生じた不具合の修正は、保守サービスに含まれない。",
+         "The amendment of the defect that arose by the negligence of Party B is not included to the maintenance service."},
+        {"乙は、本ソフトウェアの更新版を乙の事業所で使用することができる。",
+         "Party B may use the update of the Software in the place of business of Party B."},
+        {"受付時間は、午前9時から午後5時までとする。", "The reception time shall be 5:00 p.m. from 9:00 a.m."},
+        {"第3条（禁止事項）", "Article 3 (prohibited acts)"},
+        {"第6条（保証の否認）", "Article 6 (disclaimer of warranties)"},
+        {"第7条（責任の制限）", "Article 7 (limitation of liability)"},
+    };
+    ExpectEnglish(rows);
+}
+
 // A non-disclosure agreement in the law field: a party seeks an "injunction" against a "breach" (not a
 // "difference stop" of a "breach act"), keeps information with "the due care of a prudent manager",
 // reports "in writing", discloses "orally", pays an "amount" (not a picture "frame"), develops no
