@@ -1645,8 +1645,8 @@ TEST_F(EnglishData, ANameNeverBeatsTheCommonWordsThatSpellIt)
 TEST_F(EnglishData, AContractsPartiesAreNamesInTheLawField)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"甲は乙に製品を納入する。", "Party A delivers a product to Party B."},
-        {"乙は甲に代金を支払う。", "Party B pays a price to Party A."},
+        {"甲は乙に製品を納入する。", "Party A shall deliver a product to Party B."},
+        {"乙は甲に代金を支払う。", "Party B shall pay a price to Party A."},
     };
     EXPECT_EQ(Translate(rows[1].first), "Pay a price to second carapace.") << "without the law field";
     ASSERT_EQ(UseFieldDictionary("law"), 0);
@@ -1716,10 +1716,10 @@ TEST_F(EnglishData, AContractsWordsTakeTheirLawSenses)
         {"アルファ（以下「甲」という。）は本を読む。", "The alpha (hereinafter \"Party A\") reads a book."},
         {"甲は乙に委託料を支払うものとする。", "Party A shall pay a commission fee to Party B."},
         {"乙は第三者に秘密情報を開示してはならない。", "Party B shall not disclose confidential information to a third party."},
-        {"乙はこれを受託する。", "Party B accepts this."},
-        {"本契約は本を含む。", "This Agreement contains a book."},
-        {"甲は乙に金100万円を支払う。", "Party A pays a sum of one million yen to Party B."},
-        {"甲は乙に金一百万円を支払う。", "Party A pays a sum of 1 million yen to Party B."},
+        {"乙はこれを受託する。", "Party B shall accept this."},
+        {"本契約は本を含む。", "This Agreement shall contain a book."},
+        {"甲は乙に金100万円を支払う。", "Party A shall pay a sum of one million yen to Party B."},
+        {"甲は乙に金一百万円を支払う。", "Party A shall pay a sum of 1 million yen to Party B."},
     };
     ASSERT_EQ(UseFieldDictionary("law"), 0);
     ExpectEnglish(rows);
@@ -1734,9 +1734,9 @@ TEST_F(EnglishData, ABracketThatNamesAThingSaysTheNameAlone)
     ASSERT_EQ(UseFieldDictionary("law"), 0);
     const std::pair<const char*, const char*> rows[] = {
         {"株式会社アルファ（以下「甲」という。）と株式会社ベータは、契約を締結する。",
-         "The public company alpha (hereinafter \"Party A\") and public company beta concludes a contract."},
+         "The public company alpha (hereinafter \"Party A\") and public company beta enters into a contract."},
         {"甲（以下「開示者」という。）は乙に通知する。", "Party A (hereinafter \"the disclosing party\") notifies Party B."},
-        {"甲は、建物（以下「本物件」という）を乙に賃貸する。", "Party A leases a building (hereinafter \"the Property\") to Party B."},
+        {"甲は、建物（以下「本物件」という）を乙に賃貸する。", "Party A shall lease a building (hereinafter \"the Property\") to Party B."},
         {"ファイルを削除する（定義開始。）", "Delete a file (definition start)"},
         {"\"C-x (\": キーボードマクロの定義開始。", "\"C-x (definition start of the \": keyboard macro."},
     };
@@ -1755,6 +1755,96 @@ TEST_F(EnglishData, AContractsMustIsShall)
     EXPECT_EQ(Translate(law[0].first), "The recipient must manage confidential information strictly.") << "without the law field";
     ASSERT_EQ(UseFieldDictionary("law"), 0);
     ExpectEnglish(law);
+}
+
+// A contract lays down a duty in the plain present, which the law field says with "shall", where other
+// text says what is done. A definition, a plain negative (what the contract does not do), what a thing
+// is for, a past, a polite sentence and the parties' own act of making the contract keep their form.
+TEST_F(EnglishData, AContractsPlainPresentIsShallInTheLawField)
+{
+    struct Row {
+        const char* japanese;
+        const char* plain;
+        const char* law;
+    };
+    const Row rows[] = {
+        {"乙は甲に賃料を支払う。", "Pay a rent to second carapace.", "Party B shall pay a rent to Party A."},
+        {"乙は、当該第三者の行為について甲に対し責任を負う。",
+         "The second bears responsibility about the act of relevant third party to a carapace.",
+         "Party B shall be liable to Party A with respect to the act of such third party."},
+        {"本契約において「秘密情報」とは、一切の技術情報をいう。",
+         "It be in a contract with \"confidential information\" and all technologies information.",
+         "\"Confidential information\" means all technology information in this Agreement."},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(Translate(row.japanese), row.plain) << row.japanese;
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    for (const Row& row : rows)
+        EXPECT_EQ(Translate(row.japanese), row.law) << row.japanese;
+    const std::pair<const char*, const char*> law[] = {
+        {"甲は、乙に対し、保守サービスを提供する。", "Party A shall provide a maintenance service to Party B."},
+        {"乙が賃料の支払を遅延した場合、乙は違約金を甲に支払う。",
+         "If Party B delays the payment of the rent, Party B shall pay a penalty for contract breach to Party A."},
+        {"乙は、原状回復の義務を負わない。", "Party B does not bear the obligation of the restoration to original condition."},
+        {"本契約は、乙に対し、いかなる権利も許諾するものではない。", "This Agreement does not license any right to Party B."},
+        {"本契約は、秘密情報の取扱いを定めることを目的とする。",
+         "This Agreement is intended to determine the treatment of the confidential information."},
+        {"乙は甲に賃料を支払った。", "Party B paid a rent to Party A."},
+        {"乙は甲に賃料を支払います。", "Party B pays a rent to Party A."},
+        {"株式会社シグマ（以下「開示者」という。）と株式会社タウ（以下「受領者」という。）は、以下のとおり合意する。",
+         "The public company sigma (hereinafter \"the disclosing party\") and public company tau (hereinafter \"the "
+         "receiving party\") agrees as follows."},
+    };
+    ExpectEnglish(law);
+}
+
+// A contract counts its originals as copies of itself (本書2通を作成し "draw up two copies of this
+// Agreement", not "two this Agreement").
+TEST_F(EnglishData, AContractsOriginalsAreCopiesOfIt)
+{
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"本書2通を作成し、各1通を保有する。", "Draw up two copies of this Agreement and retain one copy each."},
+        {"本契約書2通を作成する。", "Draw up two copies of this Agreement."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A software licence and maintenance agreement in the law field: the software is not disassembled,
+// reverse-engineered or sublicensed; the licensor provides maintenance during the term of the
+// agreement and corrects a defect within a reasonable period; the licensee pays late payment charges
+// and the amounts of the preceding two paragraphs, may make one copy, and keeps the software at its
+// place of business; the licensor disclaims warranties, limits its liability and answers for no
+// indirect damages, nor for defects the licensee's negligence caused. A span that closes with までとする
+// leaves no と in the English.
+TEST_F(EnglishData, ASoftwareLicenceReadsAsAContractWritesIt)
+{
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"乙は、本ソフトウェアを逆コンパイルし、逆アセンブルし、またはリバースエンジニアリングしてはならない。",
+         "Party B shall not decompile, disassemble or reverse-engineer the Software."},
+        {"乙は、本ソフトウェアを第三者に譲渡し、貸与し、または再使用許諾してはならない。",
+         "Party B shall not transfer, lend or sublicense the Software to a third party."},
+        {"甲は、乙に対し、本契約の期間中、保守サービスを提供する。",
+         "Party A shall provide a maintenance service during the term of this Agreement to Party B."},
+        {"甲は、合理的な期間内にその不具合を修正する。", "Party A shall amend the defect in the reasonable period."},
+        {"乙が賃料の支払を遅延した場合、乙は遅延損害金を甲に支払う。",
+         "If Party B delays the payment of the rent, Party B shall pay late payment charges to Party A."},
+        {"乙は、前二項の対価を甲に支払う。", "Party B shall pay the consideration of the preceding two paragraphs to Party A."},
+        {"甲は、逸失利益その他の間接損害について責任を負わない。",
+         "Party A is not liable with respect to lost profits and other indirect damages."},
+        {"乙は、バックアップの目的に限り、本ソフトウェアを1部複製することができる。",
+         "Party B may reproduce the Software one copy only to the purpose of the backup."},
+        {"乙の過失により生じた不具合の修正は、保守サービスに含まれない。",
+         "The amendment of the defect that arose by the negligence of Party B is not included to the maintenance service."},
+        {"乙は、本ソフトウェアの更新版を乙の事業所で使用することができる。",
+         "Party B may use the update of the Software in the place of business of Party B."},
+        {"受付時間は、午前9時から午後5時までとする。", "The reception time shall be 5:00 p.m. from 9:00 a.m."},
+        {"第3条（禁止事項）", "Article 3 (prohibited acts)"},
+        {"第6条（保証の否認）", "Article 6 (disclaimer of warranties)"},
+        {"第7条（責任の制限）", "Article 7 (limitation of liability)"},
+    };
+    ExpectEnglish(rows);
 }
 
 // A non-disclosure agreement in the law field: a party seeks an "injunction" against a "breach" (not a
@@ -1780,11 +1870,11 @@ TEST_F(EnglishData, ANonDisclosureAgreementsRemediesAndRulesReadAsAContractWrite
          "The receiving party shall manage confidential information with the due care of a prudent manager."},
         {"受領者は、その旨を書面で開示者に報告しなければならない。",
          "The receiving party shall report that effect to the disclosing party in writing."},
-        {"開示者は、情報を口頭で開示する。", "The disclosing party discloses information orally."},
-        {"乙は、損害の額を甲に支払う。", "Party B pays the amount of the damage to Party A."},
+        {"開示者は、情報を口頭で開示する。", "The disclosing party shall disclose information orally."},
+        {"乙は、損害の額を甲に支払う。", "Party B shall pay the amount of the damage to Party A."},
         {"乙は、競合する製品を開発してはならない。", "Party B shall not develop a product to compete."},
         {"受領者は、秘密情報を本件検討の目的にのみ使用する。",
-         "The receiving party uses confidential information for only the purpose of the consideration."},
+         "The receiving party shall use confidential information for only the purpose of the consideration."},
         {"乙は、本物件を使用し、第三者に開示してはならない。", "Party B uses the Property and shall not disclose to a third party."},
         {"本契約締結の証として、本書を作成する。", "Draw up this Agreement as evidence of the execution of this Agreement."},
     };
@@ -1845,7 +1935,7 @@ TEST_F(EnglishData, NakuAfterANounIsWithout)
     const std::pair<const char*, const char*> rows[] = {
         {"乙は、甲の書面による承諾なく、業務を第三者に委託してはならない。",
          "Party B shall not entrust a business to a third party without the written consent of Party A."},
-        {"甲及び乙は、誠意をもって協議する。", "Party A and Party B consult in good faith."},
+        {"甲及び乙は、誠意をもって協議する。", "Party A and Party B shall consult in good faith."},
     };
     ExpectEnglish(rows);
 }
@@ -1924,7 +2014,7 @@ TEST_F(EnglishData, TheLawFieldChoosesAContractsFunctionWords)
     const std::pair<const char*, const char*> law[] = {
         {"いずれの当事者からも申し出がない。", "There is no notice from either party."},
         {"いずれの方法も使えます。", "Either method is usable."},
-        {"ただし、甲は本を読む。", "However, Party A reads a book."},
+        {"ただし、甲は本を読む。", "However, Party A shall read a book."},
         {"同一条件で更新される。", "It is renewed on the same terms."},
         {"本契約の有効期間は、2026年4月1日から1年間とする。",
          "The term of validity of this Agreement shall be one year from April 1, 2026."},
@@ -1961,9 +2051,9 @@ TEST_F(EnglishData, AContractsClausesReadAsAContractSaysThem)
          "If Party B breaches this Agreement, Party A may immediately terminate this Agreement."},
         {"乙は、甲の事前の書面による承諾なく、本件ソフトウェアを第三者に貸与してはならない。",
          "Party B shall not lend the Software to a third party without the prior written consent of Party A."},
-        {"甲は乙に本件ソフトウェアの使用を許諾する。", "Party A licenses the use of the Software to Party B."},
+        {"甲は乙に本件ソフトウェアの使用を許諾する。", "Party A shall license the use of the Software to Party B."},
         {"本件の期間は1年です。", "The period of this matter is one year."},
-        {"甲及び乙は、協議の上解決する。", "Party A and Party B settle upon consultation."},
+        {"甲及び乙は、協議の上解決する。", "Party A and Party B shall settle upon consultation."},
     };
     ExpectEnglish(law);
 }
@@ -1988,11 +2078,11 @@ TEST_F(EnglishData, AContractsStockPhrasesReadAsAContractWritesThem)
 {
     ASSERT_EQ(UseFieldDictionary("law"), 0);
     const std::pair<const char*, const char*> rows[] = {
-        {"甲は、乙に対し、本サービスを提供する。", "Party A provides the Service to Party B."},
+        {"甲は、乙に対し、本サービスを提供する。", "Party A shall provide the Service to Party B."},
         {"本契約に定めのない事項については、甲乙協議の上、解決する。",
          "The matter not provided for in this Agreement is settled upon consultation between the parties."},
         {"本契約に定めのない事項は、甲及び乙が協議の上、決定する。",
-         "Party A and Party B decide the matter not provided for in this Agreement upon consultation."},
+         "Party A and Party B shall decide the matter not provided for in this Agreement upon consultation."},
         {"乙は、本ソフトウェアを本契約の目的以外の目的に使用してはならない。",
          "Party B shall not use the Software for the purpose other than the purpose of this Agreement."},
         {"乙は、本ソフトウェアを乙の社内業務以外の目的に使用しないものとする。",
@@ -2018,13 +2108,13 @@ TEST_F(EnglishData, ALicencesClausesTakeTheirLawWords)
         {"乙は、本契約上の地位を第三者に譲渡してはならない。",
          "Party B shall not transfer the position under this Agreement to a third party."},
         {"甲は、乙に対し、本ソフトウェアの非独占的な使用権を許諾する。",
-         "Party A licenses the non-exclusive right of use of the Software to Party B."},
+         "Party A shall license the non-exclusive right of use of the Software to Party B."},
         {"乙は、本契約が終了した場合、直ちに本ソフトウェアを破棄しなければならない。",
          "If this Agreement ends, Party B shall immediately destroy the Software."},
         {"本契約の解除は、損害賠償の請求を妨げない。", "The termination of this Agreement does not preclude a claim for damages."},
         {"ただし、甲の故意または重大な過失による場合はこの限りではない。",
          "However, the case by the willful misconduct of Party A or gross negligence is excepted."},
-        {"情報が次の各号のいずれかに該当する。", "Information falls under any of the following."},
+        {"情報が次の各号のいずれかに該当する。", "Information shall fall under any of the following."},
         {"乙は、第三者に本ソフトウェアを使用させてはならない。", "Party B shall not permit a third party to use the Software."},
         {"本契約の有効期間は、契約締結日から1年間とする。",
          "The term of validity of this Agreement shall be one year from the date of execution."},
@@ -2079,10 +2169,10 @@ TEST_F(EnglishData, AContractsLiabilityAndGoverningLawTakeTheirLawWords)
     const std::pair<const char*, const char*> law[] = {
         {"乙は一切の責任を負わないものとする。", "Party B shall not be liable in any way."},
         {"一切の費用は乙の負担とする。", "All costs shall be the burden of Party B."},
-        {"乙が甲に損害を与えた場合、乙はこれを賠償する。", "If Party B causes damage to Party A, Party B compensates this."},
+        {"乙が甲に損害を与えた場合、乙はこれを賠償する。", "If Party B causes damage to Party A, Party B shall compensate this."},
         {"甲は、反社会的勢力に該当しない。", "Party A does not fall under antisocial forces."},
         {"本契約の準拠法は日本法とする。", "The governing law of this Agreement shall be the laws of Japan."},
-        {"乙は、本契約に基づく義務を履行する。", "Party B performs the obligation under this Agreement."},
+        {"乙は、本契約に基づく義務を履行する。", "Party B shall perform the obligation under this Agreement."},
         {"乙は、本契約に基づき開示された情報を第三者に開示してはならない。",
          "Party B shall not disclose information disclosed under this Agreement to a third party."},
         {"乙は、委託料を銀行口座に振り込むものとする。", "Party B shall transfer a commission fee to the bank account."},
@@ -2121,8 +2211,8 @@ TEST_F(EnglishData, ANonDisclosureAgreementReadsAsAContractWritesIt)
          "If a disclosure is required by laws, Party B may disclose confidential information."},
         {"乙は、甲の求めに応じて、書面を提出するものとする。", "Party B shall submit a document at the request of Party A."},
         {"乙は、従業員に本契約と同等の義務を負わせる。",
-         "Party B imposes on an employee an obligation equivalent to this Agreement."},
-        {"受領者は、当該違反を是正する。", "The receiving party remedies such breach."},
+         "Party B shall impose on an employee an obligation equivalent to this Agreement."},
+        {"受領者は、当該違反を是正する。", "The receiving party shall remedy such breach."},
         {"乙は、速やかに秘密情報を返還しなければならない。", "Party B shall promptly return confidential information."},
         {"甲および乙はその責任を負わないものとする。", "Party A and Party B shall not be liable therefor."},
         {"本契約は、乙に対し、本ソフトウェアの使用を許諾するものではない。",
@@ -2130,7 +2220,7 @@ TEST_F(EnglishData, ANonDisclosureAgreementReadsAsAContractWritesIt)
         {"本契約の有効期間は、本契約締結日から2年間とする。",
          "The term of validity of this Agreement shall be 2 years from the date of execution."},
         {"前項の場合、受領者は、破棄を証明する書面を提出する。",
-         "In the case of the preceding paragraph, the receiving party submits a document to certify a destruction."},
+         "In the case of the preceding paragraph, the receiving party shall submit a document to certify a destruction."},
     };
     ExpectEnglish(rows);
 }
@@ -2158,9 +2248,9 @@ TEST_F(EnglishData, AServicesAgreementReadsAsAContractWritesIt)
         {"乙は、成果物を甲に納品しなければならない。", "Party B shall deliver the Deliverables to Party A."},
         {"乙が注文書を受領した。", "Party B received a purchase order."},
         {"乙は当該注文を承諾した。", "Party B accepted such order."},
-        {"乙は、甲の指定する期限までに成果物を修補する。", "Party B repairs the Deliverables by the deadline designated by Party A."},
+        {"乙は、甲の指定する期限までに成果物を修補する。", "Party B shall repair the Deliverables by the deadline designated by Party A."},
         {"甲は、委託料を乙の指定する銀行口座に振り込む。",
-         "Party A transfers a commission fee to the bank account designated by Party B."},
+         "Party A shall transfer a commission fee to the bank account designated by Party B."},
         {"振込手数料は甲の負担とする。", "The transfer fee shall be the burden of Party A."},
         {"乙は、本業務を第三者に再委託してはならない。", "Party B shall not subcontract the Services to a third party."},
         {"乙は、著作者人格権を行使しないものとする。", "Party B shall not exercise moral rights."},
@@ -2169,7 +2259,7 @@ TEST_F(EnglishData, AServicesAgreementReadsAsAContractWritesIt)
         {"相手方が破産手続開始の申立てを受けた場合、甲は本契約を解除することができる。",
          "If the other party receives the petition of the commencement of bankruptcy proceedings, Party A may terminate "
          "this Agreement."},
-        {"本契約は日本法に準拠する。", "This Agreement is governed by the laws of Japan."},
+        {"本契約は日本法に準拠する。", "This Agreement shall be governed by the laws of Japan."},
         {"本契約は日本法に従って解釈される。", "This Agreement is construed in accordance with the laws of Japan."},
         {"本契約に定めのない事項については、甲乙協議の上、誠実に解決するものとする。",
          "The matter not provided for in this Agreement shall be settled upon consultation between the parties in good "
@@ -2194,15 +2284,15 @@ TEST_F(EnglishData, NotifyTakesTheOneToldAsItsObject)
     ExpectEnglish(plain);
     ASSERT_EQ(UseFieldDictionary("law"), 0);
     const std::pair<const char*, const char*> law[] = {
-        {"甲は、直ちに乙に通知する。", "Party A immediately notifies Party B."},
-        {"甲は、その結果を乙に通知する。", "Party A notifies the result to Party B."},
-        {"甲は、書面により乙に通知する。", "Party A notifies Party B in writing."},
+        {"甲は、直ちに乙に通知する。", "Party A shall immediately notify Party B."},
+        {"甲は、その結果を乙に通知する。", "Party A shall notify the result to Party B."},
+        {"甲は、書面により乙に通知する。", "Party A shall notify Party B in writing."},
         {"乙は、甲に通知することにより、本契約を解約することができる。", "Party B may terminate this Agreement by notifying Party A."},
         {"乙は、甲に対して通知することにより、本契約を解約することができる。", "Party B may terminate this Agreement by notifying Party A."},
-        {"乙は、甲に対し、書面により通知する。", "Party B notifies Party A in writing."},
+        {"乙は、甲に対し、書面により通知する。", "Party B shall notify Party A in writing."},
         {"受領者は、開示者に対して速やかにその旨を通知しなければならない。",
          "The receiving party shall promptly notify the disclosing party of that effect."},
-        {"乙は、従業員にその義務を負わせる。", "Party B imposes on an employee the obligation."},
+        {"乙は、従業員にその義務を負わせる。", "Party B shall impose on an employee the obligation."},
     };
     ExpectEnglish(law);
 }
@@ -2222,7 +2312,7 @@ TEST_F(EnglishData, ALeaseReadsAsAContractWritesIt)
         {"第10条（立入り）", "Article 10 (entry)"},
         {"第12条（中途解約）", "Article 12 (early termination)"},
         {"第14条（連帯保証人）", "Article 14 (joint and several guarantor)"},
-        {"甲は、本物件を乙に賃貸する。", "Party A leases the Property to Party B."},
+        {"甲は、本物件を乙に賃貸する。", "Party A shall lease the Property to Party B."},
         {"乙は、甲の書面による承諾を得ることなく、本物件を転貸してはならない。",
          "Party B shall not sublease the Property without obtaining the written consent of Party A."},
         {"乙は、賃借権を第三者に譲渡してはならない。", "Party B shall not transfer a leasehold right to a third party."},

@@ -5,6 +5,7 @@
 #include "analysis/GenPhraseWork.h"
 #include "analysis/GenerationChoice.h"
 #include "analysis/PhraseNode.h"
+#include "analysis/PhraseItems.h"
 #include "analysis/PhraseQueries.h"
 #include "entry/JDEntry.h"
 #include "generate/AttachedWords.h"
@@ -2238,6 +2239,32 @@ bool SaysWhatThisMeans(const PhraseNode& noun, const EnglishNode* subject, const
            clause != nullptr && clause->IsReal() && clause->kind == Node::kCC;
 }
 
+// Whether a clause lays down what its subject shall do or be: a verb in the active with a subject of
+// its own, the first argument of its frame (乙は甲に賃料を支払う "Party B shall pay Party A the rent",
+// 本契約は日本法に準拠する "this Agreement shall be governed by the laws of Japan"). A definition keeps
+// its plain present, its subject the term in quotes (「秘密情報」とは…をいう "means"), as do what there
+// is (EXI), what a thing is for (ことを目的とする "is intended to", a predicate that is an auxiliary's
+// frame), a polite sentence and the writer's own act, which the parties perform by making the
+// contract (次のとおり合意する "agree as follows").
+bool LaysDownDuty(const PhraseNode& phrase, const PhraseCandidate* candidate, const std::vector<JDTransElem>& elements)
+{
+    if (!phrase.IsVerb() || IsPassive(phrase) || HasWriterSubject(phrase) || HeadWordIs(phrase, kExistenceCategory) ||
+        (phrase.data.entry != nullptr && IsAuxiliaryCode(phrase.data.entry->classCode)) || candidate == nullptr ||
+        elements.empty())
+        return false;
+    // A contract is written in the plain style: the polite ます speaks to a reader (いずれの方法も使えます
+    // "either method is usable").
+    constexpr std::int32_t kPoliteMasu = 0xC001;
+    if (std::any_of(phrase.data.items.begin(), phrase.data.items.end(),
+                    [](const BDataItem& item) { return item.code == kPoliteMasu; }))
+        return false;
+    const std::int32_t subjectCase = elements[0].caseNo;
+    if (subjectCase < 1 || static_cast<std::uint32_t>(subjectCase) > candidate->MemberCount())
+        return false;
+    const PhraseNode* subject = GetMemberPhrase(candidate->members[static_cast<std::size_t>(subjectCase - 1)]);
+    return IsRealPhrase(subject) && !subject->IsSupplemented() && subject->IsNoun() && subject->data.subResult == nullptr;
+}
+
 }  // namespace
 
 EnglishNode* EnglishGenerator::GenerateCopulaClause(PhraseNode* noun, PhraseNode* topic, bool itWithoutTopic)
@@ -2909,8 +2936,16 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
             if (thatConnector)
                 verbCodes.clear();
             const std::int32_t verbKind = verbWord != nullptr && verbStillThere() ? verbWord->kind : 0;
+            // A contract's register lays down a duty with "shall" in the sentence's own clause. A clause
+            // joined before that one shares its auxiliary ("shall not analyze or reverse-engineer"), so
+            // only the sentence's last predicate takes one.
+            const bool sentencePredicate = (m_level == 1 && phrase->parent != nullptr &&
+                                            phrase->parent->kind == PhraseNode::kRoot) ||
+                                           IsUnderClosingMark(phrase);
+            const bool duty = !m_dutyModal.empty() && IsPlainJEMode() && sentencePredicate && !promoted &&
+                              LaysDownDuty(*phrase, candidate, elements);
             CompleteVerbGroup(verbs, phrase, verbElement, subject, verbCodes, SourceRef{phrase, 0, false}, verbKind,
-                              promoted);
+                              promoted, duty ? std::string_view(m_dutyModal) : std::string_view());
             PutVerbsBeforeOr(verbs, verbWord != nullptr && verbStillThere() ? verbWord : nullptr, joinedBeforeOr);
             if (verbWord != nullptr && verbStillThere() && verbs->TestFlag(11))
                 verbWord->SetFlag(11);

@@ -33,6 +33,30 @@ void VisitInOrder(PhraseNode& node, const std::function<void(PhraseNode&)>& visi
     }
 }
 
+// The headword under which a field dictionary gives the auxiliary of its register's duties (the law
+// field's "shall"); a name no text can spell, as the built-in rule entries' are.
+constexpr const char* kDutyModalEntry = "__jd_plain_duty";
+
+// The auxiliary word of the first dictionary of the set that holds the duty entry, "" when none does.
+std::string DutyModalOf(DictionarySetStage* dictionaries)
+{
+    auto* set = dynamic_cast<JDDictSet*>(dictionaries);
+    if (set == nullptr)
+        return {};
+    JDSetCursor cursor(kDutyModalEntry, 0);
+    const std::unique_ptr<JDRecord> record = set->FindNext(cursor);
+    JDEntry entry;
+    if (record == nullptr || !entry.ReadRecord(*record, cursor.origin))
+        return {};
+    const JDTrans* trans = entry.GetTransAt(JDTransPos{1, 1});
+    if (trans == nullptr)
+        return {};
+    for (const JDTransElem& elem : trans->elems)
+        if (elem.word != nullptr && !elem.word->text.empty())
+            return elem.word->text;
+    return {};
+}
+
 }  // namespace
 
 void ForEachPhrase(PhraseNode* root, const std::function<void(PhraseNode&)>& visit)
@@ -58,6 +82,7 @@ std::vector<BoundaryMark> EnglishGenerationStage::CollectBreakPositions(const JE
 EnglishNode* EnglishGenerationStage::Generate(PhraseNode* tree)
 {
     SourceTextScope source(m_sentence);
+    m_generator.SetDutyModal(DutyModalOf(m_dictionaries));
     return m_generator.Generate(tree);
 }
 

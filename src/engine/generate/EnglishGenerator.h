@@ -106,6 +106,10 @@ public:
     // The value of the "HeOrShe" property, used when a pronoun is chosen.
     void SetPronounText(const std::string& text) { m_pronounText = text; }
     const std::string& PronounText() const { return m_pronounText; }
+    // The auxiliary a document's register gives a duty its text states in the plain present ("shall"
+    // in a contract: 乙は甲に賃料を支払う "Party B shall pay Party A the rent"); empty where a plain
+    // present says what is done, as a manual's does. The field dictionaries of the document decide it.
+    void SetDutyModal(const std::string& modal) { m_dutyModal = modal; }
 
     // The clause nesting level and the subject group of the clause being built at each level.
     int Level() const { return m_level; }
@@ -315,6 +319,7 @@ private:
 
     int m_level = 0;
     std::vector<EnglishNode*> m_levelSlots;
+    std::string m_dutyModal;
     int m_subjectMode = 0;
     std::string m_pronounText;
     bool m_sentenceMark = false;

@@ -391,6 +391,11 @@ void CollectVerbGroupItems(VerbGroupItemList& items, const VerbGroupContext& con
         else if (IsJCMode())
             items.emplace_back(VerbGroupItem::kModal, GetBuiltinWord(kFutureJiang), MakeCodeList(kVgPrep), related);
     }
+    // A plain negative says what the contract does not do (許諾するものではない "does not license", 負わない
+    // "does not bear"), no duty: the auxiliary goes only where no other word of the group stands.
+    if (!context.dutyModal.empty() && context.impliedTense == 0 && !context.request && !context.imperative &&
+        !context.potential && items.empty())
+        items.emplace_back(VerbGroupItem::kModal, std::string(context.dutyModal), SourceRef{phrase, 0, true});
     if (context.verbCodes != nullptr)
         AddVerbCodeItems(items, *context.verbCodes, context.verbCodeSource);
     if (CandidateIs(phrase, kPossibilityReading))
@@ -401,7 +406,8 @@ void CollectVerbGroupItems(VerbGroupItemList& items, const VerbGroupContext& con
 
 EnglishNode* CompleteVerbGroup(EnglishNode* vp, PhraseNode* phrase, const JDTransElem* verbElement,
                                const EnglishNode* subject, const std::vector<std::int32_t>& verbCodes,
-                               SourceRef verbCodeSource, std::int32_t /*verbKind*/, bool promoted)
+                               SourceRef verbCodeSource, std::int32_t /*verbKind*/, bool promoted,
+                               std::string_view dutyModal)
 {
     if (vp == nullptr)
         return nullptr;
@@ -426,6 +432,7 @@ EnglishNode* CompleteVerbGroup(EnglishNode* vp, PhraseNode* phrase, const JDTran
         context.lets = IsLetsSubject(subject);
         context.imperative = IsImperativeSubject(subject);
         context.request = request;
+        context.dutyModal = dutyModal;
         VerbGroupItemList items;
         CollectVerbGroupItems(items, context);
         NormalizeVerbGroupItems(items, phrase->HasSubtype2());

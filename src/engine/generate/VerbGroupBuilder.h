@@ -3,6 +3,7 @@
 #include "generate/VerbGroupItem.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 class JDTrans;
@@ -17,10 +18,13 @@ struct PhraseNode;
 // subject (may be null) the clause's subject group; the items made from verbCodes take
 // verbCodeSource. verbKind is not read. promoted marks a passive whose object became the subject.
 // Answers vp with its flags and verb form set, or null (vp's flags cleared) when vp has no real
-// first word. Every word made is linked into vp and owned by it.
+// first word. Every word made is linked into vp and owned by it. A non-empty dutyModal ("shall") is
+// the auxiliary of a duty the predicate states in the plain present: it joins a group that has no
+// tense, negation, modal or request of its own.
 EnglishNode* CompleteVerbGroup(EnglishNode* vp, PhraseNode* phrase, const JDTransElem* verbElement,
                                const EnglishNode* subject, const std::vector<std::int32_t>& verbCodes,
-                               SourceRef verbCodeSource, std::int32_t verbKind, bool promoted);
+                               SourceRef verbCodeSource, std::int32_t verbKind, bool promoted,
+                               std::string_view dutyModal = {});
 
 // What CollectVerbGroupItems reads of the predicate besides its phrase chain.
 struct VerbGroupContext {
@@ -34,6 +38,7 @@ struct VerbGroupContext {
     bool lets = false;     // the subject is the "let's" group
     bool imperative = false;  // the subject is the imperative's empty one
     bool request = false;
+    std::string_view dutyModal;  // the register's auxiliary of a plain present duty, empty for none
 };
 
 // Appends the items of the predicate, from the verb outward: a promoted passive, the verb
