@@ -2966,7 +2966,7 @@ TEST_F(EnglishData, NounsListedWithYaArePlural)
         {"ファイルやディレクトリを削除します。", "Delete files and directories."},
         {"新しいファイルやディレクトリを削除します。", "Delete new files and directories."},
         {"ファイル、ディレクトリやリンクを削除します。", "Delete files, directories and links."},
-        {"ファイルやディレクトリ、リンクを削除します。", "Delete files and directories, links."},
+        {"ファイルやディレクトリ、リンクを削除します。", "Delete files, directories and links."},
         {"ライブラリやバイナリーパッケージを使います。", "Use libraries and binary packages."},
         {"C コンパイラやエディタを使います。", "Use C compilers and editors."},
         {"ディスクやメディアを使います。", "Use disks and media."},
@@ -2974,6 +2974,20 @@ TEST_F(EnglishData, NounsListedWithYaArePlural)
         {"バグやセキュリティホール等を報告します。", "Report bugs and security holes etc."},
         {"aptitude や synaptic を使います。", "Use aptitude and synaptic."},
         {"ファイル、ディレクトリ、リンクを削除します。", "Delete a file, directory, link."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A list says its conjunction once, before its last member, whichever member the Japanese joins
+// with や, か or と: the others are parted by commas.
+TEST_F(EnglishData, AListSaysItsConjunctionBeforeItsLastMember)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ツールやユーティリティ、アプリケーションが必要です。", "Tools, utilities and applications are needed."},
+        {"CD-ROM や DVD-ROM、USB メモリを差し込みます。", "Insert CD-ROM, DVD-ROM and USB memory."},
+        {"ファイルやディレクトリーやリンクを削除します。", "Delete files, directories and links."},
+        {"dash(1) か bash(1) か builtins(7) をご覧下さい。", "See dash(1), bash(1) or builtins(7)."},
+        {"stable と testing と unstable を使います。", "Use stable, testing and unstable."},
     };
     ExpectEnglish(rows);
 }
