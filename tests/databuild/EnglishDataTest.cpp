@@ -1967,7 +1967,7 @@ TEST_F(EnglishData, ALicencesClausesTakeTheirLawWords)
          "If this Agreement ends, Party B shall immediately destroy the Software."},
         {"本契約の解除は、損害賠償の請求を妨げない。", "The termination of this Agreement does not preclude a claim for damages."},
         {"ただし、甲の故意または重大な過失による場合はこの限りではない。",
-         "However, the case by the willful misconduct of Party A or gross negligence is excepted."},
+         "However, the case by a willful misconduct or gross negligence of Party A is excepted."},
         {"情報が次の各号のいずれかに該当する。", "Information falls under any of the following."},
         {"乙は、第三者に本ソフトウェアを使用させてはならない。", "Party B shall not permit a third party to use the Software."},
         {"本契約の有効期間は、契約締結日から1年間とする。",
@@ -2988,6 +2988,26 @@ TEST_F(EnglishData, AListSaysItsConjunctionBeforeItsLastMember)
         {"ファイルやディレクトリーやリンクを削除します。", "Delete files, directories and links."},
         {"dash(1) か bash(1) か builtins(7) をご覧下さい。", "See dash(1), bash(1) or builtins(7)."},
         {"stable と testing と unstable を使います。", "Use stable, testing and unstable."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A modifier of the first noun of a list speaks of every noun listed ("of the package" after the
+// last); not when the last noun has a modifier of its own or modifies a further noun with の, nor
+// before a noun a comma alone follows.
+TEST_F(EnglishData, AModifierOfAListsFirstNounSpeaksOfTheWholeList)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"パッケージのインストールや削除を行います。", "Perform the installation and deletion of the package."},
+        {"パッケージのインストールやアップグレード、削除を行います。",
+         "Perform an installation, upgrade and deletion of the package."},
+        {"この組織の目的はフリーソフトウェアの開発や配布です。",
+         "The purpose of this organization is the development and distribution of the free software."},
+        {"ファイルの所有者やパーミッションを変更します。", "Change owners and permissions of the file."},
+        {"ファイルの所有者や新しいパーミッションを変更します。", "Change the owners of the file and new permissions."},
+        {"Debian の開発者やユーザのメーリングリストを読みます。", "Read the mailing list of the Debian developers and users."},
+        {"ブートプロセスの完了後、init はスクリプトを実行します。",
+         "After completion of the boot process, init executes a script."},
     };
     ExpectEnglish(rows);
 }
@@ -4278,7 +4298,7 @@ TEST_F(EnglishData, KanaAndCommonWordsAreNotRareWords)
         {"署名を使いつつ各パッケージには値を用います。", "You use a price to each package while you use a signature."},
         {"パスワードを変更しなくてはならなくなる日までの日数", "Until the day becoming you must change a password a number of days"},
         {"--log-option を dpkg に渡すと dpkg は状態の変更や操作を記録するようになります。",
-         "dpkg comes to record the state changes and operations you pass --log-option to dpkg."},
+         "dpkg comes to record changes and operations of the state you pass --log-option to dpkg."},
         {"8章まで飛ばしてください。", "Skip until Chapter 8."},
         {"このミニ Debian システムで利用可能なコマンドは機能を削ったコマンドです。",
          "The available command is command that cut down a function in this mini- Debian system."},

@@ -343,7 +343,7 @@ PhraseNode* JEKakari::NoHead(PhraseNode& phrase, PhraseNode* right, PhraseNode*,
         const bool tried =
             h->IsNoun() && !(h->IsPhraseClass20() && (relaxLevel == 0 || (relaxLevel == 1 && (phrase.data.flags & 4))));
         if (tried) {
-            PhraseNode* e = ExtendNominalHead(phrase, h, 2);
+            PhraseNode* e = ExtendNominalHead(phrase, h);
             const int lastFree = AttachLastFreeSlotClass20(phrase, *e, work);
             const int self = AttachSelfSlot(*e, phrase, work);
             if ((lastFree != -1 && self != -1) || relaxLevel >= 2) {
