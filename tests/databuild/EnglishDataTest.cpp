@@ -3012,6 +3012,23 @@ TEST_F(EnglishData, AModifierOfAListsFirstNounSpeaksOfTheWholeList)
     ExpectEnglish(rows);
 }
 
+// から before the first noun of a compound says where from ("from the client"), not the start of a
+// range that the noun ends ("from the client to ssh(1)"); numbers and times still make ranges.
+TEST_F(EnglishData, KaraBeforeACompoundSaysWhereFrom)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ユーザはインターネットやCDから Linux カーネルを取得します。",
+         "The user acquires the Linux kernel from Internet and CD."},
+        {"ユーザはインターネットや他のどこかから Linux カーネルを取得して自分でコンパイルすることができます。",
+         "The user acquires the Linux kernel from Internet and other somewhere and can compile themselves."},
+        {"クライアントから ssh(1) 接続を開始します。", "Start the ssh(1) connection from the client."},
+        {"パッケージから制御情報ファイルを抽出します。", "Extract a control information file from the package."},
+        {"1から10の数字を使います。", "Use a digit from 1 to 10."},
+        {"月曜から金曜まで働きます。", "You work from Monday to Friday."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A noun whose English is an adjective (次 "following", 最新 "latest", 特定 "specific", 専用
 // "dedicated", 公式 "official") stands before the noun it modifies with の, not after it with "of"; a
 // noun said of it with の follows the head, a pronoun is the head's possessive, and a clause or a

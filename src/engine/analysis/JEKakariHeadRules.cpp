@@ -423,8 +423,14 @@ PhraseNode* JEKakari::KaraHead(PhraseNode& phrase, PhraseNode* right, PhraseNode
             };
             const SemanticFeature fa = first(a);
             const SemanticFeature fb = first(b);
+            // Nouns that only share a category end no range where the second begins a compound:
+            // CDから Linux カーネルを取得 takes the kernel "from CD", not "from CD to Linux". Numbers
+            // still do.
+            std::string number;
+            const bool adjunct = IsRealPhrase(c->parent) && c->parent->IsNounLike() &&
+                                 !(ExtractNumber(phrase, number) && ExtractNumber(*c, number));
             const bool fit = (fa.IsTIM() && fb.IsTIM()) || (fa.IsLOC() && fb.IsLOC()) ||
-                             (c == right && (fb.IsTIM() || (fa.IsValid() && fa.Number() == fb.Number())));
+                             (c == right && (fb.IsTIM() || (fa.IsValid() && fa.Number() == fb.Number() && !adjunct)));
             range = fit && NumbersAscending(phrase, *c);
         }
         if (!range)
