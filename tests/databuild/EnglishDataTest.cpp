@@ -2113,7 +2113,7 @@ TEST_F(EnglishData, ALicencesClausesTakeTheirLawWords)
          "If this Agreement ends, Party B shall immediately destroy the Software."},
         {"本契約の解除は、損害賠償の請求を妨げない。", "The termination of this Agreement does not preclude a claim for damages."},
         {"ただし、甲の故意または重大な過失による場合はこの限りではない。",
-         "However, the case by the willful misconduct of Party A or gross negligence is excepted."},
+         "However, the case by a willful misconduct or gross negligence of Party A is excepted."},
         {"情報が次の各号のいずれかに該当する。", "Information shall fall under any of the following."},
         {"乙は、第三者に本ソフトウェアを使用させてはならない。", "Party B shall not permit a third party to use the Software."},
         {"本契約の有効期間は、契約締結日から1年間とする。",
@@ -3130,7 +3130,7 @@ TEST_F(EnglishData, NounsListedWithYaArePlural)
         {"ファイルやディレクトリを削除します。", "Delete files and directories."},
         {"新しいファイルやディレクトリを削除します。", "Delete new files and directories."},
         {"ファイル、ディレクトリやリンクを削除します。", "Delete files, directories and links."},
-        {"ファイルやディレクトリ、リンクを削除します。", "Delete files and directories, links."},
+        {"ファイルやディレクトリ、リンクを削除します。", "Delete files, directories and links."},
         {"ライブラリやバイナリーパッケージを使います。", "Use libraries and binary packages."},
         {"C コンパイラやエディタを使います。", "Use C compilers and editors."},
         {"ディスクやメディアを使います。", "Use disks and media."},
@@ -3138,6 +3138,57 @@ TEST_F(EnglishData, NounsListedWithYaArePlural)
         {"バグやセキュリティホール等を報告します。", "Report bugs and security holes etc."},
         {"aptitude や synaptic を使います。", "Use aptitude and synaptic."},
         {"ファイル、ディレクトリ、リンクを削除します。", "Delete a file, directory, link."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A list says its conjunction once, before its last member, whichever member the Japanese joins
+// with や, か or と: the others are parted by commas.
+TEST_F(EnglishData, AListSaysItsConjunctionBeforeItsLastMember)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ツールやユーティリティ、アプリケーションが必要です。", "Tools, utilities and applications are needed."},
+        {"CD-ROM や DVD-ROM、USB メモリを差し込みます。", "Insert CD-ROM, DVD-ROM and USB memory."},
+        {"ファイルやディレクトリーやリンクを削除します。", "Delete files, directories and links."},
+        {"dash(1) か bash(1) か builtins(7) をご覧下さい。", "See dash(1), bash(1) or builtins(7)."},
+        {"stable と testing と unstable を使います。", "Use stable, testing and unstable."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A modifier of the first noun of a list speaks of every noun listed ("of the package" after the
+// last); not when the last noun has a modifier of its own or modifies a further noun with の, nor
+// before a noun a comma alone follows.
+TEST_F(EnglishData, AModifierOfAListsFirstNounSpeaksOfTheWholeList)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"パッケージのインストールや削除を行います。", "Perform the installation and deletion of the package."},
+        {"パッケージのインストールやアップグレード、削除を行います。",
+         "Perform an installation, upgrade and deletion of the package."},
+        {"この組織の目的はフリーソフトウェアの開発や配布です。",
+         "The purpose of this organization is the development and distribution of the free software."},
+        {"ファイルの所有者やパーミッションを変更します。", "Change owners and permissions of the file."},
+        {"ファイルの所有者や新しいパーミッションを変更します。", "Change the owners of the file and new permissions."},
+        {"Debian の開発者やユーザのメーリングリストを読みます。", "Read the mailing list of the Debian developers and users."},
+        {"ブートプロセスの完了後、init はスクリプトを実行します。",
+         "After completion of the boot process, init executes a script."},
+    };
+    ExpectEnglish(rows);
+}
+
+// から before the first noun of a compound says where from ("from the client"), not the start of a
+// range that the noun ends ("from the client to ssh(1)"); numbers and times still make ranges.
+TEST_F(EnglishData, KaraBeforeACompoundSaysWhereFrom)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ユーザはインターネットやCDから Linux カーネルを取得します。",
+         "The user acquires the Linux kernel from Internet and CD."},
+        {"ユーザはインターネットや他のどこかから Linux カーネルを取得して自分でコンパイルすることができます。",
+         "The user acquires the Linux kernel from Internet and other somewhere and can compile themselves."},
+        {"クライアントから ssh(1) 接続を開始します。", "Start the ssh(1) connection from the client."},
+        {"パッケージから制御情報ファイルを抽出します。", "Extract a control information file from the package."},
+        {"1から10の数字を使います。", "Use a digit from 1 to 10."},
+        {"月曜から金曜まで働きます。", "You work from Monday to Friday."},
     };
     ExpectEnglish(rows);
 }
@@ -4443,7 +4494,7 @@ TEST_F(EnglishData, KanaAndCommonWordsAreNotRareWords)
         {"署名を使いつつ各パッケージには値を用います。", "You use a price to each package while you use a signature."},
         {"パスワードを変更しなくてはならなくなる日までの日数", "Until a day to become you must change a password a number of days"},
         {"--log-option を dpkg に渡すと dpkg は状態の変更や操作を記録するようになります。",
-         "dpkg comes to record the state changes and operations you pass --log-option to dpkg."},
+         "dpkg comes to record changes and operations of the state you pass --log-option to dpkg."},
         {"8章まで飛ばしてください。", "Skip until Chapter 8."},
         {"このミニ Debian システムで利用可能なコマンドは機能を削ったコマンドです。",
          "The available command is command that cut down a function in this mini- Debian system."},

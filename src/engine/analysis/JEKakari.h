@@ -380,7 +380,9 @@ public:
     PhraseNode* FindFiniteHead(PhraseNode& phrase, PhraseNode* start, int flags);
     PhraseNode* FindLastFiniteHead(PhraseNode& phrase, PhraseNode* start, int flags);
     PhraseNode* FindNominalHead(PhraseNode& phrase, PhraseNode* start, int flags);
-    PhraseNode* ExtendNominalHead(PhraseNode& phrase, PhraseNode* start, int n);
+    // The last noun of the list that the nominal head start begins, which a modifier of start
+    // speaks of as a whole; start itself when it begins none.
+    PhraseNode* ExtendNominalHead(PhraseNode& phrase, PhraseNode* start);
 
     std::int32_t relaxLevel = 0;
     PhraseNode* relaxedRoot = nullptr;

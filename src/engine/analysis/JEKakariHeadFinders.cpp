@@ -207,18 +207,28 @@ PhraseNode* JEKakari::FindNominalHead(PhraseNode& phrase, PhraseNode* start, int
     return FindHead(phrase, start, 0, nominal, false, false);
 }
 
-PhraseNode* JEKakari::ExtendNominalHead(PhraseNode& phrase, PhraseNode* start, int n)
+// A modifier of the first noun of a list speaks of every noun listed: パッケージのインストールや削除
+// is "the installation and removal of the package", インストールやアップグレード、削除 likewise. From
+// the nominal head start the walk moves up the list while the noun reached is joined to the next by
+// a parallel particle (や, か) or と (attachment bit 8 or 9), or by a comma once the list has begun,
+// and the next noun has no dependent of its own beside the list: one that has (XのAやYのB) keeps the
+// modifier for the first noun alone. A comma alone makes no list: 完了後、init は lists nothing.
+PhraseNode* JEKakari::ExtendNominalHead(PhraseNode& phrase, PhraseNode* start)
 {
     if (phrase.TestFeature(38) || PrefixLike(phrase))
         return start;
     PhraseNode* reached = start;
     for (PhraseNode* c = NextHeadCandidate(start, &phrase); IsRealPhrase(c); c = NextHeadCandidate(c, &phrase)) {
-        if (!c->IsNounLike() || (c->state & 0x2000) == 0)
+        // A list that ends on の (XのAやBのC) may have joined A to the modifier B of its true
+        // partner C: X stays with A.
+        if (!c->IsNounLike() || (c->state & 0x2000) == 0 || c->caseCode == 0x109)
             break;
-        int members = 0;
-        for (PhraseNode* child = c->FirstChild(); IsRealPhrase(child); child = child->next)
-            ++members;
-        if (members < n)
+        // とは compares or defines (AとはB): no list.
+        const bool joined = reached->innerCode2 == 0 &&
+                            (reached->tailCodes[0] != 0 || (reached->state & 0x300) != 0 ||
+                             (reached != start && (reached->state & 0x800) != 0));
+        const bool listOnly = c->FirstChild() == reached && !IsRealPhrase(reached->next);
+        if (!joined || !listOnly)
             break;
         reached = c;
     }

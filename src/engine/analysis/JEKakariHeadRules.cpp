@@ -343,7 +343,7 @@ PhraseNode* JEKakari::NoHead(PhraseNode& phrase, PhraseNode* right, PhraseNode*,
         const bool tried =
             h->IsNoun() && !(h->IsPhraseClass20() && (relaxLevel == 0 || (relaxLevel == 1 && (phrase.data.flags & 4))));
         if (tried) {
-            PhraseNode* e = ExtendNominalHead(phrase, h, 2);
+            PhraseNode* e = ExtendNominalHead(phrase, h);
             const int lastFree = AttachLastFreeSlotClass20(phrase, *e, work);
             const int self = AttachSelfSlot(*e, phrase, work);
             if ((lastFree != -1 && self != -1) || relaxLevel >= 2) {
@@ -423,8 +423,14 @@ PhraseNode* JEKakari::KaraHead(PhraseNode& phrase, PhraseNode* right, PhraseNode
             };
             const SemanticFeature fa = first(a);
             const SemanticFeature fb = first(b);
+            // Nouns that only share a category end no range where the second begins a compound:
+            // CDから Linux カーネルを取得 takes the kernel "from CD", not "from CD to Linux". Numbers
+            // still do.
+            std::string number;
+            const bool adjunct = IsRealPhrase(c->parent) && c->parent->IsNounLike() &&
+                                 !(ExtractNumber(phrase, number) && ExtractNumber(*c, number));
             const bool fit = (fa.IsTIM() && fb.IsTIM()) || (fa.IsLOC() && fb.IsLOC()) ||
-                             (c == right && (fb.IsTIM() || (fa.IsValid() && fa.Number() == fb.Number())));
+                             (c == right && (fb.IsTIM() || (fa.IsValid() && fa.Number() == fb.Number() && !adjunct)));
             range = fit && NumbersAscending(phrase, *c);
         }
         if (!range)

@@ -50,6 +50,7 @@ constexpr std::int32_t kPrepPosition = 62;
 constexpr std::int32_t kPostPosition = 70;
 constexpr std::int32_t kNounPostPosition = 71;
 constexpr std::int32_t kCoordinationYa = 1025;
+constexpr std::int32_t kCoordinationLast = 1029;
 constexpr std::uint32_t kStateAnd = 0x100;
 constexpr std::uint32_t kStateOr = 0x200;
 constexpr std::uint32_t kStateList = 0x1000;
@@ -138,6 +139,49 @@ const char* ParallelNounText(const PhraseNode& phrase, std::int32_t code, bool& 
     if (phrase.state & kStateOr)
         return "or";
     return ",";
+}
+
+// The joining word of the member listed inside a member's noun group (the member before it in
+// the list), or null.
+EnglishNode* ListedJoiningWord(EnglishNode* noun)
+{
+    if (noun == nullptr)
+        return nullptr;
+    for (EnglishNode* child = noun->FirstChild(); child != nullptr && child->IsReal(); child = child->next) {
+        if (child->kind != K::kPOSTP)
+            continue;
+        for (EnglishNode* word = child->FirstChild(); word != nullptr && word->IsReal(); word = word->next)
+            if (word->kind == K::kPOST)
+                return word;
+    }
+    return nullptr;
+}
+
+// English names the conjunction of a list once, before its last member, and parts the others with
+// commas: AやB、C and AやBやC both say "A, B and C". The member before this one sits in this
+// member's noun group; when it is joined by "and" or "or" and this member by a comma, the two joining
+// words change places; when this member is joined by the same word, the first becomes a comma. So
+// the conjunction moves on towards the list's end.
+void MoveConjunctionToLast(EnglishNode* noun, EnglishNode* word)
+{
+    EnglishNode* inner = ListedJoiningWord(noun);
+    if (inner == nullptr || (inner->text != "and" && inner->text != "or"))
+        return;
+    // A member with は or も (とは, とも) compares or adds rather than lists.
+    if (inner->sourcePhrase != nullptr && inner->sourcePhrase->innerCode2 != 0)
+        return;
+    if (word->text == inner->text) {
+        inner->text = ",";
+        return;
+    }
+    // Only a parallel particle's word moves: と before a comma often compares (Unix と同様、).
+    if (word->text != "," || inner->itemCode < kCoordinationYa || inner->itemCode > kCoordinationLast)
+        return;
+    std::swap(inner->text, word->text);
+    std::swap(inner->sourcePhrase, word->sourcePhrase);
+    std::swap(inner->itemCode, word->itemCode);
+    std::swap(inner->features, word->features);
+    std::swap(inner->transElem, word->transElem);
 }
 
 // The words of the first translation of the parallel particle's own entry, joined; empty for a
@@ -415,8 +459,11 @@ EnglishNode* EnglishGenerator::GenerateParallelNoun(PhraseNode* phrase, std::int
     NounGroupRequest inner;
     inner.role = role;
     inner.articleRequest = kDefiniteWanted;
-    if (EnglishNode* noun = BuildNounGroup(phrase, inner))
+    if (EnglishNode* noun = BuildNounGroup(phrase, inner)) {
         word->InsertBefore(noun);
+        if (IsPlainJEMode())
+            MoveConjunctionToLast(noun, word);
+    }
     if (phrase->data.subResult != nullptr)
         GenerateBracketGroups(phrase->data.subResult, group);
     return group;
