@@ -2459,6 +2459,21 @@ TEST_F(EnglishData, ATimeOfDayIsAtIt)
     ExpectEnglish(rows);
 }
 
+// A number spelt in kanji that is a word of its own is read as the word: 一時 before a noun is
+// "temporary", never one o'clock, and bare before a verb "for a time"; in digits 1時 is the hour.
+TEST_F(EnglishData, AKanjiNumberThatIsAWordIsTheWord)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"一時保存ディレクトリを指定できます。", "You can designate a temporary storage directory."},
+        {"そのような一時保存ディレクトリを指定できます。", "You can designate such a temporary storage directory."},
+        {"一時ファイルを削除します。", "Delete a temporary file."},
+        {"データを一時保存します。", "Save data for a time."},
+        {"十分にテストされたソフトウェアです。", "The software that was well tested."},
+        {"1時に始まります。", "You start at 1:00."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A counting adjective (多くの "many") makes its noun plural and, like a determiner, keeps the article
 // away, also from a topic ("the many files"); すべての before a noun is "all". After a noun with の,
 // 多く counts its members: "many of the packages", and the verb agrees with them.
