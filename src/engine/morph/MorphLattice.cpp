@@ -1561,7 +1561,7 @@ void MorphLattice::InstantiateMatches(const std::vector<MorphRegexMatch>& matche
     }
 }
 
-// What a number spelt in kanji costs more where a dictionary word of the same stretch is found: two
+// What an expression spelt in kanji costs more where a dictionary word of the same stretch is found: two
 // units of a word's cost, enough that the word wins where the two otherwise tie.
 constexpr std::int32_t kNumeralBesideWordCost = 20;
 
@@ -1612,10 +1612,11 @@ void MorphLattice::AddNumeralCandidates(std::int32_t p, std::int32_t boundary, c
         const std::int32_t n = result.length;
         if (result.symbol == 20005 && isKatakana(p + n - 1) && isKatakana(p + n))
             continue;
-        // A number spelt in kanji that the dictionary holds as a word of its own is read as that word
-        // first: そのような一時保存 is "such temporary storage", not one o'clock. The reading stays, dearer,
-        // for a stretch the word does not read well (十分に is the adverb "well" through it). A number
-        // in digits (1時) is the number.
+        // An expression spelt in kanji (a number, a time, a name) that the dictionary holds as a word of
+        // its own is read as that word first: そのような一時保存 is "such temporary storage", not one
+        // o'clock, and 簡潔 "concise", not the name Kan Isao. The reading stays, dearer, for a stretch
+        // the word does not read well (十分に is the adverb "well" through it). A number in digits
+        // (1時) is the number.
         const std::int32_t besideWord =
             (result.measures.traits & kMorphFirstKanji) != 0 && HoldsDictionaryWord(p, n) ? kNumeralBesideWordCost : 0;
         const std::string_view surface = text.substr(from, ByteOffset(p + n) - from);
