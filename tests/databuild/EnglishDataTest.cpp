@@ -1283,7 +1283,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"この優先度には以下があります。", "This degree of relative priority has a not exceeding.",
          "This priority has the following."},
         {"Unix 類似オペレーティングシステム", "Unix resemblance operating system", "Unix similar operating system"},
-        {"フリーズの後でテストします。", "You test in the freezing after.", "You test in the freeze after."},
+        {"フリーズの後でテストします。", "You test after the freezing.", "You test after the freeze."},
         {"プログラムが動作しません。", "A program does not action.", "A program does not work."},
         {"関連するマニュアルページを読みます。", "Read a manual to relate page.", "Read a related manual page."},
         {"Debian 関連のメーリングリストがあります。", "There is the Debian relation mailing list.",
@@ -2619,6 +2619,33 @@ TEST_F(EnglishData, ATimeOfDayIsAtIt)
         {"3時から5時まで働いた。", "I worked from three o'clock to five o'clock."},
         {"三時から五時まで働いた。", "I worked from three o'clock to five o'clock."},
         {"3時間かかります。", "You take 3 hours."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A number spelt in kanji that is a word of its own is read as the word: 一時 before a noun is
+// "temporary", never one o'clock, and bare before a verb "for a time"; in digits 1時 is the hour.
+TEST_F(EnglishData, AKanjiNumberThatIsAWordIsTheWord)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"一時保存ディレクトリを指定できます。", "You can designate a temporary storage directory."},
+        {"そのような一時保存ディレクトリを指定できます。", "You can designate such a temporary storage directory."},
+        {"一時ファイルを削除します。", "Delete a temporary file."},
+        {"データを一時保存します。", "Save data for a time."},
+        {"十分にテストされたソフトウェアです。", "The software that was well tested."},
+        {"1時に始まります。", "You start at 1:00."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A noun English says as a preposition (経てば "after") goes before the quantity it is said of, and
+// takes no article: "after about 1 month", not "an about 1 month after".
+TEST_F(EnglishData, ANounSaidAsAPrepositionGoesBeforeItsNoun)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"1ヶ月ほど経てば、使えるかもしれません。", "It may be usable after about 1 month."},
+        {"1ヶ月経てば使えます。", "It is usable after one month."},
+        {"3日ほど経てば、使えます。", "It is usable after about 3 days."},
     };
     ExpectEnglish(rows);
 }

@@ -535,15 +535,10 @@ const std::string* SenseAfterQuantity(const JDEntry& limit)
 // The English of a limit noun said after a quantity of its compound (1GB以上 "1GB or more", 2% 以下
 // "2% or less"), where the number grammar knew no unit to join the two; null for another phrase or
 // member. The quantity keeps its own number and the limit follows it.
-const std::string* LimitAfterQuantity(const PhraseNode& phrase, const PhraseNode& member)
+// True when a number in digits opens the member: the member itself (2%), or the first noun of its
+// compound (10文字).
+bool OpensWithNumber(const PhraseNode& member)
 {
-    if (!IsPlainJEMode() || phrase.data.entry == nullptr || &member != LastMember(phrase) ||
-        !(IsCompoundMember(member) || member.IsBareNoun()))
-        return nullptr;
-    const std::string* english = SenseAfterQuantity(*phrase.data.entry);
-    if (english == nullptr)
-        return nullptr;
-    // The quantity's number opens it: the member itself (2%), or the first noun of its compound (10文字).
     const auto opensWithDigit = [](const PhraseNode& part) {
         SJISChar first;
         first.Set(PhraseSourceText(part).c_str());
@@ -553,10 +548,19 @@ const std::string* LimitAfterQuantity(const PhraseNode& phrase, const PhraseNode
     for (int depth = 0; depth < 100 && !opensWithDigit(*part); ++depth) {
         const PhraseNode* first = part->FirstChild();
         if (!IsRealPhrase(first) || !(IsCompoundMember(*first) || first->IsBareNoun()))
-            return nullptr;
+            return false;
         part = first;
     }
-    return opensWithDigit(*part) ? english : nullptr;
+    return opensWithDigit(*part);
+}
+
+const std::string* LimitAfterQuantity(const PhraseNode& phrase, const PhraseNode& member)
+{
+    if (!IsPlainJEMode() || phrase.data.entry == nullptr || &member != LastMember(phrase) ||
+        !(IsCompoundMember(member) || member.IsBareNoun()))
+        return nullptr;
+    const std::string* english = SenseAfterQuantity(*phrase.data.entry);
+    return english != nullptr && OpensWithNumber(member) ? english : nullptr;
 }
 
 // A measure said before the noun it describes (64 ビット PC, 32ビットのポインタ, 100行のファイル) is one
@@ -863,6 +867,13 @@ void MakeRelativeWord(const PhraseNode& head, PhraseNode& member, EnglishNode& m
     subject->number = headWord != nullptr && headWord->number == 2 ? 2 : 1;
 }
 
+// True when the word of an element is one English says as a preposition (PREP).
+bool SaysPreposition(const JDTransElem* elem)
+{
+    return elem != nullptr && elem->word != nullptr &&
+           std::find(elem->ginfo.begin(), elem->ginfo.end(), kPrepositionWord) != elem->ginfo.end();
+}
+
 }  // namespace
 
 // Of its own translations a noun of place or purpose takes the first that English says as a
@@ -1096,6 +1107,16 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
             const char* preposition = IsPlainJEMode() ? RelationPreposition(*member, elem) : nullptr;
             if (preposition != nullptr && std::string_view(preposition) == "for" && elem->word->text != "for") {
                 InsertPost(slots, BuildPlacePhrase(member, preposition), true);
+            } else if (IsPlainJEMode() && member == LastMember(*phrase) && head != nullptr && head->kind == K::kN &&
+                       SaysPreposition(PhraseWordElement(*phrase)) && OpensWithNumber(*member)) {
+                // A noun said as a preposition (経てば "after") goes before the quantity it is said
+                // of: 1ヶ月ほど経てば "after about 1 month", not "an about 1 month after".
+                NounGroupRequest request;
+                request.articleRequest = kDefiniteWanted;
+                if (EnglishNode* noun = BuildNounGroup(member, request))
+                    InsertPost(slots, noun, true);
+                placement.articleFlags = NounArticles::kNoArticle;
+                nounBuilt = true;
             } else if (IsPlainJEMode() && IsGatheringHead(*phrase) && member == LastMember(*phrase) && head != nullptr &&
                        head->kind == K::kN && !member->IsSymbolEntry() && !HasPointingMember(*member)) {
                 // The nouns 群 gathers follow it in the plural: スクリプト群 "the group of scripts",

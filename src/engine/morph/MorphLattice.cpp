@@ -1561,6 +1561,17 @@ void MorphLattice::InstantiateMatches(const std::vector<MorphRegexMatch>& matche
     }
 }
 
+// What an expression spelt in kanji costs more where a dictionary word of the same stretch is found: two
+// units of a word's cost, enough that the word wins where the two otherwise tie.
+constexpr std::int32_t kNumeralBesideWordCost = 20;
+
+bool MorphLattice::HoldsDictionaryWord(std::int32_t start, std::int32_t length) const
+{
+    const CandidateList& cell = Cell(start, length);
+    return std::any_of(cell.begin(), cell.end(),
+                       [](const MorphCandidate* c) { return c->entries && IsContentCandidate(*c); });
+}
+
 void MorphLattice::AddNumeralCandidates(std::int32_t p, std::int32_t boundary, const ExprStartFilter& filter,
                                        std::uint64_t pass)
 {
@@ -1601,6 +1612,13 @@ void MorphLattice::AddNumeralCandidates(std::int32_t p, std::int32_t boundary, c
         const std::int32_t n = result.length;
         if (result.symbol == 20005 && isKatakana(p + n - 1) && isKatakana(p + n))
             continue;
+        // An expression spelt in kanji (a number, a time, a name) that the dictionary holds as a word of
+        // its own is read as that word first: そのような一時保存 is "such temporary storage", not one
+        // o'clock, and 簡潔 "concise", not the name Kan Isao. The reading stays, dearer, for a stretch
+        // the word does not read well (十分に is the adverb "well" through it). A number in digits
+        // (1時) is the number.
+        const std::int32_t besideWord =
+            (result.measures.traits & kMorphFirstKanji) != 0 && HoldsDictionaryWord(p, n) ? kNumeralBesideWordCost : 0;
         const std::string_view surface = text.substr(from, ByteOffset(p + n) - from);
         if (const std::uint64_t rules = WordCostRules::Generation(); result.ruleGeneration != rules) {
             result.ruleCost = WordCostRules::SingleCost(surface, result.storedClassCode.category, result.record != nullptr);
@@ -1610,7 +1628,7 @@ void MorphLattice::AddNumeralCandidates(std::int32_t p, std::int32_t boundary, c
         // An expression made of dictionary words (a name, say) keeps its words instead of a rendering.
         candidate.ResetExpression(p, n, surface, result.measures, result.storedClassCode, result.record,
                                   result.parts ? ExpressionPartsAt(*result.parts, p) : nullptr, result.rulelessCost,
-                                  result.cost, result.ruleCost);
+                                  result.cost + besideWord, result.ruleCost);
         PlaceCandidate(p, n, candidate, result.likeness);
     }
 }

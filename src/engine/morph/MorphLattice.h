@@ -157,6 +157,8 @@ public:
     // once for the whole text, and pass the NewNumeralPass() of this pass over the text's positions.
     void AddNumeralCandidates(std::int32_t p, std::int32_t boundary, const ExprStartFilter& filter,
                               std::uint64_t pass);
+    // True when cell (start, length) holds a content word the dictionary gave.
+    bool HoldsDictionaryWord(std::int32_t start, std::int32_t length) const;
 
     // The candidates of cell (start, length); an empty list for a cell that has none.
     const CandidateList& Cell(std::int32_t start, std::int32_t length) const
