@@ -1660,7 +1660,7 @@ TEST_F(EnglishData, ACommaTopicStaysOutOfAClauseOnANoun)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"甲は、成果物の納品を受けた日から10営業日以内に検査を行う。",
-         "Party A performs an inspection within 10 business days from the day it received the delivery of the Deliverables."},
+         "Party A shall perform an inspection within 10 business days from the day it received the delivery of the Deliverables."},
         {"ファイルを受け取った日を記録します。", "Record the day you received a file."},
     };
     ASSERT_EQ(UseFieldDictionary("law"), 0);
