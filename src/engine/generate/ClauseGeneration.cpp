@@ -1991,10 +1991,7 @@ std::uint32_t KotoConstruction(const PhraseNode& phrase)
 std::uint32_t KotoAuxiliary(const PhraseNode& head, std::uint32_t construction)
 {
     constexpr std::uint32_t kToNegated = 3;  // ことがある 0xE01F to ことがない 0xE022, and so on
-    const bool negated = head.TestFeature(33) ||
-                         std::any_of(head.data.items.begin(), head.data.items.end(),
-                                     [](const BDataItem& item) { return item.code == kNegation; }) ||
-                         std::find(head.extraCodes.begin(), head.extraCodes.end(), kNegation) != head.extraCodes.end();
+    const bool negated = head.TestFeature(33) || HasNegation(head);
     return negated ? construction + kToNegated : construction;
 }
 
