@@ -265,17 +265,24 @@ void ReadHeadPattern(PhraseNode& node, std::uint64_t searchNumber)
 
 namespace {
 
+// All that ChooseParticleTranslation reads of the head when no pattern of entry reads more of it.
+// The period word is one of PeriodText's literals: a pointer that differs only chooses again.
+PhraseNode::CaseChoiceInputs CaseChoiceInputsOf(const PhraseNode& node, const JDEntry* entry)
+{
+    return {entry,
+            node.GetCurrentCandidate(),
+            node.caseCode,
+            node.innerCode2,
+            node.parent != nullptr && node.parent->IsAdjective(),
+            PeriodText(node)};
+}
+
 // The case particle's translation that the search numbered searchNumber last chose for node stands:
-// no pattern of its entry reads more of the head than its reading and period bits, and the reading,
-// the codes, whether the head is an adjective and the period word are what it was chosen from. The
-// period word is one of PeriodText's literals: a pointer that differs only chooses again.
+// no pattern of its entry reads more of the head, and what it was chosen from is unchanged.
 bool CaseChoiceStands(const PhraseNode& node, const JDEntry* entry, std::uint64_t searchNumber)
 {
-    const PhraseNode::CaseChoiceInputs& last = node.caseChoiceInputs;
     return searchNumber != 0 && node.caseChoiceSearch == searchNumber && node.caseChoiceEntry == entry &&
-           !node.caseChoiceReadsHead && last.entry == entry && last.reading == node.GetCurrentCandidate() &&
-           last.caseCode == node.caseCode && last.innerCode2 == node.innerCode2 &&
-           last.headAdjective == (node.parent != nullptr && node.parent->IsAdjective()) && last.periodText == PeriodText(node);
+           !node.caseChoiceReadsHead && node.caseChoiceInputs == CaseChoiceInputsOf(node, entry);
 }
 
 }  // namespace
@@ -292,13 +299,7 @@ void ChooseSearchCaseTranslation(PhraseNode& node, std::uint64_t searchNumber)
         node.caseChoiceEntry = entry;
         node.caseChoiceReadsHead = PatternsReadHead(*entry);
     }
-    // All that ChooseParticleTranslation reads of the head when no pattern reads more of it.
-    const PhraseNode::CaseChoiceInputs inputs{entry,
-                                              node.GetCurrentCandidate(),
-                                              node.caseCode,
-                                              node.innerCode2,
-                                              node.parent != nullptr && node.parent->IsAdjective(),
-                                              PeriodText(node)};
+    const PhraseNode::CaseChoiceInputs inputs = CaseChoiceInputsOf(node, entry);
     ChooseCaseTranslation(node);
     node.caseChoiceSearch = searchNumber;
     node.caseChoiceInputs = inputs;
