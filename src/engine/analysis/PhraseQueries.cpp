@@ -172,6 +172,12 @@ bool HeadWordIs(const PhraseNode& node, int category)
                        [category](const JDPattern& p) { return HasCategory(p.features, category); });
 }
 
+bool IsUninflectedAdnominal(const PhraseNode& node)
+{
+    return node.IsAdjective() && node.data.entry != nullptr && node.data.entry->conjType == 0 && node.caseCode == 0 &&
+           node.particleCount == 0;
+}
+
 bool IsNai(const PhraseNode& node)
 {
     return node.IsAdjective() && node.data.entry != nullptr && node.data.entry->headword == "\x82\xC8";  // な(い)

@@ -54,6 +54,10 @@ bool HasCategory(const SemanticFeatureList& features, int category);
 // reading the analysis takes. False without a head entry.
 bool HeadWordIs(const PhraseNode& node, int category);
 
+// A word before a noun that does not inflect (この, その, 全ての, 大きな), said bare: no case particle
+// and no particle after it.
+bool IsUninflectedAdnominal(const PhraseNode& node);
+
 // ない "there is no" (ファイルがない), the adjective whose subject is what is missing.
 bool IsNai(const PhraseNode& node);
 

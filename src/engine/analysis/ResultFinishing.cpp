@@ -937,8 +937,8 @@ void MoveDeterminerToNoun(PhraseNode& node)
     PhraseNode* determiner = node.FirstChild();
     PhraseNode* noun = node.parent;
     if (!IsRealPhrase(determiner) || !IsRealPhrase(noun) || !noun->IsNoun() || IsRealPhrase(determiner->prev) ||
-        !determiner->IsAdjective() || determiner->data.entry == nullptr || determiner->data.entry->conjType != 0 ||
-        determiner->caseCode != 0 || IsRealPhrase(determiner->FirstChild()) || determiner->data.end != node.data.start)
+        !IsUninflectedAdnominal(*determiner) || IsRealPhrase(determiner->FirstChild()) ||
+        determiner->data.end != node.data.start)
         return;
     const bool count = node.IsNoun() && node.IsPhraseClass20() && node.caseCode == kCaseBareNo;
     const bool attributive = node.IsAdjective() && node.caseCode == 0 && node.particleCount == 0;

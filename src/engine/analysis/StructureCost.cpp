@@ -110,8 +110,7 @@ bool IsDemonstrative(const PhraseNode& node)
 // この, その, 全ての, 大きな (not ような, which says what a thing is like).
 bool IsDeterminer(const PhraseNode& node)
 {
-    return node.IsAdjective() && node.data.entry != nullptr && node.data.entry->conjType == 0 && node.caseCode == 0 &&
-           node.particleCount == 0 && !IsRealPhrase(node.FirstChild());
+    return IsUninflectedAdnominal(node) && !IsRealPhrase(node.FirstChild());
 }
 
 // Whether before, the phrase right before node in the sentence, could only modify it: a predicate that

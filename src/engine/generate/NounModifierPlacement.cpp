@@ -116,8 +116,7 @@ bool IsDeterminerNoun(const PhraseNode& member)
 bool FollowsDeterminer(const PhraseNode& member)
 {
     const PhraseNode* before = member.prev;
-    return IsRealPhrase(before) && before->IsAdjective() && before->caseCode == 0 && before->particleCount == 0 &&
-           before->data.entry != nullptr && before->data.entry->conjType == 0 && before->data.end == member.data.start;
+    return IsRealPhrase(before) && IsUninflectedAdnominal(*before) && before->data.end == member.data.start;
 }
 
 // An attributive adjective or a determiner as the word of a modifier, in the modes that say
