@@ -444,6 +444,17 @@ bool WriteDataFolder(const DataBuildInputs& in, const std::string& folder, LossR
     if (!readHandFile("common-senses.txt", [&](std::istream& f) { return ReadLexiconLines(f, commonSenses, error); }))
         return false;
     std::vector<LexEntry> edictEntries = ReadLexicon(edict, false, report, &commonSenses);
+    // The English verbs and adjectives, so that the noun glosses of nouns that take する become
+    // verbs and those of な-adjectives adjectives.
+    EnglishVerbs verbs;
+    if (!ReadEnglishWords(in.wordnet, verbs, error))
+        return false;
+    // Nouns EDICT gives no する verb of that the text may still use as one (ビルドする "build").
+    std::set<std::string> suruNouns;
+    for (const auto& [key, cost] : ipadicCosts)
+        if (key.second == "S")
+            suruNouns.insert(key.first);
+    AddSuruVerbsOfNouns(edictEntries, suruNouns, verbs, report);
     // Verbs whose omitted subject is the writer (この節で説明します "we describe"), not the reader.
     std::set<std::string> writerVerbs;
     if (!readHandFile("writer-verbs.txt", [&](std::istream& f) { return ReadVerbList(f, writerVerbs, error); }))
@@ -497,11 +508,6 @@ bool WriteDataFolder(const DataBuildInputs& in, const std::string& folder, LossR
     NounCodes nounCodes;
     if (!OpenInput((hand / "noun-codes.txt").string(), nounCodeFile, error) ||
         !ReadNounCodes(nounCodeFile, nounCodes, error))
-        return false;
-    // The English verbs and adjectives, so that the noun glosses of nouns that take する become
-    // verbs and those of な-adjectives adjectives.
-    EnglishVerbs verbs;
-    if (!ReadEnglishWords(in.wordnet, verbs, error))
         return false;
     // The verbs whose object clause is an infinitive or an -ing form, not a "that" clause.
     std::ifstream complementFormFile;

@@ -1316,6 +1316,78 @@ std::string AdjectiveOfNoun(const std::string& noun, const EnglishVerbs& words)
     return derived == words.adjectiveOfNoun.end() ? std::string() : derived->second;
 }
 
+namespace {
+
+// Whether two-byte text (IsWideText) is all kanji, katakana and the marks ー and 々: a word's own
+// spelling, where hiragana would be an ending or a particle joined to it.
+bool IsKanjiOrKatakana(const std::string& sjis)
+{
+    if (sjis.empty() || sjis.size() % 2 != 0)
+        return false;
+    for (std::size_t i = 0; i < sjis.size(); i += 2) {
+        const unsigned code = (static_cast<unsigned char>(sjis[i]) << 8) | static_cast<unsigned char>(sjis[i + 1]);
+        const bool kanji = code >= 0x889F;
+        const bool katakana = code >= 0x8340 && code <= 0x8396;
+        if (!kanji && !katakana && code != 0x815B && code != 0x8158)
+            return false;
+    }
+    return true;
+}
+
+// Whether an English gloss is a verb or a noun made from one ("build", "redistribution").
+bool GivesVerb(const std::string& gloss, const EnglishVerbs& verbs)
+{
+    std::string lemma = gloss;
+    std::replace(lemma.begin(), lemma.end(), ' ', '_');
+    return verbs.lemmas.count(lemma) != 0 || !VerbOfNoun(gloss, verbs).empty();
+}
+
+}  // namespace
+
+void AddSuruVerbsOfNouns(std::vector<LexEntry>& entries, const std::set<std::string>& suruNouns,
+                         const EnglishVerbs& verbs, LossReport& report)
+{
+    static const std::string kSu = "\x82\xB7";  // す
+    std::set<std::string> verbHeads;
+    for (const LexEntry& e : entries)
+        if (e.wordClass == "V")
+            verbHeads.insert(e.headword);
+    std::vector<LexEntry> added;
+    for (const LexEntry& e : entries) {
+        if (e.wordClass != "N" || !e.conjType.empty() || !e.category.empty() || e.prefix || e.affix ||
+            e.headword.size() < 4 || !IsKanjiOrKatakana(e.headword) || e.translations.empty() ||
+            verbHeads.count(e.headword + kSuru) != 0 || verbHeads.count(e.headword + kSu) != 0)
+            continue;
+        // 再配布: the prefix and a noun that takes する, which the prefix leaves an act.
+        const bool prefixedAct = IsJoiningPrefix(e.headword.substr(0, 2)) && verbHeads.count(e.headword.substr(2) + kSuru) != 0;
+        // A loanword's first gloss is the English word it comes from: a verb there is a verb here.
+        const bool verbLoanword = !KatakanaCodes(e.headword).empty() && GivesVerb(e.translations.front(), verbs);
+        if (suruNouns.count(e.headword) == 0 && !prefixedAct && !verbLoanword)
+            continue;
+        LexEntry verb = e;
+        std::erase_if(verb.translations, [&verbs](const std::string& t) { return !GivesVerb(t, verbs); });
+        if (verb.translations.empty())
+            continue;
+        verb.headword += kSuru;
+        if (!verb.reading.empty())
+            verb.reading += kSuru;
+        for (std::string& reading : verb.moreReadings)
+            reading += kSuru;
+        verb.wordClass = "V";
+        verb.conjType = "S2";
+        verb.englishClass = "V";
+        verb.frame = "vt";
+        verb.modifierGlosses.clear();
+        verb.adverbialGlosses.clear();
+        verb.adjectiveStem = false;
+        verb.feature.clear();
+        verb.costUnits = WordCostUnits(verb);
+        added.push_back(std::move(verb));
+        report.Add("verb with する of a noun EDICT gives no such verb, added");
+    }
+    entries.insert(entries.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+}
+
 bool ReadEnglishWords(const std::string& wordnet, EnglishVerbs& words, std::string& error)
 {
     const auto open = [&](const char* name, std::ifstream& file) {

@@ -130,6 +130,16 @@ std::string EntrySource(const LexEntry& entry, const NounCodes* nounCodes = null
 // "fasten", "marriage" "marry"); empty when noun is a verb itself or none is found. A gloss left a
 // noun would be conjugated as if it were a verb's stem ("is fasteninged").
 std::string VerbOfNoun(const std::string& noun, const EnglishVerbs& verbs);
+// Adds the する verb of a noun EDICT gives only as a noun, where the text may use it as one
+// (再配布できる "can redistribute", ビルドする "build"): the headword of kanji and katakana, two
+// characters or more, takes する when suruNouns (Shift-JIS headwords: IPADIC's nouns that take する)
+// holds it, when it is a joining prefix before a noun that takes する (再 and 配布する), or when it
+// is a loanword in katakana whose first gloss is an English verb or gives one ("build", "activation").
+// The verb has the glosses that give an English verb (none, no verb), conjugates as S2 and may take an
+// object; a headword that has a verb with する already, or whose headword with す is a verb (目指す),
+// gets none. Counts the verbs added in report.
+void AddSuruVerbsOfNouns(std::vector<LexEntry>& entries, const std::set<std::string>& suruNouns,
+                         const EnglishVerbs& verbs, LossReport& report);
 // The adjective of a noun that is no adjective itself ("safety" safe, "convenience" convenient);
 // empty when noun is an adjective as well ("quiet") or the thesaurus derives none from it.
 std::string AdjectiveOfNoun(const std::string& noun, const EnglishVerbs& words);

@@ -92,6 +92,8 @@ void ReadIpadicCosts(std::istream& in, IpadicCosts& costs, LossReport& report)
             keys.push_back("N");
             if (sub == "形容動詞語幹")
                 keys.push_back("D1");
+            else if (sub == "サ変接続")
+                keys.push_back("S");
         } else if (pos == "感動詞") {
             keys.push_back("N");
         } else if (pos == "動詞" && form == "基本形") {

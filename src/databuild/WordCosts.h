@@ -15,8 +15,9 @@
 #include <vector>
 
 // The lowest IPADIC cost of each (Shift-JIS surface, engine class key): "N" noun, "V" verb and
-// "A1" adjective in their dictionary form, "D1" adjectival noun stem, "AN" adnominal, "D" adverb or
-// conjunction; "F" marks a spelling of a particle or an auxiliary in any of its forms.
+// "A1" adjective in their dictionary form, "D1" adjectival noun stem, "S" noun that takes する (サ変接続),
+// "AN" adnominal, "D" adverb or conjunction; "F" marks a spelling of a particle or an auxiliary in
+// any of its forms.
 using IpadicCosts = std::map<std::pair<std::string, std::string>, int>;
 
 // Adds the rows of one IPADIC CSV file (EUC-JP: surface,left,right,cost,pos1..pos4,type,form,base,...)

@@ -372,7 +372,7 @@ TEST_F(EngineData, TranslationsHoldTheirWords)
         {"パッケージをインストールしました。", "I installed a package.", {}},
         {"プログラムを開発します。", "Develop a program.", {}},
         // A bracket a word takes in keeps its words in the translation.
-        {"こういったパッケージは、(例えば CD-ROM に) 収録して再配布する前に各パッケージごとのライセンスを調査し、場合によっては交渉する必要があります。", nullptr, {"CD-ROM", "redistribution"}},
+        {"こういったパッケージは、(例えば CD-ROM に) 収録して再配布する前に各パッケージごとのライセンスを調査し、場合によっては交渉する必要があります。", nullptr, {"CD-ROM", "redistribute"}},
         {"manpages-[言語] パッケージ ([言語]には2文字の ISO 国コード) により提供されています。", nullptr, {"[language] package", "country code"}},
     };
     for (const Case& c : cases) {

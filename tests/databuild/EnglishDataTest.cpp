@@ -165,16 +165,27 @@ TEST_F(EnglishData, KeiyuDeIsVia)
     ExpectEnglish(rows);
 }
 
-// A noun without a particle right before a verb that takes no object is the act the verb does
-// (アップグレードします with a noun the dictionary gives no verb of): it follows the verb at once, before
-// the verb's other dependents.
+// A noun without a particle right before a verb that takes no object is the act the verb does: it
+// follows the verb at once, before the verb's other dependents.
 TEST_F(EnglishData, ABareNounBeforeAnObjectlessVerbFollowsTheVerb)
 {
+    EXPECT_EQ(Translate("ext2 から ext3 へとファイルシステム変換します。"), "You convert a file system from ext2 to ext3.");
+}
+
+// A noun the dictionary gives no verb of, but that the text uses with する (再配布, a prefix on a noun
+// that takes する; アップグレード and ビルド, loanwords of English verbs; ホスト, a noun the morphology
+// dictionary has taking する) is the English verb, not "do a redistribution".
+TEST_F(EnglishData, ANounTheTextUsesWithSuruIsItsEnglishVerb)
+{
     const std::pair<const char*, const char*> rows[] = {
-        {"aptitude を使ってアップグレードします。", "Do an upgrade using aptitude."},
+        {"パッケージは全て自由に再配布できます。", "All the packages can freely be redistributed."},
+        {"aptitude を使ってアップグレードします。", "Upgrade using aptitude."},
+        {"このパッケージをアップグレードしてください。", "Upgrade this package."},
+        {"パッケージをビルドします。", "Build a package."},
         {"sudo パッケージをインストールし、オプションを設定することによりアクティベートして下さい。",
-         "Install the sudo package and do an activation by setting an option."},
-        {"ext2 から ext3 へとファイルシステム変換します。", "You convert a file system from ext2 to ext3."},
+         "Install the sudo package and activate by setting an option."},
+        {"パニックしないでください。", "Do not panic."},
+        {"プログラムはライセンスされます。", "The program is licensed."},
     };
     ExpectEnglish(rows);
 }
@@ -849,7 +860,7 @@ TEST_F(EnglishData, AnActionBeforeItsKeyIsNoActOfTheSpeakers)
         {"マッチするパッケージを探す、\"/\"", "\"/\" search for a package to match"},
         // A quoted key is a name like any other: the clause says what it does.
         {"次を探す、\"n\"", "\"n\" that searches for the following"},
-        {"ファイル my_Packages をビルドできたら、コマンド", "If you can do a build with file my_Packages command"},
+        {"ファイル my_Packages をビルドできたら、コマンド", "If you can build file my_Packages command"},
     };
     ExpectEnglish(rows);
 }
@@ -1326,7 +1337,7 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         {"Debian 固有の文書", "Debian characteristic document", "Debian specific document"},
         {"ハードウエアーを識別します。", "Discriminate hardware.", "Identify hardware."},
         {"regex 式を使います。", "Use the regex equation.", "Use the regex expression."},
-        {"モジュールを再構築します。", "Do a module a reconstruction.", "Rebuild a module."},
+        {"モジュールを再構築します。", "Reconstruct a module.", "Rebuild a module."},
         {"ディレクトリ階層にパッケージが置かれます。", "A package is put to the directory class.",
          "A package is put to the directory hierarchy."},
         {"全ファイルを列挙します。", "Enumerate all files.", "List all files."},
@@ -1493,7 +1504,7 @@ TEST_F(EnglishData, NaraAfterANounIsForAndAfterAVerbIf)
 // administrator's privilege, a release contains its packages and a file is included in a disc, a
 // tool for one task is specialized, what is given a value with と is set to it while a thing
 // without one is still configured, and a file is obtained, also with できる, its getting a
-// retrieval.
+// retrieval; one downgrades and backports a package.
 TEST_F(EnglishData, AManualsVerbsAndToolsTakeTheSenseItMeans)
 {
     const std::pair<const char*, const char*> plain[] = {
@@ -1501,7 +1512,7 @@ TEST_F(EnglishData, AManualsVerbsAndToolsTakeTheSenseItMeans)
         {"このファイルはセキュリティーリスクと考えられます。", "This file is considered a security risk."},
         {"これを良い方法と考えます。", "Consider this a good method."},
         {"コンパイルがうまくいかないかもしれません。", "A compile may not work."},
-        {"ダウングレードすることがうまくいくかもしれません。", "Doing a down grade may work."},
+        {"アップグレードすることがうまくいくかもしれません。", "Upgrading may work."},
         {"警告の通知の仕方を変えます。", "Change the way of the warning notification."},
         {"この設定は保存されます。", "This setting is saved."},
         {"管理者の権限が必要です。", "The administrator authority is needed."},
@@ -1520,6 +1531,9 @@ TEST_F(EnglishData, AManualsVerbsAndToolsTakeTheSenseItMeans)
         {"管理者の権限が必要です。", "The administrator privilege is needed."},
         {"必要な部分だけを取得できます。", "You can obtain only a needed part."},
         {"Debian の取得について説明します。", "We explain about the retrieval of Debian."},
+        // The field spells ダウングレード as one word: split, its last part read a verb ("grading a down").
+        {"ダウングレードすることがうまくいくかもしれません。", "Downgrading may work."},
+        {"パッケージをバックポートします。", "Backport a package."},
     };
     ExpectEnglish(computing);
 }

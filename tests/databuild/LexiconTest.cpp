@@ -853,4 +853,47 @@ TEST(Lexicon, NounsTakeTheVerbsWordNetDerivesThemFrom)
     }
 }
 
+
+// A noun EDICT gives only as a noun takes する where the text may use it as a verb, with the English
+// verb of its gloss: a noun IPADIC says takes する, a joining prefix before a noun that takes する, a
+// katakana loanword of an English verb. Where it reads no verb, or one it already has, it adds none.
+TEST(Lexicon, NounsTheTextUsesWithSuruBecomeVerbs)
+{
+    EnglishVerbs verbs;
+    verbs.lemmas = {"build", "distribute", "redistribute", "lock", "host", "aim", "install", "time", "activate"};
+    LossReport report;
+    std::istringstream in(Euc("ビルド /(n) (comp) build/\n"
+                              "配布 [はいふ] /(n,vs) distribution/(P)/\n"
+                              "再配布 [さいはいふ] /(n) redistribution/\n"
+                              "施錠 [せじょう] /(n) locking/\n"
+                              "ホスト /(n) (1) host/(n) (2) party/\n"
+                              "アクティベート /(n) (comp) activation/\n"
+                              "ゲーム /(n) game/(P)/\n"
+                              "時間 [じかん] /(n) time/(P)/\n"
+                              "インストール /(n,vs) (comp) installation/\n"
+                              "目指 [めざし] /(n) aim/\n"
+                              "目指す [めざす] /(v5s,vt) to aim at/(P)/\n"
+                              "お礼 [おれい] /(n) locking/\n"));
+    std::vector<LexEntry> entries = ReadLexicon(in, false, report);
+    const std::set<std::string> suruNouns = {Sjis("施錠"), Sjis("目指"), Sjis("お礼"), Sjis("ホスト")};
+    const std::size_t before = entries.size();
+    AddSuruVerbsOfNouns(entries, suruNouns, verbs, report);
+    std::map<std::string, std::string> added;
+    for (std::size_t k = before; k < entries.size(); ++k)
+        added[Utf8(entries[k].headword)] = Utf8(EntrySource(entries[k], nullptr, &verbs));
+    const std::map<std::string, std::string> expected = {
+        {"ビルドする", "*ビルドする(V,S2)\n+(1が 2を,か)\n= 1 build(V) 2\n"},
+        {"再配布する", "*再配布する(V,S2)|さいはいふする\n+(1が 2を,か)\n= 1 redistribute(V) 2\n"},
+        {"施錠する", "*施錠する(V,S2)|せじょうする\n+(1が 2を,か)\n= 1 lock(V) 2\n"},
+        // Only the glosses that give a verb: a party is no act.
+        {"ホストする", "*ホストする(V,S2)\n+(1が 2を,か)\n= 1 host(V) 2\n"},
+        {"アクティベートする", "*アクティベートする(V,S2)\n+(1が 2を,か)\n= 1 activate(V) 2\n"},
+    };
+    // None for a loanword of a noun (ゲーム), a kanji noun nothing says takes する (時間), a noun
+    // that has its verb (インストール), one whose spelling with す is a verb (目指す), and a headword
+    // with hiragana (お礼).
+    EXPECT_EQ(added, expected);
+    EXPECT_EQ(report.Count("verb with する of a noun EDICT gives no such verb, added"), 5);
+}
+
 }  // namespace

@@ -35,6 +35,7 @@ const char* const kRows =
     "できる,619,619,6575,動詞,自立,*,*,一段,基本形,できる,デキル,デキル\n"
     "でき,625,625,6575,動詞,自立,*,*,一段,連用形,できる,デキ,デキ\n"
     "きれい,1287,1287,3000,名詞,形容動詞語幹,*,*,*,*,きれい,キレイ,キレイ\n"
+    "提供,1283,1283,4398,名詞,サ変接続,*,*,*,*,提供,テイキョウ,テイキョー\n"
     "ます,1,1,1000,助動詞,*,*,*,特殊・マス,基本形,ます,マス,マス\n"
     "broken line\n"
     "また,1285,1285,x,名詞,一般,*,*,*,*,また,マタ,マタ\n";
@@ -50,6 +51,8 @@ TEST(WordCosts, IpadicRowsGiveTheLowestCostPerSurfaceAndClass)
     EXPECT_EQ(costs.at({Sjis("その"), "AN"}), 3869);
     EXPECT_EQ(costs.at({Sjis("きれい"), "D1"}), 3000);
     EXPECT_EQ(costs.at({Sjis("きれい"), "N"}), 3000);
+    EXPECT_EQ(costs.count({Sjis("提供"), "S"}), 1u) << "a noun that takes する";
+    EXPECT_EQ(costs.count({Sjis("きれい"), "S"}), 0u);
     EXPECT_EQ(report.Count("IPADIC word line that does not parse, skipped"), 2);
 }
 
