@@ -3713,6 +3713,9 @@ TEST_F(EnglishData, ASentenceConnectiveOpensTheSentence)
         {"したがってファイルを削除します。", "Therefore, delete a file."},
         {"そのため、ファイルを削除します。", "Therefore, delete a file."},
         {"言い換えれば、ファイルは削除されません。", "In other words, the file is not deleted."},
+        // 別の言い方をすると says what 言い換えると says, not "when you do a separate way of saying".
+        {"別の言い方をすると、ファイルは削除されません。", "In other words, the file is not deleted."},
+        {"別の言い方をすればファイルは削除されません。", "In other words, the file is not deleted."},
     };
     ExpectEnglish(rows);
     // 従って after its object is 従う's te-form, not "therefore".
