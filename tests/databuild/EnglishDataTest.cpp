@@ -3620,7 +3620,7 @@ TEST_F(EnglishData, AClauseBeforeBaaiOrTokiIsACondition)
          "If initramfs was made in dracut, the \"/init\" program is a binary."},
         // In a clause below the main one too.
         {"エラーが出た場合はログを確認して、設定を変更します。", "If an error leaves, you confirm a log and you change a setting."},
-        {"この場合は、再起動します。", "In this case restarts."},
+        {"この場合は、再起動します。", "In this case, you restart."},
         // A noun that begins like one of them (時間 "time") is no condition.
         {"ファイルを削除する時間は短いです。", "The time to delete a file is short."},
     };
@@ -3686,8 +3686,8 @@ TEST_F(EnglishData, AVerbsOwnPrepositionTakesItsNiPhrase)
     ExpectEnglish(rows);
 }
 
-// A word that ties its sentence to the one before (しかし, 例えば, それから, 言い換えれば) opens the
-// English sentence, those that take one set off by a comma whether or not the source has one; inside
+// A word that ties its sentence to the one before (しかし, 例えば, それから, 言い換えれば, 一方, その場合は)
+// opens the English sentence, those that take one set off by a comma whether or not the source has one; inside
 // the sentence 例えば stays where it is.
 TEST_F(EnglishData, ASentenceConnectiveOpensTheSentence)
 {
@@ -3699,8 +3699,15 @@ TEST_F(EnglishData, ASentenceConnectiveOpensTheSentence)
         {"したがってファイルを削除します。", "Therefore, delete a file."},
         {"そのため、ファイルを削除します。", "Therefore, delete a file."},
         {"言い換えれば、ファイルは削除されません。", "In other words, the file is not deleted."},
+        {"一方、汎用のプロキシは比較的堅牢です。", "On the other hand, the generic proxy is relatively solid."},
+        {"その場合は最初から Debian をインストールしてください。", "In that case, install Debian from the first."},
+        {"その場合、再起動してください。", "In that case, restart."},
+        {"この場合は再起動してください。", "In this case, restart."},
     };
     ExpectEnglish(rows);
+    // 一方 after a clause joins it to the next.
+    const std::string joined = Translate("ファイルは大きい一方、遅いです。");
+    EXPECT_EQ(joined.find("other hand"), std::string::npos) << joined;
     // 従って after its object is 従う's te-form, not "therefore".
     const std::string follow = Translate("指示に従ってください。");
     EXPECT_EQ(follow.find("herefore"), std::string::npos) << follow;
