@@ -4808,7 +4808,8 @@ TEST_F(EnglishData, OpeningsThatPointBackAndConditionsOfNotDoing)
 }
 
 // ということ after a clause is what the clause says: as the copula's complement or a subject it is a
-// that-clause, after a preposition an -ing form. ということは after a clause is ということ with the topic
+// that-clause, after a preposition an -ing form; a noun the copula closes is such a clause too ("that it
+// is a novice", not "a novice thing"), with the topic right before it as its subject. ということは after a clause is ということ with the topic
 // は, not EDICT's "that is to say"; opening a sentence with its comma it is "that means". What これ or
 // それ is said to be so is what it means ("this means that ...", not "this is that ..."), however
 // ということ is spelt (という事, と言うこと: not "called" and a "thing").
@@ -4824,6 +4825,10 @@ TEST_F(EnglishData, ToiuKotoIsAThatClause)
         {"バグがないということは確かです。", "That there is no bug is sure."},
         {"Debian はフリーであるソフトウェアを提供するということについて厳格です。",
          "Debian is strict about providing the software that is free."},
+        {"初心者だということを仮定します。", "We assume that it is a novice."},
+        {"利点は、ファイルがテキストだということです。", "The advantage is that a file is a text."},
+        {"主な利点は、「info」ページはハイパーテキストシステムだということです。",
+         "The main advantage is that the \"info\" page is a hypertext system."},
     };
     ExpectEnglish(rows);
 }

@@ -971,8 +971,8 @@ void MarkClauseHeadedNouns(PhraseNode& node)
     if (!node.IsNoun() || !IsNominaliser(node) || (node.state & kClauseHeadStates) != 0)
         return;
     const PhraseNode* clause = node.lastSentinel != nullptr ? node.lastSentinel->prev : nullptr;
-    if (!IsRealPhrase(clause) || !clause->IsFinitePredicate() || clause->caseCode != 0 ||
-        clause->conjunctiveCode != 0 || clause->complementCode != 0)
+    if (!IsRealPhrase(clause) || !(clause->IsFinitePredicate() || IsCopulaClauseNoun(*clause)) ||
+        clause->caseCode != 0 || clause->conjunctiveCode != 0 || clause->complementCode != 0)
         return;
     // An adjective that does not conjugate (この, 大きな) is a determiner of the noun, not a clause.
     if (clause->IsAdjective() && (clause->data.entry == nullptr || clause->data.entry->conjType == 0))
