@@ -1185,8 +1185,9 @@ TEST_F(EnglishData, OoiAndSukunaiCountThingsAndSizeQuantities)
 // adjective itself or its "for" group ("is simple", "is for documents"; "the same" keeps its article),
 // and a clause on もの is the free relative "what" ("what he wrote", not "the thing he wrote"), also
 // one that would otherwise shrink to a participle ("what you search", not "a searching thing").
-// Elsewhere an adjective's もの is "one" ("the most suitable one"), 次のこと "the following", and
-// a noun's の before こと names that noun itself ("not the price", not "the thing of the price").
+// Elsewhere an adjective's もの is "one" ("the most suitable one"), のようなもの "something like", 次のこと
+// "the following", and a noun's の before こと names that noun itself ("not the price", not "the thing
+// of the price").
 TEST_F(EnglishData, MonoAfterAnAdjectiveOrAClauseIsNoThing)
 {
     ASSERT_EQ(UseFieldDictionary("comp"), 0);
@@ -1202,6 +1203,8 @@ TEST_F(EnglishData, MonoAfterAnAdjectiveOrAClauseIsNoThing)
         {"最適なものを選択してください。", "Select the most suitable one."},
         {"機能するものを買ってください。", "Buy what works."},
         {"次のことを確認してください。", "Check the following."},
+        {"Debian のようなものを使います。", "Use something like Debian."},
+        {"メールアドレスのようなものを入力します。", "Input something like the email address."},
         {"これは価格のことではありません。", "This is not the price."},
     };
     ExpectEnglish(rows);
