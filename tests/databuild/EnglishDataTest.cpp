@@ -4836,6 +4836,23 @@ TEST_F(EnglishData, ToiuKotoIsAThatClause)
     ExpectEnglish(rows);
 }
 
+// A clause that の or こと makes the subject of the sentence keeps the case it is said of (場合, 際) as
+// the sentence's condition, "if" or "when" before it: "if there is no file, making a new file will be
+// good", not "the case there is no file making a new file".
+TEST_F(EnglishData, ACaseInASubjectClauseIsTheSentencesCondition)
+{
+    ASSERT_EQ(UseFieldDictionary("comp"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルがない場合は新しいファイルを作るのがいいでしょう。", "If there is no file, making a new file will be good."},
+        {"Debian を使いたい場合は最初から Debian をインストールするのが最善です。",
+         "If you want to use Debian, installing Debian from the first is the very best."},
+        {"助けが得られない場合は、フォーラムで聞いてみるのもいいかもしれません。",
+         "If assistance is not obtained, trying to ask in a forum may be good."},
+        {"データをバックアップする際にはデーモンを停止するのも一計です。", "When you backup data, stopping a daemon is a plan."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A past before でしょう is guessed of what has happened, "will have" and the participle (分かったでしょう
 // "will have understood"); the past was dropped and the guess spoke of what is still to come.
 TEST_F(EnglishData, AGuessOfThePastIsWillHave)
