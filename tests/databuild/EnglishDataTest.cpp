@@ -4893,9 +4893,10 @@ TEST_F(EnglishData, NiChuuiSuruNotesItsObject)
     ExpectEnglish(rows);
 }
 
-// A request is made of the reader: a bare topic before the clause that こと makes a noun of is what
-// that clause says something of ("note that the file is big"), not the one asked ("the file, please
-// note that it is big"). Without a request the topic stays the sentence's (Debian recommends).
+// A request is made of the reader: a bare topic or a が subject before the clause that こと makes a
+// noun of is what that clause says something of ("note that the file is big"), not the one asked ("the
+// file, please note that it is big"). Without a request the topic stays the sentence's (Debian
+// recommends).
 TEST_F(EnglishData, ATopicBeforeARequestedClauseIsTheClauses)
 {
     ASSERT_EQ(UseFieldDictionary("comp"), 0);
@@ -4904,6 +4905,10 @@ TEST_F(EnglishData, ATopicBeforeARequestedClauseIsTheClauses)
         {"このファイルは削除されることに注意してください。", "Note that this file is removed."},
         {"その操作の結果はこのファイルには記録されないことに注意してください。",
          "Note that the result of the operation is not recorded to this file."},
+        {"ファイルが大きいことに注意してください。", "Note that a file is big."},
+        {"パッケージがディレクトリに置かれることに注意してください。", "Note that a package is put to the directory."},
+        {"ほとんどのシステムが同じコードを共有していることを覚えておいてください。",
+         "Remember that most systems share the same code."},
         {"Debian は真にフリーであるソフトウェアを提供することを推奨します。",
          "Debian recommends providing the software that is indeed free."},
     };
