@@ -4849,6 +4849,9 @@ TEST_F(EnglishData, ACaseInASubjectClauseIsTheSentencesCondition)
         {"助けが得られない場合は、フォーラムで聞いてみるのもいいかもしれません。",
          "If assistance is not obtained, trying to ask in a forum may be good."},
         {"データをバックアップする際にはデーモンを停止するのも一計です。", "When you backup data, stopping a daemon is a plan."},
+        // Before a verb が marks what is known: the purpose stays at the end of its clause.
+        {"接続を処理するために exim4 が実行されている事が分かります。",
+         "You understand that exim4 is executed to process a connection."},
     };
     ExpectEnglish(rows);
 }
