@@ -1196,8 +1196,9 @@ TEST_F(EnglishData, OoiAndSukunaiCountThingsAndSizeQuantities)
 // adjective itself or its "for" group ("is simple", "is for documents"; "the same" keeps its article),
 // and a clause on もの is the free relative "what" ("what he wrote", not "the thing he wrote"), also
 // one that would otherwise shrink to a participle ("what you search", not "a searching thing").
-// Elsewhere an adjective's もの is "one" ("the most suitable one"), 次のこと "the following", and
-// a noun's の before こと names that noun itself ("not the price", not "the thing of the price").
+// Elsewhere an adjective's もの is "one" ("the most suitable one"), のようなもの "something like", 次のこと
+// "the following", and a noun's の before こと names that noun itself ("not the price", not "the thing
+// of the price").
 TEST_F(EnglishData, MonoAfterAnAdjectiveOrAClauseIsNoThing)
 {
     ASSERT_EQ(UseFieldDictionary("comp"), 0);
@@ -1213,6 +1214,8 @@ TEST_F(EnglishData, MonoAfterAnAdjectiveOrAClauseIsNoThing)
         {"最適なものを選択してください。", "Select the most suitable one."},
         {"機能するものを買ってください。", "Buy what works."},
         {"次のことを確認してください。", "Check the following."},
+        {"Debian のようなものを使います。", "Use something like Debian."},
+        {"メールアドレスのようなものを入力します。", "Input something like the email address."},
         {"これは価格のことではありません。", "This is not the price."},
     };
     ExpectEnglish(rows);
@@ -3634,7 +3637,7 @@ TEST_F(EnglishData, AClauseBeforeBaaiOrTokiIsACondition)
          "If initramfs was made in dracut, the \"/init\" program is a binary."},
         // In a clause below the main one too.
         {"エラーが出た場合はログを確認して、設定を変更します。", "If an error leaves, you confirm a log and you change a setting."},
-        {"この場合は、再起動します。", "In this case restarts."},
+        {"この場合は、再起動します。", "In this case, you restart."},
         // A noun that begins like one of them (時間 "time") is no condition.
         {"ファイルを削除する時間は短いです。", "The time to delete a file is short."},
     };
@@ -3700,8 +3703,8 @@ TEST_F(EnglishData, AVerbsOwnPrepositionTakesItsNiPhrase)
     ExpectEnglish(rows);
 }
 
-// A word that ties its sentence to the one before (しかし, 例えば, それから, 言い換えれば) opens the
-// English sentence, those that take one set off by a comma whether or not the source has one; inside
+// A word that ties its sentence to the one before (しかし, 例えば, それから, 言い換えれば, 一方, その場合は)
+// opens the English sentence, those that take one set off by a comma whether or not the source has one; inside
 // the sentence 例えば stays where it is.
 TEST_F(EnglishData, ASentenceConnectiveOpensTheSentence)
 {
@@ -3716,8 +3719,15 @@ TEST_F(EnglishData, ASentenceConnectiveOpensTheSentence)
         // 別の言い方をすると says what 言い換えると says, not "when you do a separate way of saying".
         {"別の言い方をすると、ファイルは削除されません。", "In other words, the file is not deleted."},
         {"別の言い方をすればファイルは削除されません。", "In other words, the file is not deleted."},
+        {"一方、汎用のプロキシは比較的堅牢です。", "On the other hand, the generic proxy is relatively solid."},
+        {"その場合は最初から Debian をインストールしてください。", "In that case, install Debian from the first."},
+        {"その場合、再起動してください。", "In that case, restart."},
+        {"この場合は再起動してください。", "In this case, restart."},
     };
     ExpectEnglish(rows);
+    // 一方 after a clause joins it to the next.
+    const std::string joined = Translate("ファイルは大きい一方、遅いです。");
+    EXPECT_EQ(joined.find("other hand"), std::string::npos) << joined;
     // 従って after its object is 従う's te-form, not "therefore".
     const std::string follow = Translate("指示に従ってください。");
     EXPECT_EQ(follow.find("herefore"), std::string::npos) << follow;
@@ -4818,7 +4828,8 @@ TEST_F(EnglishData, OpeningsThatPointBackAndConditionsOfNotDoing)
 }
 
 // ということ after a clause is what the clause says: as the copula's complement or a subject it is a
-// that-clause, after a preposition an -ing form. ということは after a clause is ということ with the topic
+// that-clause, after a preposition an -ing form; a noun the copula closes is such a clause too ("that it
+// is a novice", not "a novice thing"), with the topic right before it as its subject. ということは after a clause is ということ with the topic
 // は, not EDICT's "that is to say"; opening a sentence with its comma it is "that means". What これ or
 // それ is said to be so is what it means ("this means that ...", not "this is that ..."), however
 // ということ is spelt (という事, と言うこと: not "called" and a "thing").
@@ -4834,6 +4845,30 @@ TEST_F(EnglishData, ToiuKotoIsAThatClause)
         {"バグがないということは確かです。", "That there is no bug is sure."},
         {"Debian はフリーであるソフトウェアを提供するということについて厳格です。",
          "Debian is strict about providing the software that is free."},
+        {"初心者だということを仮定します。", "We assume that it is a novice."},
+        {"利点は、ファイルがテキストだということです。", "The advantage is that a file is a text."},
+        {"主な利点は、「info」ページはハイパーテキストシステムだということです。",
+         "The main advantage is that the \"info\" page is a hypertext system."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A clause that の or こと makes the subject of the sentence keeps the case it is said of (場合, 際) as
+// the sentence's condition, "if" or "when" before it: "if there is no file, making a new file will be
+// good", not "the case there is no file making a new file".
+TEST_F(EnglishData, ACaseInASubjectClauseIsTheSentencesCondition)
+{
+    ASSERT_EQ(UseFieldDictionary("comp"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルがない場合は新しいファイルを作るのがいいでしょう。", "If there is no file, making a new file will be good."},
+        {"Debian を使いたい場合は最初から Debian をインストールするのが最善です。",
+         "If you want to use Debian, installing Debian from the first is the very best."},
+        {"助けが得られない場合は、フォーラムで聞いてみるのもいいかもしれません。",
+         "If assistance is not obtained, trying to ask in a forum may be good."},
+        {"データをバックアップする際にはデーモンを停止するのも一計です。", "When you backup data, stopping a daemon is a plan."},
+        // Before a verb が marks what is known: the purpose stays at the end of its clause.
+        {"接続を処理するために exim4 が実行されている事が分かります。",
+         "You understand that exim4 is executed to process a connection."},
     };
     ExpectEnglish(rows);
 }
@@ -4878,9 +4913,10 @@ TEST_F(EnglishData, NiChuuiSuruNotesItsObject)
     ExpectEnglish(rows);
 }
 
-// A request is made of the reader: a bare topic before the clause that こと makes a noun of is what
-// that clause says something of ("note that the file is big"), not the one asked ("the file, please
-// note that it is big"). Without a request the topic stays the sentence's (Debian recommends).
+// A request is made of the reader: a bare topic or a が subject before the clause that こと makes a
+// noun of is what that clause says something of ("note that the file is big"), not the one asked ("the
+// file, please note that it is big"). Without a request the topic stays the sentence's (Debian
+// recommends).
 TEST_F(EnglishData, ATopicBeforeARequestedClauseIsTheClauses)
 {
     ASSERT_EQ(UseFieldDictionary("comp"), 0);
@@ -4889,6 +4925,10 @@ TEST_F(EnglishData, ATopicBeforeARequestedClauseIsTheClauses)
         {"このファイルは削除されることに注意してください。", "Note that this file is removed."},
         {"その操作の結果はこのファイルには記録されないことに注意してください。",
          "Note that the result of the operation is not recorded to this file."},
+        {"ファイルが大きいことに注意してください。", "Note that a file is big."},
+        {"パッケージがディレクトリに置かれることに注意してください。", "Note that a package is put to the directory."},
+        {"ほとんどのシステムが同じコードを共有していることを覚えておいてください。",
+         "Remember that most systems share the same code."},
         {"Debian は真にフリーであるソフトウェアを提供することを推奨します。",
          "Debian recommends providing the software that is indeed free."},
     };

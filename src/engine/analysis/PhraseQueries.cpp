@@ -259,6 +259,14 @@ bool IsRequestVerb(const PhraseNode& node)
            (IsRealPhrase(node.parent) && (node.parent->marks & kMarkRequest) != 0 && node.data.FindItem(kTeForm) >= 0);
 }
 
+bool IsCopulaClauseNoun(const PhraseNode& node)
+{
+    constexpr std::int32_t kPlainCopula = 0x7001;
+    const auto& items = node.data.items;
+    return node.IsNoun() && !items.empty() && items.back().code == kPlainCopula && node.caseCode == 0 &&
+           node.particleCount == 0;
+}
+
 bool IsNominaliser(const PhraseNode& node)
 {
     static const char* const kWords[] = {"\x82\xB1\x82\xC6", "\x8E\x96"};  // こと, 事

@@ -84,6 +84,10 @@ const char* ConditionNounConnective(const PhraseNode& node);
 // itself the noun group (読むことは楽しい "reading is enjoyable", not "the reading thing").
 bool IsNominaliser(const PhraseNode& node);
 
+// A noun that the plain copula だ closes (初心者だ before ということ): a clause of its own, "you are a
+// novice", which a nominaliser after it names as it names a verb's clause.
+bool IsCopulaClauseNoun(const PhraseNode& node);
+
 // A verb that asks the reader to act: one that carries the request itself, or the て-form that
 // ください takes.
 bool IsRequestVerb(const PhraseNode& node);

@@ -946,15 +946,46 @@ void MoveDeterminerToNoun(PhraseNode& node)
         MoveUnder(*noun, *determiner, &node);
 }
 
+// The phrase among first, its siblings after it and all their dependents whose own text ends at end.
+PhraseNode* PhraseEndingAt(PhraseNode* first, std::uint32_t end, int depth)
+{
+    if (depth > kMaxTopicDepth)
+        return nullptr;
+    for (PhraseNode* x = first; IsRealPhrase(x); x = x->next) {
+        if (x->data.end == end)
+            return x;
+        if (PhraseNode* inner = PhraseEndingAt(x->FirstChild(), end, depth + 1))
+            return inner;
+    }
+    return nullptr;
+}
+
+// The phrase right before node in the text, wherever the structure hangs it.
+PhraseNode* PhraseRightBefore(PhraseNode& node)
+{
+    PhraseNode* top = &node;
+    while (IsRealPhrase(top->parent))
+        top = top->parent;
+    while (IsRealPhrase(top->prev))
+        top = top->prev;
+    return PhraseEndingAt(top, node.data.start, 0);
+}
+
 // A verb in its plain form right before a nominaliser can only be what the nominaliser names: when
 // the search has hung the two side by side on the predicate after them (a clause with て or たり in
-// front tips it so), the verb goes under the nominaliser, or English says "consider a thing you
-// replace the file" for "consider replacing the file".
+// front tips it so), or the verb on a predicate after the nominaliser's own (聞いてみるのもいいかも
+// しれませんが、…してください: a search cut at its limit), the verb goes under the nominaliser, or
+// English says "consider a thing you replace the file" for "consider replacing the file" and "the
+// thing may be good" for "it may be good to ask".
 void AttachClauseToNominaliser(PhraseNode& node)
 {
     if (!node.IsNoun() || !IsNominaliser(node) || IsRealPhrase(node.FirstChild()) || node.lastSentinel == nullptr)
         return;
-    PhraseNode* clause = node.prev;
+    PhraseNode* clause = IsRealPhrase(node.prev) ? node.prev : PhraseRightBefore(node);
+    // The verb hangs beside the nominaliser or above it, never inside another phrase before it.
+    if (IsRealPhrase(clause) && clause != node.prev &&
+        (!IsRealPhrase(clause->parent) || clause->parent->data.start < node.data.end))
+        return;
     if (!IsRealPhrase(clause) || !IsRealPhrase(node.parent) || !clause->IsFinitePredicate() ||
         clause->caseCode != 0 || clause->conjunctiveCode != 0 || clause->complementCode != 0 ||
         clause->particleCount != 0 || clause->data.end != node.data.start)
@@ -971,8 +1002,8 @@ void MarkClauseHeadedNouns(PhraseNode& node)
     if (!node.IsNoun() || !IsNominaliser(node) || (node.state & kClauseHeadStates) != 0)
         return;
     const PhraseNode* clause = node.lastSentinel != nullptr ? node.lastSentinel->prev : nullptr;
-    if (!IsRealPhrase(clause) || !clause->IsFinitePredicate() || clause->caseCode != 0 ||
-        clause->conjunctiveCode != 0 || clause->complementCode != 0)
+    if (!IsRealPhrase(clause) || !(clause->IsFinitePredicate() || IsCopulaClauseNoun(*clause)) ||
+        clause->caseCode != 0 || clause->conjunctiveCode != 0 || clause->complementCode != 0)
         return;
     // An adjective that does not conjugate (この, 大きな) is a determiner of the noun, not a clause.
     if (clause->IsAdjective() && (clause->data.entry == nullptr || clause->data.entry->conjType == 0))

@@ -1009,6 +1009,22 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
             named->IsNoun() && named->caseCode != 0 && IsNominaliser(*named))
             cost += 10;
     }
+    // Nor is a が subject before that clause the reader's: it is said in the clause (パッケージが
+    // ディレクトリに置かれることに注意してください "note that the package is put in the directory", not "a
+    // package, please note that it is put"), when no comma closes anything between.
+    if ((pair.rules & PairCost::kSubject) != 0 && child->caseCode == 0x101 && child->IsNounLike() && !IsComma(*child) &&
+        head->IsPredicate() && IsRequestVerb(*head) && head->index >= child->index + 3) {
+        const PhraseNode* named = CurrentNode(head->index - 1);
+        const PhraseNode* clause = CurrentNode(head->index - 2);
+        bool inClause = IsRealPhrase(named) && IsRealPhrase(clause) && named->IsNoun() && named->caseCode != 0 &&
+                        IsNominaliser(*named) && clause->IsPredicate() && !IsComma(*clause);
+        for (std::int32_t k = child->index + 1; inClause && k < head->index - 2; ++k) {
+            const PhraseNode* between = CurrentNode(k);
+            inClause = IsRealPhrase(between) && !IsComma(*between);
+        }
+        if (inClause)
+            cost += 12;
+    }
     // A て-form closed by a comma (保存して、, 消去しても、) joins its clause to the sentence's predicate as
     // the step or the case before it: the comma marks the end of a clause of the sentence. Hung on a
     // predicate that modifies a noun, it leaves the main clause without it and makes the noun's

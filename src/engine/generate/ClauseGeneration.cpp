@@ -1226,7 +1226,14 @@ bool IsConditionOrTimeNoun(const PhraseNode& phrase)
 bool TakesCondition(const PhraseNode& predicate, int level)
 {
     const PhraseNode* parent = predicate.parent;
-    return IsPlainJEMode() && (level <= 1 || !(IsRealPhrase(parent) && parent->IsNounLike()));
+    // A clause that a nominaliser makes the subject of the sentence holds the case it is said of
+    // (フォーラムで聞いてみるのもいい "if there is no help, trying to ask in a forum may be good"). Before
+    // a verb が marks what is known or can be done (実行されている事が分かる), no subject.
+    const PhraseNode* head = IsRealPhrase(parent) ? parent->parent : nullptr;
+    const bool nominalSubject = IsRealPhrase(parent) && IsNominaliser(*parent) &&
+                                (parent->caseCode == 0x100 ||
+                                 (parent->caseCode == kCaseGa && IsRealPhrase(head) && !head->IsVerb()));
+    return IsPlainJEMode() && (level <= 1 || !(IsRealPhrase(parent) && parent->IsNounLike()) || nominalSubject);
 }
 
 // The members of a predicate that are condition nouns, unbound while its clause is generated: the

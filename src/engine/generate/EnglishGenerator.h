@@ -293,6 +293,9 @@ private:
     // items (本です): topic is the は or が phrase before it, else its own such member, else none
     // (null: the noun stands alone, or, with itWithoutTopic, is said of "it").
     EnglishNode* GenerateCopulaClause(PhraseNode* noun, PhraseNode* topic, bool itWithoutTopic = false);
+    // The that-clause "that it is N" of a noun the copula closes, which a nominaliser names; null
+    // for any other form.
+    EnglishNode* CopulaThatClause(PhraseNode* noun, std::int32_t form);
     // Any other top-level phrase: a final symbol, a bracket, a suffix reading.
     EnglishNode* GenerateOtherTopLevel(PhraseNode* phrase, bool& finalSymbol);
     void MoveClauseConnector(EnglishNode* connector, EnglishNode* sentence, EnglishNode*& joinerPosition);

@@ -406,6 +406,18 @@ void ThingNouns(EnglishNode* node, int depth)
         }
         return;
     }
+    // もの after のような is a thing of the kind the noun shows, not one the reader knows: "something
+    // like an email address", not "the thing like the email address".
+    if (IsFormalThing(first) && IsMonoThing(first) && first->number != 2 && IsKind(second, EnglishNode::kPP) &&
+        lastIsSecond) {
+        const EnglishNode* preposition = second->FirstChild();
+        if (!IsKind(preposition, EnglishNode::kP) || preposition->text != "like")
+            return;
+        first->text = "something";
+        if (hasArticle)
+            delete article->Unlink();
+        return;
+    }
     // もの after a noun's の is often what belongs to it (root のもの "root's"), which the noun alone
     // would not say; こと after it is the noun's matter itself.
     if (IsFormalThing(first) && !IsMonoThing(first) && IsKind(second, EnglishNode::kPP) && lastIsSecond) {

@@ -3,6 +3,7 @@
 #include "analysis/GenPhraseWork.h"
 #include "analysis/PhraseItems.h"
 #include "analysis/PhraseNode.h"
+#include "analysis/PhraseQueries.h"
 #include "entry/JDEntry.h"
 #include "generate/EnglishNode.h"
 #include "generate/DeterminerChoice.h"
@@ -389,7 +390,7 @@ EnglishNode* EnglishGenerator::BuildNounGroup(PhraseNode* phrase, const NounGrou
             numberRequest = Has(request.requests, kUncount) ? 1 : 2;
         EnglishNode* clauseHead = nullptr;
         int extraFeature = objectForm != 0 ? kObjectFeature : 0;
-        if (lastMember != nullptr && (lastMember->IsFinitePredicate() || StateBit(*lastMember, 4)) && !IsJKMode() &&
+        if (lastMember != nullptr && (lastMember->IsFinitePredicate() || StateBit(*lastMember, 4) || IsCopulaClauseNoun(*lastMember)) && !IsJKMode() &&
             (phrase->state & kClauseHeadStates) != 0)
             clauseHead = BuildClauseHeadedNounGroup(phrase, lastMember, role, request.complementForms,
                                                     request.requests, extraFeature, objectForm);

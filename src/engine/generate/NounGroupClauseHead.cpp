@@ -147,6 +147,29 @@ bool HasFollowingPlainNoun(const PhraseNode& phrase)
     return !StateBit(*sibling, 2) && !StateBit(*sibling, 3);
 }
 
+EnglishNode* EnglishGenerator::CopulaThatClause(PhraseNode* noun, std::int32_t form)
+{
+    // A noun closed by the copula says what a thing is (初心者だということを仮定します "we assume that
+    // it is a novice"): English has it only as a that-clause, and no -ing form or infinitive of it
+    // reads as a manual writes.
+    if (form != kThat)
+        return nullptr;
+    // A topic right before the noun that no comma closes is what the clause says is N (利点は、「info」
+    // ページはハイパーテキストシステムだということです "the advantage is that the info page is a
+    // hypertext system"); the clause takes it, and the noun group around the clause leaves it out.
+    constexpr std::uint16_t kCommaLink = 0xC01;
+    PhraseNode* topic = noun->prev;
+    if (!IsRealPhrase(topic) || topic->parent != noun->parent || topic->consumedMark != 0 || !IsTopicNoun(*topic) ||
+        topic->tailCodes[2] == kCommaLink)
+        topic = nullptr;
+    EnglishNode* clause = GenerateCopulaClause(noun, topic, true);
+    if (clause != nullptr && topic != nullptr)
+        topic->consumedMark = 1;
+    if (clause != nullptr && clause->FirstChild() != nullptr && clause->FirstChild()->kind == EnglishNode::kDSM)
+        clause->FirstChild()->text = "that";
+    return clause;
+}
+
 EnglishNode* EnglishGenerator::BuildClauseHeadedNounGroup(PhraseNode* phrase, PhraseNode* predicate, std::int32_t role,
                                                           const std::vector<std::int32_t>* forms,
                                                           const std::vector<std::int32_t>* requests,
@@ -190,7 +213,7 @@ EnglishNode* EnglishGenerator::BuildClauseHeadedNounGroup(PhraseNode* phrase, Ph
         } else {
             return nullptr;
         }
-        clause = GenerateClauseWithCode(predicate, code);
+        clause = IsCopulaClauseNoun(*predicate) ? CopulaThatClause(predicate, code) : GenerateClauseWithCode(predicate, code);
     }
     if (clause == nullptr)
         return nullptr;
