@@ -254,6 +254,24 @@ TEST_F(EnglishData, WordsReadInTheSenseAManualMeans)
     ExpectEnglish(rows);
 }
 
+// つく takes its sense from the words it goes with: confidence is gained, a thing with a part on it
+// (には) has that part or comes with it, and a part with nothing said of where it is stays attached
+// (or follows), never lucky.
+TEST_F(EnglishData, TsukuTakesItsSenseFromItsNouns)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"すぐに自信がつきます。", "You immediately gain confidence."},
+        {"このパッケージにはマニュアルが付いています。", "This package has a manual."},
+        {"全てのディレクトリーには名前がついています。", "All directories have a name."},
+        {"このディレクトリーにはファイルが付いていません。", "This directory does not have a file."},
+        {"名前がついています。", "A name is attached."},
+        {"このパッケージにはマニュアルがついてきます。", "This package comes with a manual."},
+        {"パッケージにはマニュアルが付いてきました。", "A package came with a manual."},
+        {"犬がついてきます。", "A dog follows."},
+    };
+    ExpectEnglish(rows);
+}
+
 // Kana and loanwords read as the words a technical text means, never the rare word they are also
 // spelt as: a web form (not foam), 新しい as one adjective (not 新 and the tree 椎), 生成 "creation"
 // (not "unbleached"), 同時に "simultaneously", 軽減 "reduce", つながる "be connected" (not tied
@@ -1366,7 +1384,8 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
 // tries to read the documents; a package is selected, not elected, and owns its files; 少し is "a
 // little", not a "small quantity"; 本 before a noun is "this", のもとで "under", and ため after a
 // clause gives its reason ("because"), not 為 "good". What is installed is completed, not arranged,
-// and what is done again is a repeat; ついた in a manual is attached, not lit.
+// and what is done again is a repeat; ついた in a manual is attached, not lit; 区別がつく is telling
+// things apart, "distinguish", never the placeholders of "tell X from Y".
 TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
 {
     EXPECT_EQ(Translate("Enter キーを押します。"), "Press the Enter key.");
@@ -1422,6 +1441,7 @@ TEST_F(EnglishData, AnEverydaySenseComesBeforeARareFirstOne)
         {"パッケージが選ばれます。", "A package is selected.", "is elected"},
         {"パッケージが所有するファイル", "The file a package owns", "possessions"},
         {"少し自信がついたら切り替えます。", "a little", "quantity"},
+        {"リンクなのかオリジナルなのかの区別がつきません。", "distinguish", "X from Y"},
         {"本コマンドは注意深く使用下さい。", "this command", "book"},
         {"root アカウントのもとで起動します。", "under the root account", "further"},
         {"この方法はスクリプトが引数を取るため機能します。", "because a script takes an argument", "good"},
