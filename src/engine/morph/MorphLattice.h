@@ -223,7 +223,11 @@ public:
     bool IsWholeRun(std::int32_t i) const { return Position(i).wholeRun; }
     bool IsSpace(std::int32_t i) const { return Position(i).space; }
     void SetHardBoundary(std::int32_t i, bool on = true) { Position(i).hardBoundary = on; }
-    void SetSpanEnd(std::int32_t i, bool on = true) { Position(i).spanEnd = on; }
+    void SetSpanEnd(std::int32_t i, bool on = true)
+    {
+        Position(i).spanEnd = on;
+        m_anySpanEnd = m_anySpanEnd || on;
+    }
     // The inside-alphanumeric setters leave position 0 alone.
     void SetInsideAlnum(std::int32_t i);
     void ClearInsideAlnum(std::int32_t i);
@@ -408,6 +412,9 @@ private:
     // spare, kept with the room of their attached words for the next, longer text.
     std::vector<MorphPositionInfo> m_positions;
     std::int32_t m_positionCount = 0;
+    // Whether a position of the text was ever made a span's end: most texts have none, and the
+    // search for the next one is then not walked.
+    bool m_anySpanEnd = false;
     bool m_emptyInput = false;
     std::int32_t m_n = 0;
     // The dictionary step's words point into it for their surfaces: it is only replaced once the
