@@ -173,8 +173,12 @@ std::int32_t JEMorph::SourceToWorkingClamped(std::size_t source) const
 
 void JEMorph::NormalizeInputMarks()
 {
+    // Most sentences hold neither pair: the bytes of its opening mark, looked for as bytes, tell so
+    // before the search that keeps to character boundaries.
     std::size_t from = 0;
     for (;;) {
+        if (m_text.Working().find(kOpenQuote, from) == std::string::npos)
+            break;
         const int open = SJISFind(m_text.Working(), kOpenQuote, from);
         if (open < 0)
             break;
@@ -187,6 +191,8 @@ void JEMorph::NormalizeInputMarks()
     }
     from = 0;
     for (;;) {
+        if (m_text.Working().find("${", from) == std::string::npos)
+            break;
         const int open = SJISFind(m_text.Working(), "${", from);
         if (open < 0)
             break;
