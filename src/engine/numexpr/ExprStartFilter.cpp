@@ -100,6 +100,8 @@ ExprStartFilter::ExprStartFilter(const ExprTableSet& set)
         m_chars[c] |= static_cast<uint8_t>(lead.tables);
         ++m_leadFrom[c + 1];
         m_leads.push_back({lead.surface, lead.tables});
+        if (m_leads.back().surface.size() == 2)
+            m_chars[c] |= static_cast<uint8_t>(lead.tables << kWholeLeadShift);
         m_longestFrom[c] = static_cast<uint16_t>(std::min<std::size_t>(
             std::max<std::size_t>(m_longestFrom[c], m_leads.back().surface.size()), UINT16_MAX));
     }
