@@ -228,6 +228,9 @@ unsigned ExprStartFilter::LeadTables(unsigned c, std::string_view wide, bool cut
         const Lead& lead = m_leads[i];
         if ((tables & lead.tables) == lead.tables)
             continue;
+        // Every lead of c begins with it: the byte after it tells most of them apart at once.
+        if (lead.surface.size() > 2 && wide.size() > 2 && lead.surface[2] != wide[2])
+            continue;
         const bool matches = lead.surface.size() <= wide.size()
                                  ? wide.compare(0, lead.surface.size(), lead.surface) == 0
                                  : cut && lead.surface.compare(0, wide.size(), wide) == 0;
