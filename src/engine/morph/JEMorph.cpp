@@ -375,23 +375,28 @@ void JEMorph::SearchRound(MorphPathArray& paths, std::int32_t p)
     MorphConnectPrev prev;
     const bool pairRules = WordCostRules::AnyPair();
     for (std::int32_t pos = std::max(p, 0); pos < n; ++pos) {
-        if (m_lattice.IsNoStart(pos))
+        const MorphPositionFacts& facts = m_lattice.FactsAt(pos);
+        if (facts.NoStart())
             continue;
         MorphPathArray::Slot& slot = paths.GetSlot(pos);
         if (slot.empty())
             continue;
-        const std::int32_t longest = std::min(n - pos, m_lattice.LongestCell(pos));
+        const std::span<MorphLattice::CandidateList* const> cells = m_lattice.CellsAt(pos);
+        const std::int32_t longest = std::min(n - pos, static_cast<std::int32_t>(cells.size()));
         nexts.clear();
         for (std::int32_t length = longest; length >= 1; --length) {
-            for (const auto& candidate : m_lattice.Cell(pos, length)) {
+            const MorphLattice::CandidateList* cell = cells[static_cast<std::size_t>(length - 1)];
+            if (cell == nullptr)
+                continue;
+            for (const MorphCandidate* candidate : *cell) {
                 nexts.emplace_back();
                 m_connection.DescribeNext(*candidate, false, nexts.back());
             }
         }
         if (nexts.empty())
             continue;
-        const bool covered = m_lattice.IsCovered(pos);
-        const bool penalised = m_lattice.IsPenalised(pos);
+        const bool covered = facts.covered;
+        const bool penalised = facts.penalty;
         for (auto& entry : slot) {
             MorphPathArray::Settle(*entry);
             // Most pairs have two plain sides, whose check reads a few fields of the preceding side

@@ -745,6 +745,7 @@ void MorphLattice::SetText(const std::string& text, bool markAlnumRuns)
     }
     m_positionCount = static_cast<std::int32_t>(count);
     m_n = m_positionCount;
+    m_anySpanEnd = false;
 
     // The rows (emptied by Clear) stay with their room for the next text that needs them.
     if (m_cells.size() < count)
@@ -1126,6 +1127,8 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
 
 std::int32_t MorphLattice::SpanEndBetween(std::int32_t from, std::int32_t to) const
 {
+    if (!m_anySpanEnd)
+        return to;
     std::int32_t at = from + 1;
     while (at < to && !Position(at).spanEnd)
         ++at;

@@ -53,6 +53,9 @@ struct MorphPositionFacts {
     std::uint32_t byteOffset = 0;
     char bytes[3] = {0, 0, 0};
     bool space = false;
+
+    // Whether no word may start here: inside a run of letters or digits, where no boundary stands.
+    bool NoStart() const { return insideAlnum && !hardBoundary && !covered; }
 };
 
 // The facts and the words other steps attached to one position.
@@ -171,6 +174,14 @@ public:
         const CandidateList* cell = row.cells[static_cast<std::size_t>(length - 1)];
         return cell == nullptr ? m_empty : *cell;
     }
+    // The lists of the cells that start at start, which lies in the text, by length - 1 up to the
+    // longest cell (null for a cell that has none), without the checks of Cell: the path search
+    // reads every cell of a position.
+    std::span<CandidateList* const> CellsAt(std::int32_t start) const
+    {
+        const CellRow& row = m_cells[static_cast<std::size_t>(start)];
+        return {row.cells.data(), static_cast<std::size_t>(row.longest)};
+    }
     // No cell starting at start is longer than this (0 when none was made).
     std::int32_t LongestCell(std::int32_t start) const
     {
@@ -215,15 +226,18 @@ public:
     bool IsSpanEnd(std::int32_t i) const { return Position(i).spanEnd; }
     bool IsCovered(std::int32_t i) const { return Position(i).covered; }
     bool IsPenalised(std::int32_t i) const { return Position(i).penalty; }
-    bool IsNoStart(std::int32_t i) const
-    {
-        const MorphPositionInfo& p = Position(i);
-        return p.insideAlnum && !p.hardBoundary && !p.covered;
-    }
+    bool IsNoStart(std::int32_t i) const { return Position(i).NoStart(); }
+    // The facts of position i, which lies in the text (0 <= i < Size()), without the checks of the
+    // accessors above: the path search reads them at every position of every round.
+    const MorphPositionFacts& FactsAt(std::int32_t i) const { return m_positions[static_cast<std::size_t>(i)]; }
     bool IsWholeRun(std::int32_t i) const { return Position(i).wholeRun; }
     bool IsSpace(std::int32_t i) const { return Position(i).space; }
     void SetHardBoundary(std::int32_t i, bool on = true) { Position(i).hardBoundary = on; }
-    void SetSpanEnd(std::int32_t i, bool on = true) { Position(i).spanEnd = on; }
+    void SetSpanEnd(std::int32_t i, bool on = true)
+    {
+        Position(i).spanEnd = on;
+        m_anySpanEnd = m_anySpanEnd || on;
+    }
     // The inside-alphanumeric setters leave position 0 alone.
     void SetInsideAlnum(std::int32_t i);
     void ClearInsideAlnum(std::int32_t i);
@@ -408,6 +422,9 @@ private:
     // spare, kept with the room of their attached words for the next, longer text.
     std::vector<MorphPositionInfo> m_positions;
     std::int32_t m_positionCount = 0;
+    // Whether a position of the text was ever made a span's end: most texts have none, and the
+    // search for the next one is then not walked.
+    bool m_anySpanEnd = false;
     bool m_emptyInput = false;
     std::int32_t m_n = 0;
     // The dictionary step's words point into it for their surfaces: it is only replaced once the

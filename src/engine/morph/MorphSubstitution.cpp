@@ -61,8 +61,13 @@ const char kFullDollar[] = "\x81\x90";   // ＄
 
 SubstPattern::SubstPattern(std::string pattern) : text(std::move(pattern))
 {
-    if (text.empty() || text[0] == 's')
+    if (text.empty())
         return;
+    if (text[0] == 's') {
+        // As the command is compiled: a trailing g (every match) is left out.
+        requiredBits = CharBits(RequiredText(text.back() == 'g' ? text.substr(0, text.size() - 1) : text), 0);
+        return;
+    }
     literal = text;
     if (literal[0] == '^') {
         anchor = kAtStart;
@@ -173,8 +178,12 @@ std::int32_t JEMorph::SourceToWorkingClamped(std::size_t source) const
 
 void JEMorph::NormalizeInputMarks()
 {
+    // Most sentences hold neither pair: the bytes of its opening mark, looked for as bytes, tell so
+    // before the search that keeps to character boundaries.
     std::size_t from = 0;
     for (;;) {
+        if (m_text.Working().find(kOpenQuote, from) == std::string::npos)
+            break;
         const int open = SJISFind(m_text.Working(), kOpenQuote, from);
         if (open < 0)
             break;
@@ -187,6 +196,8 @@ void JEMorph::NormalizeInputMarks()
     }
     from = 0;
     for (;;) {
+        if (m_text.Working().find("${", from) == std::string::npos)
+            break;
         const int open = SJISFind(m_text.Working(), "${", from);
         if (open < 0)
             break;
@@ -279,6 +290,8 @@ void JEMorph::RewriteWorkingText(const std::vector<BoundaryMark>& breaks, const 
             if (text.empty())
                 continue;  // a row with no pattern would match everywhere and stand for nothing
             if (text[0] == 's') {
+                if ((pattern.requiredBits & ~workingBits) != 0)
+                    continue;
                 const CompiledSubst* compiled = CompiledCommandOfRow(place, text);
                 if (compiled == nullptr)
                     continue;

@@ -25,6 +25,9 @@ struct SubstPattern {
     std::string literal;
     Anchor anchor = kAnywhere;
     std::uint64_t literalBits = 0;
+    // A command's: one bit for each character of the text every match holds (RequiredText), so that
+    // a sentence that lacks one passes the command by without its compiled form being looked up.
+    std::uint64_t requiredBits = 0;
 
     bool operator<(const SubstPattern& other) const { return text < other.text; }
 };

@@ -100,6 +100,8 @@ ExprStartFilter::ExprStartFilter(const ExprTableSet& set)
         m_chars[c] |= static_cast<uint8_t>(lead.tables);
         ++m_leadFrom[c + 1];
         m_leads.push_back({lead.surface, lead.tables});
+        if (m_leads.back().surface.size() == 2)
+            m_chars[c] |= static_cast<uint8_t>(lead.tables << kWholeLeadShift);
         m_longestFrom[c] = static_cast<uint16_t>(std::min<std::size_t>(
             std::max<std::size_t>(m_longestFrom[c], m_leads.back().surface.size()), UINT16_MAX));
     }
@@ -225,6 +227,9 @@ unsigned ExprStartFilter::LeadTables(unsigned c, std::string_view wide, bool cut
     for (uint32_t i = m_leadFrom[c]; i < m_leadFrom[c + 1]; ++i) {
         const Lead& lead = m_leads[i];
         if ((tables & lead.tables) == lead.tables)
+            continue;
+        // Every lead of c begins with it: the byte after it tells most of them apart at once.
+        if (lead.surface.size() > 2 && wide.size() > 2 && lead.surface[2] != wide[2])
             continue;
         const bool matches = lead.surface.size() <= wide.size()
                                  ? wide.compare(0, lead.surface.size(), lead.surface) == 0

@@ -40,7 +40,13 @@ public:
         const unsigned tables = m_chars[c];
         if (tables == 0)
             return 0;
-        return (tables & kDigitFirst) != 0 ? kExprBothTables : LeadTablesForText(text, c);
+        if ((tables & kDigitFirst) != 0)
+            return kExprBothTables;
+        // A double-byte character that is a lead of its own in every table it may begin matches
+        // that lead whatever follows it: the rest of the text cannot add a table.
+        if (IsLeadByte(static_cast<unsigned char>(text[0])) && (tables >> kWholeLeadShift) == (tables & kExprBothTables))
+            return tables & kExprBothTables;
+        return LeadTablesForText(text, c);
     }
     // The outer tables in which a dictionary word of this symbol at the start could lead to a result.
     unsigned TablesForSymbol(int32_t symbol) const;
@@ -74,6 +80,9 @@ private:
     };
     // In m_chars beside the tables: a digit, which begins a digit run in both tables whatever follows.
     static constexpr uint8_t kDigitFirst = 0x80;
+    // In m_chars above the tables, shifted by this: the tables of the leads that are the character
+    // alone (set only for a character that begins no digit run).
+    static constexpr unsigned kWholeLeadShift = 2;
     static constexpr unsigned kWideBlank = 0x8140;  // what the recognizer makes of a blank
     uint16_t m_asciiWide[0x60] = {};   // by ASCII byte from 0x20: its full-width code
     std::vector<uint8_t> m_chars;      // by full-width double-byte code: the tables it may begin

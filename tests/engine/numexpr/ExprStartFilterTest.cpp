@@ -111,6 +111,40 @@ TEST(ExprStartFilterTest, AnswersForEachOuterTableByTheWholeSurface)
     EXPECT_EQ(filter.TablesForSymbol(20100), kExprBothTables);
 }
 
+// Ｅ is a lead alone in the first table and begins ＥＦ in the third; Ｇ is a lead alone in both.
+const ExprLexRow kAloneFirstLexicon[] = {
+    {"\x82\x64", 700, 0, {0, 0, 0, 0}, "e"},
+    {"\x82\x66", 700, 0, {0, 0, 0, 0}, "g"},
+};
+const ExprLexRow kAloneThirdLexicon[] = {
+    {"\x82\x64\x82\x65", 20010, 0, {0, 0, 0, 0}, "ef"},
+    {"\x82\x66", 20011, 0, {0, 0, 0, 0}, "g"},
+};
+
+TEST(ExprStartFilterTest, ALeadOfOneCharacterAnswersOnlyForItsOwnTables)
+{
+    ExprStateGuard guard;
+    ExprRuleTable table1 = BuildExprRuleTable(kAloneFirstLexicon, std::size(kAloneFirstLexicon), kFirstRules,
+                                              std::size(kFirstRules));
+    ExprRuleTable table3 = BuildExprRuleTable(kAloneThirdLexicon, std::size(kAloneThirdLexicon), nullptr, 0);
+    UseExprTables({&table1, &ExprBuiltinTable2(), &table3});
+    SortExprRuleTables();
+    const ExprStartFilter& filter = CurrentExprStartFilter();
+    const struct {
+        std::string text;
+        unsigned tables;
+    } cases[] = {
+        {"\x82\x64", kExprDatesTable},
+        {"\x82\x64\x82\x65", kExprBothTables},  // the longer lead of the other table is there
+        {"\x82\x64\x82\x60", kExprDatesTable},
+        {"\x82\x64" "F", kExprBothTables},  // read as its full-width form
+        {"\x82\x66", kExprBothTables},
+        {"\x82\x66\x82\x60\x82\x61", kExprBothTables},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(filter.TablesForText(c.text.c_str()), c.tables) << c.text;
+}
+
 // With the built-in tables, a table the filter leaves out finds nothing at the text's start, and
 // the tables it keeps find what both find: over every lexicon surface, with tails that continue it.
 TEST(ExprStartFilterTest, TablesLeftOutFindNothingWithTheBuiltinTables)
