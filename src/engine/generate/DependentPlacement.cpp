@@ -20,17 +20,10 @@ namespace P = PositionCode;
 
 constexpr int kToFrontFeature = 27;
 constexpr int kToEndFeature = 29;
-constexpr int kNounAdjunctFeature = 47;
-constexpr int kTopicAdjunctFeature = 48;
-constexpr int kChineseAdjunctHeadFeature = 39;
 constexpr int kBeforeVerbOrigin = 17;
-constexpr int kSentenceFrontOrigin = 242;
 constexpr int kClauseFrontFeature = 2;
 constexpr int kNoFrontingFeature = 22;
-constexpr std::int32_t kTopic = 0x201;
 constexpr std::int32_t kCommaLink = 0xC01;
-constexpr std::int32_t kCaseMade = 0x108;
-constexpr std::int32_t kCaseSince = 0x115;
 
 // Where each position code puts a node, and the feature that marks it for the whole-tree pass.
 enum class Place { kOther, kFrontOrOther, kPrep, kPost, kPredicateEnd, kClauseEnd, kDefault };
@@ -192,94 +185,6 @@ void PlaceByPositionCode(EnglishNode* node, int position, const ClauseAnchors& a
             PlaceAfterAnchor(node, anchors);
         return;
     }
-}
-
-void PlaceNounAdjunct(EnglishGenerator& generator, PhraseNode* dependent, const PhraseMember* member, bool single,
-                      const ClauseAnchors& anchors, EnglishNode* sentenceFirst, EnglishNode* lastComplement,
-                      AdjunctLists& lists, int depth)
-{
-    if (dependent == nullptr)
-        return;
-    NounPhraseRequest request;
-    request.member = member;
-    EnglishNode* group = generator.GenerateNounPhrase(dependent, request);
-    if (group == nullptr)
-        return;
-    group->SetFeature(kNounAdjunctFeature);
-    if (dependent->caseCode == kTopic)
-        group->SetFeature(kTopicAdjunctFeature);
-    EnglishNode* head = group->FirstChild();
-    if (IsKind(head, K::kPP))
-        head = head->next;
-
-    if (IsJKMode()) {
-        PlaceBefore(group, sentenceFirst, anchors);
-        return;
-    }
-    int position = GetModifierPosition(*dependent);
-    if (position == 0) {
-        const std::int32_t link = dependent->tailCodes[2];
-        bool front = group->code == kSentenceFrontOrigin ||
-                     (dependent->caseCode != kCaseMade && dependent->caseCode != kCaseSince && link == kCommaLink &&
-                      single);
-        if (IsJCMode()) {
-            const std::int32_t c = dependent->caseCode;
-            const bool topicLike = c == 0x201 || c == 0x202 || c == 0x204 || c == 0x205;
-            front = front || (topicLike && (dependent->posWord == 0 || HasUnpositionedDescendant(dependent)));
-        }
-        if (front)
-            position = P::kSentenceBegin;
-    }
-    if (position == P::kSentenceBegin && depth != 1)
-        position = 0;
-
-    switch (position) {
-    case P::kSentenceBegin:
-        PlaceBefore(MakeCommaGroup(nullptr), sentenceFirst, anchors);
-        PlaceBefore(group, sentenceFirst, anchors);
-        PlaceBefore(MakeCommaGroup(dependent), sentenceFirst, anchors);
-        return;
-    case P::kPrep:
-        if (anchors.verbWord != nullptr) {
-            if (anchors.verbWord->kind == K::kBE)
-                PlaceAfterVerbs(group, anchors);
-            else
-                PlaceBefore(group, anchors.verbs, anchors);
-            return;
-        }
-        break;
-    case P::kClassFront:
-    case P::kClassSentenceEnd:
-    case P::kClassEnd:
-        PlaceByPositionCode(group, position, anchors, 0, anchors.adjectives != nullptr, true);
-        return;
-    default: break;
-    }
-
-    bool listed = false;
-    if (!IsJCMode()) {
-        const PhraseCandidate* candidate = dependent->GetCurrentCandidate();
-        if (candidate != nullptr) {
-            const SemanticFeatureList& semantics = candidate->features;
-            if (semantics.AnyOf(&SemanticFeature::IsTIM)) {
-                lists.times.push_back(group);
-                listed = true;
-            } else if (semantics.AnyOf(&SemanticFeature::IsLOC)) {
-                lists.places.push_back(group);
-                listed = true;
-            }
-        }
-    } else if (IsRealNode(head) && (!head->text.empty() || head->sourcePhrase != nullptr)) {
-        head->SetFeature(kChineseAdjunctHeadFeature);
-    }
-    if (listed)
-        return;
-    if (lastComplement != nullptr && lastComplement->next != nullptr)
-        lastComplement->InsertAfter(group);
-    else if (anchors.complements != nullptr)
-        anchors.complements->AppendChild(group);
-    if (anchors.firstPlaced != nullptr && *anchors.firstPlaced == nullptr)
-        *anchors.firstPlaced = group;
 }
 
 bool ShouldFrontClause(const FrontingCodes& codes, const EnglishNode* sentence, const PhraseNode& dependent,

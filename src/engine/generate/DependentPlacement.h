@@ -52,19 +52,6 @@ int GetModifierPosition(const PhraseNode& phrase);
 void PlaceByPositionCode(EnglishNode* node, int position, const ClauseAnchors& anchors, int degree,
                          bool intoAdjectives, bool mayFront);
 
-// The time and place groups a clause puts after its complements.
-struct AdjunctLists {
-    std::vector<EnglishNode*> times;
-    std::vector<EnglishNode*> places;
-};
-
-// Generates the noun-like dependent of a predicate and places it: to the front between commas, by its
-// position code, into the time or place list, or after the last complement. single: at most one
-// earlier dependent was deferred and every earlier one was. depth: the clause depth (1 at the top).
-void PlaceNounAdjunct(EnglishGenerator& generator, PhraseNode* dependent, const PhraseMember* member, bool single,
-                      const ClauseAnchors& anchors, EnglishNode* sentenceFirst, EnglishNode* lastComplement,
-                      AdjunctLists& lists, int depth);
-
 // The codes a deferred dependent's clause was generated with, as ShouldFrontClause reads them.
 struct FrontingCodes {
     bool mustPrep = false;  // code 61

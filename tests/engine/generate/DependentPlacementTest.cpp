@@ -169,60 +169,6 @@ TEST_F(Placement, ChineseIgnoresPositionsAndThaiPutsPredendAtTheEnd)
     EXPECT_EQ(clause.Text(), R"((SC (VP (V "run")) (CP (NP (N "x"))) (NP (N "y")) (DP (D "now"))))");
 }
 
-// A noun dependent linked by a comma, alone at the top level, is fronted between commas; deeper it
-// goes after the complements like any other.
-TEST_F(Placement, ANounAdjunctLinkedByACommaIsFrontedAtDepthOne)
-{
-    for (const int depth : {1, 2}) {
-        Tree tree;
-        PhraseNode& predicate = tree.Add(Tree::kVerb, "run");
-        PhraseNode& noun = tree.Add(Tree::kNoun, "yesterday", &predicate);
-        noun.tailCodes[2] = 0xC01;
-        EnglishGenerator generator;
-        Clause clause(kVerbClause);
-        AdjunctLists lists;
-        PlaceNounAdjunct(generator, &noun, nullptr, true, clause.anchors, clause.root->FirstChild(),
-                         clause.anchors.complements, lists, depth);
-        const std::string text = clause.Text();
-        if (depth == 1) {
-            EXPECT_EQ(text.rfind(R"((SC (SYMP (COMMA ",")) (PP)", 0), 0u) << text;
-            EXPECT_NE(text.find(R"((N "yesterday"))) (SYMP (COMMA ",")) (SUBJP)"), std::string::npos) << text;
-        } else {
-            EXPECT_NE(text.find(R"((CP (NP (N "x"))) (PP)"), std::string::npos) << text;
-        }
-    }
-}
-
-TEST_F(Placement, TimeAndPlaceNounsGoToTheirLists)
-{
-    struct Case {
-        int semantic;
-        std::size_t times;
-        std::size_t places;
-    };
-    for (const Case& c : {Case{104, 1, 0}, Case{112, 0, 1}, Case{49, 0, 0}}) {
-        Tree tree;
-        PhraseNode& predicate = tree.Add(Tree::kVerb, "run");
-        PhraseNode& noun = tree.Add(Tree::kNoun, "park", &predicate);
-        noun.candidates.resize(1);
-        noun.candidates[0].features.Add(c.semantic);
-        EnglishGenerator generator;
-        Clause clause(kVerbClause);
-        AdjunctLists lists;
-        PlaceNounAdjunct(generator, &noun, nullptr, false, clause.anchors, clause.root->FirstChild(),
-                         clause.anchors.complements, lists, 1);
-        EXPECT_EQ(lists.times.size(), c.times) << c.semantic;
-        EXPECT_EQ(lists.places.size(), c.places) << c.semantic;
-        for (EnglishNode* group : lists.times)
-            delete group;
-        for (EnglishNode* group : lists.places)
-            delete group;
-        if (c.times + c.places == 0) {
-            EXPECT_EQ(clause.firstPlaced, clause.anchors.complements->next) << "after the last complement";
-        }
-    }
-}
-
 // A deferred subordinate predicate goes to the end of the sentence; one whose class names a front
 // position carries a comma and is marked for the front of the sentence.
 TEST_F(Placement, DeferredPredicates)
