@@ -1847,6 +1847,33 @@ TEST_F(EnglishData, ASoftwareLicenceReadsAsAContractWritesIt)
     ExpectEnglish(rows);
 }
 
+// A contract deems a thing done with "shall be deemed to have" (合格したものとみなす), where ものと
+// みなす read as parts made the writer "consider as with what passed"; a manual's text says what is
+// deemed. その場合 and この場合 opening a sentence point back at the case just named, "in that case",
+// where the noun became the verb's object; inside a sentence the noun keeps its place.
+TEST_F(EnglishData, ADeemedActAndTheCaseJustNamedReadAsAContractWritesThem)
+{
+    const std::pair<const char*, const char*> manual[] = {
+        {"このファイルは削除されたものとみなします。", "It is deemed that this file was deleted."},
+        {"その場合は、再起動してください。", "In that case, restart."},
+        {"この場合を除き、ファイルは削除されます。", "The file is deleted except in this case."},
+        {"その場合の手続きを説明します。", "We explain the procedure of the case."},
+    };
+    ExpectEnglish(manual);
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    const std::pair<const char*, const char*> contract[] = {
+        {"前項の期間内に甲が何らの通知もしないときは、成果物は検査に合格したものとみなす。",
+         "If Party A does not do any notification in the period of the preceding paragraph, the Deliverables shall "
+         "be deemed to have passed the inspection."},
+        {"乙は、本契約の内容を承諾したものとみなされる。",
+         "Party B shall be deemed to have accepted the contents of this Agreement."},
+        {"その場合は、解除した当事者は相手方に書面で通知する。",
+         "In that case, the party that terminated shall notify the other party in writing."},
+        {"その場合、乙は甲に通知する。", "In that case, Party B shall notify Party A."},
+    };
+    ExpectEnglish(contract);
+}
+
 // A non-disclosure agreement in the law field: a party seeks an "injunction" against a "breach" (not a
 // "difference stop" of a "breach act"), keeps information with "the due care of a prudent manager",
 // reports "in writing", discloses "orally", pays an "amount" (not a picture "frame"), develops no
@@ -3620,7 +3647,7 @@ TEST_F(EnglishData, AClauseBeforeBaaiOrTokiIsACondition)
          "If initramfs was made in dracut, the \"/init\" program is a binary."},
         // In a clause below the main one too.
         {"エラーが出た場合はログを確認して、設定を変更します。", "If an error leaves, you confirm a log and you change a setting."},
-        {"この場合は、再起動します。", "In this case restarts."},
+        {"この場合は、再起動します。", "In this case, you restart."},
         // A noun that begins like one of them (時間 "time") is no condition.
         {"ファイルを削除する時間は短いです。", "The time to delete a file is short."},
     };
