@@ -1734,7 +1734,7 @@ TEST_F(EnglishData, ABracketThatNamesAThingSaysTheNameAlone)
     ASSERT_EQ(UseFieldDictionary("law"), 0);
     const std::pair<const char*, const char*> rows[] = {
         {"株式会社アルファ（以下「甲」という。）と株式会社ベータは、契約を締結する。",
-         "The public company alpha (hereinafter \"Party A\") and public company beta enters into a contract."},
+         "Alpha Co., Ltd. (hereinafter \"Party A\") and Beta Co., Ltd. enter into a contract."},
         {"甲（以下「開示者」という。）は乙に通知する。", "Party A (hereinafter \"the disclosing party\") notifies Party B."},
         {"甲は、建物（以下「本物件」という）を乙に賃貸する。", "Party A shall lease a building (hereinafter \"the Property\") to Party B."},
         {"ファイルを削除する（定義開始。）", "Delete a file (definition start)"},
@@ -1792,8 +1792,8 @@ TEST_F(EnglishData, AContractsPlainPresentIsShallInTheLawField)
         {"乙は甲に賃料を支払った。", "Party B paid a rent to Party A."},
         {"乙は甲に賃料を支払います。", "Party B pays a rent to Party A."},
         {"株式会社シグマ（以下「開示者」という。）と株式会社タウ（以下「受領者」という。）は、以下のとおり合意する。",
-         "The public company sigma (hereinafter \"the disclosing party\") and public company tau (hereinafter \"the "
-         "receiving party\") agrees as follows."},
+         "Sigma Co., Ltd. (hereinafter \"the disclosing party\") and Tau Co., Ltd. (hereinafter \"the receiving "
+         "party\") agree as follows."},
     };
     ExpectEnglish(law);
 }
@@ -1845,6 +1845,32 @@ TEST_F(EnglishData, ASoftwareLicenceReadsAsAContractWritesIt)
         {"第7条（責任の制限）", "Article 7 (limitation of liability)"},
     };
     ExpectEnglish(rows);
+}
+
+// A contract names a company with its legal form after the name, as English writes it, whether the
+// form stands before the name or after it (株式会社シグマ, シグマ株式会社 "Sigma Co., Ltd."), where
+// EDICT's "public company" stood before a name in small letters; two companies listed are said
+// together. Outside the law field the form keeps EDICT's word.
+TEST_F(EnglishData, ACompanysLegalFormFollowsItsName)
+{
+    const std::pair<const char*, const char*> manual[] = {
+        {"株式会社シグマは新しい製品を発表しました。", "The public company sigma announced a new product."},
+    };
+    ExpectEnglish(manual);
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    const std::pair<const char*, const char*> contract[] = {
+        {"シグマ株式会社は、契約を締結する。", "Sigma Co., Ltd. enters into a contract."},
+        {"株式会社ＡＢＣは、契約を締結する。", "ABC Co., Ltd. enters into a contract."},
+        {"甲は、シグマ株式会社に委託する。", "Party A shall entrust to Sigma Co., Ltd."},
+        {"株式会社カッパと株式会社イオタは、契約を締結する。", "Kappa Co., Ltd. and Iota Co., Ltd. enter into a contract."},
+        {"シグマ株式会社（以下「甲」という。）と株式会社タウ（以下「乙」という。）は、合意する。",
+         "Sigma Co., Ltd. (hereinafter \"Party A\") and Tau Co., Ltd. (hereinafter \"Party B\") agree."},
+        {"賃貸人株式会社イプシロン（以下「甲」という。）と賃借人株式会社ゼータ（以下「乙」という。）は、次のとおり建物賃貸借契約を"
+         "締結する。",
+         "Lessor Epsilon Co., Ltd. (hereinafter \"Party A\") and lessee Zeta Co., Ltd. (hereinafter \"Party B\") as "
+         "follows enter into a building lease agreement."},
+    };
+    ExpectEnglish(contract);
 }
 
 // A contract deems a thing done with "shall be deemed to have" (合格したものとみなす), where ものと
