@@ -1873,6 +1873,30 @@ TEST_F(EnglishData, ACompanysLegalFormFollowsItsName)
     ExpectEnglish(contract);
 }
 
+// A party's topic held by a verb joined before the predicate binds the party in both clauses: each
+// act is a duty with "shall", where the first stayed in the plain present and the second lost its
+// subject's duty. A verb before て says how the duty is done, verbs before "or" share the
+// predicate's words, and a fact the party states (ことを表明し、保証する), a past and a negation keep
+// their form.
+TEST_F(EnglishData, AVerbJoinedBeforeADutyIsADutyOfTheSameParty)
+{
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"甲は、検査を行い、その結果を乙に通知する。", "Party A shall perform an inspection and shall notify Party B of the result."},
+        {"乙は、報告書を作成し、甲に提出する。", "Party B shall draw up a report and shall submit to Party A."},
+        {"乙は、報告書を作成し、甲に提出するものとする。", "Party B shall draw up a report and shall submit to Party A."},
+        {"甲又は乙は、本契約に違反して相手方に損害を与えたときは、その損害を賠償する。",
+         "When you caused damage to the other party, Party A or Party B breaches this Agreement and shall compensate "
+         "the damage."},
+        {"乙は、報告書を作成し、または甲に提出する。", "Party B draws up a report and or submits to Party A."},
+        {"甲は、本ソフトウェアに不具合がないことを表明し、保証する。",
+         "Party A represents that there is no defect to the Software and warrants."},
+        {"乙は、報告書を作成し、甲に提出した。", "Party B drew up a report and submitted to Party A."},
+        {"乙は、報告書を作成し、甲に提出しない。", "Party B draws up a report and does not submit to Party A."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A contract deems a thing done with "shall be deemed to have" (合格したものとみなす), where ものと
 // みなす read as parts made the writer "consider as with what passed"; a manual's text says what is
 // deemed. その場合 and この場合 opening a sentence point back at the case just named, "in that case",
