@@ -1873,6 +1873,25 @@ TEST_F(EnglishData, ACompanysLegalFormFollowsItsName)
     ExpectEnglish(contract);
 }
 
+// A system development agreement in the law field: the parties finalize the "specifications" (not
+// the system's "way"), the customer issues a "certificate of acceptance", the supplier repairs a
+// defect "free of charge" and delivers a rejected deliverable "again", both said after the predicate
+// (not "in without compensation", not "twice").
+TEST_F(EnglishData, ASystemDevelopmentAgreementReadsAsAContractWritesIt)
+{
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"第4条（仕様の確定）", "Article 4 (finalization of the specifications)"},
+        {"成果物が検査に合格したときは、甲は乙に検収書を交付する。",
+         "When the Deliverables passed the inspection, Party A shall deliver a certificate of acceptance to Party B."},
+        {"乙は、不具合を無償で修正する。", "Party B shall amend a defect free of charge."},
+        {"成果物が検査に合格しなかったときは、乙は、甲の指定する期限までに修正した成果物を再度納入する。",
+         "If the Deliverables did not pass the inspection, Party B shall deliver the Deliverables it amended by the "
+         "deadline designated by Party A again."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A party's topic held by a verb joined before the predicate binds the party in both clauses: each
 // act is a duty with "shall", where the first stayed in the plain present and the second lost its
 // subject's duty. A verb before て says how the duty is done, verbs before "or" share the
