@@ -1771,7 +1771,7 @@ TEST_F(EnglishData, ABracketThatNamesAThingSaysTheNameAlone)
     ASSERT_EQ(UseFieldDictionary("law"), 0);
     const std::pair<const char*, const char*> rows[] = {
         {"株式会社アルファ（以下「甲」という。）と株式会社ベータは、契約を締結する。",
-         "The public company alpha (hereinafter \"Party A\") and public company beta enters into a contract."},
+         "Alpha Co., Ltd. (hereinafter \"Party A\") and Beta Co., Ltd. enter into a contract."},
         {"甲（以下「開示者」という。）は乙に通知する。", "Party A (hereinafter \"the disclosing party\") notifies Party B."},
         {"甲は、建物（以下「本物件」という）を乙に賃貸する。", "Party A shall lease a building (hereinafter \"the Property\") to Party B."},
         {"ファイルを削除する（定義開始。）", "Delete a file (definition start)"},
@@ -1829,8 +1829,8 @@ TEST_F(EnglishData, AContractsPlainPresentIsShallInTheLawField)
         {"乙は甲に賃料を支払った。", "Party B paid a rent to Party A."},
         {"乙は甲に賃料を支払います。", "Party B pays a rent to Party A."},
         {"株式会社シグマ（以下「開示者」という。）と株式会社タウ（以下「受領者」という。）は、以下のとおり合意する。",
-         "The public company sigma (hereinafter \"the disclosing party\") and public company tau (hereinafter \"the "
-         "receiving party\") agrees as follows."},
+         "Sigma Co., Ltd. (hereinafter \"the disclosing party\") and Tau Co., Ltd. (hereinafter \"the receiving "
+         "party\") agree as follows."},
     };
     ExpectEnglish(law);
 }
@@ -1882,6 +1882,102 @@ TEST_F(EnglishData, ASoftwareLicenceReadsAsAContractWritesIt)
         {"第7条（責任の制限）", "Article 7 (limitation of liability)"},
     };
     ExpectEnglish(rows);
+}
+
+// A contract names a company with its legal form after the name, as English writes it, whether the
+// form stands before the name or after it (株式会社シグマ, シグマ株式会社 "Sigma Co., Ltd."), where
+// EDICT's "public company" stood before a name in small letters; two companies listed are said
+// together. Outside the law field the form keeps EDICT's word.
+TEST_F(EnglishData, ACompanysLegalFormFollowsItsName)
+{
+    const std::pair<const char*, const char*> manual[] = {
+        {"株式会社シグマは新しい製品を発表しました。", "The public company sigma announced a new product."},
+    };
+    ExpectEnglish(manual);
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    const std::pair<const char*, const char*> contract[] = {
+        {"シグマ株式会社は、契約を締結する。", "Sigma Co., Ltd. enters into a contract."},
+        {"株式会社ＡＢＣは、契約を締結する。", "ABC Co., Ltd. enters into a contract."},
+        {"甲は、シグマ株式会社に委託する。", "Party A shall entrust to Sigma Co., Ltd."},
+        {"株式会社カッパと株式会社イオタは、契約を締結する。", "Kappa Co., Ltd. and Iota Co., Ltd. enter into a contract."},
+        {"シグマ株式会社（以下「甲」という。）と株式会社タウ（以下「乙」という。）は、合意する。",
+         "Sigma Co., Ltd. (hereinafter \"Party A\") and Tau Co., Ltd. (hereinafter \"Party B\") agree."},
+        {"賃貸人株式会社イプシロン（以下「甲」という。）と賃借人株式会社ゼータ（以下「乙」という。）は、次のとおり建物賃貸借契約を"
+         "締結する。",
+         "Lessor Epsilon Co., Ltd. (hereinafter \"Party A\") and lessee Zeta Co., Ltd. (hereinafter \"Party B\") as "
+         "follows enter into a building lease agreement."},
+    };
+    ExpectEnglish(contract);
+}
+
+// A system development agreement in the law field: the parties finalize the "specifications" (not
+// the system's "way"), the customer issues a "certificate of acceptance", the supplier repairs a
+// defect "free of charge" and delivers a rejected deliverable "again", both said after the predicate
+// (not "in without compensation", not "twice").
+TEST_F(EnglishData, ASystemDevelopmentAgreementReadsAsAContractWritesIt)
+{
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"第4条（仕様の確定）", "Article 4 (finalization of the specifications)"},
+        {"成果物が検査に合格したときは、甲は乙に検収書を交付する。",
+         "When the Deliverables passed the inspection, Party A shall deliver a certificate of acceptance to Party B."},
+        {"乙は、不具合を無償で修正する。", "Party B shall amend a defect free of charge."},
+        {"成果物が検査に合格しなかったときは、乙は、甲の指定する期限までに修正した成果物を再度納入する。",
+         "If the Deliverables did not pass the inspection, Party B shall deliver the Deliverables it amended by the "
+         "deadline designated by Party A again."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A party's topic held by a verb joined before the predicate binds the party in both clauses: each
+// act is a duty with "shall", where the first stayed in the plain present and the second lost its
+// subject's duty. A verb before て says how the duty is done, verbs before "or" share the
+// predicate's words, and a fact the party states (ことを表明し、保証する), a past and a negation keep
+// their form.
+TEST_F(EnglishData, AVerbJoinedBeforeADutyIsADutyOfTheSameParty)
+{
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"甲は、検査を行い、その結果を乙に通知する。", "Party A shall perform an inspection and shall notify Party B of the result."},
+        {"乙は、報告書を作成し、甲に提出する。", "Party B shall draw up a report and shall submit to Party A."},
+        {"乙は、報告書を作成し、甲に提出するものとする。", "Party B shall draw up a report and shall submit to Party A."},
+        {"甲又は乙は、本契約に違反して相手方に損害を与えたときは、その損害を賠償する。",
+         "When you caused damage to the other party, Party A or Party B breaches this Agreement and shall compensate "
+         "the damage."},
+        {"乙は、報告書を作成し、または甲に提出する。", "Party B draws up a report and or submits to Party A."},
+        {"甲は、本ソフトウェアに不具合がないことを表明し、保証する。",
+         "Party A represents that there is no defect to the Software and warrants."},
+        {"乙は、報告書を作成し、甲に提出した。", "Party B drew up a report and submitted to Party A."},
+        {"乙は、報告書を作成し、甲に提出しない。", "Party B draws up a report and does not submit to Party A."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A contract deems a thing done with "shall be deemed to have" (合格したものとみなす), where ものと
+// みなす read as parts made the writer "consider as with what passed"; a manual's text says what is
+// deemed. その場合 and この場合 opening a sentence point back at the case just named, "in that case",
+// where the noun became the verb's object; inside a sentence the noun keeps its place.
+TEST_F(EnglishData, ADeemedActAndTheCaseJustNamedReadAsAContractWritesThem)
+{
+    const std::pair<const char*, const char*> manual[] = {
+        {"このファイルは削除されたものとみなします。", "It is deemed that this file was deleted."},
+        {"その場合は、再起動してください。", "In that case, restart."},
+        {"この場合を除き、ファイルは削除されます。", "The file is deleted except in this case."},
+        {"その場合の手続きを説明します。", "We explain the procedure of the case."},
+    };
+    ExpectEnglish(manual);
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    const std::pair<const char*, const char*> contract[] = {
+        {"前項の期間内に甲が何らの通知もしないときは、成果物は検査に合格したものとみなす。",
+         "If Party A does not do any notification in the period of the preceding paragraph, the Deliverables shall "
+         "be deemed to have passed the inspection."},
+        {"乙は、本契約の内容を承諾したものとみなされる。",
+         "Party B shall be deemed to have accepted the contents of this Agreement."},
+        {"その場合は、解除した当事者は相手方に書面で通知する。",
+         "In that case, the party that terminated shall notify the other party in writing."},
+        {"その場合、乙は甲に通知する。", "In that case, Party B shall notify Party A."},
+    };
+    ExpectEnglish(contract);
 }
 
 // A non-disclosure agreement in the law field: a party seeks an "injunction" against a "breach" (not a

@@ -2069,6 +2069,16 @@ EnglishNode* FindKind(EnglishNode* group, int kind)
     return nullptr;
 }
 
+// The items of the modals a predicate's verb group opens with: なければならない, てもよい, てはならない,
+// ことができる (できない), できる, 可能, べからず.
+constexpr std::int32_t kModalItems[] = {0xE001, 0xE002, 0xE003, 0xE007, 0xE008, 0xE00D, 0xE00E, 0xE015};
+
+bool HasModalItem(const PhraseNode& phrase)
+{
+    return std::any_of(std::begin(kModalItems), std::end(kModalItems),
+                       [&phrase](std::int32_t code) { return phrase.data.FindItem(code) >= 0; });
+}
+
 // A conjunction standing between two predicates that the dictionary renders "or": または, 又は,
 // もしくは, 若しくは, あるいは, ないし, それとも, in whichever spelling the dictionary gives. Such a
 // word is an adverb whose entry carries no code of its own for "or": its selected English says it.
@@ -2104,11 +2114,8 @@ bool JoinVerbBeforeOr(PhraseNode& joined, Node* clause, Node* verbs, Node* sub, 
     if (!bareBeforeComma(joined) || !IsRealPhrase(conjunction) || !IsOrBetweenPredicates(*conjunction) ||
         conjunction->consumedMark != 0)
         return false;
-    // The modals: なければならない, てもよい, てはならない, ことができる (できない), できる, 可能, べからず.
-    static constexpr std::int32_t kModals[] = {0xE001, 0xE002, 0xE003, 0xE007, 0xE008, 0xE00D, 0xE00E, 0xE015};
     const PhraseNode* head = joined.parent;
-    if (!IsRealPhrase(head) || std::none_of(std::begin(kModals), std::end(kModals),
-                                            [head](std::int32_t code) { return head->data.FindItem(code) >= 0; }))
+    if (!IsRealPhrase(head) || !HasModalItem(*head))
         return false;
     // A topic the predicate took as a case other than its subject (its object, the clause then
     // passive) would be said of both verbs with the joined verb's object as well.
@@ -2243,6 +2250,36 @@ bool SaysWhatThisMeans(const PhraseNode& noun, const EnglishNode* subject, const
            clause != nullptr && clause->IsReal() && clause->kind == Node::kCC;
 }
 
+// The verb joined before predicate that holds the sentence's は topic; null when none does.
+const PhraseNode* JoinedTopicClause(const PhraseNode& predicate)
+{
+    for (const PhraseNode* clause = predicate.FirstChild(); IsRealPhrase(clause); clause = clause->next)
+        if (HoldsJoinedTopic(*clause))
+            return clause;
+    return nullptr;
+}
+
+// Whether "or" follows a verb joined before its predicate (改変し、または結合する): the verbs are
+// alternatives that share the predicate's words.
+bool JoinedBeforeOr(const PhraseNode& joined)
+{
+    for (const PhraseNode* next = joined.next; IsRealPhrase(next) && next != joined.parent; next = next->next)
+        if (IsOrBetweenPredicates(*next))
+            return true;
+    return false;
+}
+
+// Whether a clause takes a clause under こと as its object: what a party states by signing the
+// contract (反社会的勢力に該当しないことを表明し、保証する "represent that it does not fall under
+// antisocial forces and warrant"), a statement of fact and no duty.
+bool StatesFact(const PhraseNode& clause)
+{
+    for (const PhraseNode* child = clause.FirstChild(); IsRealPhrase(child); child = child->next)
+        if (child->caseCode == kCaseWo && IsNominaliser(*child) && IsRealPhrase(child->FirstChild()))
+            return true;
+    return false;
+}
+
 // Whether a clause lays down what its subject shall do or be: a verb in the active with a subject of
 // its own, the first argument of its frame (乙は甲に賃料を支払う "Party B shall pay Party A the rent",
 // 本契約は日本法に準拠する "this Agreement shall be governed by the laws of Japan"). A definition keeps
@@ -2266,7 +2303,36 @@ bool LaysDownDuty(const PhraseNode& phrase, const PhraseCandidate* candidate, co
     if (subjectCase < 1 || static_cast<std::uint32_t>(subjectCase) > candidate->MemberCount())
         return false;
     const PhraseNode* subject = GetMemberPhrase(candidate->members[static_cast<std::size_t>(subjectCase - 1)]);
-    return IsRealPhrase(subject) && !subject->IsSupplemented() && subject->IsNoun() && subject->data.subResult == nullptr;
+    // A topic a clause joined before this one holds is this clause's subject too (甲は、検査を行い、
+    // その結果を乙に通知する: Party A notifies), unless that clause states a fact.
+    if (!IsRealPhrase(subject)) {
+        const PhraseNode* joined = JoinedTopicClause(phrase);
+        return joined != nullptr && !StatesFact(*joined) && !JoinedBeforeOr(*joined);
+    }
+    return !subject->IsSupplemented() && subject->IsNoun() && subject->data.subResult == nullptr;
+}
+
+// Whether a verb joined by its bare continuative before the sentence's predicate lays down a duty of
+// the topic it holds, as the predicate does in the plain present or with ものとする: 甲は、検査を行い、
+// その結果を乙に通知する "Party A shall perform an inspection and shall notify Party B of the result".
+// A predicate with a modal of its own is left alone (a prohibition may forbid both acts, 複製し、提供
+// してはならない), and so are verbs listed before "or", which share the predicate's words, a verb before
+// て, which says how the predicate's act is done (違反して賠償する), and a fact the party states.
+bool JoinedClauseLaysDownDuty(const PhraseNode& joined)
+{
+    constexpr std::int32_t kShallItem = 0xE04C;  // ものとする
+    constexpr std::int32_t kTe = 0x507;
+    constexpr std::uint32_t kMarkPast = 0x800;
+    const PhraseNode* predicate = joined.parent;
+    if (!HoldsJoinedTopic(joined) || joined.data.FindItem(kTe) >= 0 || StatesFact(joined) || JoinedBeforeOr(joined) ||
+        !IsRealPhrase(predicate) || predicate->parent == nullptr || predicate->parent->kind != PhraseNode::kRoot ||
+        predicate->data.entry == nullptr || (predicate->marks & kMarkPast) || HasModalItem(*predicate) ||
+        HasNegation(*predicate))
+        return false;
+    if (predicate->data.FindItem(kShallItem) >= 0)
+        return true;
+    const JDTrans* trans = predicate->GetSelectedTranslation();
+    return trans != nullptr && LaysDownDuty(*predicate, predicate->GetCurrentCandidate(), trans->elems);
 }
 
 }  // namespace
@@ -2941,12 +3007,14 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
                 verbCodes.clear();
             const std::int32_t verbKind = verbWord != nullptr && verbStillThere() ? verbWord->kind : 0;
             // A contract's register lays down a duty with "shall" in the sentence's own clause. A clause
-            // joined before that one shares its auxiliary ("shall not analyze or reverse-engineer"), so
-            // only the sentence's last predicate takes one.
+            // joined before that one with "or" shares its auxiliary ("shall not analyze or
+            // reverse-engineer"); one that holds the party's topic lays down a duty of its own ("shall
+            // perform an inspection and shall notify").
             const bool sentencePredicate = (m_level == 1 && phrase->parent != nullptr &&
                                             phrase->parent->kind == PhraseNode::kRoot) ||
                                            IsUnderClosingMark(phrase);
-            const bool duty = !m_dutyModal.empty() && IsPlainJEMode() && sentencePredicate && !promoted &&
+            const bool duty = !m_dutyModal.empty() && IsPlainJEMode() &&
+                              (sentencePredicate || JoinedClauseLaysDownDuty(*phrase)) && !promoted &&
                               LaysDownDuty(*phrase, candidate, elements);
             CompleteVerbGroup(verbs, phrase, verbElement, subject, verbCodes, SourceRef{phrase, 0, false}, verbKind,
                               promoted, duty ? std::string_view(m_dutyModal) : std::string_view());

@@ -250,21 +250,6 @@ bool IsProhibition(const PhraseNode& phrase)
 bool IsJoinedVerb(const PhraseNode& phrase);
 bool IsInstruction(const PhraseNode* phrase);
 
-// Whether a verb joined before the predicate holds the sentence's は topic (乙は、…使用し、…使用しては
-// ならない): the topic is who the rule binds in both clauses ("Party B uses ... and shall not use"), and
-// the rule is no imperative said to the reader.
-bool JoinedClauseHoldsTopic(const PhraseNode& predicate)
-{
-    for (const PhraseNode* clause = predicate.FirstChild(); IsRealPhrase(clause); clause = clause->next) {
-        if (!IsJoinedVerb(*clause))
-            continue;
-        for (const PhraseNode* child = clause->FirstChild(); IsRealPhrase(child); child = child->next)
-            if (child->caseCode == kTopicCase && child->data.FindItem(kTopicWa) >= 0 && child->IsNounLike())
-                return true;
-    }
-    return false;
-}
-
 // Whether a verb joined by て or by its bare continuative form leads into a request, a rule or an
 // instruction (コマンドを使って状態を変更してください, ファイルを開き、内容を確認してください, コマンドを
 // 実行して影響を確認します): the one asked to change the state is the one who uses the command, so
@@ -589,6 +574,31 @@ const Node* OnlyWordOf(const Node* group, int depth = 0)
         only = word;
     }
     return only;
+}
+
+}  // namespace
+
+bool HoldsJoinedTopic(const PhraseNode& clause)
+{
+    if (!IsJoinedVerb(clause))
+        return false;
+    for (const PhraseNode* child = clause.FirstChild(); IsRealPhrase(child); child = child->next)
+        if (child->caseCode == kTopicCase && child->data.FindItem(kTopicWa) >= 0 && child->IsNounLike())
+            return true;
+    return false;
+}
+
+namespace {
+
+// Whether a verb joined before the predicate holds the sentence's は topic (乙は、…使用し、…使用しては
+// ならない): the topic is who the rule binds in both clauses ("Party B uses ... and shall not use"), and
+// the rule is no imperative said to the reader.
+bool JoinedClauseHoldsTopic(const PhraseNode& predicate)
+{
+    for (const PhraseNode* clause = predicate.FirstChild(); IsRealPhrase(clause); clause = clause->next)
+        if (HoldsJoinedTopic(*clause))
+            return true;
+    return false;
 }
 
 }  // namespace

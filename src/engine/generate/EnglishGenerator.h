@@ -76,6 +76,9 @@ bool IsTopicNoun(const PhraseNode& phrase);
 bool FollowedByAllQuantifier(const PhraseNode& phrase);
 // Whether a verb is in its potential form (利用できます, 書ける), read as a potential, or before ことができる.
 bool IsPotentialVerb(const PhraseNode* phrase);
+// Whether a verb joined before its predicate by its continuative or て holds the sentence's は topic
+// (乙は、…使用し、…使用してはならない): the topic is who the sentence binds in both clauses.
+bool HoldsJoinedTopic(const PhraseNode& clause);
 // Whether a noun names when, where or why something happens (場合, 時, ため, 場所, ...).
 bool NamesCircumstance(const PhraseNode& noun);
 

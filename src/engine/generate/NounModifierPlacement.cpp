@@ -70,6 +70,8 @@ constexpr std::int32_t kBefore = 62;
 constexpr std::int32_t kAfter = 70;
 // The generation code of a word English says as a preposition (PREP).
 constexpr std::int32_t kPrepositionWord = 144;
+// The generation code of a word said after the name it goes with (POST): a company's legal form.
+constexpr std::int32_t kAfterNameWord = 145;
 constexpr std::int32_t kRelativeClause = 69;
 constexpr std::int32_t kToInfinitive = 19;
 constexpr std::uint32_t kCompoundLinks = 0x0E;
@@ -873,6 +875,43 @@ bool SaysPreposition(const JDTransElem* elem)
            std::find(elem->ginfo.begin(), elem->ginfo.end(), kPrepositionWord) != elem->ginfo.end();
 }
 
+// True when the word of an element follows the name it goes with (POST): a company's legal form,
+// "Co., Ltd.".
+bool SaysAfterName(const JDTransElem* elem)
+{
+    return elem != nullptr && elem->word != nullptr &&
+           std::find(elem->ginfo.begin(), elem->ginfo.end(), kAfterNameWord) != elem->ginfo.end();
+}
+
+// The word that says phrase itself in group, found depth first; null when there is none.
+EnglishNode* OwnWord(EnglishNode* group, const PhraseNode* phrase)
+{
+    for (EnglishNode* child = group->FirstChild(); child != nullptr && child->IsReal(); child = child->next) {
+        if (child->IsWord() && child->sourcePhrase == phrase)
+            return child;
+        if (EnglishNode* found = OwnWord(child, phrase))
+            return found;
+    }
+    return nullptr;
+}
+
+// Whether a list of nouns stands anywhere in group: a noun joined to it by "and" or "or".
+bool ListsNouns(const EnglishNode* group)
+{
+    for (const EnglishNode* child = group->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
+        if (child->kind == K::kPOSTP || ListsNouns(child))
+            return true;
+    return false;
+}
+
+// A noun a company's legal form goes with is the company's name: it opens with a capital, as a
+// name does, whatever the dictionary's word for it ("sigma" of シグマ is "Sigma Co., Ltd.").
+void SpellAsName(EnglishNode* word)
+{
+    if (word != nullptr && !word->text.empty() && std::islower(static_cast<unsigned char>(word->text.front())) != 0)
+        word->text.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(word->text.front())));
+}
+
 }  // namespace
 
 // Of its own translations a noun of place or purpose takes the first that English says as a
@@ -1106,6 +1145,33 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
             const char* preposition = IsPlainJEMode() ? RelationPreposition(*member, elem) : nullptr;
             if (preposition != nullptr && std::string_view(preposition) == "for" && elem->word->text != "for") {
                 InsertPost(slots, BuildPlacePhrase(member, preposition), true);
+            } else if (IsPlainJEMode() && member == LastMember(*phrase) && head != nullptr && head->kind == K::kN &&
+                       (SaysAfterName(elem) ||
+                        (SaysAfterName(PhraseWordElement(*phrase)) && !IsCompoundMember(*phrase) && !phrase->IsBareNoun()))) {
+                // A company's legal form follows its name, before it or after it in the compound
+                // (株式会社シグマ, シグマ株式会社 "Sigma Co., Ltd."); the whole is a name and takes no
+                // article.
+                NounGroupRequest request;
+                request.articleRequest = NounArticles::kNoArticle;
+                if (EnglishNode* noun = BuildNounGroup(member, request)) {
+                    EnglishNode* form = SaysAfterName(elem) ? OwnWord(noun, member) : nullptr;
+                    if (form == nullptr) {
+                        SpellAsName(NounArticles::FindNounWord(noun));
+                    } else {
+                        // Another company listed before this one hangs on the form (株式会社シグマと
+                        // 株式会社タウ): it stays before the name, the form alone follows the name, and
+                        // the two are said together ("Sigma Co., Ltd. and Tau Co., Ltd. agree").
+                        SpellAsName(head);
+                        head->InsertAfter(form->Unlink());
+                        if (ListsNouns(noun))
+                            group->number = 2;
+                    }
+                    if (form == nullptr || noun->FirstChild() != nullptr)
+                        slots.Adjective()->InsertAfter(noun);
+                    else
+                        delete noun;
+                }
+                placement.articleFlags = NounArticles::kNoArticle;
             } else if (IsPlainJEMode() && member == LastMember(*phrase) && head != nullptr && head->kind == K::kN &&
                        SaysPreposition(PhraseWordElement(*phrase)) && OpensWithNumber(*member)) {
                 // A noun said as a preposition (経てば "after") goes before the quantity it is said
