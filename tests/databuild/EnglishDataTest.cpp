@@ -3220,6 +3220,20 @@ TEST_F(EnglishData, KaraBeforeACompoundSaysWhereFrom)
     ExpectEnglish(rows);
 }
 
+// A word without a particle right before the object of the predicate after a joined clause modifies
+// that object ("edit an existing file"), as it does without the clause, and a clause with て does not
+// hang on an adjective before a noun.
+TEST_F(EnglishData, AWordBeforeAnObjectAfterAJoinedClauseModifiesTheObject)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルをコピーして既存ファイルを編集します。", "Copy a file and edit an existing file."},
+        {"script(1) を使ってアップグレード活動を記録します。", "Record an upgrade activity using script(1)."},
+        {"\"make -p -f/dev/null\" を実行して自動的な内部ルールを確認下さい。",
+         "Execute \"make -p -f/dev/null\" and confirm an automatic internal rule."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A noun whose English is an adjective (次 "following", 最新 "latest", 特定 "specific", 専用
 // "dedicated", 公式 "official") stands before the noun it modifies with の, not after it with "of"; a
 // noun said of it with の follows the head, a pronoun is the head's possessive, and a clause or a
