@@ -3234,6 +3234,17 @@ TEST_F(EnglishData, AWordBeforeAnObjectAfterAJoinedClauseModifiesTheObject)
     ExpectEnglish(rows);
 }
 
+// 大文字小文字 names both cases of letters; what tells them apart is case-sensitive.
+TEST_F(EnglishData, UppercaseAndLowercaseAndCaseSensitive)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイル名は大文字と小文字を区別します。", "The file-name is case-sensitive."},
+        {"パスワードは大文字小文字を区別します。", "The password is case-sensitive."},
+        {"大文字小文字の違いは無視されます。", "The difference of uppercase and lowercase is disregarded."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A noun whose English is an adjective (次 "following", 最新 "latest", 特定 "specific", 専用
 // "dedicated", 公式 "official") stands before the noun it modifies with の, not after it with "of"; a
 // noun said of it with の follows the head, a pronoun is the head's possessive, and a clause or a
