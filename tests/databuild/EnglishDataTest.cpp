@@ -3220,6 +3220,19 @@ TEST_F(EnglishData, KaraBeforeACompoundSaysWhereFrom)
     ExpectEnglish(rows);
 }
 
+// Acts listed with たり are said as a list of their verbs: the する (or できる) after the last one
+// carries the tense, the politeness, the negation or "can", and says no "do" of its own.
+TEST_F(EnglishData, ActsListedWithTariCloseOnTheLastVerb)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルをコピーしたり既存ファイルを編集したりします。", "You copy a file and edit an existing file."},
+        {"本を読んだり書いたりした。", "I read a book and wrote."},
+        {"パッケージを削除したりしないでください。", "Do not delete a package."},
+        {"ホストを制限したり特定コマンドを実行したりできます。", "You limit a host and can execute a specific command."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A word without a particle right before the object of the predicate after a joined clause modifies
 // that object ("edit an existing file"), as it does without the clause, and a clause with て does not
 // hang on an adjective before a noun.
