@@ -3258,6 +3258,18 @@ TEST_F(EnglishData, UppercaseAndLowercaseAndCaseSensitive)
     ExpectEnglish(rows);
 }
 
+// A noun with の whose English is an adjective (類似 "similar" in the computing field) says what kind
+// of thing the noun after it is: that noun, not the adjective, is the partner of the list.
+TEST_F(EnglishData, ANounOfAnAdjectiveWithNoIsNoPartnerOfAList)
+{
+    ASSERT_EQ(UseFieldDictionary("comp"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"chroot や類似の環境を作ります。", "Make the chroot and similar environment."},
+        {"次のコマンドはダミーや空のファイルを作成します。", "The following command creates dummies and empty files."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A noun whose English is an adjective (次 "following", 最新 "latest", 特定 "specific", 専用
 // "dedicated", 公式 "official") stands before the noun it modifies with の, not after it with "of"; a
 // noun said of it with の follows the head, a pronoun is the head's possessive, and a clause or a
