@@ -398,7 +398,7 @@ std::string MorphemeList()
 }
 
 // BENCH_TREE=1 with "-": the selected tree of the last translation, each phrase with its case code,
-// member number, head entry ({headword}) and the case codes of its frame's members (those bound
+// member number, head entry ({headword}), the semantic categories of its reading (sN) and the case codes of its frame's members (those bound
 // marked "*").
 std::string TreeText(const std::string& sjis, const AnalysisResult* result)
 {
@@ -421,7 +421,9 @@ std::string TreeText(const std::string& sjis, const AnalysisResult* result)
                 std::snprintf(codes, sizeof codes, " i%x", static_cast<unsigned>(item.code));
                 out += codes;
             }
-            if (const PhraseCandidate* candidate = node->GetCurrentCandidate())
+            if (const PhraseCandidate* candidate = node->GetCurrentCandidate()) {
+                for (std::int16_t n : candidate->features.Numbers())
+                    out += " s" + std::to_string(n);
                 for (const PhraseMember& member : candidate->members) {
                     std::snprintf(codes, sizeof codes, " [%x%s", member.GetCaseCode(0), member.phrases.empty() ? "" : "*");
                     out += codes;
@@ -429,6 +431,7 @@ std::string TreeText(const std::string& sjis, const AnalysisResult* result)
                         out += " f" + std::to_string(n);
                     out += "]";
                 }
+            }
         }
         out += "\n";
         for (const PhraseNode* child = node->FirstChild(); IsRealPhrase(child); child = child->next)

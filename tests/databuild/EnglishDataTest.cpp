@@ -3353,6 +3353,56 @@ TEST_F(EnglishData, KaraBeforeACompoundSaysWhereFrom)
     ExpectEnglish(rows);
 }
 
+// Acts listed with たり are said as a list of their verbs: the する (or できる) after the last one
+// carries the tense, the politeness, the negation or "can", and says no "do" of its own.
+TEST_F(EnglishData, ActsListedWithTariCloseOnTheLastVerb)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルをコピーしたり既存ファイルを編集したりします。", "You copy a file and edit an existing file."},
+        {"本を読んだり書いたりした。", "I read a book and wrote."},
+        {"パッケージを削除したりしないでください。", "Do not delete a package."},
+        {"ホストを制限したり特定コマンドを実行したりできます。", "You limit a host and can execute a specific command."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A word without a particle right before the object of the predicate after a joined clause modifies
+// that object ("edit an existing file"), as it does without the clause, and a clause with て does not
+// hang on an adjective before a noun.
+TEST_F(EnglishData, AWordBeforeAnObjectAfterAJoinedClauseModifiesTheObject)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルをコピーして既存ファイルを編集します。", "Copy a file and edit an existing file."},
+        {"script(1) を使ってアップグレード活動を記録します。", "Record an upgrade activity using script(1)."},
+        {"\"make -p -f/dev/null\" を実行して自動的な内部ルールを確認下さい。",
+         "Execute \"make -p -f/dev/null\" and confirm an automatic internal rule."},
+    };
+    ExpectEnglish(rows);
+}
+
+// 大文字小文字 names both cases of letters; what tells them apart is case-sensitive.
+TEST_F(EnglishData, UppercaseAndLowercaseAndCaseSensitive)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイル名は大文字と小文字を区別します。", "The file-name is case-sensitive."},
+        {"パスワードは大文字小文字を区別します。", "The password is case-sensitive."},
+        {"大文字小文字の違いは無視されます。", "The difference of uppercase and lowercase is disregarded."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A noun with の whose English is an adjective (類似 "similar" in the computing field) says what kind
+// of thing the noun after it is: that noun, not the adjective, is the partner of the list.
+TEST_F(EnglishData, ANounOfAnAdjectiveWithNoIsNoPartnerOfAList)
+{
+    ASSERT_EQ(UseFieldDictionary("comp"), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"chroot や類似の環境を作ります。", "Make the chroot and similar environment."},
+        {"次のコマンドはダミーや空のファイルを作成します。", "The following command creates dummies and empty files."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A noun whose English is an adjective (次 "following", 最新 "latest", 特定 "specific", 専用
 // "dedicated", 公式 "official") stands before the noun it modifies with の, not after it with "of"; a
 // noun said of it with の follows the head, a pronoun is the head's possessive, and a clause or a

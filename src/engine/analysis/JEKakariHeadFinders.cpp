@@ -1,6 +1,7 @@
 #include "analysis/AnalysisHints.h"
 #include "analysis/JEKakari.h"
 #include "analysis/passes/PassTerms.h"
+#include "entry/JDEntry.h"
 
 #include <cctype>
 
@@ -20,6 +21,19 @@ bool IsClosed(const PhraseNode& n)
 bool PrefixLike(const PhraseNode& n)
 {
     return n.HasCandidateCode(0x7001) || n.HasCandidateCode(0x7008);
+}
+
+// The noun's English is an adjective where it modifies a noun with の (類似 "similar", 追加
+// "additional", 公式 "official"): the dictionary gives such a translation the attributive usage.
+bool IsModifierNoun(const PhraseNode& n)
+{
+    constexpr std::int32_t kEnglishNoun = 65;  // the English part of speech of a noun
+    const JDEntry* entry = n.data.entry;
+    if (entry == nullptr || entry->patterns.empty() || entry->patterns.front().transCount == 0)
+        return false;
+    const JDTrans* trans = entry->patterns.front().GetTrans(0);
+    const JDTransElem* elem = trans != nullptr ? trans->GetCurrentElem() : nullptr;
+    return elem != nullptr && elem->word && elem->word->epos == kEnglishNoun && elem->word->usage == 1;
 }
 
 bool NotPlain(const PhraseNode& c)
@@ -358,11 +372,17 @@ PhraseNode* JEKakari::SimilarCandidate(PhraseNode& phrase, PhraseNode* right, in
             continue;
         }
         if (c->data.category == 16) {
-            const int s = SemanticSimilarity(phrase, *c);
+            int s = SemanticSimilarity(phrase, *c);
+            // A noun with の whose English is an adjective says what kind of thing the noun after it
+            // is: in chroot や類似の環境 the partner of chroot is the environment, "the chroot and
+            // similar environment", and the walk goes on to it. A phrase of that kind itself (公式や
+            // 非公式の文書) lists it.
+            if (s == kSameCategory && c->caseCode == kNo && IsModifierNoun(*c) && !IsModifierNoun(phrase))
+                s = kSameCategory - 1;
             if (s > bestScore) {
                 best = c;
                 bestScore = s;
-                if (s >= 1000)
+                if (s >= kSameCategory)
                     break;
             } else if (firstNoun == nullptr) {
                 firstNoun = c;

@@ -1055,9 +1055,18 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
     if (Att(*child, 0x1000000))
         cost += 18;
     const PhraseNode* before = IsRealPhrase(child->prev) ? child->prev : nullptr;
-    if ((pair.rules & PairCost::kCaseParticle) != 0 && child->caseCode >= 0x101 && child->caseCode <= 0x10B && before != nullptr &&
-        (before->conjunctiveCode != 0 || before->complementCode != 0))
-        cost += 20;
+    if ((pair.rules & PairCost::kCaseParticle) != 0 && child->caseCode >= 0x101 && child->caseCode <= 0x10B && before != nullptr) {
+        // A case phrase after a joined clause costs the same wherever the words without a particle
+        // right before its noun hang: in ファイルを作成して既存ファイルを編集します, 既存 on the verb would
+        // spare the cost and the English said "edit a file an existing".
+        const PhraseNode* clause = before;
+        for (const PhraseNode* after = child; IsRealPhrase(clause) && clause->IsNounLike() && clause->particleCount == 0 &&
+                                              !IsComma(*clause) && clause->data.end == after->data.start;
+             clause = clause->prev)
+            after = clause;
+        if (IsRealPhrase(clause) && (clause->conjunctiveCode != 0 || clause->complementCode != 0))
+            cost += 20;
+    }
     if ((pair.rules & PairCost::kComma) != 0 && IsComma(*child)) {
         if (!walk.commaCounted && (child->IsFinitePredicate() || child->caseCode > 0x111)) {
             cost += 20;
@@ -1138,6 +1147,16 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
         const PhraseNode* following = CurrentNode(child->index + 1);
         if (IsRealPhrase(following) && following != head && following->IsNounLike() &&
             following->data.start == child->data.end)
+            cost += 20;
+    }
+    // A verb's て-form or たり on an adjective that modifies the noun right after it is a step of the
+    // sentence's predicate, not a part of what that noun is: in 実行して自動的な内部ルールを確認 and
+    // 検査したり利用可能なパッケージを探索したり the clause hung on the adjective left "execute check an
+    // automatic rule".
+    if (!member && child->conjunctiveCode == 0x507 && child->IsVerb() && head->IsAdjective() && (head->data.kind & 8) &&
+        head->particleCount == 0 && !IsComma(*head) && !IsComma(*child) && head->index + 1 < m_phraseCount) {
+        const PhraseNode* noun = CurrentNode(head->index + 1);
+        if (IsRealPhrase(noun) && noun->IsNounLike() && noun->data.start == head->data.end)
             cost += 20;
     }
     // A が subject before the first predicate after it is that predicate's subject when a comma, or a
