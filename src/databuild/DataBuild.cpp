@@ -346,8 +346,10 @@ bool CompileDictionary(const std::vector<EntryText>& sources, const std::string&
             file.CodeTable().EncodeCode(CodeId("EWORD"), body);
             JDEncodeString(text.nameEnglish, body);
             record.SetBody(body);
-            if (!file.AddRecord(record))
-                report.Add(what + " entry the dictionary refused, left out");
+            if (!file.AddRecord(record)) {
+                error = "cannot write an entry of the dictionary " + base;
+                return false;
+            }
             continue;
         }
         std::string messages;
@@ -369,9 +371,11 @@ bool CompileDictionary(const std::vector<EntryText>& sources, const std::string&
             body.insert(body.end(), record.body.begin(), record.body.end());
             record.SetBody(body);
         }
+        // The compiler has taken the entry: a failure to add it is a file that cannot be written (a
+        // full disk), and a dictionary without it would pass for a whole one.
         if (!file.AddRecord(record)) {
-            report.Add(what + " entry the dictionary refused, left out");
-            continue;
+            error = "cannot write an entry of the dictionary " + base;
+            return false;
         }
     }
     if (!file.Close()) {

@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <map>
 #include <set>
 #include <sstream>
@@ -385,6 +388,44 @@ TEST(Lexicon, NamesAreWrittenAsNounsWithTheirCategory)
         ASSERT_NE(entry->catInfo, nullptr) << word << " is a name";
         EXPECT_EQ(entry->catInfo->eword, english);
     }
+}
+
+// A dictionary the disk cannot take fails the build, where each entry that did not fit was counted
+// as refused and a short dictionary was left behind as if it were whole.
+TEST(Lexicon, ADictionaryThatCannotBeWrittenWhollyFailsTheBuild)
+{
+    InitCodeRegistry();
+    TestFolder folder("databuild-full-disk");
+    const char* kanji = "山川田中村木本井上下大小石原野森林松竹梅花鳥風月雪水火土金銀";
+    const std::string utf8(kanji);
+    std::vector<std::string> characters;
+    for (std::size_t i = 0; i + 3 <= utf8.size(); i += 3)
+        characters.push_back(utf8.substr(i, 3));
+    std::string lines;
+    for (const std::string& a : characters)
+        for (const std::string& b : characters)
+            for (const std::string& c : characters)
+                lines += a + b + c + " [やまだ] /(s) Yamada/\n";
+    LossReport report;
+    std::istringstream in(Euc(lines));
+    const std::vector<EntryText> sources = EntryTexts(ReadLexicon(in, true, report));
+    ASSERT_GT(sources.size(), 20000u);
+
+    // The process may write no file beyond a small size, as a full disk allows none: the write fails
+    // with EFBIG in place of the signal.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 256 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string error;
+    const bool written = CompileDictionary(sources, (folder.Path() / "names").string(), "name", report, error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_NE(error.find("names"), std::string::npos) << error;
 }
 
 // The hand list's codes reach the compiled English words: a mass noun is uncountable, a
