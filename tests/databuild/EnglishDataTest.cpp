@@ -4939,13 +4939,21 @@ TEST_F(EnglishData, BakaridenakuAfterANounIsAsWellAs)
 
 // ことはない after a verb says the thing never comes about: the verb's own negation, with the subject
 // said before it, also where a modifier of こと stood between (後者の問題), and in the continuative
-// before the next clause, never "there be no".
+// before the next clause, never "there be no". Without a subject said it is told of the thing it
+// would happen to, never of the writer ("I do not remove"): the object becomes the passive's subject,
+// else the clause is said of "it".
 TEST_F(EnglishData, KotoWaNaiIsTheVerbsNegation)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"Debian は後者の問題に苦しむことはありません。", "Debian does not suffer to the problem of the latter."},
         {"彼はそれを使うことはありません。", "He does not use that."},
         {"データが失われることはなく、安全です。", "Data is not lost, it is safe."},
+        {"Debian はファイルを削除することはありません。", "Debian does not delete a file."},
+        {"ファイルを削除することはありません。", "A file is not deleted."},
+        {"パッケージをインストールすることはない。", "A package is not installed."},
+        {"削除することはありません。", "It is not deleted."},
+        {"壊れることはありません。", "It is not broken."},
+        {"壊れることはなく、安全です。", "It is not broken, it is safe."},
     };
     ExpectEnglish(rows);
 }

@@ -222,11 +222,20 @@ bool PromotesTopicObject(const PhraseNode& phrase, const Node* subject, const No
     });
 }
 
+// Whether a verb's reading has an object slot (を) that no phrase of the sentence fills.
+bool LeavesObjectUnsaid(const PhraseNode& phrase)
+{
+    constexpr std::int32_t kObjectCase = 0x102;
+    const PhraseCandidate* frame = phrase.GetCurrentCandidate();
+    return frame != nullptr && std::any_of(frame->members.begin(), frame->members.end(), [](const PhraseMember& member) {
+               return member.GetCaseCode(0) == kObjectCase && !IsRealPhrase(GetMemberPhrase(member));
+           });
+}
+
 // Whether a verb in the plain present leaves its object unsaid while its subject is the speaker's "I"
 // the generator supplied.
 bool LeavesObjectToSuppliedSpeaker(const PhraseNode& phrase, const Node* subject)
 {
-    constexpr std::int32_t kObjectCase = 0x102;
     constexpr std::uint32_t kMarkPast = 0x800;
     if (!phrase.IsVerb() || (phrase.marks & kMarkPast) != 0 || phrase.data.FindItem(kMasu) >= 0 ||
         !IsSuppliedSubject(subject))
@@ -236,10 +245,7 @@ bool LeavesObjectToSuppliedSpeaker(const PhraseNode& phrase, const Node* subject
         word = word->FirstChild();
     if (word == nullptr || !word->IsReal() || word->kind != Node::kI || word->text != "I")
         return false;
-    const PhraseCandidate* frame = phrase.GetCurrentCandidate();
-    return frame != nullptr && std::any_of(frame->members.begin(), frame->members.end(), [](const PhraseMember& member) {
-               return member.GetCaseCode(0) == kObjectCase && !IsRealPhrase(GetMemberPhrase(member));
-           });
+    return LeavesObjectUnsaid(phrase);
 }
 
 // A sentence's own verb in the plain dictionary form with nothing after it, its object unsaid, no
@@ -2875,6 +2881,21 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
                     ReplaceSubjectWord(subject, supplied, nobody->Unlink());
                 }
                 negativeSubject = true;
+            } else if (verbWord != nullptr && supplied != nullptr && supplied->IsReal() &&
+                       (supplied->code == kOriginSupplied || supplied->code == kOriginFixedPronoun) &&
+                       !IsPassive(*phrase) && !HasPassiveAuxiliary(*phrase) && AsksPassiveWithoutSubject(*phrase)) {
+                // What never comes about (…を更新することはありません) happens to a thing: its object is
+                // the subject of the passive ("the software is not updated"), else the clause is said of
+                // "it" ("it is not broken"), passive when its object is left unsaid. The light verb する
+                // has its act beside its object ("do software an upgrade"), which no passive mends.
+                if (verbWord->kind == Node::kV && results.object != nullptr && results.object->parent != nullptr &&
+                    !IsLightVerbSuru(*phrase)) {
+                    ReplaceSubjectWord(subject, supplied, results.object->Unlink());
+                    promoted = true;
+                } else {
+                    ReplaceSubjectWord(subject, supplied, MakePronounNP("it"));
+                    promoted = verbWord->kind == Node::kV && LeavesObjectUnsaid(*phrase) && !IsLightVerbSuru(*phrase);
+                }
             } else if (pointer != nullptr && verbWord != nullptr && verbWord->kind == Node::kV &&
                 (m_level == 1 || IsUnderClosingMark(phrase)) && supplied != nullptr && supplied->IsReal() &&
                 results.object != nullptr && results.object->parent != nullptr && !IsPassive(*phrase) &&
