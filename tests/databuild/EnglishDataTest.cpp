@@ -3364,6 +3364,21 @@ TEST_F(EnglishData, ASubjectThatExistsComesAfterThereIs)
     ExpectEnglish(rows);
 }
 
+// A clause that says whether a thing exists, as a verb's object with を or with no particle, is a
+// that-clause ("remember that there is no file"), never "there being"; a verb that asks for -ing keeps
+// it, and so does a preposition.
+TEST_F(EnglishData, AnExistingThingAsAnObjectIsAThatClause)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルが無いこと覚えておいて下さい。", "Remember that there is no file."},
+        {"バグがあること覚えておいてください。", "Remember that there is a bug."},
+        {"ファイルがないことを覚えておいてください。", "Remember that there is no file."},
+        {"ファイルがないことを避けます。", "Avoid there being no file."},
+        {"ファイルがないことについて説明します。", "We explain about there being no file."},
+    };
+    ExpectEnglish(rows);
+}
+
 // ある with a topic of には or は beside its subject of が says what the topic has: "Unix has a
 // tradition", not "there is a tradition to Unix". An act made a noun (書くのは) keeps "there is".
 TEST_F(EnglishData, ATopicWithAnExistingThingHasIt)
