@@ -3379,6 +3379,18 @@ TEST_F(EnglishData, AnExistingThingAsAnObjectIsAThatClause)
     ExpectEnglish(rows);
 }
 
+// A topic right before ない is what is missing, even where a clause follows ("there is no distinction,
+// ..."), never left to the predicate after it with ない saying "there be no" alone.
+TEST_F(EnglishData, ATopicRightBeforeNaiIsWhatIsMissing)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"大文字小文字の区別は無く、\"-\" や \"_\" を無視します。",
+         "There is no distinction of the uppercase letter lowercase letter, disregard \"-\" and \"_\"."},
+        {"ファイルは無く、ディレクトリがあります。", "There is no file, there is a directory."},
+    };
+    ExpectEnglish(rows);
+}
+
 // ある with a topic of には or は beside its subject of が says what the topic has: "Unix has a
 // tradition", not "there is a tradition to Unix". An act made a noun (書くのは) keeps "there is".
 TEST_F(EnglishData, ATopicWithAnExistingThingHasIt)
