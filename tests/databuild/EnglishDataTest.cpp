@@ -3379,6 +3379,23 @@ TEST_F(EnglishData, AnExistingThingAsAnObjectIsAThatClause)
     ExpectEnglish(rows);
 }
 
+// A clause of existence on a noun says what the noun has: "a package with a bug", "a directory with
+// no file", "a system with only the Required package", never "the package there is a bug". A noun of
+// condition keeps "there is", and so does a noun whose clause says what it holds to be so (可能性).
+TEST_F(EnglishData, AClauseOfExistenceOnANounSaysWhatItHas)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"バグがあるパッケージを削除します。", "Delete a package with a bug."},
+        {"バグがないパッケージを使います。", "Use a package with no bug."},
+        {"ファイルがないディレクトリがあります。", "There is a directory with no file."},
+        {"Required パッケージしかないシステムを使います。", "Use a system with only the Required package."},
+        {"ユーザがいるホストを再起動します。", "Restart a host with a user."},
+        {"バグがある場合は削除します。", "If there is a bug, you delete."},
+        {"バグがある可能性があります。", "There is the possibility there is a bug."},
+    };
+    ExpectEnglish(rows);
+}
+
 // A topic right before ない is what is missing, even where a clause follows ("there is no distinction,
 // ..."), never left to the predicate after it with ない saying "there be no" alone.
 TEST_F(EnglishData, ATopicRightBeforeNaiIsWhatIsMissing)
@@ -4306,7 +4323,7 @@ TEST_F(EnglishData, AQuotedQuestionKeepsAllItsWordsInsideTheQuotes)
         {"「Debian システム上の、あるいは Debian システム用の文書は他にどんなものがありますか?」 を見てください。",
          "See \"is there or in addition what kind of the document for the Debian system thing on the Debian "
          "system?\"."},
-        {"一部のパッケージには .diff.gz がないものがあります。", "Some packages have what there is no .diff.gz."},
+        {"一部のパッケージには .diff.gz がないものがあります。", "Some packages have a thing with no .diff.gz."},
     };
     ExpectEnglish(rows);
 }
@@ -4611,7 +4628,7 @@ TEST_F(EnglishData, KanaAreNotRareWordsSpeltLikeThem)
         {"そのディレクトリーへ cd させるためには、スクリプトを変更します。", "To make do cd to the directory, change a script."},
         {"その見出しの下のパッケージだけが削除されます。", "Only the package under the heading is deleted."},
         {"保留 (hold) したいパッケージがある行を変更します。",
-         "Change the line there is a reservation (hold) want to do package."},
+         "Change a line with a reservation (hold) want to do package."},
         {"そのような壊れた状況は回避できます。", "The broken such situation can be evaded."},
         {"インストール済みのパッケージを表示します。", "Indicate the installation completed package."},
         {"翻訳済みのものを使います。", "Use the thing of the translation completed."},

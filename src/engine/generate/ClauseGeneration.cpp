@@ -1634,6 +1634,46 @@ bool MakeHolderHave(EnglishGenerator& generator, Node* subject, Node*& verbWord,
     return true;
 }
 
+// A clause on a noun that says a thing is there (バグがあるパッケージ, ファイルがないディレクトリ,
+// Required パッケージしかないシステム) tells what the noun has: "the package that has a bug", "the
+// directory that has no file", where "there is" left the noun outside its own clause ("the package
+// there is a bug"). The noun then stands for the clause's subject: the "there" becomes the gap the
+// relative word takes and "be" becomes "have". A noun of time, place or reason (場合, とき, 理由) and a
+// noun whose clause says what it holds to be so (可能性 "the possibility that there is a bug", marked
+// "that" in the dictionary) keep "there is".
+void MakeHolderRelative(Node* subject, Node* verbWord, const PhraseNode& predicate, const std::vector<std::int32_t>& codes)
+{
+    constexpr std::int32_t kClauseOnNoun = 69;
+    constexpr std::int32_t kCaseGa = 0x101;
+    if (verbWord == nullptr || verbWord->kind != Node::kBE || !IsKind(subject, Node::kSUBJP) ||
+        std::find(codes.begin(), codes.end(), kClauseOnNoun) == codes.end())
+        return;
+    Node* there = subject->FirstChild();
+    if (there == nullptr || !there->IsReal() || there != subject->LastChild() || there->text != "there")
+        return;
+    const PhraseNode* head = predicate.parent;
+    if (!IsRealPhrase(head) || !head->IsNounLike() || head->IsPredicate() || IsPunctuationPhrase(*head) ||
+        NamesCircumstance(*head))
+        return;
+    constexpr std::int32_t kThatClause = 1;
+    const JDTransElem* noun = PhraseWordElement(*head);
+    if (noun != nullptr && std::find(noun->ginfo.begin(), noun->ginfo.end(), kThatClause) != noun->ginfo.end())
+        return;
+    // What is there must be said (ない's subject): without it "have" would have nothing.
+    const PhraseCandidate* frame = predicate.GetCurrentCandidate();
+    if (frame == nullptr || std::none_of(frame->members.begin(), frame->members.end(), [](const PhraseMember& member) {
+            return member.GetCaseCode(0) == kCaseGa && IsRealPhrase(GetMemberPhrase(member));
+        }))
+        return;
+    Node* gap = EnglishGenerator::MakeGapSubject();
+    there->InsertBefore(gap);
+    delete there->Unlink();
+    subject->person = 3;
+    verbWord->text = "have";
+    verbWord->kind = verbWord->wordClass = Node::kV;
+    verbWord->transElem.reset();
+}
+
 // An adverb goes before the verb phrase unless its translation asks for a place after the verb
 // ("tomorrow"): then it ends the complements.
 void PlaceAdverbByVerb(const PhraseNode& adverb, Node* group, Node* verbs, Node* complements)
@@ -2818,6 +2858,9 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
             if (!MakeHolderHave(*this, subject, verbWord, complements, *phrase, subjectPhrase))
                 MakeExistentialThere(*this, subject, complements, subjectPhrase);
         }
+
+        if (IsPlainJEMode() && !IsPassive(*phrase))
+            MakeHolderRelative(subject, verbWord, *phrase, work.codes);
 
         if (IsPlainJEMode() && verbWord != nullptr && verbWord->kind == Node::kBE && !IsPassive(*phrase))
             MakeQuantityPredicate(*phrase, subject, complements);
