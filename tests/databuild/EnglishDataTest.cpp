@@ -3381,7 +3381,8 @@ TEST_F(EnglishData, AnExistingThingAsAnObjectIsAThatClause)
 
 // A clause of existence on a noun says what the noun has: "a package with a bug", "a directory with
 // no file", "a system with only the Required package", never "the package there is a bug". A noun of
-// condition keeps "there is", and so does a noun whose clause says what it holds to be so (可能性).
+// condition keeps "there is", and so does a noun whose clause says what it holds to be so (可能性),
+// whose clause opens with "that".
 TEST_F(EnglishData, AClauseOfExistenceOnANounSaysWhatItHas)
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -3391,7 +3392,8 @@ TEST_F(EnglishData, AClauseOfExistenceOnANounSaysWhatItHas)
         {"Required パッケージしかないシステムを使います。", "Use a system with only the Required package."},
         {"ユーザがいるホストを再起動します。", "Restart a host with a user."},
         {"バグがある場合は削除します。", "If there is a bug, you delete."},
-        {"バグがある可能性があります。", "There is the possibility there is a bug."},
+        {"バグがある可能性があります。", "There is the possibility that there is a bug."},
+        {"バグがあるという事実を知っています。", "You know the fact that there is a bug."},
     };
     ExpectEnglish(rows);
 }
