@@ -1589,10 +1589,11 @@ bool ReadNounCodes(std::istream& in, NounCodes& codes, std::string& error)
     for (int number = 0; NextDataLine(in, line, number);) {
         const std::size_t tab = line.find('\t');
         const std::string code = tab == std::string::npos ? std::string() : line.substr(tab + 1);
-        static const std::set<std::string> kCodes = {"UC", "PL", "INDEF", "NUM", "NUM1", "ADJ", "ADJNUM", "ADJDEF", "LIMIT", "PREP"};
+        static const std::set<std::string> kCodes = {"UC",     "PL",     "INDEF", "NUM",  "NUM1", "ADJ",
+                                                     "ADJNUM", "ADJDEF", "LIMIT", "PREP", "that"};
         if (kCodes.count(code) == 0) {
             error = "noun-codes.txt line " + std::to_string(number) +
-                    ": not a word, a tab and UC, PL, INDEF, NUM, NUM1, ADJ, ADJNUM, ADJDEF, LIMIT or PREP";
+                    ": not a word, a tab and UC, PL, INDEF, NUM, NUM1, ADJ, ADJNUM, ADJDEF, LIMIT, PREP or that";
             return false;
         }
         codes[line.substr(0, tab)] = code;

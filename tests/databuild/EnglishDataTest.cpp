@@ -3547,6 +3547,52 @@ TEST_F(EnglishData, ASubjectThatExistsComesAfterThereIs)
     ExpectEnglish(rows);
 }
 
+// A clause that says whether a thing exists, as a verb's object with を or with no particle, is a
+// that-clause ("remember that there is no file"), never "there being"; a verb that asks for -ing keeps
+// it, and so does a preposition.
+TEST_F(EnglishData, AnExistingThingAsAnObjectIsAThatClause)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルが無いこと覚えておいて下さい。", "Remember that there is no file."},
+        {"バグがあること覚えておいてください。", "Remember that there is a bug."},
+        {"ファイルがないことを覚えておいてください。", "Remember that there is no file."},
+        {"ファイルがないことを避けます。", "Avoid there being no file."},
+        {"ファイルがないことについて説明します。", "We explain about there being no file."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A clause of existence on a noun says what the noun has: "a package with a bug", "a directory with
+// no file", "a system with only the Required package", never "the package there is a bug". A noun of
+// condition keeps "there is", and so does a noun whose clause says what it holds to be so (可能性),
+// whose clause opens with "that".
+TEST_F(EnglishData, AClauseOfExistenceOnANounSaysWhatItHas)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"バグがあるパッケージを削除します。", "Delete a package with a bug."},
+        {"バグがないパッケージを使います。", "Use a package with no bug."},
+        {"ファイルがないディレクトリがあります。", "There is a directory with no file."},
+        {"Required パッケージしかないシステムを使います。", "Use a system with only the Required package."},
+        {"ユーザがいるホストを再起動します。", "Restart a host with a user."},
+        {"バグがある場合は削除します。", "If there is a bug, you delete."},
+        {"バグがある可能性があります。", "There is the possibility that there is a bug."},
+        {"バグがあるという事実を知っています。", "You know the fact that there is a bug."},
+    };
+    ExpectEnglish(rows);
+}
+
+// A topic right before ない is what is missing, even where a clause follows ("there is no distinction,
+// ..."), never left to the predicate after it with ない saying "there be no" alone.
+TEST_F(EnglishData, ATopicRightBeforeNaiIsWhatIsMissing)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"大文字小文字の区別は無く、\"-\" や \"_\" を無視します。",
+         "There is no distinction of the uppercase letter lowercase letter, disregard \"-\" and \"_\"."},
+        {"ファイルは無く、ディレクトリがあります。", "There is no file, there is a directory."},
+    };
+    ExpectEnglish(rows);
+}
+
 // ある with a topic of には or は beside its subject of が says what the topic has: "Unix has a
 // tradition", not "there is a tradition to Unix". An act made a noun (書くのは) keeps "there is".
 TEST_F(EnglishData, ATopicWithAnExistingThingHasIt)
@@ -4472,7 +4518,7 @@ TEST_F(EnglishData, AQuotedQuestionKeepsAllItsWordsInsideTheQuotes)
         {"「Debian システム上の、あるいは Debian システム用の文書は他にどんなものがありますか?」 を見てください。",
          "See \"is there or in addition what kind of the document for the Debian system thing on the Debian "
          "system?\"."},
-        {"一部のパッケージには .diff.gz がないものがあります。", "Some packages have what there is no .diff.gz."},
+        {"一部のパッケージには .diff.gz がないものがあります。", "Some packages have a thing with no .diff.gz."},
     };
     ExpectEnglish(rows);
 }
@@ -4777,7 +4823,7 @@ TEST_F(EnglishData, KanaAreNotRareWordsSpeltLikeThem)
         {"そのディレクトリーへ cd させるためには、スクリプトを変更します。", "To make do cd to the directory, change a script."},
         {"その見出しの下のパッケージだけが削除されます。", "Only the package under the heading is deleted."},
         {"保留 (hold) したいパッケージがある行を変更します。",
-         "Change the line there is a reservation (hold) want to do package."},
+         "Change a line with a reservation (hold) want to do package."},
         {"そのような壊れた状況は回避できます。", "The broken such situation can be evaded."},
         {"インストール済みのパッケージを表示します。", "Indicate the installation completed package."},
         {"翻訳済みのものを使います。", "Use the thing of the translation completed."},
@@ -5162,13 +5208,21 @@ TEST_F(EnglishData, BakaridenakuAfterANounIsAsWellAs)
 
 // ことはない after a verb says the thing never comes about: the verb's own negation, with the subject
 // said before it, also where a modifier of こと stood between (後者の問題), and in the continuative
-// before the next clause, never "there be no".
+// before the next clause, never "there be no". Without a subject said it is told of the thing it
+// would happen to, never of the writer ("I do not remove"): the object becomes the passive's subject,
+// else the clause is said of "it".
 TEST_F(EnglishData, KotoWaNaiIsTheVerbsNegation)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"Debian は後者の問題に苦しむことはありません。", "Debian does not suffer to the problem of the latter."},
         {"彼はそれを使うことはありません。", "He does not use that."},
         {"データが失われることはなく、安全です。", "Data is not lost, it is safe."},
+        {"Debian はファイルを削除することはありません。", "Debian does not delete a file."},
+        {"ファイルを削除することはありません。", "A file is not deleted."},
+        {"パッケージをインストールすることはない。", "A package is not installed."},
+        {"削除することはありません。", "It is not deleted."},
+        {"壊れることはありません。", "It is not broken."},
+        {"壊れることはなく、安全です。", "It is not broken, it is safe."},
     };
     ExpectEnglish(rows);
 }

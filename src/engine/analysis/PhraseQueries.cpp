@@ -1,5 +1,6 @@
 #include "analysis/PhraseQueries.h"
 
+#include "analysis/BData.h"
 #include "analysis/BuiltinEntries.h"
 #include "regex/JRegexp.h"
 
@@ -181,6 +182,17 @@ bool IsUninflectedAdnominal(const PhraseNode& node)
 bool IsNai(const PhraseNode& node)
 {
     return node.IsAdjective() && node.data.entry != nullptr && node.data.entry->headword == "\x82\xC8";  // な(い)
+}
+
+bool IsLightVerbSuru(const PhraseNode& phrase)
+{
+    constexpr std::int32_t kIdentifiesSuru = 0x304;
+    const auto* node = static_cast<const BData*>(phrase.sourceNode);
+    if (!phrase.IsVerb() || node == nullptr || node->entry == nullptr)
+        return false;
+    const auto& patterns = node->entry->patterns;
+    return std::any_of(patterns.begin(), patterns.end(),
+                       [](const JDPattern& pattern) { return pattern.jspec == kIdentifiesSuru; });
 }
 
 std::int32_t FirstChildMemberCode(const PhraseNode* node)

@@ -61,6 +61,10 @@ bool IsUninflectedAdnominal(const PhraseNode& node);
 // ない "there is no" (ファイルがない), the adjective whose subject is what is missing.
 bool IsNai(const PhraseNode& node);
 
+// Whether the phrase is the verb する itself (the light verb of アップグレードする), which the
+// dictionary marks by its identification code.
+bool IsLightVerbSuru(const PhraseNode& phrase);
+
 // The aspect code (1 to 6, ING to NING) of the first child of a real node whose selected frame's
 // pattern carries one among its restriction codes. The walk over the children in order stops with
 // 0 at a child that is not real, has no selected frame or whose frame has no pattern.

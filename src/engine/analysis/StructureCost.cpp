@@ -837,7 +837,8 @@ JEKakari::PairCost JEKakari::ComputePairCost(const PhraseNode& head, const Phras
     rule(child.IsAdverb(), PairCost::kAdverb);
     rule(!child.IsAdverb() && !child.IsPredicate() && child.caseCode == 0x108 && head.index != child.index + 1, PairCost::kThan);
     rule(!member && child.IsAdjective() && head.IsPredicate() && !head.IsAdjective(), PairCost::kAttributive);
-    rule(child.caseCode == 0x101 && child.IsNounLike() && !IsComma(child) && head.IsPredicate() && child.index + 1 < head.index,
+    rule((child.caseCode == 0x101 || child.caseCode == 0x100) && child.IsNounLike() && !IsComma(child) &&
+             head.IsPredicate() && child.index + 1 < head.index,
          PairCost::kSubject);
     rule((child.caseCode == 0x100 || IsComma(child)) && head.IsPredicate(), PairCost::kConditionInClause);
     rule(!member && penaltyPerWalk, PairCost::kMemberPenalty);
@@ -1220,6 +1221,18 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
               (following->conjunctiveCode == 0x501 || IsNai(*following) ||
                (following->caseCode == 0x106 && IsAdjectiveInIWithTo(m_inputText, *following)))) ||
              (following->IsVerb() && HeadWordIs(*following, kExistenceCategory))))
+            cost += 12;
+    }
+    // So is a topic right before ない when ない has no subject of its own (区別は無く、…を無視します
+    // "there is no distinction, and ...", バージョン番号はなく "there is no version number"): hung on
+    // a later predicate it leaves ない with nothing to lack ("disregards ... there be no").
+    if ((pair.rules & PairCost::kSubject) != 0 && child->caseCode == 0x100 && child->IsNounLike() && !IsComma(*child) &&
+        head->IsPredicate() && child->index + 1 < head->index) {
+        const PhraseNode* following = CurrentNode(child->index + 1);
+        const PhraseCandidate* frame = IsRealPhrase(following) ? following->GetCurrentCandidate() : nullptr;
+        if (frame != nullptr && following->data.start == child->data.end && following->IsAdjective() &&
+            IsNai(*following) && !frame->members.empty() && frame->members.front().caseCount > 0 &&
+            frame->members.front().caseCodes[0] == 0x101 && !IsRealPhrase(GetMemberPhrase(frame->members.front())))
             cost += 12;
     }
     // The head is told first: whether the dependent is a noun of condition reads its headword,

@@ -222,11 +222,20 @@ bool PromotesTopicObject(const PhraseNode& phrase, const Node* subject, const No
     });
 }
 
+// Whether a verb's reading has an object slot (を) that no phrase of the sentence fills.
+bool LeavesObjectUnsaid(const PhraseNode& phrase)
+{
+    constexpr std::int32_t kObjectCase = 0x102;
+    const PhraseCandidate* frame = phrase.GetCurrentCandidate();
+    return frame != nullptr && std::any_of(frame->members.begin(), frame->members.end(), [](const PhraseMember& member) {
+               return member.GetCaseCode(0) == kObjectCase && !IsRealPhrase(GetMemberPhrase(member));
+           });
+}
+
 // Whether a verb in the plain present leaves its object unsaid while its subject is the speaker's "I"
 // the generator supplied.
 bool LeavesObjectToSuppliedSpeaker(const PhraseNode& phrase, const Node* subject)
 {
-    constexpr std::int32_t kObjectCase = 0x102;
     constexpr std::uint32_t kMarkPast = 0x800;
     if (!phrase.IsVerb() || (phrase.marks & kMarkPast) != 0 || phrase.data.FindItem(kMasu) >= 0 ||
         !IsSuppliedSubject(subject))
@@ -236,10 +245,7 @@ bool LeavesObjectToSuppliedSpeaker(const PhraseNode& phrase, const Node* subject
         word = word->FirstChild();
     if (word == nullptr || !word->IsReal() || word->kind != Node::kI || word->text != "I")
         return false;
-    const PhraseCandidate* frame = phrase.GetCurrentCandidate();
-    return frame != nullptr && std::any_of(frame->members.begin(), frame->members.end(), [](const PhraseMember& member) {
-               return member.GetCaseCode(0) == kObjectCase && !IsRealPhrase(GetMemberPhrase(member));
-           });
+    return LeavesObjectUnsaid(phrase);
 }
 
 // A sentence's own verb in the plain dictionary form with nothing after it, its object unsaid, no
@@ -1635,6 +1641,46 @@ bool MakeHolderHave(EnglishGenerator& generator, Node* subject, Node*& verbWord,
     return true;
 }
 
+// A clause on a noun that says a thing is there (バグがあるパッケージ, ファイルがないディレクトリ,
+// Required パッケージしかないシステム) tells what the noun has: "the package that has a bug", "the
+// directory that has no file", where "there is" left the noun outside its own clause ("the package
+// there is a bug"). The noun then stands for the clause's subject: the "there" becomes the gap the
+// relative word takes and "be" becomes "have". A noun of time, place or reason (場合, とき, 理由) and a
+// noun whose clause says what it holds to be so (可能性 "the possibility that there is a bug", marked
+// "that" in the dictionary) keep "there is".
+void MakeHolderRelative(Node* subject, Node* verbWord, const PhraseNode& predicate, const std::vector<std::int32_t>& codes)
+{
+    constexpr std::int32_t kClauseOnNoun = 69;
+    constexpr std::int32_t kCaseGa = 0x101;
+    if (verbWord == nullptr || verbWord->kind != Node::kBE || !IsKind(subject, Node::kSUBJP) ||
+        std::find(codes.begin(), codes.end(), kClauseOnNoun) == codes.end())
+        return;
+    Node* there = subject->FirstChild();
+    if (there == nullptr || !there->IsReal() || there != subject->LastChild() || there->text != "there")
+        return;
+    const PhraseNode* head = predicate.parent;
+    if (!IsRealPhrase(head) || !head->IsNounLike() || head->IsPredicate() || IsPunctuationPhrase(*head) ||
+        NamesCircumstance(*head))
+        return;
+    constexpr std::int32_t kThatClause = 1;
+    const JDTransElem* noun = PhraseWordElement(*head);
+    if (noun != nullptr && std::find(noun->ginfo.begin(), noun->ginfo.end(), kThatClause) != noun->ginfo.end())
+        return;
+    // What is there must be said (ない's subject): without it "have" would have nothing.
+    const PhraseCandidate* frame = predicate.GetCurrentCandidate();
+    if (frame == nullptr || std::none_of(frame->members.begin(), frame->members.end(), [](const PhraseMember& member) {
+            return member.GetCaseCode(0) == kCaseGa && IsRealPhrase(GetMemberPhrase(member));
+        }))
+        return;
+    Node* gap = EnglishGenerator::MakeGapSubject();
+    there->InsertBefore(gap);
+    delete there->Unlink();
+    subject->person = 3;
+    verbWord->text = "have";
+    verbWord->kind = verbWord->wordClass = Node::kV;
+    verbWord->transElem.reset();
+}
+
 // An adverb goes before the verb phrase unless its translation asks for a place after the verb
 // ("tomorrow"): then it ends the complements.
 void PlaceAdverbByVerb(const PhraseNode& adverb, Node* group, Node* verbs, Node* complements)
@@ -2886,6 +2932,9 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
                 MakeExistentialThere(*this, subject, complements, subjectPhrase);
         }
 
+        if (IsPlainJEMode() && !IsPassive(*phrase))
+            MakeHolderRelative(subject, verbWord, *phrase, work.codes);
+
         if (IsPlainJEMode() && verbWord != nullptr && verbWord->kind == Node::kBE && !IsPassive(*phrase))
             MakeQuantityPredicate(*phrase, subject, complements);
 
@@ -2948,6 +2997,21 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
                     ReplaceSubjectWord(subject, supplied, nobody->Unlink());
                 }
                 negativeSubject = true;
+            } else if (verbWord != nullptr && supplied != nullptr && supplied->IsReal() &&
+                       (supplied->code == kOriginSupplied || supplied->code == kOriginFixedPronoun) &&
+                       !IsPassive(*phrase) && !HasPassiveAuxiliary(*phrase) && AsksPassiveWithoutSubject(*phrase)) {
+                // What never comes about (…を更新することはありません) happens to a thing: its object is
+                // the subject of the passive ("the software is not updated"), else the clause is said of
+                // "it" ("it is not broken"), passive when its object is left unsaid. The light verb する
+                // has its act beside its object ("do software an upgrade"), which no passive mends.
+                if (verbWord->kind == Node::kV && results.object != nullptr && results.object->parent != nullptr &&
+                    !IsLightVerbSuru(*phrase)) {
+                    ReplaceSubjectWord(subject, supplied, results.object->Unlink());
+                    promoted = true;
+                } else {
+                    ReplaceSubjectWord(subject, supplied, MakePronounNP("it"));
+                    promoted = verbWord->kind == Node::kV && LeavesObjectUnsaid(*phrase) && !IsLightVerbSuru(*phrase);
+                }
             } else if (pointer != nullptr && verbWord != nullptr && verbWord->kind == Node::kV &&
                 (m_level == 1 || IsUnderClosingMark(phrase)) && supplied != nullptr && supplied->IsReal() &&
                 results.object != nullptr && results.object->parent != nullptr && !IsPassive(*phrase) &&

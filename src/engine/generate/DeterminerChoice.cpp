@@ -3,6 +3,7 @@
 #include "analysis/BData.h"
 #include "analysis/KakariDB.h"
 #include "analysis/PhraseNode.h"
+#include "analysis/PhraseQueries.h"
 #include "dict/SemanticFeature.h"
 #include "entry/JDEntry.h"
 #include "generate/EnglishNode.h"
@@ -339,18 +340,6 @@ void InsertPossessive(EnglishNode* nounPhrase, EnglishNode* noun, int person)
             point = child;
     }
     point->InsertAfter(MakePossessiveNode(person));
-}
-
-// Whether the phrase is the verb する itself, which the dictionary marks by its identification code.
-bool IsLightVerbSuru(const PhraseNode& phrase)
-{
-    constexpr std::int32_t kIdentifiesSuru = 0x304;
-    const BData* node = SourceNodeOf(&phrase);
-    if (!phrase.IsVerb() || node == nullptr || node->entry == nullptr)
-        return false;
-    const auto& patterns = node->entry->patterns;
-    return std::any_of(patterns.begin(), patterns.end(),
-                       [](const JDPattern& pattern) { return pattern.jspec == kIdentifiesSuru; });
 }
 
 }  // namespace

@@ -119,14 +119,21 @@ std::int32_t ChooseComplementForm(const PhraseNode& phrase, const PhraseNode& pr
     case kRoleReason: return kReasonWhy;
     default: break;
     }
+    // A verb's object that says whether a thing exists, with を or with no particle at all (…が無いこと
+    // 覚えておいて), is a that-clause ("remember that there is no drive"), never "remember there being
+    // no drive"; after a preposition it stays an -ing form.
+    const bool existenceObject = !IsJTMode() &&
+                                 (role == kRoleObject || (role == kRoleOther && phrase.caseCode == 0)) &&
+                                 StatesExistence(predicate);
     if ((role == kRoleObject || role == kRoleOther) && forms != nullptr) {
         // An empty list read for its first entry counts as 0 there, which is no form of its own.
         const std::size_t index = predicate.CheckCase71Binding() != 0 ? 0 : 1;
         const std::int32_t form = index < forms->size() ? (*forms)[index] : 0;
-        return std::find(kKeptForms.begin(), kKeptForms.end(), form) != kKeptForms.end() ? form : kIng;
+        const bool kept = std::find(kKeptForms.begin(), kKeptForms.end(), form) != kKeptForms.end();
+        return kept ? form : existenceObject ? kThat : kIng;
     }
     // After a preposition the clause stays an -ing form ("strict about providing").
-    if (!IsJTMode() && (role == kRoleNone || role == kRoleSubject) &&
+    if (!IsJTMode() && (role == kRoleNone || role == kRoleSubject || existenceObject) &&
         (NamesWhatIsSaid(phrase) || StatesExistence(predicate)))
         return kThat;
     return IsJTMode() ? kClause : kIng;

@@ -868,6 +868,26 @@ void MakeRelativeWord(const PhraseNode& head, PhraseNode& member, EnglishNode& m
     subject->number = headWord != nullptr && headWord->number == 2 ? 2 : 1;
 }
 
+// A clause on a noun whose clause says what it holds to be so (可能性, 事実; "that" in the dictionary)
+// opens with "that" when it keeps its own subject: "the possibility that there is a bug", "the fact
+// that a file breaks", not "the possibility there is a bug".
+void MakeContentThat(const PhraseNode& head, EnglishNode& marker)
+{
+    constexpr std::int32_t kThatClause = 1;
+    const JDTransElem* noun = PhraseWordElement(head);
+    if (!marker.text.empty() || noun == nullptr ||
+        std::find(noun->ginfo.begin(), noun->ginfo.end(), kThatClause) == noun->ginfo.end())
+        return;
+    EnglishNode* sc = marker.next != nullptr && marker.next->IsReal() && marker.next->kind == K::kSC ? marker.next : nullptr;
+    const EnglishNode* subject = sc != nullptr ? sc->FirstChild() : nullptr;
+    if (subject == nullptr || !subject->IsReal() || subject->kind != K::kSUBJP)
+        return;
+    const EnglishNode* first = subject->FirstChild();
+    if (first == nullptr || !first->IsReal() || first->kind == K::kNULLP)
+        return;
+    marker.text = "that";
+}
+
 // True when the word of an element is one English says as a preposition (PREP).
 bool SaysPreposition(const JDTransElem* elem)
 {
@@ -1103,8 +1123,10 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
             } else {
                 if (work.HasCode(kRelativeClause)) {
                     clause->kind = K::kRC;
-                    if (IsPlainJEMode())
+                    if (IsPlainJEMode()) {
                         MakeRelativeWord(*phrase, *clauseMember, *dsm, head);
+                        MakeContentThat(*phrase, *dsm);
+                    }
                 }
                 if (const char* preposition = StrandedPreposition(*clauseMember)) {
                     // It closes the clause's core, after the verb and whatever follows it.

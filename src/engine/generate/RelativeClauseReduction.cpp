@@ -1,5 +1,7 @@
 #include "generate/RelativeClauseReduction.h"
 
+#include "analysis/PhraseNode.h"
+#include "analysis/PhraseQueries.h"
 #include "generate/EnglishNode.h"
 #include "generate/EnglishPattern.h"
 #include "generate/EnglishPronouns.h"
@@ -193,8 +195,16 @@ EnglishNode* ReduceParticiple(EnglishNode* verb, EnglishNode* cp)
     cp->kind = K::kAP_SIMPLE;
     if (hasChildren)
         cp->SetCode(2);
-    if (verb->formKind != kPastParticipleForm)
+    const PhraseNode* said = verb->sourcePhrase;
+    const bool existence = said != nullptr && (said->IsVerb() ? HeadWordIs(*said, kExistenceCategory) : IsNai(*said));
+    if (verb->text == "have" && existence && nounGroups == 1 && verb->formKind != kPastParticipleForm) {
+        // What ある or ない says a thing has is said with "with": "a package with a bug", "a system
+        // with only the Required packages", not "a package having a bug".
+        verb->text = "with";
+        verb->kind = verb->wordClass = K::kP;
+    } else if (verb->formKind != kPastParticipleForm) {
         verb->SetFormKind(kIngForm);
+    }
     cp->PrependChild(verb->Unlink());
     return cp;
 }

@@ -92,6 +92,23 @@ std::vector<FunctionWord> FunctionWordsOf(const PhraseNode& p)
     return words;
 }
 
+}  // namespace
+
+bool AsksPassiveWithoutSubject(const PhraseNode& phrase)
+{
+    for (const FunctionWord& word : FunctionWordsOf(phrase)) {
+        const JDTrans* trans = word.entry != nullptr ? word.entry->GetTransAt(word.pos.IsValid() ? word.pos : JDTransPos{1, 1})
+                                                     : nullptr;
+        if (trans != nullptr)
+            for (const JDTransElem& elem : trans->elems)
+                if (Holds(elem.ginfo, kVgNoSubjectPassive))
+                    return true;
+    }
+    return false;
+}
+
+namespace {
+
 // The past of a clause before 場合 whose predicate is not past (乙が違反した場合、解除できる): the
 // condition comes before what the predicate says will or may be done, and English states it in the
 // present ("if Party B breaches", not "breached").

@@ -52,5 +52,10 @@ void CollectVerbGroupItems(VerbGroupItemList& items, const VerbGroupContext& con
 void AddItemsFromTranslation(VerbGroupItemList& items, const PhraseNode* phrase, int impliedTense, bool lets,
                              const JDTrans* trans, SourceRef source, bool promoted);
 
+// Whether a function word of phrase asks in its own translation (the code nosubj_passive) that a
+// clause without a subject said be told of its object in the passive (ことはない: what never comes
+// about happens to a thing, no one is said to do it).
+bool AsksPassiveWithoutSubject(const PhraseNode& phrase);
+
 // Puts "to" in front of verb for item of phrase (MakeToInfinitive); answers the "to".
 EnglishNode* MakeToInfinitiveAt(EnglishNode* verb, PhraseNode* phrase, std::int32_t item);
