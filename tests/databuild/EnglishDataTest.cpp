@@ -3587,7 +3587,7 @@ TEST_F(EnglishData, ATopicRightBeforeNaiIsWhatIsMissing)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"大文字小文字の区別は無く、\"-\" や \"_\" を無視します。",
-         "There is no distinction of the uppercase letter lowercase letter, disregard \"-\" and \"_\"."},
+         "There is no distinction of uppercase and lowercase, disregard \"-\" and \"_\"."},
         {"ファイルは無く、ディレクトリがあります。", "There is no file, there is a directory."},
     };
     ExpectEnglish(rows);
