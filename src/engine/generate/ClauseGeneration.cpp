@@ -1662,9 +1662,7 @@ void MakeHolderRelative(Node* subject, Node* verbWord, const PhraseNode& predica
     if (!IsRealPhrase(head) || !head->IsNounLike() || head->IsPredicate() || IsPunctuationPhrase(*head) ||
         NamesCircumstance(*head))
         return;
-    constexpr std::int32_t kThatClause = 1;
-    const JDTransElem* noun = PhraseWordElement(*head);
-    if (noun != nullptr && std::find(noun->ginfo.begin(), noun->ginfo.end(), kThatClause) != noun->ginfo.end())
+    if (NounTakesThatClause(*head))
         return;
     // What is there must be said (ない's subject): without it "have" would have nothing.
     const PhraseCandidate* frame = predicate.GetCurrentCandidate();

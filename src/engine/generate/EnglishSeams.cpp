@@ -37,6 +37,13 @@ bool IsBracketAlone(const PhraseNode& phrase)
            phrase.data.entry->headword == bracket->headword;
 }
 
+bool NounTakesThatClause(const PhraseNode& phrase)
+{
+    constexpr std::int32_t kThatClause = 1;
+    const JDTransElem* noun = PhraseWordElement(phrase);
+    return noun != nullptr && std::find(noun->ginfo.begin(), noun->ginfo.end(), kThatClause) != noun->ginfo.end();
+}
+
 std::string PhraseWordText(const PhraseNode& phrase)
 {
     if (const JDTransElem* elem = PhraseWordElement(phrase))

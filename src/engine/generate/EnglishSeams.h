@@ -12,6 +12,9 @@ struct PhraseNode;
 // The element a phrase's head word is rendered from: the current element of its selected
 // translation, else the first element with a word of its entry's translations; null when none.
 const JDTransElem* PhraseWordElement(const PhraseNode& phrase);
+// Whether the phrase is a noun whose clause says what it holds to be so (可能性 "the possibility
+// that …", 事実 "the fact that …"), which its English word carries as the code "that".
+bool NounTakesThatClause(const PhraseNode& phrase);
 // The English word of that element, else the phrase's source text without surrounding blanks.
 std::string PhraseWordText(const PhraseNode& phrase);
 // Whether the phrase is a bracket pair alone (its head entry the bracket's), not a word that took the

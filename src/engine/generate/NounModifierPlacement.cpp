@@ -873,10 +873,7 @@ void MakeRelativeWord(const PhraseNode& head, PhraseNode& member, EnglishNode& m
 // that a file breaks", not "the possibility there is a bug".
 void MakeContentThat(const PhraseNode& head, EnglishNode& marker)
 {
-    constexpr std::int32_t kThatClause = 1;
-    const JDTransElem* noun = PhraseWordElement(head);
-    if (!marker.text.empty() || noun == nullptr ||
-        std::find(noun->ginfo.begin(), noun->ginfo.end(), kThatClause) == noun->ginfo.end())
+    if (!marker.text.empty() || !NounTakesThatClause(head))
         return;
     EnglishNode* sc = marker.next != nullptr && marker.next->IsReal() && marker.next->kind == K::kSC ? marker.next : nullptr;
     const EnglishNode* subject = sc != nullptr ? sc->FirstChild() : nullptr;
