@@ -1910,7 +1910,7 @@ TEST_F(EnglishData, ACompanysLegalFormFollowsItsName)
     ExpectEnglish(contract);
 }
 
-// A system development agreement in the law field: the parties finalize the "specifications" (not
+// A system development agreement in the law field: the parties settle 仕様 in the contract's own term (not
 // the system's "way"), the customer issues a "certificate of acceptance", the supplier repairs a
 // defect "free of charge" and delivers a rejected deliverable "again", both said after the predicate
 // (not "in without compensation", not "twice").
