@@ -1,5 +1,6 @@
 #include "analysis/AnalysisHints.h"
 #include "analysis/JEKakari.h"
+#include "analysis/PhraseQueries.h"
 #include "analysis/passes/PassTerms.h"
 #include "entry/JDEntry.h"
 
@@ -27,13 +28,11 @@ bool PrefixLike(const PhraseNode& n)
 // "additional", 公式 "official"): the dictionary gives such a translation the attributive usage.
 bool IsModifierNoun(const PhraseNode& n)
 {
-    constexpr std::int32_t kEnglishNoun = 65;  // the English part of speech of a noun
     const JDEntry* entry = n.data.entry;
     if (entry == nullptr || entry->patterns.empty() || entry->patterns.front().transCount == 0)
         return false;
     const JDTrans* trans = entry->patterns.front().GetTrans(0);
-    const JDTransElem* elem = trans != nullptr ? trans->GetCurrentElem() : nullptr;
-    return elem != nullptr && elem->word && elem->word->epos == kEnglishNoun && elem->word->usage == 1;
+    return IsAttributiveNounElement(trans != nullptr ? trans->GetCurrentElem() : nullptr);
 }
 
 bool NotPlain(const PhraseNode& c)

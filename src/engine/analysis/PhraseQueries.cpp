@@ -184,6 +184,14 @@ bool IsNai(const PhraseNode& node)
     return node.IsAdjective() && node.data.entry != nullptr && node.data.entry->headword == "\x82\xC8";  // な(い)
 }
 
+bool IsAttributiveNounElement(const JDTransElem* elem)
+{
+    constexpr int kEnglishNoun = 65;  // the English part of speech of a noun
+    constexpr int kAttributive = 1;
+    return elem != nullptr && elem->word != nullptr && elem->word->epos == kEnglishNoun &&
+           elem->word->usage == kAttributive;
+}
+
 bool IsLightVerbSuru(const PhraseNode& phrase)
 {
     constexpr std::int32_t kIdentifiesSuru = 0x304;

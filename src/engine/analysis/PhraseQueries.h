@@ -61,6 +61,11 @@ bool IsUninflectedAdnominal(const PhraseNode& node);
 // ない "there is no" (ファイルがない), the adjective whose subject is what is missing.
 bool IsNai(const PhraseNode& node);
 
+// Whether an English word of a noun is an adjective where the noun modifies another with の (専用
+// "dedicated", 公式 "official", 類似 "similar"): the dictionary gives such a noun translation the
+// attributive usage.
+bool IsAttributiveNounElement(const JDTransElem* elem);
+
 // Whether the phrase is the verb する itself (the light verb of アップグレードする), which the
 // dictionary marks by its identification code.
 bool IsLightVerbSuru(const PhraseNode& phrase);

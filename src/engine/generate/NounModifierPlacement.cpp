@@ -162,8 +162,7 @@ bool IsAttributiveWord(const JDTransElem* elem)
 // before the noun it modifies as that adjective ("a dedicated version"), not after it with "of".
 bool IsModifierNounWord(const JDTransElem* elem)
 {
-    return IsPlainJEMode() && elem != nullptr && elem->word != nullptr && elem->word->epos == K::kN &&
-           elem->word->usage == 1;
+    return IsPlainJEMode() && IsAttributiveNounElement(elem);
 }
 
 // A noun with の that says what kind of thing its head is (カーネルのバージョン "the kernel
