@@ -2294,15 +2294,6 @@ bool SaysWhatThisMeans(const PhraseNode& noun, const EnglishNode* subject, const
            clause != nullptr && clause->IsReal() && clause->kind == Node::kCC;
 }
 
-// The verb joined before predicate that holds the sentence's は topic; null when none does.
-const PhraseNode* JoinedTopicClause(const PhraseNode& predicate)
-{
-    for (const PhraseNode* clause = predicate.FirstChild(); IsRealPhrase(clause); clause = clause->next)
-        if (HoldsJoinedTopic(*clause))
-            return clause;
-    return nullptr;
-}
-
 // Whether "or" follows a verb joined before its predicate (改変し、または結合する): the verbs are
 // alternatives that share the predicate's words.
 bool JoinedBeforeOr(const PhraseNode& joined)

@@ -588,20 +588,13 @@ bool HoldsJoinedTopic(const PhraseNode& clause)
     return false;
 }
 
-namespace {
-
-// Whether a verb joined before the predicate holds the sentence's は topic (乙は、…使用し、…使用しては
-// ならない): the topic is who the rule binds in both clauses ("Party B uses ... and shall not use"), and
-// the rule is no imperative said to the reader.
-bool JoinedClauseHoldsTopic(const PhraseNode& predicate)
+const PhraseNode* JoinedTopicClause(const PhraseNode& predicate)
 {
     for (const PhraseNode* clause = predicate.FirstChild(); IsRealPhrase(clause); clause = clause->next)
         if (HoldsJoinedTopic(*clause))
-            return true;
-    return false;
+            return clause;
+    return nullptr;
 }
-
-}  // namespace
 
 // Whether a verb is in its potential form (利用できます, 書ける), read as a potential, or followed by the
 // auxiliary ことができる (読むことができます): what one can do is said to the reader, and what can be
@@ -1054,7 +1047,7 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
         } else if (phrase->TestFeature(15)) {
             result = MakeSubjectNP(readersClause ? "you" : settings.subject == "we" ? "we" : "I", true);
         } else if ((m_level == 1 || underClosingMark) && IsProhibition(*phrase) && !IsPatentAnalysis() &&
-                   !settings.subjectOverridesDefault && !JoinedClauseHoldsTopic(*phrase)) {
+                   !settings.subjectOverridesDefault && JoinedTopicClause(*phrase) == nullptr) {
             // A manual's rule (削除してはいけません) is said to the reader as an imperative: "do not
             // delete", not "you must not delete". Its clauses are the reader's as a request's are
             // ("when you compile").

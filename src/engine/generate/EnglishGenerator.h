@@ -79,6 +79,9 @@ bool IsPotentialVerb(const PhraseNode* phrase);
 // Whether a verb joined before its predicate by its continuative or て holds the sentence's は topic
 // (乙は、…使用し、…使用してはならない): the topic is who the sentence binds in both clauses.
 bool HoldsJoinedTopic(const PhraseNode& clause);
+// The verb joined before predicate that holds the sentence's は topic (乙は、…使用し、…使用してはならない:
+// the rule binds the topic in both clauses, and is no imperative said to the reader); null when none does.
+const PhraseNode* JoinedTopicClause(const PhraseNode& predicate);
 // Whether a noun names when, where or why something happens (場合, 時, ため, 場所, ...).
 bool NamesCircumstance(const PhraseNode& noun);
 
