@@ -390,8 +390,9 @@ EnglishNode* EnglishGenerator::BuildNounGroup(PhraseNode* phrase, const NounGrou
             numberRequest = Has(request.requests, kUncount) ? 1 : 2;
         EnglishNode* clauseHead = nullptr;
         int extraFeature = objectForm != 0 ? kObjectFeature : 0;
-        if (lastMember != nullptr && (lastMember->IsFinitePredicate() || StateBit(*lastMember, 4) || IsCopulaClauseNoun(*lastMember)) && !IsJKMode() &&
-            (phrase->state & kClauseHeadStates) != 0)
+        if (lastMember != nullptr &&
+            (lastMember->IsFinitePredicate() || StateBit(*lastMember, 4) || IsCopulaClauseNoun(*lastMember)) &&
+            !IsJKMode() && (phrase->state & kClauseHeadStates) != 0)
             clauseHead = BuildClauseHeadedNounGroup(phrase, lastMember, role, request.complementForms,
                                                     request.requests, extraFeature, objectForm);
         if (clauseHead == nullptr && phrase->IsCategory36()) {
