@@ -140,6 +140,11 @@ TEST(ExprStartFilterTest, ALeadOfOneCharacterAnswersOnlyForItsOwnTables)
         {"\x82\x64" "F", kExprBothTables},  // read as its full-width form
         {"\x82\x66", kExprBothTables},
         {"\x82\x66\x82\x60\x82\x61", kExprBothTables},
+        // A text cut inside its second character may still go on to the longer lead; a character
+        // that is a lead alone in every table needs nothing after it.
+        {"\x82\x64\x82", kExprBothTables},
+        {"\x82\x66\x82", kExprBothTables},
+        {"\x82", kExprBothTables},
     };
     for (const auto& c : cases)
         EXPECT_EQ(filter.TablesForText(c.text.c_str()), c.tables) << c.text;
